@@ -1,0 +1,6 @@
+#include "platform/Runtime.hpp"
+
+int main() {
+    quorvale::platform::Runtime runtime;
+    return 0;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <any>
+#include <string>
+#include <utility>
+
+namespace quorvale::platform {
+
+class EventDispatcher;
+
+// One event: a type string, the object that sent it, a bubbles flag and a free-form payload.
+// The payload is a small struct named after what it carries (RatioData{ratio}, ...), or
+// nlohmann::json for JSON-shaped data.
+class Event {
+public:
+    Event() = default;
+    explicit Event(std::string type, bool bubbles = false, std::any data = {})
+        : type_(std::move(type)), bubbles_(bubbles), data_(std::move(data)) {}
+
+    const std::string& type() const { return type_; }
+    bool bubbles() const { return bubbles_; }
+    const std::any& data() const { return data_; }
+    std::any& data() { return data_; }
+
+    // The payload as T, or nullptr when it holds something else (or nothing).
+    template <class T>
+    const T* dataAs() const {
+        return std::any_cast<T>(&data_);
+    }
+
+    // The dispatcher that sent the event first, and the one delivering it now (they differ while bubbling).
+    EventDispatcher* target() const { return target_; }
+    EventDispatcher* currentTarget() const { return currentTarget_; }
+
+    void stopPropagation() { stopsPropagation_ = true; }
+    void stopImmediatePropagation() {
+        stopsPropagation_ = true;
+        stopsImmediatePropagation_ = true;
+    }
+    bool stopsPropagation() const { return stopsPropagation_; }
+    bool stopsImmediatePropagation() const { return stopsImmediatePropagation_; }
+
+    // Cancellable default actions (the device back key): a listener may prevent it.
+    void preventDefault() { defaultPrevented_ = true; }
+    bool isDefaultPrevented() const { return defaultPrevented_; }
+
+private:
+    friend class EventDispatcher;
+    std::string type_;
+    bool bubbles_ = false;
+    std::any data_;
+    EventDispatcher* target_ = nullptr;
+    EventDispatcher* currentTarget_ = nullptr;
+    bool stopsPropagation_ = false;
+    bool stopsImmediatePropagation_ = false;
+    bool defaultPrevented_ = false;
+};
+
+}  // namespace quorvale::platform

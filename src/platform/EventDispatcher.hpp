@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Event.hpp"
+
+namespace quorvale::platform {
+
+using Listener = std::function<void(Event&)>;
+using ListenerToken = std::uint64_t;
+
+// The listener contract every service and display object shares:
+// - a listener is identified by its type and its owner (plus an optional tag, for an owner that
+//   listens to one type with two different handlers), so adding the same pair twice registers it once;
+//   the token form identifies each registration by the token it returns;
+// - listeners run in the order they were added;
+// - a listener may remove itself or others while it is being called;
+// - one delivery goes over the listeners registered when it began: a listener added during a
+//   delivery is first called by the next one. A listener removed during a delivery is not called by
+//   the rest of it, since its owner may be gone by then.
+class EventDispatcher {
+public:
+    EventDispatcher() = default;
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+    virtual ~EventDispatcher();
+
+    // Owner identity. Returns false when (type, owner, tag) was already registered.
+    bool addEventListener(const std::string& type, const void* owner, Listener listener, int tag = 0);
+    // Token identity: every call registers a new listener.
+    ListenerToken addEventListener(const std::string& type, Listener listener);
+
+    void removeEventListener(const std::string& type, const void* owner, int tag = 0);
+    void removeEventListener(ListenerToken token);
+    // Every listener of the owner, of every type.
+    void removeAllListeners(const void* owner);
+    // Every listener of the type, or every listener at all when type is empty.
+    void removeEventListeners(const std::string& type = {});
+
+    bool hasEventListener(const std::string& type) const;
+    std::size_t listenerCount(const std::string& type) const;
+
+    // Delivers to this dispatcher's listeners and, when the event bubbles, to those of each
+    // bubbleParent() in turn until a listener stops propagation.
+    void dispatchEvent(Event& event);
+    void dispatchEventWith(const std::string& type, bool bubbles = false, std::any data = {});
+
+protected:
+    // The next dispatcher a bubbling event reaches (display containers override this).
+    virtual EventDispatcher* bubbleParent() const { return nullptr; }
+
+private:
+    struct Entry {
+        std::string type;
+        const void* owner;
+        int tag;
+        ListenerToken token;
+        Listener listener;
+        bool removed = false;
+    };
+    void deliver(Event& event);
+    void markRemoved(std::vector<std::shared_ptr<Entry>>::iterator it);
+
+    std::vector<std::shared_ptr<Entry>> entries_;
+    static ListenerToken nextToken_;
+};
+
+}  // namespace quorvale::platform
