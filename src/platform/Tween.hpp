@@ -20,17 +20,16 @@ using TweenSetter = std::function<void(double)>;
 //
 // Timing: the tween waits `delay` seconds, then starts: it calls onStart, reads the start values of its
 // properties (not before: whatever moved the target meanwhile counts), and from then on every advance
-// sets the properties and calls onUpdate. A cycle takes
-// `totalTime` seconds; with repeats, each further cycle follows after `repeatDelay` seconds (with
-// `reverse`, every second cycle runs backwards), and onRepeat is called between cycles. At the end of
-// the last cycle the properties hold exactly their end values (or their start values after a reversed
-// cycle), onComplete is called once, and the tween is complete. Time left over at the end of a cycle
-// carries into the next one. A tween of zero time reaches its end on its first advance, even one of zero
-// seconds, so `tween.advanceTime(0)` sets values at once.
+// sets the properties and calls onUpdate. A cycle takes `totalTime` seconds; with repeats, each further
+// cycle follows after `repeatDelay` seconds (with `reverse`, every second cycle runs backwards), and
+// onRepeat is called between cycles. At the end of the last cycle the properties hold exactly their end
+// values (or their start values after a reversed cycle), onComplete is called once, and the tween is
+// complete. Time left over at the end of a cycle carries into the next one. A tween of zero time reaches
+// its end on its first advance, even one of zero seconds, so `tween.advanceTime(0)` sets values at once.
 //
 // A tween whose target is gone finishes silently: no more setters, no callbacks, no next tween. So does
-// a stopped one (stop(), or Juggler::removeTweens). A callback may stop, reset or remove its own tween,
-// or destroy the target; the tween then does nothing more in that advance.
+// a stopped one (stop(), or Juggler::removeTweens). A callback may stop or reset its own tween, or
+// destroy the target; the tween then does nothing more in that advance.
 class Tween final : public IAnimatable {
 public:
     // The curve used when none is named: the quadratic ease-out.
