@@ -2,9 +2,12 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/EventDispatcher.hpp"
+#include "platform/Transitions.hpp"
+#include "platform/TweenTarget.hpp"
 
 namespace quorvale::platform {
 
@@ -34,6 +37,8 @@ private:
     int repeatCount_;  // 0: done; negative: endless
 };
 
+class Tween;
+
 // The animation clock: advances every object added to it with the elapsed seconds, in the order they
 // were added. Objects added during an advance first move on the next one. A removed object is never
 // advanced again, even within the advance that removed it.
@@ -50,6 +55,26 @@ public:
     void purge();
 
     std::shared_ptr<DelayedCall> delayCall(std::function<void()> call, double delaySeconds);
+    // Calls every interval seconds, repeatCount times (0: until cancelled).
+    std::shared_ptr<DelayedCall> repeatCall(std::function<void()> call, double intervalSeconds,
+                                            int repeatCount = 0);
+
+    // Tweens (include "platform/Tween.hpp" to set them up). tween() makes a tween of the target with
+    // the quadratic ease-out unless another curve is named, adds it, and hands it back. A completed
+    // tween's next tween is added when the completed one is dropped, and first moves on the next advance.
+    std::shared_ptr<Tween> tween(TweenTarget target, double time,
+                                 const std::string& transition = Transitions::EASE_OUT_QUAD);
+    std::shared_ptr<Tween> tween(TweenTarget target, double time, Transition transition);
+    // Stops and removes every tween of the object (found by its identity), here and not in nested
+    // jugglers. A stopped tween calls nothing more, even when this runs inside one of its callbacks.
+    // (remove() only takes a tween off this clock; it can be added again and goes on where it stood.)
+    void removeTweens(const TweenTarget& target);
+    // Only the tweens of the object that animate the named property.
+    void removeTweens(const TweenTarget& target, const std::string& property);
+    // Whether a running tween of the object (one that is not finished and whose target is alive) is here.
+    bool containsTweens(const TweenTarget& target) const;
+    // The running tweens of the object, in the order they were added.
+    std::vector<std::shared_ptr<Tween>> tweensOf(const TweenTarget& target) const;
 
     // Advances every object, then drops those that are finished.
     void advanceTime(double seconds) override;
