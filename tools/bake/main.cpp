@@ -1,15 +1,85 @@
 // The content baker: bake <content-dir> <out-dir>
+//
+// Turns our own text sources in <content-dir> into the application folder the game reads. The whole
+// bake is made in memory first and written only when every part succeeded; writing keeps files whose
+// bytes did not change, removes files an earlier bake wrote that are no longer produced, and ends with
+// the stamp <out-dir>/.baked (the list of files written). The same sources always give the same bytes.
+//
+// Sources and what they become:
+//
+// art/<folder>/.../<name>.svg  (textures)
+//   The svg element's viewBox is the picture's size in 1x stage pixels. Each SVG is rendered at scale 1
+//   into assets/1x/<folder>/ and at scale 2 into assets/2x/<folder>/, as <name>.png (straight alpha),
+//   sub-folders mirrored. Texture names (picture base names and atlas region names) must be unique over
+//   all folders. Only .svg files and atlas.json may appear in art folders.
+//
+// art/<folder>/atlas.json  (an atlas folder)
+//   {"atlas": "<atlasName>", "folder": "<output folder>"}   ("folder" is optional)
+//   Every SVG under the folder, sub-folders included, becomes a region of one atlas instead of a loose
+//   picture: assets/{1,2}x/<output folder>/<atlasName>.png with its Starling TextureAtlas description
+//   <atlasName>.xml. The output folder defaults to the atlas folder's own path under art/ (setting it
+//   lets several atlases, or an atlas and loose pictures, share one game folder). Region names are the
+//   SVG paths relative to the atlas folder without ".svg": a/0000.svg gives the region "a/0000".
+//   Regions are shelf-packed at 1x with 1 px between them and the 2x page is exactly the 1x layout
+//   doubled; the 2x page may be at most 4096x4096.
+//
+// art/app/<name>.svg  (pictures built into the application)
+//   Rendered at scale 2 only, into app/<name>.png (the loading screen's "loading_screen" and
+//   "loading_screen_bar"). No atlas, no sub-folders.
+//
+// fonts/<name>.json  (bitmap fonts)
+//   {
+//     "font": "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",  font file; relative to this file
+//     "size": 48,                  pixel size of the em at 2x (fonts are only baked at 2x)
+//     "chars": " 0123456789",      every character to include (UTF-8)
+//     "color": "#ffffff",          fill colour at the ascender line (default white)
+//     "colorBottom": "#ffd27a",    fill colour at the baseline (default: color, a flat fill)
+//     "outline": 3,                outline width in pixels around each glyph (default 0)
+//     "outlineColor": "#1b1035",   (default black)
+//     "padding": 2,                empty pixels between glyphs on the page (default 2)
+//     "spacing": 0                 extra pixels added to every advance (default 0)
+//   }
+//   Colours are "#rrggbb" or "#rrggbbaa". Becomes the AngelCode BMFont XML assets/2x/fonts/<name>.fnt
+//   and its one page assets/2x/fonts/<name>.png: the game registers the font under "<name>". A glyph's
+//   box includes its outline; xadvance is the font's advance plus the outline on both sides plus spacing.
+//   A character the font lacks stops the bake.
+//
+// config/**  (configuration)
+//   Copied to assets/config/** unchanged. The compressed form for the names settings.xml lists
+//   belongs in ConfigBaker::bake.
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
+#include "BakeError.hpp"
+#include "ConfigBaker.hpp"
+#include "FontBaker.hpp"
+#include "Output.hpp"
+#include "TextureBaker.hpp"
+
+namespace fs = std::filesystem;
+
 int main(int argc, char** argv) {
+    using namespace quorvale::bake;
     if (argc != 3) {
         std::cerr << "usage: bake <content-dir> <out-dir>\n";
         return 2;
     }
-    std::filesystem::path out = argv[2];
-    std::filesystem::create_directories(out);
-    std::ofstream(out / ".baked") << "baked\n";
+    const fs::path content = argv[1];
+    const fs::path out = argv[2];
+    try {
+        std::error_code ec;
+        if (!fs::is_directory(content, ec)) throw BakeError(content.string() + ": content folder not found");
+        Output output;
+        TextureBaker(content / "art", output).bake();
+        FontBaker(content / "fonts", output).bake();
+        ConfigBaker(content / "config", output).bake();
+        output.commit(out);
+    } catch (const BakeError& error) {
+        std::cerr << "bake: error: " << error.what() << "\n";
+        return 1;
+    } catch (const std::exception& error) {
+        std::cerr << "bake: error: " << error.what() << "\n";
+        return 1;
+    }
     return 0;
 }

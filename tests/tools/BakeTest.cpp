@@ -1,0 +1,555 @@
+// Runs the content baker as the build does (bake <content-dir> <out-dir>) and checks what it writes.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kContent = QUORVALE_CONTENT_SOURCE;
+
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "quorvale-bake-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+std::string quoted(const fs::path& path) {
+    std::string text = "'";
+    for (char c : path.string()) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return text + "'";
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+struct BakeResult {
+    int status = -1;
+    std::string errors;
+};
+
+BakeResult bake(const fs::path& content, const fs::path& out) {
+    TempFolder scratch;
+    const fs::path errors = scratch.path() / "stderr.txt";
+    const std::string command =
+        quoted(QUORVALE_BAKE_PROGRAM) + " " + quoted(content) + " " + quoted(out) + " 2> " + quoted(errors);
+    const int raw = std::system(command.c_str());
+    BakeResult result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.errors = readFile(errors);
+    return result;
+}
+
+// Every file under folder (relative path -> bytes).
+std::map<std::string, std::string> allFiles(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    if (!fs::exists(folder)) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files[entry.path().lexically_relative(folder).generic_string()] = readFile(entry.path());
+        }
+    }
+    return files;
+}
+
+struct Size {
+    int width = -1;
+    int height = -1;
+    bool operator==(const Size& other) const { return width == other.width && height == other.height; }
+};
+
+// Width and height from a PNG file's IHDR chunk; -1 when the bytes are not a PNG.
+Size pngSize(const std::string& bytes) {
+    static const std::string signature = "\x89PNG\r\n\x1a\n";
+    if (bytes.size() < 24 || bytes.compare(0, 8, signature) != 0 || bytes.compare(12, 4, "IHDR") != 0)
+        return {};
+    auto big = [&](std::size_t at) {
+        return int((std::uint32_t(std::uint8_t(bytes[at])) << 24) |
+                   (std::uint32_t(std::uint8_t(bytes[at + 1])) << 16) |
+                   (std::uint32_t(std::uint8_t(bytes[at + 2])) << 8) |
+                   std::uint32_t(std::uint8_t(bytes[at + 3])));
+    };
+    return {big(16), big(20)};
+}
+
+// A decoded picture as straight RGBA bytes.
+class Pixels {
+  public:
+    explicit Pixels(const fs::path& path) {
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        if (!loaded) return;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!rgba) return;
+        width_ = rgba->w;
+        height_ = rgba->h;
+        bytes_.resize(std::size_t(width_) * height_ * 4);
+        for (int y = 0; y < height_; ++y) {
+            std::memcpy(bytes_.data() + std::size_t(y) * width_ * 4,
+                        static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch,
+                        std::size_t(width_) * 4);
+        }
+        SDL_FreeSurface(rgba);
+    }
+    bool loaded() const { return width_ > 0; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::uint8_t* at(int x, int y) const { return bytes_.data() + (std::size_t(y) * width_ + x) * 4; }
+    // True when some pixel inside the rectangle is not fully transparent.
+    bool anyVisible(int x, int y, int w, int h) const {
+        for (int j = y; j < y + h; ++j) {
+            for (int i = x; i < x + w; ++i) {
+                if (at(i, j)[3] != 0) return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> bytes_;
+};
+
+struct Rect {
+    int x, y, width, height;
+};
+
+Rect rectOf(const pugi::xml_node& node) {
+    return {node.attribute("x").as_int(-1), node.attribute("y").as_int(-1),
+            node.attribute("width").as_int(-1), node.attribute("height").as_int(-1)};
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.width > 0 && a.height > 0 && b.width > 0 && b.height > 0 && a.x < b.x + b.width &&
+           b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The viewBox size of an SVG source.
+Size viewBoxSize(const fs::path& svg) {
+    pugi::xml_document document;
+    if (!document.load_file(svg.c_str())) return {};
+    std::istringstream box(document.child("svg").attribute("viewBox").as_string());
+    double x = 0, y = 0, w = -1, h = -1;
+    box >> x >> y >> w >> h;
+    return {int(w), int(h)};
+}
+
+std::vector<char32_t> codePoints(const std::string& utf8) {
+    std::vector<char32_t> result;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = std::uint8_t(utf8[i]);
+        const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+        char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra && i + k < utf8.size(); ++k)
+            c = (c << 6) | (std::uint8_t(utf8[i + k]) & 0x3F);
+        result.push_back(c);
+        i += 1 + extra;
+    }
+    return result;
+}
+
+// Checks one atlas description against its page: the named page exists beside it, every region lies
+// inside the page, no two regions overlap, and every region has something drawn in it. Returns the
+// regions by name.
+std::map<std::string, Rect> checkAtlas(const fs::path& xmlPath) {
+    std::map<std::string, Rect> regions;
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_file(xmlPath.c_str())) << xmlPath;
+    const auto root = document.child("TextureAtlas");
+    const fs::path page = xmlPath.parent_path() / root.attribute("imagePath").as_string();
+    EXPECT_EQ(page.stem(), xmlPath.stem()) << "the atlas is named after its picture";
+    const Size size = pngSize(readFile(page));
+    const Pixels pixels(page);
+    EXPECT_TRUE(pixels.loaded()) << page;
+    EXPECT_EQ(pixels.width(), size.width);
+    for (const auto& node : root.children("SubTexture")) {
+        const std::string name = node.attribute("name").as_string();
+        const Rect r = rectOf(node);
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.width > 0 && r.height > 0 && r.x + r.width <= size.width &&
+                    r.y + r.height <= size.height)
+            << xmlPath << ": region " << name << " lies outside the " << size.width << "x" << size.height
+            << " page";
+        for (const auto& [otherName, other] : regions) {
+            EXPECT_FALSE(overlaps(r, other)) << xmlPath << ": " << name << " overlaps " << otherName;
+        }
+        if (pixels.loaded() && r.x + r.width <= pixels.width() && r.y + r.height <= pixels.height()) {
+            EXPECT_TRUE(pixels.anyVisible(r.x, r.y, r.width, r.height))
+                << xmlPath << ": region " << name << " is empty";
+        }
+        EXPECT_TRUE(regions.emplace(name, r).second) << xmlPath << ": region " << name << " listed twice";
+    }
+    return regions;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Our own content, baked twice.
+
+class BakeOurContent : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        first_ = new TempFolder;
+        second_ = new TempFolder;
+        firstResult_ = bake(kContent, first_->path() / "out");
+        secondResult_ = bake(kContent, second_->path() / "out");
+    }
+    static void TearDownTestSuite() {
+        delete first_;
+        delete second_;
+        first_ = second_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_EQ(firstResult_.status, 0) << firstResult_.errors;
+        ASSERT_EQ(secondResult_.status, 0) << secondResult_.errors;
+    }
+    static fs::path out() { return first_->path() / "out"; }
+
+    static TempFolder* first_;
+    static TempFolder* second_;
+    static BakeResult firstResult_;
+    static BakeResult secondResult_;
+};
+
+TempFolder* BakeOurContent::first_ = nullptr;
+TempFolder* BakeOurContent::second_ = nullptr;
+BakeResult BakeOurContent::firstResult_;
+BakeResult BakeOurContent::secondResult_;
+
+TEST_F(BakeOurContent, TwoBakesGiveTheSameFilesByteForByte) {
+    const auto a = allFiles(first_->path() / "out");
+    const auto b = allFiles(second_->path() / "out");
+    ASSERT_FALSE(a.empty());
+    std::vector<std::string> namesA, namesB;
+    for (const auto& entry : a) namesA.push_back(entry.first);
+    for (const auto& entry : b) namesB.push_back(entry.first);
+    ASSERT_EQ(namesA, namesB);
+    for (const auto& [name, bytes] : a)
+        EXPECT_TRUE(bytes == b.at(name)) << name << " differs between two bakes";
+    EXPECT_TRUE(a.count(".baked"));
+}
+
+TEST_F(BakeOurContent, EveryAtlasMatchesItsPageAndThe2xAtlasDoublesThe1x) {
+    int atlases = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(out() / "assets/1x")) {
+        if (entry.path().extension() != ".xml") continue;
+        pugi::xml_document probe;
+        probe.load_file(entry.path().c_str());
+        if (!probe.child("TextureAtlas")) continue;
+        ++atlases;
+        const fs::path relative = entry.path().lexically_relative(out() / "assets/1x");
+        const fs::path twin = out() / "assets/2x" / relative;
+        SCOPED_TRACE(relative.string());
+        const auto small = checkAtlas(entry.path());
+        const auto large = checkAtlas(twin);
+        ASSERT_EQ(small.size(), large.size());
+        for (const auto& [name, r] : small) {
+            ASSERT_TRUE(large.count(name)) << name << " missing at 2x";
+            const Rect& d = large.at(name);
+            EXPECT_TRUE(d.x == 2 * r.x && d.y == 2 * r.y && d.width == 2 * r.width &&
+                        d.height == 2 * r.height)
+                << name;
+        }
+        const fs::path page = relative.parent_path() / (relative.stem().string() + ".png");
+        const Size smallPage = pngSize(readFile(out() / "assets/1x" / page));
+        const Size largePage = pngSize(readFile(out() / "assets/2x" / page));
+        EXPECT_EQ(largePage.width, 2 * smallPage.width);
+        EXPECT_EQ(largePage.height, 2 * smallPage.height);
+        EXPECT_LE(largePage.width, 4096);
+        EXPECT_LE(largePage.height, 4096);
+    }
+    EXPECT_GE(atlases, 1);
+}
+
+TEST_F(BakeOurContent, DemoAtlasHoldsEverySourceAtItsViewBoxSize) {
+    const fs::path source = kContent / "art/demo";
+    std::map<std::string, Size> expected;
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+        if (entry.path().extension() != ".svg") continue;
+        const fs::path relative = entry.path().lexically_relative(source);
+        expected[(relative.parent_path() / relative.stem()).generic_string()] = viewBoxSize(entry.path());
+    }
+    for (const char* name :
+         {"demo_gem", "demo_coin", "demo_star", "demo_spin0000", "demo_spin0003", "demoDigits/0000"}) {
+        EXPECT_TRUE(expected.count(name)) << name << " has no source";
+    }
+    for (int scale : {1, 2}) {
+        const auto regions =
+            checkAtlas(out() / ("assets/" + std::to_string(scale) + "x/demo/demo_atlas.xml"));
+        ASSERT_EQ(regions.size(), expected.size()) << "scale " << scale;
+        for (const auto& [name, size] : expected) {
+            ASSERT_TRUE(regions.count(name)) << name;
+            EXPECT_EQ(regions.at(name).width, scale * size.width) << name;
+            EXPECT_EQ(regions.at(name).height, scale * size.height) << name;
+        }
+        // Regions of an atlas are never loose pictures as well.
+        EXPECT_FALSE(fs::exists(out() / ("assets/" + std::to_string(scale) + "x/demo/demo_gem.png")));
+    }
+}
+
+TEST_F(BakeOurContent, LoadingScreenPicturesAreBuiltInAt2xOnly) {
+    for (const char* name : {"loading_screen", "loading_screen_bar"}) {
+        const Size box = viewBoxSize(kContent / "art/app" / (std::string(name) + ".svg"));
+        const Size baked = pngSize(readFile(out() / "app" / (std::string(name) + ".png")));
+        EXPECT_EQ(baked.width, 2 * box.width) << name;
+        EXPECT_EQ(baked.height, 2 * box.height) << name;
+        EXPECT_FALSE(fs::exists(out() / "assets/1x/app")) << name;
+        EXPECT_FALSE(fs::exists(out() / "assets/2x/app")) << name;
+    }
+    EXPECT_EQ(pngSize(readFile(out() / "app/loading_screen.png")), (Size{1280, 720}));
+    // The background is opaque everywhere, as the JPEG it stands for would be.
+    const Pixels background(out() / "app/loading_screen.png");
+    ASSERT_TRUE(background.loaded());
+    for (int y = 0; y < background.height(); y += 37) {
+        for (int x = 0; x < background.width(); x += 41)
+            ASSERT_EQ(background.at(x, y)[3], 255) << x << "," << y;
+    }
+}
+
+TEST_F(BakeOurContent, EveryFontListsEachRequestedCharacterOnItsPage) {
+    int fonts = 0;
+    for (const auto& entry : fs::directory_iterator(kContent / "fonts")) {
+        if (entry.path().extension() != ".json") continue;
+        ++fonts;
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        const auto settings = nlohmann::json::parse(readFile(entry.path()));
+        std::set<char32_t> requested;
+        for (char32_t c : codePoints(settings["chars"].get<std::string>())) requested.insert(c);
+
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file((out() / "assets/2x/fonts" / (name + ".fnt")).c_str()));
+        const auto font = document.child("font");
+        const std::string pageFile = font.child("pages").child("page").attribute("file").as_string();
+        EXPECT_EQ(pageFile, name + ".png") << "the game names the font after its page picture";
+        const fs::path page = out() / "assets/2x/fonts" / pageFile;
+        const Size pageSize = pngSize(readFile(page));
+        const auto common = font.child("common");
+        EXPECT_EQ(common.attribute("scaleW").as_int(), pageSize.width);
+        EXPECT_EQ(common.attribute("scaleH").as_int(), pageSize.height);
+        EXPECT_EQ(common.attribute("pages").as_int(), 1);
+        EXPECT_GT(common.attribute("lineHeight").as_int(), 0);
+        EXPECT_GT(common.attribute("base").as_int(), 0);
+        const Pixels pixels(page);
+        ASSERT_TRUE(pixels.loaded());
+
+        std::set<char32_t> listed;
+        int elements = 0;
+        for (const auto& c : font.child("chars").children("char")) {
+            ++elements;
+            const char32_t id = c.attribute("id").as_uint();
+            EXPECT_TRUE(listed.insert(id).second) << "char " << unsigned(id) << " listed twice";
+            const Rect r = rectOf(c);
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.width >= 0 && r.height >= 0 &&
+                        r.x + r.width <= pageSize.width && r.y + r.height <= pageSize.height)
+                << "char " << unsigned(id) << " outside the page";
+            EXPECT_GT(c.attribute("xadvance").as_int(), 0) << "char " << unsigned(id);
+            if (id != U' ') {
+                ASSERT_TRUE(r.width > 0 && r.height > 0) << "char " << unsigned(id) << " has no picture";
+                EXPECT_TRUE(pixels.anyVisible(r.x, r.y, r.width, r.height))
+                    << "char " << unsigned(id) << " is blank";
+            }
+        }
+        EXPECT_EQ(listed, requested);
+        EXPECT_EQ(font.child("chars").attribute("count").as_int(), elements);
+        EXPECT_EQ(font.child("kernings").attribute("count").as_int(),
+                  int(std::distance(font.child("kernings").children("kerning").begin(),
+                                    font.child("kernings").children("kerning").end())));
+    }
+    EXPECT_GE(fonts, 1);
+    EXPECT_TRUE(fs::exists(out() / "assets/2x/fonts/demo_font.fnt"));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Small made-up content folders.
+
+const char* kSquare =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 6"><rect width="8" height="6" fill="#1b1035"/></svg>)";
+
+std::string svg(int width, int height, const std::string& body) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + std::to_string(width) + " " +
+           std::to_string(height) + "\">" + body + "</svg>";
+}
+
+class BakeMadeUpContent : public ::testing::Test {
+  protected:
+    fs::path content() const { return folder_.path() / "content"; }
+    fs::path out() const { return folder_.path() / "out"; }
+    void put(const std::string& path, const std::string& bytes) const { writeFile(content() / path, bytes); }
+
+    TempFolder folder_;
+};
+
+TEST_F(BakeMadeUpContent, PicturesKeepStraightAlpha) {
+    // cairo keeps premultiplied pixels: half-transparent red would read (128, 0, 0, 128) if written as is.
+    put("art/things/half.svg",
+        svg(4, 4, R"(<rect width="4" height="4" fill="#ff0000" fill-opacity="0.5"/>)"));
+    put("art/things/quarter.svg",
+        svg(4, 4, R"(<rect width="4" height="4" fill="#3366cc" fill-opacity="0.25"/>)"));
+    const auto result = bake(content(), out());
+    ASSERT_EQ(result.status, 0) << result.errors;
+    struct Case {
+        const char* file;
+        int r, g, b, a;
+    };
+    for (const Case& c : {Case{"half", 255, 0, 0, 128}, Case{"quarter", 0x33, 0x66, 0xcc, 64}}) {
+        for (int scale : {1, 2}) {
+            const Pixels pixels(out() / ("assets/" + std::to_string(scale) + "x/things/" + c.file + ".png"));
+            ASSERT_TRUE(pixels.loaded()) << c.file;
+            EXPECT_EQ(pixels.width(), 4 * scale);
+            const std::uint8_t* p = pixels.at(2 * scale - 1, 2 * scale - 1);
+            EXPECT_NEAR(p[0], c.r, 3) << c.file;
+            EXPECT_NEAR(p[1], c.g, 3) << c.file;
+            EXPECT_NEAR(p[2], c.b, 3) << c.file;
+            EXPECT_NEAR(p[3], c.a, 1) << c.file;
+        }
+    }
+}
+
+TEST_F(BakeMadeUpContent, AtlasSubFoldersBecomeSlashedRegionNamesInTheChosenFolder) {
+    put("art/shop/atlas.json", R"({"atlas": "shop-panel", "folder": "panels/store"})");
+    put("art/shop/coin.svg", kSquare);
+    put("art/shop/discountFont/0000.svg", svg(5, 7, R"(<rect width="5" height="7" fill="#ffd23f"/>)"));
+    put("art/shop/discountFont/0001.svg", svg(5, 7, R"(<rect width="5" height="7" fill="#ffd23f"/>)"));
+    put("art/panels/common/panel_background.svg", kSquare);
+    put("config/gameConfig.xml", "<gameConfig a=\"1\"/>\n");
+    put("config/floor/floor1.xml", "<floor id=\"1\">\r\n</floor>");
+    const auto result = bake(content(), out());
+    ASSERT_EQ(result.status, 0) << result.errors;
+
+    const auto regions = checkAtlas(out() / "assets/2x/panels/store/shop-panel.xml");
+    std::set<std::string> names;
+    for (const auto& entry : regions) names.insert(entry.first);
+    EXPECT_EQ(names, (std::set<std::string>{"coin", "discountFont/0000", "discountFont/0001"}));
+    EXPECT_EQ(regions.at("discountFont/0001").width, 10);
+    EXPECT_EQ(regions.at("discountFont/0001").height, 14);
+    EXPECT_FALSE(fs::exists(out() / "assets/1x/shop"));
+    EXPECT_EQ(pngSize(readFile(out() / "assets/1x/panels/common/panel_background.png")), (Size{8, 6}));
+    EXPECT_EQ(pngSize(readFile(out() / "assets/2x/panels/common/panel_background.png")), (Size{16, 12}));
+    EXPECT_EQ(readFile(out() / "assets/config/gameConfig.xml"),
+              readFile(content() / "config/gameConfig.xml"));
+    EXPECT_EQ(readFile(out() / "assets/config/floor/floor1.xml"),
+              readFile(content() / "config/floor/floor1.xml"));
+    for (const auto& [path, bytes] : allFiles(out())) {
+        EXPECT_NE(fs::path(path).filename(), "0000.png")
+            << "an atlas region was also written as a loose picture";
+    }
+}
+
+TEST_F(BakeMadeUpContent, RebakeRemovesWhatIsNoLongerMadeAndLeavesOtherFiles) {
+    put("art/things/keep.svg", kSquare);
+    put("art/gone/drop.svg", kSquare);
+    ASSERT_EQ(bake(content(), out()).status, 0);
+    ASSERT_TRUE(fs::exists(out() / "assets/2x/gone/drop.png"));
+    writeFile(out() / "notes/mine.txt", "not the baker's");
+    fs::remove_all(content() / "art/gone");
+
+    const auto result = bake(content(), out());
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_FALSE(fs::exists(out() / "assets/1x/gone/drop.png"));
+    EXPECT_FALSE(fs::exists(out() / "assets/2x/gone")) << "the emptied folder is removed";
+    EXPECT_TRUE(fs::exists(out() / "assets/2x/things/keep.png"));
+    EXPECT_EQ(readFile(out() / "notes/mine.txt"), "not the baker's");
+}
+
+TEST_F(BakeMadeUpContent, BadSourcesStopTheBakeAndLeaveTheOutputAsItWas) {
+    const std::string dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"svg without a viewBox",
+         {{"art/things/box.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)"}},
+         "viewBox"},
+        {"malformed svg",
+         {{"art/things/broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 4"}},
+         "not a valid SVG"},
+        {"atlas larger than 4096 at 2x",
+         {{"art/big/atlas.json", R"({"atlas": "big"})"}, {"art/big/wide.svg", svg(2049, 4, "")}},
+         "limit"},
+        {"atlas overflowing after packing",
+         {{"art/big/atlas.json", R"({"atlas": "big"})"},
+          {"art/big/a.svg", svg(1500, 1500, "")},
+          {"art/big/b.svg", svg(1500, 1500, "")}},
+         "do not fit"},
+        {"texture name used twice", {{"art/one/same.svg", kSquare}, {"art/two/same.svg", kSquare}}, "unique"},
+        {"atlas name with a path",
+         {{"art/up/atlas.json", R"({"atlas": "../up"})"}, {"art/up/a.svg", kSquare}},
+         "\"atlas\""},
+        {"atlas setting misspelt",
+         {{"art/up/atlas.json", R"({"atlas": "up", "folders": "x"})"}},
+         "unknown setting"},
+        {"stray file in an art folder", {{"art/things/readme.txt", "notes"}}, "only SVG"},
+        {"character the font lacks",
+         {{"fonts/f.json", R"({"font": ")" + dejavu + R"(", "size": 20, "chars": "A\u4e2d"})"}},
+         "U+4E2D"},
+        {"font setting misspelt",
+         {{"fonts/f.json", R"({"font": ")" + dejavu + R"(", "size": 20, "chars": "A", "colour": "#fff"})"}},
+         "unknown setting"},
+        {"font file missing",
+         {{"fonts/f.json", R"({"font": "nowhere.ttf", "size": 20, "chars": "A"})"}},
+         "not found"},
+        {"font size out of range",
+         {{"fonts/f.json", R"({"font": ")" + dejavu + R"(", "size": 0, "chars": "A"})"}},
+         "\"size\""},
+        {"bad colour",
+         {{"fonts/f.json", R"({"font": ")" + dejavu + R"(", "size": 20, "chars": "A", "color": "white"})"}},
+         "colour"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const fs::path source = folder.path() / "content";
+        const fs::path target = folder.path() / "out";
+        writeFile(source / "art/base/good.svg", kSquare);
+        ASSERT_EQ(bake(source, target).status, 0);
+        const auto before = allFiles(target);
+
+        for (const auto& [path, bytes] : c.files) writeFile(source / path, bytes);
+        const auto result = bake(source, target);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
+        EXPECT_TRUE(allFiles(target) == before) << "a failed bake changed the output";
+    }
+}
+
+}  // namespace

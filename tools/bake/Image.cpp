@@ -1,0 +1,64 @@
+#include "Image.hpp"
+
+#include <utility>
+
+#include "BakeError.hpp"
+
+namespace quorvale::bake {
+
+Image::Image(int width, int height) : width_(width), height_(height) {
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface_);
+        surface_ = nullptr;
+        throw BakeError("cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " picture");
+    }
+    // A new image surface is cleared to transparent black by cairo.
+}
+
+Image::~Image() {
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+Image::Image(Image&& other) noexcept
+    : surface_(std::exchange(other.surface_, nullptr)),
+      width_(std::exchange(other.width_, 0)),
+      height_(std::exchange(other.height_, 0)) {}
+
+Image& Image::operator=(Image&& other) noexcept {
+    if (this != &other) {
+        if (surface_) cairo_surface_destroy(surface_);
+        surface_ = std::exchange(other.surface_, nullptr);
+        width_ = std::exchange(other.width_, 0);
+        height_ = std::exchange(other.height_, 0);
+    }
+    return *this;
+}
+
+void Image::place(const Image& source, int x, int y) {
+    cairo_t* cr = cairo_create(surface_);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_rectangle(cr, x, y, source.width(), source.height());
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, source.surface(), x, y);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+}
+
+std::string Image::encodePng() const {
+    std::string bytes;
+    cairo_surface_flush(surface_);
+    const cairo_status_t status = cairo_surface_write_to_png_stream(
+        surface_,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &bytes);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        throw BakeError(std::string("PNG encoding failed: ") + cairo_status_to_string(status));
+    }
+    return bytes;
+}
+
+}  // namespace quorvale::bake

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+
+namespace quorvale::bake {
+
+// A cleared ARGB32 cairo surface (premultiplied in memory, as cairo keeps it) that is written out as
+// a PNG with straight alpha.
+class Image {
+  public:
+    Image(int width, int height);
+    ~Image();
+    Image(Image&& other) noexcept;
+    Image& operator=(Image&& other) noexcept;
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    cairo_surface_t* surface() const { return surface_; }
+
+    // Copies source (all of it) into this image with its top left corner at (x, y), replacing what
+    // is there.
+    void place(const Image& source, int x, int y);
+
+    // The PNG file's bytes. cairo's encoder un-premultiplies ARGB32 pixels into straight RGBA (RGB
+    // when the picture is fully opaque) and writes no time or other varying chunk, so the same
+    // pixels always give the same bytes.
+    std::string encodePng() const;
+
+  private:
+    cairo_surface_t* surface_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace quorvale::bake

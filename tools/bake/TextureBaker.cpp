@@ -1,0 +1,216 @@
+#include "TextureBaker.hpp"
+
+#include <memory>
+#include <pugixml.hpp>
+#include <sstream>
+#include <vector>
+
+#include "BakeError.hpp"
+#include "ShelfPacker.hpp"
+#include "Source.hpp"
+#include "SvgPicture.hpp"
+
+namespace fs = std::filesystem;
+
+namespace quorvale::bake {
+
+namespace {
+
+constexpr const char* kAtlasFile = "atlas.json";
+constexpr const char* kApplicationFolder = "app";
+constexpr int kScales[] = {1, 2};
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string stem(const std::string& file) {
+    return file.substr(0, file.size() - 4);
+}
+
+std::string join(const std::string& folder, const std::string& name) {
+    return folder.empty() ? name : folder + "/" + name;
+}
+
+std::string scaleFolder(int scale) {
+    return "assets/" + std::to_string(scale) + "x/";
+}
+
+bool plainPath(const std::string& path) {
+    std::istringstream parts(path);
+    std::string part;
+    int count = 0;
+    while (std::getline(parts, part, '/')) {
+        if (!Source::plainName(part)) return false;
+        ++count;
+    }
+    return count > 0 && path.back() != '/';
+}
+
+std::string xmlText(const pugi::xml_document& document) {
+    std::ostringstream text;
+    document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
+    return text.str();
+}
+
+}  // namespace
+
+TextureBaker::TextureBaker(fs::path artFolder, Output& output)
+    : art_(std::move(artFolder)), output_(output) {}
+
+void TextureBaker::bake() {
+    std::error_code ec;
+    if (!fs::exists(art_, ec)) return;
+    for (const std::string& file : Source::listFiles(art_)) {
+        if (file.find('/') == std::string::npos) {
+            throw BakeError((art_ / file).string() +
+                            ": pictures belong in a folder under art/ (the asset folder)");
+        }
+    }
+    for (const std::string& folder : Source::listFolders(art_)) {
+        if (folder == kApplicationFolder) {
+            bakeApplicationPictures();
+        } else {
+            bakeFolder(folder);
+        }
+    }
+}
+
+void TextureBaker::bakeFolder(const std::string& folder) {
+    const fs::path path = art_ / folder;
+    if (!Source::plainName(fs::path(folder).filename().string())) {
+        throw BakeError(path.string() + ": folder names may hold only letters, digits, '_', '-' and '.'");
+    }
+    if (fs::exists(path / kAtlasFile)) {
+        bakeAtlas(folder);
+        return;
+    }
+    for (const std::string& file : Source::listFiles(path)) {
+        if (file.find('/') != std::string::npos) continue;  // in a sub-folder: baked below
+        if (!endsWith(file, ".svg")) {
+            throw BakeError((path / file).string() +
+                            ": only SVG pictures (and atlas.json) belong in art folders");
+        }
+        bakeLoose(folder, file);
+    }
+    for (const std::string& sub : Source::listFolders(path)) bakeFolder(join(folder, sub));
+}
+
+void TextureBaker::bakeApplicationPictures() {
+    const fs::path path = art_ / kApplicationFolder;
+    for (const std::string& file : Source::listFiles(path)) {
+        if (file.find('/') != std::string::npos || !endsWith(file, ".svg")) {
+            throw BakeError((path / file).string() +
+                            ": art/app holds only SVG pictures, no sub-folders or atlas (they are baked at "
+                            "2x into app/)");
+        }
+        const SvgPicture picture(path / file);
+        output_.add(std::string(kApplicationFolder) + "/" + stem(file) + ".png",
+                    picture.render(2).encodePng(), (path / file).string());
+    }
+}
+
+void TextureBaker::bakeLoose(const std::string& folder, const std::string& file) {
+    const fs::path source = art_ / folder / file;
+    const std::string name = stem(file);
+    if (!Source::plainName(name)) {
+        throw BakeError(source.string() + ": picture names may hold only letters, digits, '_', '-' and '.'");
+    }
+    claimTexture(name, source.string());
+    const SvgPicture picture(source);
+    for (int scale : kScales) {
+        output_.add(scaleFolder(scale) + folder + "/" + name + ".png", picture.render(scale).encodePng(),
+                    source.string());
+    }
+}
+
+void TextureBaker::bakeAtlas(const std::string& folder) {
+    const fs::path path = art_ / folder;
+    const fs::path settingsPath = path / kAtlasFile;
+    const nlohmann::json settings = Source::readJsonObject(settingsPath, {"atlas", "folder"});
+    if (!settings.contains("atlas") || !settings["atlas"].is_string() ||
+        !Source::plainName(settings["atlas"].get<std::string>())) {
+        throw BakeError(settingsPath.string() +
+                        ": \"atlas\" must name the atlas (letters, digits, '_', '-' and '.' only)");
+    }
+    const std::string atlas = settings["atlas"].get<std::string>();
+    std::string into = folder;
+    if (settings.contains("folder")) {
+        if (!settings["folder"].is_string() || !plainPath(settings["folder"].get<std::string>())) {
+            throw BakeError(settingsPath.string() +
+                            ": \"folder\" must be a relative folder such as \"panels/common\"");
+        }
+        into = settings["folder"].get<std::string>();
+    }
+    if (auto known = atlases_.find(atlas); known != atlases_.end()) {
+        throw BakeError(settingsPath.string() + ": atlas name \"" + atlas + "\" is already used by " +
+                        known->second);
+    }
+    atlases_.emplace(atlas, settingsPath.string());
+
+    struct Region {
+        std::string name;
+        std::unique_ptr<SvgPicture> picture;
+    };
+    std::vector<Region> regions;
+    for (const std::string& file : Source::listFiles(path)) {
+        if (file == kAtlasFile) continue;
+        const fs::path source = path / file;
+        if (fs::path(file).filename() == kAtlasFile) {
+            throw BakeError(source.string() +
+                            ": an atlas folder's sub-folders are part of it and cannot hold atlases");
+        }
+        if (!endsWith(file, ".svg")) {
+            throw BakeError(source.string() + ": only SVG pictures (and atlas.json) belong in art folders");
+        }
+        const std::string name = stem(file);
+        if (!plainPath(name)) {
+            throw BakeError(source.string() +
+                            ": region names may hold only letters, digits, '_', '-', '.' and '/'");
+        }
+        claimTexture(name, source.string());
+        regions.push_back({name, std::make_unique<SvgPicture>(source)});
+    }
+    if (regions.empty()) throw BakeError(path.string() + ": atlas \"" + atlas + "\" has no pictures");
+
+    std::vector<ShelfPacker::Size> sizes;
+    for (const Region& region : regions) sizes.push_back({region.picture->width(), region.picture->height()});
+    const ShelfPacker::Layout layout = ShelfPacker::pack(
+        sizes, kAtlasPadding, kMaxAtlasSide / 2,
+        "atlas " + atlas + " (" + path.string() + ", sizes at 1x, where the limit is half the 2x limit of " +
+            std::to_string(kMaxAtlasSide) + ")");
+
+    for (int scale : kScales) {
+        Image page(layout.width * scale, layout.height * scale);
+        pugi::xml_document document;
+        auto declaration = document.append_child(pugi::node_declaration);
+        declaration.append_attribute("version") = "1.0";
+        declaration.append_attribute("encoding") = "utf-8";
+        auto root = document.append_child("TextureAtlas");
+        root.append_attribute("imagePath") = (atlas + ".png").c_str();
+        for (std::size_t i = 0; i < regions.size(); ++i) {
+            const Image image = regions[i].picture->render(scale);
+            const int x = layout.placements[i].x * scale, y = layout.placements[i].y * scale;
+            page.place(image, x, y);
+            auto region = root.append_child("SubTexture");
+            region.append_attribute("name") = regions[i].name.c_str();
+            region.append_attribute("x") = x;
+            region.append_attribute("y") = y;
+            region.append_attribute("width") = image.width();
+            region.append_attribute("height") = image.height();
+        }
+        const std::string base = scaleFolder(scale) + into + "/" + atlas;
+        output_.add(base + ".png", page.encodePng(), settingsPath.string());
+        output_.add(base + ".xml", xmlText(document), settingsPath.string());
+    }
+}
+
+void TextureBaker::claimTexture(const std::string& name, const std::string& from) {
+    if (auto known = textures_.find(name); known != textures_.end()) {
+        throw BakeError(from + ": texture name \"" + name + "\" is already made by " + known->second +
+                        " (texture names must be unique over all folders)");
+    }
+    textures_.emplace(name, from);
+}
+
+}  // namespace quorvale::bake
