@@ -173,7 +173,9 @@ std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url, HttpOptions
             curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(options.lowSpeedBytesPerSecond));
             curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.lowSpeedSeconds));
         }
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
+        // libcurl checks the announced length against this even for HEAD, which fetches no body.
+        if (!options.head)
+            curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
         curl_easy_setopt(easy, CURLOPT_NOBODY, options.head ? 1L : 0L);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::write);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
@@ -181,6 +183,7 @@ std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url, HttpOptions
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!options.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str());
         curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
         curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 64L * 1024L);
         if (curl_multi_add_handle(multiOf(multi_), easy) != CURLM_OK) {

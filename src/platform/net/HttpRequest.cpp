@@ -55,7 +55,7 @@ void HttpRequest::reportError(HttpError error) {
     state_ = State::Failed;
     client_ = nullptr;
     if (onError) onError(error);
-    dispatchEventWith(ERROR, false, std::move(error));
+    dispatchEventWith(IO_ERROR, false, std::move(error));
 }
 
 }  // namespace quorvale::platform

@@ -25,6 +25,9 @@ struct HttpOptions {
     // By default only a 2xx answer completes; any other status is an error of kind Status. When set,
     // every answer completes and the caller reads the status.
     bool acceptAnyStatus = false;
+    // A PEM file of certificates to trust instead of the system's (a private server, tests). Empty:
+    // the system's store. Certificates and host names are verified either way.
+    std::string caFile;
 };
 
 // Payload of "progress".
@@ -72,7 +75,7 @@ class HttpRequest : public EventDispatcher {
 public:
     static inline const std::string PROGRESS = "progress";  // data: HttpProgress
     static inline const std::string COMPLETE = "complete";  // data: HttpResponse
-    static inline const std::string ERROR = "ioError";       // data: HttpError
+    static inline const std::string IO_ERROR = "ioError";  // data: HttpError
 
     enum class State { Running, Completed, Failed, Cancelled };
 

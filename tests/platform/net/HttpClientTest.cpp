@@ -44,7 +44,7 @@ struct Recorder {
             order.push_back("error");
             error = e;
         };
-        for (const auto* type : {&HttpRequest::PROGRESS, &HttpRequest::COMPLETE, &HttpRequest::ERROR})
+        for (const auto* type : {&HttpRequest::PROGRESS, &HttpRequest::COMPLETE, &HttpRequest::IO_ERROR})
             request.addEventListener(*type, this, [this](Event&) { ++eventsSeen; });
     }
     void check() {

@@ -63,13 +63,16 @@ TEST_F(ReachabilityProbeTest, AnAnsweringServerIsAvailableAClosedPortIsNot) {
     EXPECT_EQ(server.requests(), 1);
 }
 
-TEST_F(ReachabilityProbeTest, AnyStatusCountsAsAnAnswer) {
-    ReachabilityProbe probe(client, server.url("/missing"), {.timeoutMs = 2000, .intervalMs = 0}, runtime);
-    std::vector<bool> answers;
-    record(probe, answers);
-    probe.checkNow();
-    ASSERT_TRUE(spinUntil(runtime, [&] { return !answers.empty(); }));
-    EXPECT_EQ(answers, std::vector<bool>{true});
+TEST_F(ReachabilityProbeTest, AnyAnswerCounts) {
+    // A missing page, a redirection and a large page (whose body a probe never fetches) all answer.
+    for (const char* path : {"/missing", "/redirect", "/bytes"}) {
+        ReachabilityProbe probe(client, server.url(path), {.timeoutMs = 2000, .intervalMs = 0}, runtime);
+        std::vector<bool> answers;
+        record(probe, answers);
+        probe.checkNow();
+        ASSERT_TRUE(spinUntil(runtime, [&] { return !answers.empty(); })) << path;
+        EXPECT_EQ(answers, std::vector<bool>{true}) << path;
+    }
 }
 
 TEST_F(ReachabilityProbeTest, ASilentServerIsUnavailableAfterTheTimeout) {
