@@ -18,8 +18,8 @@ struct FileEntry {
                                  // empty when there is none (".profile" has none)
     bool exists = false;
     bool isDirectory = false;
-    bool isHidden = false;       // the name begins with a point (the desktop's rule)
-    std::uintmax_t size = 0;     // bytes of a regular file, 0 otherwise
+    bool isHidden = false;    // the name begins with a point (the desktop's rule)
+    std::uintmax_t size = 0;  // bytes of a regular file, 0 otherwise
 };
 
 struct ListOptions {
@@ -32,7 +32,7 @@ struct ListOptions {
 // confined path join that every name coming from outside (archive entries, stored paths) goes through.
 // Reading and atomic writing are Files::read and Files::writeAtomic. Nothing here throws.
 class FileSystem {
-public:
+  public:
     // The entry at path; exists is false when nothing is there.
     static FileEntry info(const std::filesystem::path& path);
 

@@ -33,7 +33,9 @@ std::string mib(std::uint64_t bytes) {
 
 ZipReader::ZipReader(ZipLimits limits) : limits_(limits) {}
 
-bool ZipReader::isSafeEntryName(std::string_view name) { return FileSystem::isSafeRelativeName(name); }
+bool ZipReader::isSafeEntryName(std::string_view name) {
+    return FileSystem::isSafeRelativeName(name);
+}
 
 std::vector<ZipEntry> ZipReader::takeEntries() {
     auto out = std::move(entries_);
@@ -113,7 +115,8 @@ bool ZipReader::read(std::string_view archive) {
             if (n < 0) return fail("corrupt zip entry '" + name + "': " + zip_file_strerror(file.get()));
             if (n == 0) break;
             if (entry.bytes.size() + static_cast<std::uint64_t>(n) > limits_.entryBytes)
-                return fail("zip entry '" + name + "' is larger than the limit of " + mib(limits_.entryBytes));
+                return fail("zip entry '" + name + "' is larger than the limit of " +
+                            mib(limits_.entryBytes));
             if (total + entry.bytes.size() + static_cast<std::uint64_t>(n) > limits_.totalBytes)
                 return fail("zip archive inflates to more than the limit of " + mib(limits_.totalBytes));
             entry.bytes.append(buffer, static_cast<std::size_t>(n));

@@ -18,9 +18,9 @@ struct ZipLimits {
 
 // One file of an archive.
 struct ZipEntry {
-    std::string name;         // its path inside the archive, as stored ('/'-separated)
-    std::string bytes;        // the inflated content
-    bool safeName = false;    // ZipReader::isSafeEntryName(name)
+    std::string name;       // its path inside the archive, as stored ('/'-separated)
+    std::string bytes;      // the inflated content
+    bool safeName = false;  // ZipReader::isSafeEntryName(name)
     std::uint32_t crc = 0;
     std::uint64_t compressedSize = 0;
     std::int64_t modified = 0;  // modification time, seconds since 1970
@@ -37,7 +37,7 @@ struct ZipEntry {
 // and unsafeNames() lists the ones that are not, so that a caller writing the entries out rejects the
 // archive (or the entry) before anything is written.
 class ZipReader {
-public:
+  public:
     explicit ZipReader(ZipLimits limits = {});
 
     // Reads the archive; true on success. Replaces what an earlier read gave.
@@ -58,7 +58,7 @@ public:
     // no drive or stream prefix (':'), not empty (the rule of FileSystem::resolveInside).
     static bool isSafeEntryName(std::string_view name);
 
-private:
+  private:
     bool fail(std::string message);
 
     ZipLimits limits_;

@@ -20,7 +20,7 @@ namespace quorvale::platform {
 // The runtime must outlive the client. Destroying the client ends every transfer without reports; do
 // not destroy it from inside one of its own reports (hand it to Runtime::disposeLater instead).
 class HttpClient {
-public:
+  public:
     explicit HttpClient(Runtime& runtime = Runtime::get());
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -42,7 +42,7 @@ public:
     // Whether url is an address the client will fetch (http or https, well formed).
     static bool isAllowedAddress(const std::string& url);
 
-private:
+  private:
     struct Transfer;
     friend class HttpRequest;
     void cancel(HttpRequest* request);

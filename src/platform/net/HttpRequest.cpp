@@ -13,13 +13,20 @@ double HttpProgress::ratio() const {
 
 const char* toString(HttpErrorKind kind) {
     switch (kind) {
-        case HttpErrorKind::InvalidAddress: return "invalid address";
-        case HttpErrorKind::Connect: return "no connection";
-        case HttpErrorKind::Timeout: return "timed out";
-        case HttpErrorKind::TooLarge: return "body too large";
-        case HttpErrorKind::Status: return "HTTP status";
-        case HttpErrorKind::Security: return "TLS failure";
-        case HttpErrorKind::Transfer: return "transfer failed";
+        case HttpErrorKind::InvalidAddress:
+            return "invalid address";
+        case HttpErrorKind::Connect:
+            return "no connection";
+        case HttpErrorKind::Timeout:
+            return "timed out";
+        case HttpErrorKind::TooLarge:
+            return "body too large";
+        case HttpErrorKind::Status:
+            return "HTTP status";
+        case HttpErrorKind::Security:
+            return "TLS failure";
+        case HttpErrorKind::Transfer:
+            return "transfer failed";
     }
     return "transfer failed";
 }

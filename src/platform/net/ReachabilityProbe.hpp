@@ -26,7 +26,7 @@ struct ProbeStatusData {
 // before: listeners that only care about changes compare with their own last state. While started, a
 // probe runs every intervalMs on the runtime clock.
 class ReachabilityProbe : public EventDispatcher {
-public:
+  public:
     static inline const std::string STATUS = "status";  // data: ProbeStatusData
 
     // The setting that names the probe address, and its default.
@@ -35,14 +35,16 @@ public:
     static std::string addressFromSettings();
 
     struct Options {
-        std::uint32_t timeoutMs = 5'000;   // the whole probe, connection included
+        std::uint32_t timeoutMs = 5'000;    // the whole probe, connection included
         std::uint64_t intervalMs = 30'000;  // between probes while started; 0: no periodic probes
     };
 
     std::function<void(bool available)> onStatus;
 
-    ReachabilityProbe(HttpClient& client, std::string address, Options options, Runtime& runtime = Runtime::get());
-    ReachabilityProbe(HttpClient& client, std::string address) : ReachabilityProbe(client, std::move(address), Options{}) {}
+    ReachabilityProbe(HttpClient& client, std::string address, Options options,
+                      Runtime& runtime = Runtime::get());
+    ReachabilityProbe(HttpClient& client, std::string address)
+        : ReachabilityProbe(client, std::move(address), Options{}) {}
     ~ReachabilityProbe() override;
 
     // Probes now and then every intervalMs until stop(). A second start() only probes now.
@@ -58,7 +60,7 @@ public:
     Reachability lastAnswer() const { return last_; }
     bool available() const { return last_ == Reachability::Available; }
 
-private:
+  private:
     void scheduleNext();
     void answer(bool available);
 

@@ -126,7 +126,11 @@ TEST_F(HttpClientTest, EveryFailureEndsInOneErrorOfItsKind) {
         {"missing file", server.url("/missing"), {}, HttpErrorKind::Status, 404},
         {"refused connection", closed.url("/text"), {}, HttpErrorKind::Connect, 0},
         {"file scheme", "file:///etc/passwd", {}, HttpErrorKind::InvalidAddress, 0},
-        {"ftp scheme", "ftp://127.0.0.1:" + std::to_string(server.port()) + "/text", {}, HttpErrorKind::InvalidAddress, 0},
+        {"ftp scheme",
+         "ftp://127.0.0.1:" + std::to_string(server.port()) + "/text",
+         {},
+         HttpErrorKind::InvalidAddress,
+         0},
         {"not an address", "not an address at all", {}, HttpErrorKind::InvalidAddress, 0},
         {"announced body over the limit", server.url("/big"), small, HttpErrorKind::TooLarge, 0},
         {"chunked body over the limit", server.url("/big-chunked"), small, HttpErrorKind::TooLarge, 0},
@@ -137,7 +141,8 @@ TEST_F(HttpClientTest, EveryFailureEndsInOneErrorOfItsKind) {
     // All at once: the client runs them side by side.
     std::vector<Recorder> recs(cases.size());
     std::vector<std::shared_ptr<HttpRequest>> requests;
-    for (std::size_t i = 0; i < cases.size(); ++i) requests.push_back(fetch(recs[i], cases[i].url, cases[i].options));
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        requests.push_back(fetch(recs[i], cases[i].url, cases[i].options));
     for (const auto& r : recs) EXPECT_EQ(r.reports(), 0u);
 
     ASSERT_TRUE(spinUntil(runtime, [&] {
@@ -154,7 +159,8 @@ TEST_F(HttpClientTest, EveryFailureEndsInOneErrorOfItsKind) {
             EXPECT_EQ(r.error->status, c.status) << c.what;
         }
         EXPECT_FALSE(r.error->message.empty()) << c.what;
-        EXPECT_EQ(r.error->message.find("127.0.0.1"), std::string::npos) << c.what << ": " << r.error->message;
+        EXPECT_EQ(r.error->message.find("127.0.0.1"), std::string::npos)
+            << c.what << ": " << r.error->message;
         EXPECT_EQ(r.order.back(), "error") << c.what;
         EXPECT_EQ(std::count(r.order.begin(), r.order.end(), "error"), 1) << c.what;
         EXPECT_EQ(requests[i]->state(), HttpRequest::State::Failed) << c.what;
@@ -250,7 +256,7 @@ TEST(HttpClient, DestroyingTheClientEndsItsTransfersSilently) {
 TEST(HttpClient, AllowsOnlyHttpAndHttpsAddresses) {
     EXPECT_TRUE(HttpClient::isAllowedAddress("http://127.0.0.1/vevad/updates/version.xml"));
     EXPECT_TRUE(HttpClient::isAllowedAddress("HTTPS://example.com/a.zip"));
-    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "dict://127.0.0.1/",
-                            "/relative/path", "", "http//missing-colon"})
+    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/",
+                            "dict://127.0.0.1/", "/relative/path", "", "http//missing-colon"})
         EXPECT_FALSE(HttpClient::isAllowedAddress(url)) << url;
 }

@@ -23,7 +23,7 @@ namespace {
 
 // A self-signed certificate for 127.0.0.1, made afresh for each run, and an HTTPS server using it.
 class LoopbackHttpsServer {
-public:
+  public:
     LoopbackHttpsServer() {
         key_ = EVP_EC_gen("P-256");
         cert_ = X509_new();
@@ -33,12 +33,14 @@ public:
         X509_gmtime_adj(X509_getm_notAfter(cert_), 3600);
         X509_set_pubkey(cert_, key_);
         X509_NAME* name = X509_get_subject_name(cert_);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
         X509_set_issuer_name(cert_, name);
         X509V3_CTX ctx;
         X509V3_set_ctx_nodb(&ctx);
         X509V3_set_ctx(&ctx, cert_, cert_, nullptr, nullptr, 0);
-        for (auto [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"}, std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+        for (auto [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"},
+                                  std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
             X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
             X509_add_ext(cert_, ext, -1);
             X509_EXTENSION_free(ext);
@@ -73,7 +75,7 @@ public:
     }
     std::string caFile() const { return caFile_.string(); }
 
-private:
+  private:
     EVP_PKEY* key_ = nullptr;
     X509* cert_ = nullptr;
     fs::path caFile_;
@@ -103,8 +105,9 @@ TEST(Https, FetchesFromATrustedServerAndRefusesUntrustedOrMisnamedOnes) {
         r->onError = [&o](const HttpError& e) { o.error = e; };
     };
     watch(client.get(server.url("127.0.0.1", "/text"), trusted), ok);
-    watch(client.get(server.url("127.0.0.1", "/text")), untrusted);             // the system store
-    watch(client.get(server.url("localhost", "/text"), trusted), wrongName);  // the certificate names 127.0.0.1
+    watch(client.get(server.url("127.0.0.1", "/text")), untrusted);  // the system store
+    watch(client.get(server.url("localhost", "/text"), trusted),
+          wrongName);  // the certificate names 127.0.0.1
 
     ASSERT_TRUE(spinUntil(runtime, [&] { return ok.ended() && untrusted.ended() && wrongName.ended(); }));
     ASSERT_TRUE(ok.response.has_value()) << ok.error->message;

@@ -36,7 +36,7 @@ inline std::string patternBytes(std::size_t n = 256 * 1024) {
 //   /loop            302 to itself
 //   anything else    404
 class LoopbackServer {
-public:
+  public:
     LoopbackServer() {
         server_.set_keep_alive_timeout(1);
         server_.Get("/text", [this](const httplib::Request&, httplib::Response& res) {
@@ -53,14 +53,15 @@ public:
         });
         server_.Get("/big-chunked", [this](const httplib::Request&, httplib::Response& res) {
             ++requests_;
-            res.set_chunked_content_provider("application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
-                if (offset >= 100 * 1024) {
-                    sink.done();
-                    return true;
-                }
-                std::string chunk(4096, 'c');
-                return sink.write(chunk.data(), chunk.size());
-            });
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [](std::size_t offset, httplib::DataSink& sink) {
+                                                 if (offset >= 100 * 1024) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 std::string chunk(4096, 'c');
+                                                 return sink.write(chunk.data(), chunk.size());
+                                             });
         });
         server_.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
             ++requests_;
@@ -99,10 +100,12 @@ public:
     }
 
     int port() const { return port_; }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     int requests() const { return requests_.load(); }
 
-private:
+  private:
     httplib::Server server_;
     int port_ = 0;
     std::thread thread_;
@@ -114,7 +117,7 @@ private:
 
 // A loopback port that refuses connections for the life of the object: bound, never listening.
 class ClosedPort {
-public:
+  public:
     ClosedPort() {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
@@ -128,9 +131,11 @@ public:
         port_ = ntohs(addr.sin_port);
     }
     ~ClosedPort() { ::close(fd_); }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
-private:
+  private:
     int fd_ = -1;
     int port_ = 0;
 };
@@ -138,7 +143,8 @@ private:
 // Steps the loop until done() holds or a few seconds of real time have passed. The runtime runs on the
 // manual clock, so frames come as fast as the loop can turn; libcurl works in real time meanwhile.
 template <class Done>
-bool spinUntil(platform::Runtime& runtime, Done done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+bool spinUntil(platform::Runtime& runtime, Done done,
+               std::chrono::milliseconds limit = std::chrono::seconds(5)) {
     auto end = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
@@ -150,7 +156,8 @@ bool spinUntil(platform::Runtime& runtime, Done done, std::chrono::milliseconds 
 
 // Steps the loop for a stretch of real time, to show that nothing more arrives.
 inline void spinFor(platform::Runtime& runtime, std::chrono::milliseconds span) {
-    spinUntil(runtime, [] { return false; }, span);
+    spinUntil(
+        runtime, [] { return false; }, span);
 }
 
 }  // namespace quorvale::test
