@@ -65,7 +65,8 @@ protected:
         registry.setSharedObject(sharedObject.get());
         registry.setLocalStorage(storage.get());
         readyEvents = 0;
-        storage->addEventListener(LocalStorageEvent::READY, this, [this](platform::Event&) { ++readyEvents; });
+        storage->addEventListener(LocalStorageEvent::READY, this,
+                                  [this](platform::Event&) { ++readyEvents; });
         storage->initialize();
     }
 
@@ -88,7 +89,8 @@ protected:
     std::vector<fs::path> keptCopies() const {
         std::vector<fs::path> copies;
         for (const auto& entry : fs::directory_iterator(folder)) {
-            if (entry.path().filename().string().find(".unreadable-") != std::string::npos) copies.push_back(entry.path());
+            if (entry.path().filename().string().find(".unreadable-") != std::string::npos)
+                copies.push_back(entry.path());
         }
         return copies;
     }
@@ -115,8 +117,10 @@ TEST_F(LocalStorageTest, ReadyFollowsTheListenerContract) {
     std::vector<std::string> heard;
     int owner1 = 0;
     int owner2 = 0;
-    EXPECT_TRUE(store.addEventListener(LocalStorageEvent::READY, &owner1, [&](platform::Event&) { heard.push_back("1"); }));
-    EXPECT_FALSE(store.addEventListener(LocalStorageEvent::READY, &owner1, [&](platform::Event&) { heard.push_back("1b"); }));
+    EXPECT_TRUE(store.addEventListener(LocalStorageEvent::READY, &owner1,
+                                       [&](platform::Event&) { heard.push_back("1"); }));
+    EXPECT_FALSE(store.addEventListener(LocalStorageEvent::READY, &owner1,
+                                        [&](platform::Event&) { heard.push_back("1b"); }));
     store.addEventListener(LocalStorageEvent::READY, &owner2, [&](platform::Event& e) {
         heard.push_back("2:" + e.type());
         store.removeEventListener(LocalStorageEvent::READY, &owner2);
@@ -139,7 +143,8 @@ TEST_F(LocalStorageTest, ValuesBeforeOpeningAndAfterDestroyReadAsNull) {
 }
 
 TEST_F(LocalStorageTest, RestartTable) {
-    auto inventory = LocalValue::parseXml(R"(<inventory><item key="currency-soft" value="120"/><item key="stars"/></inventory>)");
+    auto inventory = LocalValue::parseXml(
+        R"(<inventory><item key="currency-soft" value="120"/><item key="stars"/></inventory>)");
     const std::string analytics = R"({"levels":[{"id":"1-1","name":"Caf\u00e9 \u91d1 <&> \"q\""}]})";
 
     storage->saveValue(LocalStorageKey::INVENTORY, inventory);
@@ -163,8 +168,12 @@ TEST_F(LocalStorageTest, RestartTable) {
     ASSERT_TRUE(doc.load_string(storedDocument().c_str()));
     std::map<std::string, int> items;
     for (auto item : doc.child("storage").children("Item")) ++items[item.attribute("key").value()];
-    EXPECT_EQ(items, (std::map<std::string, int>{{"inventory", 1}, {"soundTurnOn", 1}, {"lastPurchasedTime", 1},
-                                                 {"Analytics", 1}, {"lineBreaks", 1}, {"gameRateTriedInLevel", 1}}));
+    EXPECT_EQ(items, (std::map<std::string, int>{{"inventory", 1},
+                                                 {"soundTurnOn", 1},
+                                                 {"lastPurchasedTime", 1},
+                                                 {"Analytics", 1},
+                                                 {"lineBreaks", 1},
+                                                 {"gameRateTriedInLevel", 1}}));
 
     reopen();
     struct Case {
@@ -189,13 +198,15 @@ TEST_F(LocalStorageTest, RestartTable) {
         EXPECT_EQ(value.kind(), c.kind) << c.key;
         EXPECT_EQ(value.textForm(), c.text) << c.key;
     }
-    EXPECT_EQ(storage->getValue(LocalStorageKey::INVENTORY).xml().child("item").attribute("value").as_int(), 120);
+    EXPECT_EQ(storage->getValue(LocalStorageKey::INVENTORY).xml().child("item").attribute("value").as_int(),
+              120);
     // What was read counts as unsaved, so the next forced save writes the store.
     EXPECT_TRUE(storage->hasUnsavedChanges());
 }
 
 TEST_F(LocalStorageTest, DocumentLayout) {
-    storage->saveValue("b", LocalValue::parseXml(R"(<userdata first="1"><name>Ann &amp; Bo</name></userdata>)"));
+    storage->saveValue("b",
+                       LocalValue::parseXml(R"(<userdata first="1"><name>Ann &amp; Bo</name></userdata>)"));
     storage->saveValue("a", 5);
     storage->saveValue("c", "x < y & z", true);
     const std::string expected =
@@ -250,7 +261,8 @@ TEST_F(LocalStorageTest, ChangeTable) {
         {"attribute of a childless element", LocalValue::parseXml("<a x=\"1\">t</a>"),
          LocalValue::parseXml("<a x=\"2\">t</a>"), true},
         {"element against its text", "t", LocalValue::parseXml("<a>t</a>"), true},
-        {"deep attribute", LocalValue::parseXml("<a><b q=\"1\"/></a>"), LocalValue::parseXml("<a><b q=\"2\"/></a>"), true},
+        {"deep attribute", LocalValue::parseXml("<a><b q=\"1\"/></a>"),
+         LocalValue::parseXml("<a><b q=\"2\"/></a>"), true},
     };
     for (const auto& c : cases) {
         storage->saveValue("key", c.held, true);
@@ -307,7 +319,8 @@ TEST_F(LocalStorageTest, WritesReplaceTheFileWhole) {
     EXPECT_EQ(Files::read(link).value_or(""), old);
     EXPECT_NE(fileText(), old);
     fs::remove(link);
-    EXPECT_EQ(filesInFolder(), (std::vector<fs::path>{LocalStorage::OBJECT_NAME})) << "no temporary file is left";
+    EXPECT_EQ(filesInFolder(), (std::vector<fs::path>{LocalStorage::OBJECT_NAME}))
+        << "no temporary file is left";
 }
 
 // ---- Damaged stores ----
@@ -317,7 +330,9 @@ struct Damage {
     std::function<std::string(const std::string& file, const TEAEncryption& cipher)> apply;
 };
 
-void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+void PrintTo(const Damage& damage, std::ostream* out) {
+    *out << damage.name;
+}
 
 class DamagedStoreTest : public LocalStorageTest, public ::testing::WithParamInterface<Damage> {};
 
@@ -347,10 +362,14 @@ TEST_P(DamagedStoreTest, OpensEmptyKeepsTheDamagedCopyAndReportsReady) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DamagedStoreTest,
     ::testing::Values(
-        Damage{"file_cut_in_half", [](const std::string& f, const TEAEncryption&) { return f.substr(0, f.size() / 2); }},
-        Damage{"file_garbled", [](const std::string& f, const TEAEncryption&) { return std::string(f.size(), '\x9c'); }},
+        Damage{"file_cut_in_half",
+               [](const std::string& f, const TEAEncryption&) { return f.substr(0, f.size() / 2); }},
+        Damage{"file_garbled",
+               [](const std::string& f, const TEAEncryption&) { return std::string(f.size(), '\x9c'); }},
         Damage{"field_not_hexadecimal",
-               [](const std::string&, const TEAEncryption&) { return std::string(R"({"storage":"this is no cipher"})"); }},
+               [](const std::string&, const TEAEncryption&) {
+                   return std::string(R"({"storage":"this is no cipher"})");
+               }},
         Damage{"field_cut_in_half",
                [](const std::string& f, const TEAEncryption&) {
                    auto hex = nlohmann::json::parse(f)["storage"].get<std::string>();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/api/IDiagnosticOverlay.hpp"
+#include "app/api/ILocalStorage.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/storage/LocalStorageKey.hpp"
 #include "app/utils/GameVersion.hpp"
@@ -13,7 +14,6 @@
 #include "app/utils/Log.hpp"
 #include "app/utils/SubstitutionManager.hpp"
 #include "app/utils/Utils.hpp"
-#include "app/api/ILocalStorage.hpp"
 
 namespace quorvale {
 namespace {
@@ -79,10 +79,10 @@ TEST(SecondsToTime, Table) {
         bool withZero;
         const char* text;
     };
-    for (Case c : {Case{65, true, "01:05"}, Case{65, false, "1:05"}, Case{5, true, "00:05"}, Case{5, false, "0:05"},
-                   Case{59, false, "0:59"}, Case{60, true, "01:00"}, Case{600, true, "10:00"},
-                   Case{3600, true, "60:00"}, Case{0, false, "0:00"}, Case{65.7, true, "01:05"},
-                   Case{-3, true, "00:00"}}) {
+    for (Case c : {Case{65, true, "01:05"}, Case{65, false, "1:05"}, Case{5, true, "00:05"},
+                   Case{5, false, "0:05"}, Case{59, false, "0:59"}, Case{60, true, "01:00"},
+                   Case{600, true, "10:00"}, Case{3600, true, "60:00"}, Case{0, false, "0:00"},
+                   Case{65.7, true, "01:05"}, Case{-3, true, "00:00"}}) {
         EXPECT_EQ(Utils::secondsToTime(c.seconds, c.withZero), c.text) << c.seconds << " / " << c.withZero;
     }
 }
@@ -150,14 +150,15 @@ TEST(NumberText, Table) {
 TEST(OpenExternalUrl, OnlyWebAndMailAddressesAreHandedOn) {
     std::vector<std::string> opened;
     Utils::setUrlOpener([&](const std::string& url) { opened.push_back(url); });
-    for (const char* url : {"https://www.facebook.com/quorvale", "HTTP://EXAMPLE.ORG/a?b=c", "mailto:help@quorvale.org",
-                            "javascript:alert(1)", "file:///etc/passwd", "https://", "-https://x.org",
-                            "https://a b.org", "https://x.org/\n--help", "xdg-open", ""}) {
+    for (const char* url :
+         {"https://www.facebook.com/quorvale", "HTTP://EXAMPLE.ORG/a?b=c", "mailto:help@quorvale.org",
+          "javascript:alert(1)", "file:///etc/passwd", "https://", "-https://x.org", "https://a b.org",
+          "https://x.org/\n--help", "xdg-open", ""}) {
         Utils::openExternalURL(url);
     }
     Utils::setUrlOpener({});
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://www.facebook.com/quorvale", "HTTP://EXAMPLE.ORG/a?b=c",
-                                                "mailto:help@quorvale.org"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://www.facebook.com/quorvale",
+                                                "HTTP://EXAMPLE.ORG/a?b=c", "mailto:help@quorvale.org"}));
 }
 
 TEST(OpenExternalUrl, AFailingOpenerIsIgnored) {

@@ -15,7 +15,7 @@ namespace quorvale {
 namespace {
 // Texts keep their line breaks exactly ("\r" included).
 constexpr unsigned kParseOptions = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
-}
+}  // namespace
 
 LocalStorage::LocalStorage(platform::Runtime* runtime) : runtime_(runtime) {
     if (runtime_ == nullptr) return;
@@ -54,9 +54,8 @@ void LocalStorage::open() {
                 std::string type = item.attribute("type").value();
                 std::string key = item.attribute("key").value();
                 if (type == "xml") {
-                    keep(key, LocalValue::fromXml(item.find_child([](pugi::xml_node n) {
-                        return n.type() == pugi::node_element;
-                    })));
+                    keep(key, LocalValue::fromXml(item.find_child(
+                                  [](pugi::xml_node n) { return n.type() == pugi::node_element; })));
                 } else if (type == "string") {
                     keep(key, LocalValue(std::string(item.text().get())));
                 }
@@ -81,7 +80,8 @@ LocalValue LocalStorage::getValue(const std::string& key) const {
 
 void LocalStorage::keep(const std::string& key, const LocalValue& value) {
     auto it = table_.find(key);
-    bool changed = it == table_.end() || it->second.isEmptyValue() || it->second.textForm() != value.textForm();
+    bool changed =
+        it == table_.end() || it->second.isEmptyValue() || it->second.textForm() != value.textForm();
     if (!changed) return;
     table_[key] = value;
     unsaved_ = true;

@@ -43,13 +43,21 @@ LocalValue& LocalValue::operator=(const LocalValue& other) {
     return *this;
 }
 
-const std::string& LocalValue::text() const { return kind_ == Kind::Text ? text_ : kEmpty; }
+const std::string& LocalValue::text() const {
+    return kind_ == Kind::Text ? text_ : kEmpty;
+}
 
-double LocalValue::number() const { return kind_ == Kind::Number ? number_ : std::nan(""); }
+double LocalValue::number() const {
+    return kind_ == Kind::Number ? number_ : std::nan("");
+}
 
-bool LocalValue::boolean() const { return kind_ == Kind::Boolean && flag_; }
+bool LocalValue::boolean() const {
+    return kind_ == Kind::Boolean && flag_;
+}
 
-pugi::xml_node LocalValue::xml() const { return xml_ ? xml_->document_element() : pugi::xml_node(); }
+pugi::xml_node LocalValue::xml() const {
+    return xml_ ? xml_->document_element() : pugi::xml_node();
+}
 
 std::string LocalValue::textForm() const {
     switch (kind_) {

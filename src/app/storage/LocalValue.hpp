@@ -22,8 +22,8 @@ public:
     LocalValue(const char* text) : kind_(Kind::Text), text_(text != nullptr ? text : "") {}
     LocalValue(std::string_view text) : kind_(Kind::Text), text_(text) {}
     template <class T>
-        requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-    LocalValue(T number) : kind_(Kind::Number), number_(static_cast<double>(number)) {}
+    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) LocalValue(T number)
+        : kind_(Kind::Number), number_(static_cast<double>(number)) {}
     LocalValue(bool flag) : kind_(Kind::Boolean), flag_(flag) {}
 
     // A copy of the element (an empty node gives the null value).

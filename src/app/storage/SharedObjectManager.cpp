@@ -20,8 +20,8 @@ namespace {
 bool isPlainName(const std::string& name) {
     if (name.empty() || name.size() > 200 || name == "." || name == "..") return false;
     for (char c : name) {
-        bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '_' ||
-                  c == '-';
+        bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
+                  c == '_' || c == '-';
         if (!ok) return false;
     }
     return true;
@@ -154,7 +154,8 @@ bool SharedObjectManager::copyAside(const std::string& reason) {
     std::error_code ec;
     std::string base = file_.filename().string() + ".unreadable-" + utcStamp();
     fs::path copy = file_.parent_path() / base;
-    for (int n = 1; fs::exists(copy, ec) && n < 1000; ++n) copy = file_.parent_path() / (base + "-" + std::to_string(n));
+    for (int n = 1; fs::exists(copy, ec) && n < 1000; ++n)
+        copy = file_.parent_path() / (base + "-" + std::to_string(n));
     fs::path temp = copy;
     temp += ".tmp";
     bool ok = fs::copy_file(file_, temp, fs::copy_options::overwrite_existing, ec) && !ec;

@@ -47,6 +47,8 @@ void GameVersion::show() {
     gOverlay->show("version " + version(), style);
 }
 
-void GameVersion::setOverlay(IDiagnosticOverlay* overlay) { gOverlay = overlay; }
+void GameVersion::setOverlay(IDiagnosticOverlay* overlay) {
+    gOverlay = overlay;
+}
 
 }  // namespace quorvale

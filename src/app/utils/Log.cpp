@@ -25,9 +25,13 @@ std::string utcNow() {
 }
 }  // namespace
 
-void Log::add(const std::string& message) { lines() += message + " : " + utcNow() + "\n"; }
+void Log::add(const std::string& message) {
+    lines() += message + " : " + utcNow() + "\n";
+}
 
-std::string Log::log() { return GameVersion::version() + "\n" + lines(); }
+std::string Log::log() {
+    return GameVersion::version() + "\n" + lines();
+}
 
 void Log::show() {
     if (gOverlay == nullptr) return;
@@ -44,8 +48,12 @@ void Log::hide() {
     if (gOverlay != nullptr && gOverlay->isShown()) gOverlay->hide();
 }
 
-void Log::setOverlay(IDiagnosticOverlay* overlay) { gOverlay = overlay; }
+void Log::setOverlay(IDiagnosticOverlay* overlay) {
+    gOverlay = overlay;
+}
 
-void Log::clear() { lines().clear(); }
+void Log::clear() {
+    lines().clear();
+}
 
 }  // namespace quorvale

@@ -20,10 +20,15 @@ namespace quorvale {
 
 namespace {
 
-bool isAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 bool isNameChar(char c) {
-    return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-' || isAsciiSpace(c);
+    return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-' ||
+           isAsciiSpace(c);
 }
 
 std::function<void(const std::string&)>& urlOpener() {
@@ -84,13 +89,16 @@ std::optional<std::string> Utils::getAssetNameFromUrl(const std::string& url, Mi
     std::size_t end = start;
     while (end < text.size() && isNameChar(text[end])) ++end;
     if (end == start) {
-        if (policy == MissingName::Throw) throw std::invalid_argument("Could not extract name from String '" + url + "'");
+        if (policy == MissingName::Throw)
+            throw std::invalid_argument("Could not extract name from String '" + url + "'");
         return std::nullopt;
     }
     return text.substr(start, end - start);
 }
 
-CurrencyEntity Utils::parsePrice(const std::string& s) { return CurrencyEntity(s); }
+CurrencyEntity Utils::parsePrice(const std::string& s) {
+    return CurrencyEntity(s);
+}
 
 std::string Utils::formatScore(double iScore, int iPrecision) {
     double scaled = iScore * 100.0;
@@ -153,7 +161,9 @@ void Utils::openExternalURL(const std::string& url, const std::string& /*window*
     }
 }
 
-void Utils::setUrlOpener(std::function<void(const std::string&)> opener) { urlOpener() = std::move(opener); }
+void Utils::setUrlOpener(std::function<void(const std::string&)> opener) {
+    urlOpener() = std::move(opener);
+}
 
 std::string Utils::numberToText(double value) {
     if (std::isnan(value)) return "NaN";
