@@ -1,0 +1,14 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace quorvale {
+
+// An object that fills itself from a plain data object.
+class IObjectDeserializable {
+public:
+    virtual ~IObjectDeserializable() = default;
+    virtual void deserializeObject(const nlohmann::json& data) = 0;
+};
+
+}  // namespace quorvale
