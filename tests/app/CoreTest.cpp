@@ -39,22 +39,21 @@ namespace {
 
 class OtherInterstitials : public IAdsManager {};
 class TunedAdsManager : public AdsManager {};
-class FakeSoundManager : public ISoundManager {};
 
 TEST(CommonManager, SlotsStartEmptyAndKeepWhatIsSet) {
     auto& registry = CommonManager::instance();
     EXPECT_EQ(&registry, &CommonManager::instance());
     EXPECT_EQ(registry.network(), nullptr);
-    EXPECT_EQ(registry.soundManager(), nullptr);
+    EXPECT_EQ(registry.depot(), nullptr);
 
-    FakeSoundManager first;
-    FakeSoundManager second;
-    registry.setSoundManager(&first);
-    EXPECT_EQ(registry.soundManager(), &first);
-    registry.setSoundManager(&second);
-    EXPECT_EQ(registry.soundManager(), &second);
-    registry.setSoundManager(nullptr);
-    EXPECT_EQ(registry.soundManager(), nullptr);
+    Depot first;
+    Depot second;
+    registry.setDepot(&first);
+    EXPECT_EQ(registry.depot(), &first);
+    registry.setDepot(&second);
+    EXPECT_EQ(registry.depot(), &second);
+    registry.setDepot(nullptr);
+    EXPECT_EQ(registry.depot(), nullptr);
 }
 
 TEST(CommonManager, ChartboostSlotKeepsOnlyAnAdsManager) {
