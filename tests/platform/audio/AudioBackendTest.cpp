@@ -10,6 +10,7 @@
 #include "platform/audio/NullAudioBackend.hpp"
 #include "platform/audio/SdlMixerBackend.hpp"
 #include "platform/audio/SoundData.hpp"
+#include "platform/audio/ToneOgg.hpp"
 #include "platform/audio/WavBytes.hpp"
 
 using namespace quorvale::platform;
@@ -40,6 +41,14 @@ TEST_F(Backends, RepeatCountMeansPassesInTotal) {
     EXPECT_EQ(AudioBackend::passCount(5), 5);
     EXPECT_EQ(AudioBackend::passCount(AudioBackend::kRepeatForever), 0);
     EXPECT_EQ(AudioBackend::passCount(-7), 0);
+}
+
+TEST_F(Backends, OggDecodesToItsLength) {
+    for (auto& backend : all()) {
+        auto sound = backend->loadSound(quorvale::test::toneOgg(), "toneOgg");
+        ASSERT_NE(sound, nullptr) << backend->name() << ": " << backend->lastError();
+        EXPECT_NEAR(sound->lengthMs(), 500.0, 1.0) << backend->name();
+    }
 }
 
 TEST_F(Backends, UndecodableBytesGiveNullptrWithTheNameInTheMessage) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -10,6 +12,7 @@
 #include "platform/audio/AudioChannel.hpp"
 #include "platform/audio/NullAudioBackend.hpp"
 #include "platform/audio/SoundData.hpp"
+#include "platform/audio/ToneOgg.hpp"
 #include "platform/audio/WavBytes.hpp"
 
 using namespace quorvale::platform;
@@ -257,4 +260,35 @@ TEST_F(NullAudio, BackendGoingAwayStopsItsChannelsQuietly) {
     runtime.advance(1000);
     EXPECT_EQ(completions, 0);
     EXPECT_DOUBLE_EQ(channel->positionMs(), 30.0);
+}
+
+// Without the mixer's decoders (audio already runs on a driver the null backend must not open a
+// device on), WAV files still load by their header and compressed ones are refused by name.
+TEST(NullAudioWithoutMixer, ReadsWavHeadersOnly) {
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) GTEST_SKIP() << "audio is in use";
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
+    const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!started) GTEST_SKIP() << "no disk audio driver: " << SDL_GetError();
+    {
+        auto clock = std::make_shared<ManualClock>();
+        Runtime runtime(clock);
+        NullAudioBackend audio(runtime, 2);
+        EXPECT_FALSE(audio.decodesCompressed());
+        auto wav = audio.loadSound(makeWav(22050, 2, 8, 11025), "wav");
+        ASSERT_NE(wav, nullptr);
+        EXPECT_DOUBLE_EQ(wav->lengthMs(), 500.0);
+        EXPECT_EQ(audio.loadSound(quorvale::test::toneOgg(), "ogg"), nullptr);
+        EXPECT_NE(audio.lastError().find("\"ogg\""), std::string::npos);
+        EXPECT_EQ(audio.loadSound(makeWav(44100, 1, 16, 0), "empty"), nullptr);
+        // Timing works the same on a sound known by its header.
+        int completions = 0;
+        auto channel = audio.play(wav, 100, 1.0, 2);
+        channel->setOnComplete([&] { ++completions; });
+        runtime.advance(899);
+        EXPECT_EQ(completions, 0);
+        runtime.advance(1);
+        EXPECT_EQ(completions, 1);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -163,6 +163,16 @@ TEST_F(SdlMixer, MixerEndReportedOnAnotherThreadCompletesOnTheLoopThread) {
     EXPECT_FALSE(channel->wasStopped());
     runtime.advance(100);
     EXPECT_EQ(calls.size(), 1u);
+    // A halt in the middle of a pass from a start position ends the play; the passes left do not start.
+    int halted = 0;
+    auto fromMiddle = audio->play(longTone, 50, 1.0, 3);
+    fromMiddle->setOnComplete([&] { ++halted; });
+    const int middleSlot = fromMiddle->slot();
+    std::thread([middleSlot] { Mix_HaltChannel(middleSlot); }).join();
+    EXPECT_EQ(Mix_Playing(middleSlot), 0);
+    runtime.advance(17);
+    EXPECT_EQ(halted, 1);
+    EXPECT_EQ(audio->busyChannelCount(), 0);
     // Stopped after the mixer's report but before the loop delivered it: no completion.
     int late = 0;
     auto other = audio->play(tone, 0, 1.0, AudioBackend::kRepeatForever);
