@@ -14,7 +14,7 @@ class SoundData;
 // at once (music, loops and effects alike).
 //
 // Repeat count, as every play() takes it: the number of passes in total.
-//   - 0 and 1 both play the sound once, as the loop count of the original runtime did;
+//   - 0 and 1 both play the sound once (0 reads as "no repeats");
 //   - N > 1 plays N passes;
 //   - kRepeatForever (or any negative count) repeats until the channel is stopped.
 // The first pass starts at the start position; every later pass plays the whole sound from its start.

@@ -37,7 +37,8 @@ protected:
     void outputResume() override { scheduleEnd(); }
     void outputStop() override {
         cancelEnd();
-        backend_.release(slot());
+        // The backend may have been its only owner: free it at the end of the turn, not inside stop().
+        if (auto released = backend_.release(slot())) backend_.runtime_.disposeLater(std::move(released));
     }
 
 private:

@@ -292,3 +292,16 @@ TEST(NullAudioWithoutMixer, ReadsWavHeadersOnly) {
     }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
+
+TEST_F(NullAudio, StoppingAChannelOnlyTheBackendHoldsIsSafe) {
+    AudioChannel* raw = nullptr;
+    {
+        auto channel = audio.play(tone, 0, 1.0, AudioBackend::kRepeatForever);
+        raw = channel.get();
+    }
+    runtime.advance(20);
+    raw->stop();  // frees nothing until the end of the loop turn
+    EXPECT_TRUE(raw->wasStopped());
+    EXPECT_EQ(audio.busyChannelCount(), 0);
+    runtime.advance(1);
+}
