@@ -50,7 +50,9 @@ void MovieClip::removeFrameAt(int index) {
         setTexture(nullptr);
         return;
     }
-    setCurrentFrame(std::min(currentFrame_, numFrames() - 1));
+    // Keep showing the same frame when an earlier one goes.
+    int frame = index < currentFrame_ ? currentFrame_ - 1 : currentFrame_;
+    setCurrentFrame(std::min(frame, numFrames() - 1));
 }
 
 std::shared_ptr<Texture> MovieClip::getFrameTexture(int index) const {

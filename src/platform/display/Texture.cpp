@@ -19,6 +19,27 @@ void setError(std::string* error, std::string message) {
     if (error != nullptr) *error = std::move(message);
 }
 
+// Pictures larger than this on either side are refused before decoding (no GPU here takes more).
+constexpr std::uint32_t kMaxImageSide = 16384;
+
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// A PNG starts with its 13-byte IHDR chunk, which gives the size.
+bool checkPngHeader(const unsigned char* bytes, std::size_t size, std::string* error) {
+    if (size < 33 || bigEndian32(bytes + 8) != 13 || std::memcmp(bytes + 12, "IHDR", 4) != 0) {
+        setError(error, "not a PNG image: no image header");
+        return false;
+    }
+    std::uint32_t w = bigEndian32(bytes + 16), h = bigEndian32(bytes + 20);
+    if (w == 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide) {
+        setError(error, "PNG image size " + std::to_string(w) + "x" + std::to_string(h) + " out of range");
+        return false;
+    }
+    return true;
+}
+
 double validScale(double scale) { return (std::isfinite(scale) && scale > 0.0) ? scale : 1.0; }
 
 }  // namespace
@@ -39,6 +60,7 @@ std::shared_ptr<Texture> Texture::fromBytes(const void* data, std::size_t size, 
         setError(error, "not a PNG or JPEG image (" + std::to_string(size) + " bytes)");
         return nullptr;
     }
+    if (type[0] == 'P' && !checkPngHeader(bytes, size, error)) return nullptr;
     if (size > static_cast<std::size_t>(INT32_MAX)) {
         setError(error, "image data too large");
         return nullptr;

@@ -22,8 +22,9 @@ namespace quorvale::platform {
 // relative to the region, so usually zero or negative: the region is drawn at (−frame.x, −frame.y).
 class Texture {
 public:
-    // Decodes a PNG or JPEG picture from bytes. Anything else is refused: nullptr, with a message in
-    // *error when given.
+    // Decodes a PNG or JPEG picture from bytes, completely, before returning. Anything else is
+    // refused (as are PNGs larger than 16384 pixels on a side): nullptr, with a message in *error
+    // when given.
     static std::shared_ptr<Texture> fromBytes(const void* data, std::size_t size, double scale = 1.0,
                                               std::string* error = nullptr);
     static std::shared_ptr<Texture> fromBytes(const std::string& bytes, double scale = 1.0,
