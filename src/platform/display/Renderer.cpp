@@ -46,26 +46,40 @@ void Renderer::invalidateTextures() {
 void Renderer::render(Stage& stage) {
     resetStats();
     clips_.clear();
+    vertices_.clear();
+    indices_.clear();
     batchTexture_ = nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
 
     int ow = 0, oh = 0;
     outputSize(ow, oh);
-    if (ow <= 0 || oh <= 0 || stage.stageWidth() <= 0 || stage.stageHeight() <= 0) return;
     Rectangle vp = stage.viewPortIn(ow, oh);
+    const std::uint32_t c = stage.color();
+    const Uint8 r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    const bool fullWindow = std::lround(vp.x) <= 0 && std::lround(vp.y) <= 0 && std::lround(vp.right()) >= ow &&
+                            std::lround(vp.bottom()) >= oh;
+    if (fullWindow) {
+        SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
+        SDL_RenderClear(renderer_);
+    } else {
+        // Bars around the stage, then the stage's own area in its colour.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_FRect area{static_cast<float>(vp.x), static_cast<float>(vp.y), static_cast<float>(vp.width),
+                       static_cast<float>(vp.height)};
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
+        SDL_RenderFillRectF(renderer_, &area);
+    }
+    if (ow <= 0 || oh <= 0 || !stage.hasVisibleArea()) return;
+
     Matrix toOutput = stage.transformationMatrix().then(
         Matrix(vp.width / stage.stageWidth(), 0, 0, vp.height / stage.stageHeight(), vp.x, vp.y));
-    if (!pushClipRect(vp)) return;
-    RenderState state{toOutput, 1.0, BlendMode::Normal};
-    drawTexture(nullptr, Rectangle(0, 0, stage.stageWidth(), stage.stageHeight()), state, stage.color());
-    if (stage.hasVisibleArea()) {
-        state.alpha = stage.alpha();
-        if (stage.blendMode() != BlendMode::Auto) state.blendMode = stage.blendMode();
-        stage.render(*this, state);
-    }
-    popClipRect();
+    // Content that reaches past the stage is cut at the viewport when there are bars.
+    if (!fullWindow && !pushClipRect(vp)) return;
+    RenderState state{toOutput, stage.alpha(), stage.blendMode() == BlendMode::Auto ? BlendMode::Normal : stage.blendMode()};
+    stage.render(*this, state);
+    if (!fullWindow) popClipRect();
     flush();
 }
 

@@ -183,14 +183,14 @@ TEST_F(DisplayRender, RunsOfTheSameTextureAndBlendGoOutInOneCall) {
         img->setPosition(i * 3, i % 7);
     }
     window->renderFrame();
-    // The stage background (white texture) and one call for all fifty images.
-    EXPECT_EQ(window->renderer().stats().drawCalls, 2);
-    EXPECT_EQ(window->renderer().stats().quads, 51);
+    // One call for all fifty images.
+    EXPECT_EQ(window->renderer().stats().drawCalls, 1);
+    EXPECT_EQ(window->renderer().stats().quads, 50);
 
     stage->addChildAt(std::make_shared<Quad>(5, 5), 25);  // another texture in the middle splits the run
     stage->getChildAt(10)->setBlendMode(BlendMode::Add);  // and so does a change of blend mode
     window->renderFrame();
-    EXPECT_EQ(window->renderer().stats().drawCalls, 6);
+    EXPECT_EQ(window->renderer().stats().drawCalls, 5);
 }
 
 TEST_F(DisplayRender, StageIsLetterboxedIntoAWindowOfAnotherShape) {
@@ -254,7 +254,7 @@ TEST_F(DisplayRender, RuntimeFramesRenderAndWindowResizesReachTheStage) {
     stage->addChild(std::make_shared<Quad>(10, 10));
     window->renderer().resetStats();
     runtime.advance(17);
-    EXPECT_EQ(window->renderer().stats().quads, 2);
+    EXPECT_EQ(window->renderer().stats().quads, 1);
 
     std::vector<int> widths;
     stage->addEventListener(DisplayEvent::RESIZE, this, [&](Event& e) { widths.push_back(e.dataAs<ResizeData>()->width); });
