@@ -31,6 +31,12 @@ struct WindowOptions {
 // The application window: an SDL window, its SDL renderer and the Renderer that draws a stage into
 // it. attach() hooks it into the runtime: every frame renders the stage and presents; window
 // resizes reach the stage; a lost device makes textures upload again.
+//
+//   auto stage = std::make_shared<Stage>(1280, 720);
+//   auto window = Window::create(stage);   // nullptr + message when no renderer works
+//   window->attach(runtime);               // frames, resizes and touch input from now on
+//   stage->addChild(std::make_shared<Image>(Texture::fromFile(path)));
+//   runtime.run();
 class Window {
 public:
     // nullptr, with the reason in *error, when no window or renderer can be made.

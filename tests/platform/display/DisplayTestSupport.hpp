@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstdint>
 #include <memory>
@@ -51,6 +53,22 @@ inline bool near(std::uint32_t a, std::uint32_t b, int tolerance = 3) {
         if (ca - cb > tolerance || cb - ca > tolerance) return false;
     }
     return true;
+}
+
+// Mesa's CPU OpenGL driver keeps some allocations for the life of the process and is unloaded when
+// the last window closes, so the leak checker of the sanitizer build cannot even name it. Pinning the
+// driver's libraries keeps them named, and the suppressions below (in RenderTest.cpp) skip them.
+inline void pinGraphicsDriver() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            std::string path = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            if (path.find("_dri.so") != std::string::npos || path.find("libLLVM") != std::string::npos ||
+                path.find("libgallium") != std::string::npos || path.find("mesa") != std::string::npos) {
+                dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
 }
 
 }  // namespace quorvale::platform::testing

@@ -21,6 +21,11 @@
 using namespace quorvale::platform;
 using namespace quorvale::platform::testing;
 
+// Leaks of the graphics driver (see pinGraphicsDriver) are not ours to fix.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:_dri.so\nleak:libLLVM\nleak:libgallium\nleak:mesa\nleak:libGLX\nleak:libEGL\n";
+}
+
 namespace {
 
 struct Frame {
@@ -39,6 +44,7 @@ std::unique_ptr<Window> openWindow(const std::shared_ptr<Stage>& stage, int w, i
     std::string error;
     auto window = Window::create(stage, options, &error);
     EXPECT_NE(window, nullptr) << error;
+    pinGraphicsDriver();
     return window;
 }
 
@@ -63,6 +69,7 @@ TEST(DisplayWindow, HeadlessWindowRunsOnOpenGl) {
     std::string error;
     auto window = Window::create(stage, {}, &error);
     ASSERT_NE(window, nullptr) << error;
+    pinGraphicsDriver();
     EXPECT_EQ(window->rendererName(), "opengl");
     int w = 0, h = 0;
     window->renderer().outputSize(w, h);
