@@ -1,0 +1,185 @@
+#include "platform/display/Renderer.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/display/DisplayObject.hpp"
+#include "platform/display/Stage.hpp"
+#include "platform/display/Texture.hpp"
+#include "platform/display/TextureSource.hpp"
+
+namespace quorvale::platform {
+
+Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), white_(TextureSource::fromColor(1, 1, 0xFFFFFFFF)) {
+    vertices_.reserve(4 * 1024);
+    indices_.reserve(6 * 1024);
+}
+
+Renderer::~Renderer() {
+    for (auto& w : uploads_) {
+        if (auto s = w.lock()) s->forgetRenderer(*this);
+    }
+}
+
+void Renderer::outputSize(int& width, int& height) const {
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) width = height = 0;
+}
+
+void Renderer::trackUpload(std::weak_ptr<TextureSource> source) {
+    uploads_.push_back(std::move(source));
+    if (uploads_.size() >= pruneAt_) {
+        std::erase_if(uploads_, [](const auto& w) { return w.expired(); });
+        pruneAt_ = std::max<std::size_t>(64, uploads_.size() * 2);
+    }
+}
+
+void Renderer::invalidateTextures() {
+    flush();
+    for (auto& w : uploads_) {
+        if (auto s = w.lock()) s->releaseUpload();
+    }
+    uploads_.clear();
+}
+
+void Renderer::render(Stage& stage) {
+    resetStats();
+    clips_.clear();
+    vertices_.clear();
+    indices_.clear();
+    batchTexture_ = nullptr;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+
+    int ow = 0, oh = 0;
+    outputSize(ow, oh);
+    Rectangle vp = stage.viewPortIn(ow, oh);
+    const std::uint32_t c = stage.color();
+    const Uint8 r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    const bool fullWindow = std::lround(vp.x) <= 0 && std::lround(vp.y) <= 0 && std::lround(vp.right()) >= ow &&
+                            std::lround(vp.bottom()) >= oh;
+    if (fullWindow) {
+        SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
+        SDL_RenderClear(renderer_);
+    } else {
+        // Bars around the stage, then the stage's own area in its colour.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_FRect area{static_cast<float>(vp.x), static_cast<float>(vp.y), static_cast<float>(vp.width),
+                       static_cast<float>(vp.height)};
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
+        SDL_RenderFillRectF(renderer_, &area);
+    }
+    if (ow <= 0 || oh <= 0 || !stage.hasVisibleArea()) return;
+
+    Matrix toOutput = stage.transformationMatrix().then(
+        Matrix(vp.width / stage.stageWidth(), 0, 0, vp.height / stage.stageHeight(), vp.x, vp.y));
+    // Content that reaches past the stage is cut at the viewport when there are bars.
+    if (!fullWindow && !pushClipRect(vp)) return;
+    RenderState state{toOutput, stage.alpha(), stage.blendMode() == BlendMode::Auto ? BlendMode::Normal : stage.blendMode()};
+    stage.render(*this, state);
+    if (!fullWindow) popClipRect();
+    flush();
+}
+
+void Renderer::renderObject(DisplayObject& object, const Matrix& parentToOutput, double alpha, BlendMode blendMode) {
+    if (!object.hasVisibleArea()) return;
+    RenderState state;
+    state.matrix = object.transformationMatrix().then(parentToOutput);
+    state.alpha = alpha * object.alpha();
+    state.blendMode = object.blendMode() == BlendMode::Auto ? (blendMode == BlendMode::Auto ? BlendMode::Normal : blendMode)
+                                                            : object.blendMode();
+    object.render(*this, state);
+    flush();
+}
+
+void Renderer::drawTexture(const Texture* texture, const Rectangle& r, const RenderState& state, std::uint32_t rgb) {
+    if (state.alpha <= 0.0) return;
+    SDL_Texture* t = nullptr;
+    float uv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    if (texture != nullptr) {
+        if (!texture->source()) return;
+        t = texture->source()->textureFor(*this);
+        texture->uv(uv[0], uv[1], uv[2], uv[3]);
+    } else {
+        t = white_->textureFor(*this);
+    }
+    if (t == nullptr) return;
+    const Matrix& m = state.matrix;
+    Point p0 = m.transformPoint(r.x, r.y);
+    double rx = m.a * r.width, ry = m.b * r.width;    // along the local x axis
+    double dx = m.c * r.height, dy = m.d * r.height;  // along the local y axis
+    float xy[8] = {static_cast<float>(p0.x),           static_cast<float>(p0.y),
+                   static_cast<float>(p0.x + rx),      static_cast<float>(p0.y + ry),
+                   static_cast<float>(p0.x + dx),      static_cast<float>(p0.y + dy),
+                   static_cast<float>(p0.x + rx + dx), static_cast<float>(p0.y + ry + dy)};
+    double a = std::clamp(state.alpha, 0.0, 1.0);
+    SDL_Color color{static_cast<Uint8>((rgb >> 16) & 0xFF), static_cast<Uint8>((rgb >> 8) & 0xFF),
+                    static_cast<Uint8>(rgb & 0xFF), static_cast<Uint8>(std::lround(a * 255.0))};
+    addQuad(t, xy, uv, color, state.blendMode == BlendMode::Auto ? BlendMode::Normal : state.blendMode);
+}
+
+void Renderer::addQuad(SDL_Texture* texture, const float* xy, const float* uv, SDL_Color color, BlendMode mode) {
+    if (texture != batchTexture_ || mode != batchBlend_) {
+        flush();
+        batchTexture_ = texture;
+        batchBlend_ = mode;
+    }
+    int base = static_cast<int>(vertices_.size());
+    vertices_.push_back(SDL_Vertex{{xy[0], xy[1]}, color, {uv[0], uv[1]}});
+    vertices_.push_back(SDL_Vertex{{xy[2], xy[3]}, color, {uv[2], uv[1]}});
+    vertices_.push_back(SDL_Vertex{{xy[4], xy[5]}, color, {uv[0], uv[3]}});
+    vertices_.push_back(SDL_Vertex{{xy[6], xy[7]}, color, {uv[2], uv[3]}});
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
+    ++stats_.quads;
+}
+
+void Renderer::flush() {
+    if (vertices_.empty() || batchTexture_ == nullptr) {
+        vertices_.clear();
+        indices_.clear();
+        return;
+    }
+    SDL_SetTextureBlendMode(batchTexture_, batchBlend_ == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    if (SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size())) == 0) {
+        ++stats_.drawCalls;
+    }
+    vertices_.clear();
+    indices_.clear();
+}
+
+bool Renderer::pushClipRect(const Rectangle& outputRect) {
+    long l = std::lround(outputRect.left()), t = std::lround(outputRect.top());
+    long r = std::lround(outputRect.right()), b = std::lround(outputRect.bottom());
+    if (!clips_.empty()) {
+        const SDL_Rect& top = clips_.back();
+        l = std::max<long>(l, top.x);
+        t = std::max<long>(t, top.y);
+        r = std::min<long>(r, top.x + top.w);
+        b = std::min<long>(b, top.y + top.h);
+    }
+    if (r <= l || b <= t) return false;
+    flush();
+    clips_.push_back(SDL_Rect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l), static_cast<int>(b - t)});
+    applyClip();
+    return true;
+}
+
+void Renderer::popClipRect() {
+    if (clips_.empty()) return;
+    flush();
+    clips_.pop_back();
+    applyClip();
+}
+
+void Renderer::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    } else {
+        SDL_RenderSetClipRect(renderer_, &clips_.back());
+    }
+}
+
+}  // namespace quorvale::platform

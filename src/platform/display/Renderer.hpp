@@ -1,0 +1,88 @@
+#pragma once
+
+// Draws the display list with an SDL_Renderer. Every object becomes textured triangles fed to
+// SDL_RenderGeometry; consecutive quads that share a texture, a blend mode and a clip rectangle go
+// out in one call. Vertices are transformed on the CPU, so skew, rotation and scale of any depth
+// cost the same. Quads without a texture use a 1×1 white texture, so they batch with each other.
+
+#include <SDL_render.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/display/BlendMode.hpp"
+#include "platform/display/Matrix.hpp"
+#include "platform/display/Rectangle.hpp"
+#include "platform/display/RenderState.hpp"
+
+namespace quorvale::platform {
+
+class DisplayObject;
+class Stage;
+class Texture;
+class TextureSource;
+
+class Renderer {
+public:
+    struct Stats {
+        int drawCalls = 0;
+        int quads = 0;
+    };
+
+    // Does not own the SDL renderer; must be destroyed before it.
+    explicit Renderer(SDL_Renderer* renderer);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    // The size of the render target in pixels.
+    void outputSize(int& width, int& height) const;
+
+    // One frame: clears the target, fills the stage's viewport with the stage colour and draws the
+    // stage into it. Does not present. Resets the statistics.
+    void render(Stage& stage);
+    // Draws one object (and its children) with its parent's space mapped to output pixels by
+    // parentToOutput, on top of what is there.
+    void renderObject(DisplayObject& object, const Matrix& parentToOutput, double alpha = 1.0,
+                      BlendMode blendMode = BlendMode::Normal);
+
+    // --- Used by display objects while they draw ---
+    // The texture's region stretched over localRect (texture null: a plain rectangle), tinted by
+    // rgb (0xRRGGBB) and state.alpha.
+    void drawTexture(const Texture* texture, const Rectangle& localRect, const RenderState& state,
+                     std::uint32_t rgb = 0xFFFFFF);
+    // Cuts drawing to a rectangle in output pixels, intersected with the current one. False (and
+    // nothing pushed) when the result is empty: skip the content then.
+    bool pushClipRect(const Rectangle& outputRect);
+    void popClipRect();
+    // Sends the pending batch.
+    void flush();
+
+    // The device lost its textures: every upload is dropped and redone on next use.
+    void invalidateTextures();
+    // Called by TextureSource when it uploads to this renderer.
+    void trackUpload(std::weak_ptr<TextureSource> source);
+
+    const Stats& stats() const { return stats_; }
+    void resetStats() { stats_ = {}; }
+
+private:
+    void addQuad(SDL_Texture* texture, const float* xy, const float* uv, SDL_Color color, BlendMode mode);
+    void applyClip();
+
+    SDL_Renderer* renderer_;
+    std::shared_ptr<TextureSource> white_;
+    std::vector<std::weak_ptr<TextureSource>> uploads_;
+    std::size_t pruneAt_ = 64;
+
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    SDL_Texture* batchTexture_ = nullptr;
+    BlendMode batchBlend_ = BlendMode::Normal;
+    std::vector<SDL_Rect> clips_;
+    Stats stats_;
+};
+
+}  // namespace quorvale::platform

@@ -1,0 +1,31 @@
+#include "platform/display/Touch.hpp"
+
+#include "platform/display/DisplayObject.hpp"
+#include "platform/display/DisplayObjectContainer.hpp"
+
+namespace quorvale::platform {
+
+bool Touch::isTouching(const DisplayObject* object) const {
+    if (object == nullptr) return false;
+    auto t = target_.lock();
+    for (const DisplayObject* o = t.get(); o != nullptr; o = o->parent()) {
+        if (o == object) return true;
+    }
+    return false;
+}
+
+Point Touch::getLocation(const DisplayObject* space) const {
+    Point g(globalX_, globalY_);
+    return space != nullptr ? space->globalToLocal(g) : g;
+}
+
+Point Touch::getPreviousLocation(const DisplayObject* space) const {
+    Point g(previousGlobalX_, previousGlobalY_);
+    return space != nullptr ? space->globalToLocal(g) : g;
+}
+
+Point Touch::getMovement(const DisplayObject* space) const {
+    return getLocation(space) - getPreviousLocation(space);
+}
+
+}  // namespace quorvale::platform

@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <numbers>
+#include <string>
+
+#include "DisplayTestSupport.hpp"
+#include "platform/Runtime.hpp"
+#include "platform/display/DisplayEvent.hpp"
+#include "platform/display/Image.hpp"
+#include "platform/display/Quad.hpp"
+#include "platform/display/Sprite.hpp"
+#include "platform/display/Stage.hpp"
+#include "platform/display/TextField.hpp"
+#include "platform/display/Window.hpp"
+
+using namespace quorvale::platform;
+using namespace quorvale::platform::testing;
+
+// Leaks of the graphics driver (see pinGraphicsDriver) are not ours to fix.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:_dri.so\nleak:libLLVM\nleak:libgallium\nleak:mesa\nleak:libGLX\nleak:libEGL\n";
+}
+
+namespace {
+
+struct Frame {
+    SDL_Surface* surface;
+    explicit Frame(SDL_Surface* s) : surface(s) {}
+    ~Frame() { SDL_FreeSurface(surface); }
+    std::uint32_t at(int x, int y) const { return pixelAt(surface, x, y); }
+};
+
+std::unique_ptr<Window> openWindow(const std::shared_ptr<Stage>& stage, int w, int h,
+                                   std::vector<std::string> drivers = {"opengl", "software"}) {
+    WindowOptions options;
+    options.width = w;
+    options.height = h;
+    options.renderDrivers = std::move(drivers);
+    std::string error;
+    auto window = Window::create(stage, options, &error);
+    EXPECT_NE(window, nullptr) << error;
+    pinGraphicsDriver();
+    return window;
+}
+
+struct DisplayRender : ::testing::Test {
+    std::shared_ptr<Stage> stage = std::make_shared<Stage>(200, 100, 0x0000FF);
+    std::unique_ptr<Window> window = openWindow(stage, 200, 100);
+
+    Frame frame() { return Frame(window->capture()); }
+};
+
+std::shared_ptr<Texture> solid(int w, int h, std::uint32_t argb) {
+    std::string error;
+    auto t = Texture::fromBytes(pngBytes(w, h, argb), 1.0, &error);
+    EXPECT_NE(t, nullptr) << error;
+    return t;
+}
+
+}  // namespace
+
+TEST(DisplayWindow, HeadlessWindowRunsOnOpenGl) {
+    auto stage = std::make_shared<Stage>(1280, 720);
+    std::string error;
+    auto window = Window::create(stage, {}, &error);
+    ASSERT_NE(window, nullptr) << error;
+    pinGraphicsDriver();
+    EXPECT_EQ(window->rendererName(), "opengl");
+    int w = 0, h = 0;
+    window->renderer().outputSize(w, h);
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    EXPECT_EQ(stage->windowWidth(), 1280);
+}
+
+TEST(DisplayWindow, SoftwareRendererIsTheLastResort) {
+    auto stage = std::make_shared<Stage>(40, 30, 0x00FF00);
+    auto window = openWindow(stage, 40, 30, {"no-such-driver", "software"});
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->rendererName(), "software");
+    auto q = stage->addChild(std::make_shared<Quad>(10, 10, 0xFF0000));
+    Frame f(window->capture());
+    EXPECT_EQ(f.at(5, 5), 0xFFFF0000u);
+    EXPECT_EQ(f.at(20, 20), 0xFF00FF00u);
+
+    std::string error;
+    EXPECT_EQ(Window::create(stage, WindowOptions{.renderDrivers = {"no-such-driver"}}, &error), nullptr);
+    EXPECT_NE(error.find("no-such-driver"), std::string::npos) << error;
+}
+
+TEST_F(DisplayRender, QuadsImagesAlphaTintClippingAndTransforms) {
+    ASSERT_NE(window, nullptr);
+    auto red = stage->addChild(std::make_shared<Quad>(60, 60, 0xFF0000));
+    red->setPosition(10, 10);
+    auto green = stage->addChild(std::make_shared<Image>(solid(40, 40, 0xFF00FF00)));
+    green->setPosition(40, 40);
+    green->setAlpha(0.5);
+    auto clipped = stage->addChild(std::make_shared<Sprite>());
+    clipped->setPosition(120, 10);
+    clipped->setClipRect(Rectangle(0, 0, 20, 20));
+    clipped->addChild(std::make_shared<Quad>(60, 60, 0xFFFF00));
+    // A white picture tinted red; a 30×10 bar turned a quarter clockwise about its origin.
+    auto tinted = stage->addChild(std::make_shared<Image>(solid(8, 8, 0xFFFFFFFF)));
+    tinted->setPosition(180, 80);
+    tinted->setColor(0xFF0000);
+    auto bar = stage->addChild(std::make_shared<Quad>(30, 10, 0xFFFFFF));
+    bar->setPosition(160, 60);
+    bar->setRotation(std::numbers::pi / 2);
+
+    Frame f = frame();
+    EXPECT_EQ(f.at(5, 5), 0xFF0000FFu);                        // stage colour
+    EXPECT_EQ(f.at(20, 20), 0xFFFF0000u);                      // red alone
+    EXPECT_TRUE(near(f.at(50, 50), 0xFF808000u)) << std::hex << f.at(50, 50);  // half green over red
+    EXPECT_TRUE(near(f.at(75, 75), 0xFF008080u)) << std::hex << f.at(75, 75);  // half green over blue
+    EXPECT_EQ(f.at(125, 15), 0xFFFFFF00u);                     // inside the clip
+    EXPECT_EQ(f.at(145, 15), 0xFF0000FFu);                     // the rest of the yellow quad is cut
+    EXPECT_EQ(f.at(125, 45), 0xFF0000FFu);
+    EXPECT_EQ(f.at(184, 84), 0xFFFF0000u);                     // tinted
+    EXPECT_EQ(f.at(155, 80), 0xFFFFFFFFu);                     // the bar now spans x 150..160, y 60..90
+    EXPECT_EQ(f.at(165, 65), 0xFF0000FFu);
+    // Hidden objects and objects with no alpha draw nothing.
+    red->setVisible(false);
+    green->setAlpha(0);
+    Frame g = frame();
+    EXPECT_EQ(g.at(20, 20), 0xFF0000FFu);
+    EXPECT_EQ(g.at(75, 75), 0xFF0000FFu);
+}
+
+TEST_F(DisplayRender, AlphaMultipliesDownTheTreeAndAddBlendsAdd) {
+    ASSERT_NE(window, nullptr);
+    stage->setColor(0x000000);
+    auto outer = stage->addChild(std::make_shared<Sprite>());
+    outer->setAlpha(0.5);
+    auto inner = outer->addChild(std::make_shared<Sprite>());
+    inner->setAlpha(0.5);
+    inner->addChild(std::make_shared<Quad>(20, 20, 0xFFFFFF));
+
+    auto base = stage->addChild(std::make_shared<Quad>(20, 20, 0xFF0000));
+    base->setX(50);
+    auto glow = stage->addChild(std::make_shared<Sprite>());
+    glow->setBlendMode(BlendMode::Add);
+    glow->setX(50);
+    glow->addChild(std::make_shared<Quad>(20, 20, 0x00FF00));  // inherits "add" from its parent
+
+    // Nested clips intersect: 0..30 and 20..50 leave 20..30.
+    auto clipA = stage->addChild(std::make_shared<Sprite>());
+    clipA->setPosition(100, 0);
+    clipA->setClipRect(Rectangle(0, 0, 30, 30));
+    auto clipB = clipA->addChild(std::make_shared<Sprite>());
+    clipB->setClipRect(Rectangle(20, 0, 30, 30));
+    clipB->addChild(std::make_shared<Quad>(60, 60, 0xFFFFFF));
+
+    Frame f = frame();
+    EXPECT_TRUE(near(f.at(10, 10), 0xFF404040u)) << std::hex << f.at(10, 10);
+    EXPECT_EQ(f.at(60, 10), 0xFFFFFF00u);
+    EXPECT_EQ(f.at(115, 10), 0xFF000000u);
+    EXPECT_EQ(f.at(125, 10), 0xFFFFFFFFu);
+    EXPECT_EQ(f.at(135, 10), 0xFF000000u);
+}
+
+TEST_F(DisplayRender, TrimmedTexturesSitInsideTheirFrame) {
+    ASSERT_NE(window, nullptr);
+    // A 10×10 red region whose untrimmed frame is 20×20 with the region 5 in from the top-left.
+    auto region = Texture::fromTexture(solid(10, 10, 0xFFFF0000), Rectangle(0, 0, 10, 10), Rectangle(-5, -5, 20, 20));
+    auto img = stage->addChild(std::make_shared<Image>(region));
+    EXPECT_DOUBLE_EQ(img->width(), 20);
+    Frame f = frame();
+    EXPECT_EQ(f.at(2, 2), 0xFF0000FFu);
+    EXPECT_EQ(f.at(7, 7), 0xFFFF0000u);
+    EXPECT_EQ(f.at(17, 17), 0xFF0000FFu);
+    // Scaled to twice the size, the region moves and grows with the frame.
+    img->setScale(2);
+    Frame g = frame();
+    EXPECT_EQ(g.at(8, 8), 0xFF0000FFu);
+    EXPECT_EQ(g.at(12, 12), 0xFFFF0000u);
+    EXPECT_EQ(g.at(28, 28), 0xFFFF0000u);
+    EXPECT_EQ(g.at(32, 32), 0xFF0000FFu);
+}
+
+TEST_F(DisplayRender, RunsOfTheSameTextureAndBlendGoOutInOneCall) {
+    ASSERT_NE(window, nullptr);
+    auto tex = solid(4, 4, 0xFFFFFFFF);
+    for (int i = 0; i < 50; ++i) {
+        auto img = stage->addChild(std::make_shared<Image>(tex));
+        img->setPosition(i * 3, i % 7);
+    }
+    window->renderFrame();
+    // One call for all fifty images.
+    EXPECT_EQ(window->renderer().stats().drawCalls, 1);
+    EXPECT_EQ(window->renderer().stats().quads, 50);
+
+    stage->addChildAt(std::make_shared<Quad>(5, 5), 25);  // another texture in the middle splits the run
+    stage->getChildAt(10)->setBlendMode(BlendMode::Add);  // and so does a change of blend mode
+    window->renderFrame();
+    EXPECT_EQ(window->renderer().stats().drawCalls, 5);
+}
+
+TEST_F(DisplayRender, StageIsLetterboxedIntoAWindowOfAnotherShape) {
+    ASSERT_NE(window, nullptr);
+    auto square = std::make_shared<Stage>(100, 100, 0xFF0000);
+    auto w = openWindow(square, 200, 100);
+    ASSERT_NE(w, nullptr);
+    auto q = square->addChild(std::make_shared<Quad>(50, 50, 0x00FF00));
+    Frame f(w->capture());
+    EXPECT_EQ(f.at(25, 50), 0xFF000000u);   // bar
+    EXPECT_EQ(f.at(175, 50), 0xFF000000u);  // bar
+    EXPECT_EQ(f.at(60, 10), 0xFF00FF00u);   // the quad at the stage's top-left, window x 50
+    EXPECT_EQ(f.at(120, 80), 0xFFFF0000u);  // stage colour
+    // A quad reaching outside the stage is cut at the viewport.
+    q->setX(-40);
+    Frame g(w->capture());
+    EXPECT_EQ(g.at(40, 10), 0xFF000000u);
+}
+
+TEST_F(DisplayRender, TexturesComeBackAfterADeviceResetOrANewRenderer) {
+    ASSERT_NE(window, nullptr);
+    auto tex = solid(8, 8, 0xFFFF00FF);  // made before it is ever drawn
+    auto img = stage->addChild(std::make_shared<Image>(tex));
+    EXPECT_EQ(frame().at(4, 4), 0xFFFF00FFu);
+    EXPECT_TRUE(tex->source()->isUploadedTo(window->renderer()));
+
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    window->handleSdlEvent(reset);
+    EXPECT_FALSE(tex->source()->isUploadedTo(window->renderer()));
+    EXPECT_EQ(frame().at(4, 4), 0xFFFF00FFu);
+
+    // A new window and renderer: the same texture uploads there.
+    window.reset();
+    auto again = openWindow(stage, 200, 100);
+    ASSERT_NE(again, nullptr);
+    Frame f(again->capture());
+    EXPECT_EQ(f.at(4, 4), 0xFFFF00FFu);
+}
+
+TEST_F(DisplayRender, ScreenshotIsAPngOfTheFrame) {
+    ASSERT_NE(window, nullptr);
+    stage->addChild(std::make_shared<Quad>(50, 50, 0xFF8000));
+    auto path = std::filesystem::temp_directory_path() / ("quorvale-shot-" + std::to_string(::getpid()) + ".png");
+    std::string error;
+    ASSERT_TRUE(window->saveScreenshot(path, &error)) << error;
+    auto shot = Texture::fromFile(path, 1.0, &error);
+    std::filesystem::remove(path);
+    ASSERT_NE(shot, nullptr) << error;
+    EXPECT_DOUBLE_EQ(shot->width(), 200);
+    EXPECT_EQ(pixelAt(shot->source()->surface(), 10, 10), 0xFFFF8000u);
+    EXPECT_EQ(pixelAt(shot->source()->surface(), 100, 80), 0xFF0000FFu);
+    EXPECT_FALSE(window->saveScreenshot("/nonexistent/dir/shot.png", &error));
+}
+
+TEST_F(DisplayRender, RuntimeFramesRenderAndWindowResizesReachTheStage) {
+    ASSERT_NE(window, nullptr);
+    auto clock = std::make_shared<ManualClock>();
+    Runtime runtime(clock);
+    window->attach(runtime);
+    stage->addChild(std::make_shared<Quad>(10, 10));
+    window->renderer().resetStats();
+    runtime.advance(17);
+    EXPECT_EQ(window->renderer().stats().quads, 1);
+
+    std::vector<int> widths;
+    stage->addEventListener(DisplayEvent::RESIZE, this, [&](Event& e) { widths.push_back(e.dataAs<ResizeData>()->width); });
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resized.window.windowID = SDL_GetWindowID(window->sdlWindow());
+    resized.window.data1 = 400;
+    resized.window.data2 = 200;
+    runtime.handleSdlEvent(resized);
+    EXPECT_EQ(widths, std::vector<int>{400});
+    EXPECT_EQ(stage->windowWidth(), 400);
+    window->detach();
+    window->renderer().resetStats();
+    runtime.advance(17);
+    EXPECT_EQ(window->renderer().stats().quads, 0);
+}
+
+TEST_F(DisplayRender, TextFieldDrawsItsGlyphs) {
+    ASSERT_NE(window, nullptr);
+    // A one-glyph font: "A" is a white 6×8 block at the page's origin.
+    SDL_Surface* page = makeSurface(16, 16, 0x00000000);
+    fillRect(page, 0, 0, 6, 8, 0xFFFFFFFF);
+    auto pageTexture = Texture::fromBytes(encode(page));
+    ASSERT_NE(pageTexture, nullptr);
+    const char* xml = R"(<font><info face="Block" size="10"/><common lineHeight="10" base="8"/>
+      <chars><char id="65" x="0" y="0" width="6" height="8" xoffset="0" yoffset="1" xadvance="7"/>
+      <char id="32" x="0" y="0" width="0" height="0" xoffset="0" yoffset="0" xadvance="4"/></chars></font>)";
+    TextField::registerBitmapFont(BitmapFont::fromXml(xml, pageTexture), "renderBlock");
+    auto text = stage->addChild(std::make_shared<TextField>(100, 20, "A A\xE2\x80\xA2", "renderBlock", 10, 0x00FF00));
+    text->setHAlign(HAlign::Left);
+    text->setVAlign(VAlign::Top);
+    Frame f = frame();
+    TextField::unregisterBitmapFont("renderBlock");
+    EXPECT_EQ(f.at(3, 4), 0xFF00FF00u);   // first A, tinted green
+    EXPECT_EQ(f.at(8, 4), 0xFF0000FFu);   // the space
+    EXPECT_EQ(f.at(14, 4), 0xFF00FF00u);  // second A at 7 + 4
+    EXPECT_EQ(f.at(3, 0), 0xFF0000FFu);   // yoffset 1
+    EXPECT_EQ(f.at(20, 4), 0xFF0000FFu);  // the bullet is not in the font
+}
