@@ -1,6 +1,112 @@
-#include "platform/Runtime.hpp"
+// Quorvale on the desktop.
+//
+//   quorvale                                  opens the game window
+//   quorvale --headless --frames N --screenshot out.png
+//                                             renders N frames offscreen and writes the last one
+#include <SDL.h>
 
-int main() {
-    quorvale::platform::Runtime runtime;
-    return 0;
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/preloader/IntroPreloader.hpp"
+#include "platform/Runtime.hpp"
+#include "platform/Tween.hpp"
+#include "platform/display/Stage.hpp"
+#include "platform/display/Window.hpp"
+
+using namespace quorvale;
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    int frames = 120;
+    std::string screenshot;
+};
+
+std::optional<Options> parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string(argv[++i]);
+        };
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--frames") {
+            auto v = value();
+            char* end = nullptr;
+            long n = v ? std::strtol(v->c_str(), &end, 10) : -1;
+            if (!v || end == v->c_str() || *end != '\0' || n < 1 || n > 1000000) {
+                std::cerr << "quorvale: --frames needs a whole number from 1 to 1000000\n";
+                return std::nullopt;
+            }
+            o.frames = static_cast<int>(n);
+        } else if (arg == "--screenshot") {
+            auto v = value();
+            if (!v || v->empty()) {
+                std::cerr << "quorvale: --screenshot needs a file name\n";
+                return std::nullopt;
+            }
+            o.screenshot = *v;
+        } else {
+            std::cerr << "quorvale: unknown option '" << arg << "'\n"
+                      << "usage: quorvale [--headless] [--frames N] [--screenshot out.png]\n";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto options = parse(argc, argv);
+    if (!options) return 2;
+    if (options->headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+
+    std::shared_ptr<platform::Clock> clock;
+    std::shared_ptr<platform::ManualClock> manual;
+    if (options->headless) {
+        manual = std::make_shared<platform::ManualClock>();
+        clock = manual;
+    } else {
+        clock = std::make_shared<platform::RealClock>();
+    }
+    platform::Runtime runtime(clock);
+
+    auto stage = std::make_shared<platform::Stage>(1280, 720);
+    stage->setColor(0x0b0820);
+    std::string error;
+    auto window = platform::Window::create(stage, {}, &error);
+    if (!window) {
+        std::cerr << "quorvale: cannot open a window: " << error << "\n";
+        return 1;
+    }
+    window->attach(runtime);
+
+    auto preloader = IntroPreloader::create(stage->stageWidth(), stage->stageHeight());
+    stage->addChild(preloader);
+    double shown = 0.0;
+    auto tween = runtime.juggler().tween(nullptr, 3.0, "easeInOut");
+    tween->animate([&] { return shown; },
+                   [&](double v) {
+                       shown = v;
+                       preloader->progress(v);
+                   },
+                   1.0);
+
+    if (options->headless) {
+        for (int i = 0; i < options->frames; ++i) runtime.advance(17);
+        if (!options->screenshot.empty() && !window->saveScreenshot(options->screenshot, &error)) {
+            std::cerr << "quorvale: cannot write the screenshot: " << error << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    return runtime.run();
 }

@@ -21,11 +21,6 @@
 using namespace quorvale::platform;
 using namespace quorvale::platform::testing;
 
-// Leaks of the graphics driver (see pinGraphicsDriver) are not ours to fix.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:_dri.so\nleak:libLLVM\nleak:libgallium\nleak:mesa\nleak:libGLX\nleak:libEGL\n";
-}
-
 namespace {
 
 struct Frame {
