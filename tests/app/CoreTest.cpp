@@ -37,7 +37,10 @@ namespace {
 
 // ---- Registry ----
 
-class OtherInterstitials : public IAdsManager {};
+class OtherInterstitials : public IAdsManager {
+public:
+    void initialize(platform::DisplayObjectContainer*) override {}
+};
 class TunedAdsManager : public AdsManager {};
 
 TEST(CommonManager, SlotsStartEmptyAndKeepWhatIsSet) {
