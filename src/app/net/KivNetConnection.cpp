@@ -1,0 +1,67 @@
+#include "app/net/KivNetConnection.hpp"
+
+#include "app/core/Trace.hpp"
+
+namespace quorvale {
+
+KivNetConnection& KivNetConnection::instance() {
+    // Never destroyed: the process may end after its runtime, which the probe refers to.
+    static KivNetConnection* monitor = new KivNetConnection();
+    return *monitor;
+}
+
+std::string KivNetConnection::URL_CHECK() {
+    return platform::ReachabilityProbe::addressFromSettings();
+}
+
+void KivNetConnection::initialize() {
+    initialize(Options{});
+}
+
+void KivNetConnection::initialize(Options options, platform::Runtime& runtime) {
+    if (_monitor) return;
+    runtime_ = &runtime;
+    std::string address = options.address.empty() ? URL_CHECK() : options.address;
+    client_ = std::make_unique<platform::HttpClient>(runtime);
+    _monitor =
+        std::make_unique<KivUrlMonitor>(*client_, std::move(address),
+                                        platform::ReachabilityProbe::Options{
+                                            .timeoutMs = options.timeoutMs, .intervalMs = options.intervalMs},
+                                        runtime);
+    _monitor->addEventListener(platform::ReachabilityProbe::STATUS, this, [this](platform::Event& event) {
+        if (const auto* data = event.dataAs<platform::ProbeStatusData>()) onProbeAnswer(data->available);
+    });
+    _monitor->start();
+}
+
+bool KivNetConnection::isConnected() {
+    if (!_monitor) return _status;
+    _monitor->checkInternetStatus();
+    _status = _monitor->available();
+    return _status;
+}
+
+void KivNetConnection::onProbeAnswer(bool available) {
+    if (available == _status) return;
+    _status = available;
+    Trace::line(std::string("KivNetConnection :: ") + (available ? "connected" : "disconnected"));
+    dispatchEventWith(available ? KivNetConnectionEvent::CONNECTED : KivNetConnectionEvent::DISCONNECTED);
+}
+
+void KivNetConnection::destroy() {
+    if (_monitor) {
+        _monitor->removeAllListeners(this);
+        _monitor->stop();
+        // The probe and its client may be in the middle of reporting: release them after this turn.
+        if (runtime_ != nullptr && platform::Runtime::current() == runtime_) {
+            runtime_->disposeLater(std::shared_ptr<KivUrlMonitor>(std::move(_monitor)));
+            runtime_->disposeLater(std::shared_ptr<platform::HttpClient>(std::move(client_)));
+        }
+        _monitor.reset();
+        client_.reset();
+    }
+    runtime_ = nullptr;
+    _status = false;
+}
+
+}  // namespace quorvale

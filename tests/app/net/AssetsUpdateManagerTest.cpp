@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+#include <set>
+#include <tuple>
+
+#include "app/net/UpdateFixture.hpp"
+#include "platform/net/LoopbackServer.hpp"
+
+namespace quorvale::test {
+namespace {
+
+using Update = UpdateFixture;
+
+// An archive laid out like our content: scale folders, a picture beside its atlas, the same
+// picture at 1x and 2x, folder entries and a file without extension.
+std::string contentArchive(const std::string& tag) {
+    return makeZip({{"assets/", ""},
+                    {"assets/config/", ""},
+                    {"assets/config/gameConfig.xml", "<gameConfig tag=\"" + tag + "\"/>"},
+                    {"assets/1x/common/common.png", "png-1x-" + tag},
+                    {"assets/2x/common/common.png", "png-2x-" + tag},
+                    {"assets/2x/common/common.xml", "<TextureAtlas imagePath=\"common.png\"/>"},
+                    {"LICENSE", "not a file of the update"}});
+}
+
+// The description's files as (name, path, entry), in document order.
+std::vector<std::tuple<std::string, std::string, std::string>> describedFiles(
+    const std::string& text, std::string* gameVersion = nullptr) {
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_string(text.c_str())) << text;
+    EXPECT_STREQ(doc.document_element().name(), "updates");
+    if (gameVersion != nullptr) *gameVersion = doc.document_element().attribute("gameversion").value();
+    std::vector<std::tuple<std::string, std::string, std::string>> files;
+    for (auto file : doc.document_element().children("file"))
+        files.emplace_back(file.attribute("name").value(), file.attribute("path").value(),
+                           file.attribute("entry").value());
+    return files;
+}
+
+TEST_F(Update, OfflineStartsCompleteBeforeInitializeReturnsWithNoProgress) {
+    offer("1", contentArchive("a"));
+    ClosedPort closed;
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+    };
+    const std::vector<Case> cases = {
+        {"no update server configured",
+         [&] {
+             connect();
+             setServerSetting("");
+         }},
+        {"probe answered unreachable",
+         [&] {
+             auto& net = KivNetConnection::instance();
+             net.initialize({.address = closed.url("/"), .timeoutMs = 2000, .intervalMs = 0}, runtime);
+             ASSERT_TRUE(spinUntil(runtime, [&] {
+                 return net.monitor()->lastAnswer() == platform::Reachability::Unavailable;
+             }));
+         }},
+        {"monitor never started", [] {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        UpdateRun r = run();
+        EXPECT_TRUE(r.completedInsideInitialize);
+        ASSERT_EQ(r.completions.size(), 1u);
+        EXPECT_EQ(r.completions[0].ratio, std::optional<double>(1.0));
+        EXPECT_FALSE(r.completions[0].status.has_value());
+        EXPECT_TRUE(r.progress.empty());
+        EXPECT_TRUE(storedNull(LocalStorageKey::ASSETS_UPDATE_VERSION));
+        EXPECT_TRUE(storedNull(LocalStorageKey::ASSETS_UPDATE_BASE_PATH));
+        EXPECT_FALSE(fs::exists(folder / "update1"));
+        EXPECT_EQ(server.hits(AssetsUpdateManager::DEFAULT_VERSION_PATH), 0);
+        KivNetConnection::instance().destroy();
+        setServerSetting(server.base());
+    }
+}
+
+TEST_F(Update, AnOfflineStartInstallsInTheBackgroundOnceConnected) {
+    offer("1", contentArchive("a"));
+    // Probing starts, but its first answer is not in when the update asks.
+    KivNetConnection::instance().initialize(
+        {.address = server.url("/probe"), .timeoutMs = 2000, .intervalMs = 0}, runtime);
+    std::vector<UpdateCompleteData> completions;
+    AssetsUpdateManager manager(fastOptions(), runtime);
+    manager.addEventListener(AssetsUpdateManagerEvent::UPDATE_COMPLETE, this, [&](platform::Event& e) {
+        completions.push_back(*e.dataAs<UpdateCompleteData>());
+    });
+    manager.initialize();
+    ASSERT_EQ(completions.size(), 1u);
+    EXPECT_EQ(completions[0].ratio, std::optional<double>(1.0));
+    EXPECT_EQ(manager.state(), AssetsUpdateManager::State::Offline);
+
+    ASSERT_TRUE(spinUntil(runtime, [&] { return completions.size() == 2; }));
+    spinFor(runtime, std::chrono::milliseconds(150));
+    ASSERT_EQ(completions.size(), 2u);
+    EXPECT_EQ(completions[1].status, std::optional<bool>(true));
+    EXPECT_EQ(stored(LocalStorageKey::ASSETS_UPDATE_VERSION), "1");
+    EXPECT_EQ(stored(LocalStorageKey::ASSETS_UPDATE_BASE_PATH), "update1/");
+    EXPECT_EQ(fileText("update1/assets/config/gameConfig.xml"), "<gameConfig tag=\"a\"/>");
+
+    // Another "connected" later in the run (anyone may send one) starts nothing more.
+    KivNetConnection::instance().dispatchEventWith(KivNetConnectionEvent::CONNECTED);
+    spinFor(runtime, std::chrono::milliseconds(100));
+    EXPECT_EQ(completions.size(), 2u);
+    EXPECT_EQ(server.hits(AssetsUpdateManager::DEFAULT_VERSION_PATH), 1);
+}
+
+TEST_F(Update, TheSameUpdateInstalledCompletesWithoutWriting) {
+    installFirstUpdateByHand();
+    offer("1", contentArchive("a"));
+    connect();
+    UpdateRun r = run();
+    ASSERT_EQ(r.completions.size(), 1u);
+    EXPECT_EQ(r.completions[0].status, std::optional<bool>(false));
+    EXPECT_EQ(server.hits("/update1.zip"), 0);
+    EXPECT_FALSE(fs::exists(folder / "update2"));
+    EXPECT_EQ(fileText("update1/kept.xml"), "<kept/>");
+    EXPECT_EQ(stored(LocalStorageKey::ASSETS_UPDATE_VERSION), "1");
+    // After a restart the version comes back as text and still matches.
+    reopenStorage();
+    r = run();
+    ASSERT_EQ(r.completions.size(), 1u);
+    EXPECT_EQ(r.completions[0].status, std::optional<bool>(false));
+    EXPECT_EQ(server.hits("/update1.zip"), 0);
+}
+
+TEST_F(Update, InstallsIntoTheFoldersInTurnSwitchingOnlyAtTheEnd) {
+    connect();
+    offer("1", contentArchive("a"));
+    UpdateRun first = run();
+    ASSERT_EQ(first.completions.size(), 1u);
+    EXPECT_EQ(first.completions[0].status, std::optional<bool>(true));
+    expectMonotonicEndingAtOne(first.progress);
+    EXPECT_EQ(fileText("update1/assets/2x/common/common.png"), "png-2x-a");
+    EXPECT_EQ(fileText("update1/assets/1x/common/common.png"), "png-1x-a");
+    EXPECT_FALSE(fs::exists(folder / "update1/LICENSE"));
+
+    std::string gameVersion;
+    auto files = describedFiles(fileText("update1/updateDescription.xml"), &gameVersion);
+    EXPECT_EQ(gameVersion, "2.0");
+    // One element per file: the 1x and 2x pictures and the atlas beside its picture all stay apart.
+    using F = std::tuple<std::string, std::string, std::string>;
+    EXPECT_EQ(files,
+              (std::vector<F>{
+                  {"gameConfig", "update1/assets/config/gameConfig.xml", "assets/config/gameConfig.xml"},
+                  {"common", "update1/assets/1x/common/common.png", "assets/1x/common/common.png"},
+                  {"common", "update1/assets/2x/common/common.png", "assets/2x/common/common.png"},
+                  {"common", "update1/assets/2x/common/common.xml", "assets/2x/common/common.xml"},
+              }));
+    // Each path is a file of the storage folder holding the entry's bytes.
+    for (const auto& [name, path, entry] : files) EXPECT_TRUE(fs::is_regular_file(folder / path)) << path;
+
+    // A restart: the keys come back from the stored document.
+    reopenStorage();
+    EXPECT_EQ(stored(LocalStorageKey::ASSETS_UPDATE_VERSION), "1");
+    EXPECT_EQ(stored(LocalStorageKey::ASSETS_UPDATE_BASE_PATH), "update1/");
+
+    // Leftovers of an earlier attempt in update2/ go; update1/ stays as it is while update2/ fills.
+    ASSERT_TRUE(platform::Files::writeAtomic(folder / "update2/stale.xml", "<stale/>"));
+    offer("2", contentArchive("b"));
+    int checked = 0;
+    UpdateRun second = run(fastOptions(), [&](double) {
+        ++checked;
+        EXPECT_EQ(stored(LocalStorageKey::ASSETS_UPDATE_VERSION), "1");
+        EXPECT_EQ(stored(LocalStorageKey::ASSETS_UPDATE_BASE_PATH), "update1/");
+        EXPECT_EQ(fileText("update1/assets/2x/common/common.png"), "png-2x-a");
+    });
+    EXPECT_GT(checked, 0);
+    ASSERT_EQ(second.completions.size(), 1u);
+    EXPECT_EQ(second.completions[0].status, std::optional<bool>(true));
+    expectMonotonicEndingAtOne(second.progress);
+    EXPECT_EQ(stored(LocalStorageKey::ASSETS_UPDATE_VERSION), "2");
+    EXPECT_EQ(stored(LocalStorageKey::ASSETS_UPDATE_BASE_PATH), "update2/");
+    EXPECT_FALSE(fs::exists(folder / "update2/stale.xml"));
+    EXPECT_EQ(fileText("update2/assets/2x/common/common.png"), "png-2x-b");
+    EXPECT_EQ(fileText("update1/assets/2x/common/common.png"), "png-2x-a");
+    EXPECT_EQ(std::get<1>(describedFiles(fileText("update2/updateDescription.xml")).front()),
+              "update2/assets/config/gameConfig.xml");
+
+    // Written with a forced save: a restart sees the new keys. The next update wraps round to update1/.
+    reopenStorage();
+    EXPECT_EQ(stored(LocalStorageKey::ASSETS_UPDATE_BASE_PATH), "update2/");
+    offer("3", makeZip({{"assets/config/floors.xml", "<floors/>"}}));
+    UpdateRun third = run();
+    ASSERT_EQ(third.completions.size(), 1u);
+    EXPECT_EQ(third.completions[0].status, std::optional<bool>(true));
+    EXPECT_EQ(stored(LocalStorageKey::ASSETS_UPDATE_BASE_PATH), "update1/");
+    EXPECT_EQ(fileText("update1/assets/config/floors.xml"), "<floors/>");
+    EXPECT_FALSE(
+        fs::exists(folder / "update1/assets/2x/common/common.png"));  // updates are complete in themselves
+    EXPECT_EQ(fileText("update2/assets/2x/common/common.png"), "png-2x-b");
+}
+
+TEST_F(Update, WorksOverHttpsWithATrustedCertificate) {
+    UpdateServer secure(true);
+    secure.set("/probe", {.body = "up"});
+    secure.set(AssetsUpdateManager::DEFAULT_VERSION_PATH,
+               {.body = "<v><build id=\"2.0\" update=\"5\" path=\"" + secure.url("/u.zip") + "\"/></v>"});
+    secure.set("/u.zip", {.body = makeZip({{"assets/config/store.xml", "<store/>"}})});
+    // A bare host means https.
+    setServerSetting("127.0.0.1:" + secure.base().substr(secure.base().rfind(':') + 1));
+    EXPECT_EQ(AssetsUpdateManager::UPDATES_VERSION_FILE_URL(), secure.url("/vevad/updates/version.xml"));
+    connect();
+
+    // Without trusting the certificate the update fails; with it, it installs.
+    UpdateRun untrusted = run();
+    ASSERT_EQ(untrusted.completions.size(), 1u);
+    EXPECT_EQ(untrusted.completions[0].status, std::optional<bool>(false));
+    auto options = fastOptions();
+    options.caFile = secure.caFile();
+    UpdateRun trusted = run(options);
+    ASSERT_EQ(trusted.completions.size(), 1u);
+    EXPECT_EQ(trusted.completions[0].status, std::optional<bool>(true));
+    EXPECT_EQ(fileText("update1/assets/config/store.xml"), "<store/>");
+}
+
+TEST_F(Update, TheVersionPathIsASetting) {
+    setenv("QUORVALE_UPDATE_VERSION_PATH", "other/version.xml", 1);
+    platform::Settings::reload();
+    EXPECT_EQ(AssetsUpdateManager::UPDATES_VERSION_FILE_URL(), server.url("/other/version.xml"));
+    server.set("/other/version.xml",
+               {.body = "<v><build id=\"2.0\" update=\"4\" path=\"" + server.url("/u.zip") + "\"/></v>"});
+    server.set("/u.zip", {.body = makeZip({{"a.xml", "<a/>"}})});
+    connect();
+    UpdateRun r = run();
+    ASSERT_EQ(r.completions.size(), 1u);
+    EXPECT_EQ(r.completions[0].status, std::optional<bool>(true));
+    EXPECT_EQ(fileText("update1/a.xml"), "<a/>");
+}
+
+// Every failure: one completion with status false, the update in force (keys and folder) unchanged,
+// and progress, when reported, never going down and ending at 1.
+TEST_F(Update, AFailureAtAnyStepLeavesTheUpdateInForce) {
+    installFirstUpdateByHand();
+    connect();
+    const std::string version = AssetsUpdateManager::DEFAULT_VERSION_PATH;
+    const std::string good = contentArchive("n");
+    std::string corrupt = good;
+    corrupt[corrupt.size() / 2] ^= 0x5a;
+    corrupt.resize(corrupt.size() - 30);
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::function<void(AssetsUpdateManager::Options&)> tune = [](AssetsUpdateManager::Options&) {};
+    };
+    const std::vector<Case> cases = {
+        {"version file 404", [&] { server.set(version, {.status = 404, .body = "no"}); }},
+        {"version file malformed", [&] { server.set(version, {.body = "<versions><build id=\"2.0\""}); }},
+        {"no build for this game version",
+         [&] { server.set(version, {.body = "<v><build id=\"1.0\" update=\"9\" path=\"x\"/></v>"}); }},
+        {"offer without an update version",
+         [&] {
+             server.set(version,
+                        {.body = "<v><build id=\"2.0\" path=\"" + server.url("/u.zip") + "\"/></v>"});
+             server.set("/u.zip", {.body = good});
+         }},
+        {"version file never answers", [&] { server.set(version, {.hang = true}); }},
+        {"version file too large",
+         [&] { server.set(version, {.body = "<v>" + std::string(4096, ' ') + "</v>"}); },
+         [](AssetsUpdateManager::Options& o) { o.versionMaxBytes = 1024; }},
+        {"archive 404",
+         [&] {
+             offer("2", good);
+             server.set("/update2.zip", {.status = 404, .body = "no"});
+         }},
+        {"archive at an address that is not http",
+         [&] {
+             server.set(version,
+                        {.body = "<v><build id=\"2.0\" update=\"2\" path=\"file:///etc/passwd\"/></v>"});
+         }},
+        {"archive never answers",
+         [&] {
+             offer("2", good);
+             server.set("/update2.zip", {.hang = true});
+         }},
+        {"corrupt archive", [&] { offer("2", corrupt); }},
+        {"archive over the size bound", [&] { offer("2", good); },
+         [&](AssetsUpdateManager::Options& o) { o.limits.archiveBytes = good.size() - 1; }},
+        {"entry over the size bound",
+         [&] {
+             offer("2", makeZip({{"big.xml", std::string(5000, 'x')}}));
+         },
+         [](AssetsUpdateManager::Options& o) { o.limits.entryBytes = 4096; }},
+        {"archive without files",
+         [&] {
+             offer("2", makeZip({{"assets/", ""}, {"README", "text"}}));
+         }},
+        {"a file cannot be written",
+         [&] {
+             offer("2", makeZip({{"data/x.xml", "<x/>"}, {"data/x.xml/y.xml", "<y/>"}}));
+         }},
+        {"unsafe entry name",
+         [&] {
+             offer("2", makeZip({{"ok.xml", "<ok/>"}, {"../x.xml", "<x/>"}}));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        auto options = fastOptions();
+        c.tune(options);
+        UpdateRun r = run(options);
+        ASSERT_EQ(r.completions.size(), 1u);
+        EXPECT_EQ(r.completions[0].status, std::optional<bool>(false));
+        if (!r.progress.empty()) expectMonotonicEndingAtOne(r.progress);
+        EXPECT_EQ(stored(LocalStorageKey::ASSETS_UPDATE_VERSION), "1");
+        EXPECT_EQ(stored(LocalStorageKey::ASSETS_UPDATE_BASE_PATH), "update1/");
+        EXPECT_EQ(fileText("update1/kept.xml"), "<kept/>");
+        EXPECT_FALSE(fs::exists(folder / "update2/updateDescription.xml"));
+        std::error_code ec;
+        fs::remove_all(folder / "update2", ec);
+    }
+    reopenStorage();
+    EXPECT_EQ(stored(LocalStorageKey::ASSETS_UPDATE_VERSION), "1");
+    EXPECT_EQ(stored(LocalStorageKey::ASSETS_UPDATE_BASE_PATH), "update1/");
+}
+
+TEST_F(Update, AnArchiveWithAnEntryLeavingItsFolderIsRejectedWhole) {
+    connect();
+    const fs::path outside = folder.parent_path() / ("quorvale-slip-" + folder.filename().string() + ".xml");
+    const std::string absolute = "/etc/quorvale-slip-" + folder.filename().string() + ".xml";
+    for (const std::string& unsafe :
+         {"../" + outside.filename().string(), absolute, "assets/../../" + outside.filename().string(),
+          std::string("C:x.xml")}) {
+        SCOPED_TRACE(unsafe);
+        offer("1", makeZip({{"assets/config/store.xml", "<store/>"}, {unsafe, "<evil/>"}}));
+        UpdateRun r = run();
+        ASSERT_EQ(r.completions.size(), 1u);
+        EXPECT_EQ(r.completions[0].status, std::optional<bool>(false));
+        EXPECT_FALSE(fs::exists(outside));
+        EXPECT_FALSE(fs::exists(absolute));
+        EXPECT_FALSE(fs::exists(folder / "update1"));  // not even the safe entry
+        EXPECT_TRUE(storedNull(LocalStorageKey::ASSETS_UPDATE_VERSION));
+    }
+}
+
+}  // namespace
+}  // namespace quorvale::test
