@@ -1,177 +1,10 @@
-// Runs the content baker as the build does (bake <content-dir> <out-dir>) and checks what it writes.
-#include <SDL.h>
-#include <SDL_image.h>
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <nlohmann/json.hpp>
-#include <pugixml.hpp>
-#include <set>
-#include <sstream>
-#include <string>
-#include <vector>
-
-namespace fs = std::filesystem;
+// Runs the content baker as the build does (bake <content-dir> <out-dir>) and checks what it writes:
+// determinism, atlases, built-in pictures, fonts, and the refusal of bad sources.
+#include "BakeSupport.hpp"
 
 namespace {
 
-const fs::path kContent = QUORVALE_CONTENT_SOURCE;
-
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "quorvale-bake-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-std::string quoted(const fs::path& path) {
-    std::string text = "'";
-    for (char c : path.string()) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return text + "'";
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-struct BakeResult {
-    int status = -1;
-    std::string errors;
-};
-
-BakeResult bake(const fs::path& content, const fs::path& out) {
-    TempFolder scratch;
-    const fs::path errors = scratch.path() / "stderr.txt";
-    const std::string command =
-        quoted(QUORVALE_BAKE_PROGRAM) + " " + quoted(content) + " " + quoted(out) + " 2> " + quoted(errors);
-    const int raw = std::system(command.c_str());
-    BakeResult result;
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.errors = readFile(errors);
-    return result;
-}
-
-// Every file under folder (relative path -> bytes).
-std::map<std::string, std::string> allFiles(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    if (!fs::exists(folder)) return files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file()) {
-            files[entry.path().lexically_relative(folder).generic_string()] = readFile(entry.path());
-        }
-    }
-    return files;
-}
-
-struct Size {
-    int width = -1;
-    int height = -1;
-    bool operator==(const Size& other) const { return width == other.width && height == other.height; }
-};
-
-// Width and height from a PNG file's IHDR chunk; -1 when the bytes are not a PNG.
-Size pngSize(const std::string& bytes) {
-    static const std::string signature = "\x89PNG\r\n\x1a\n";
-    if (bytes.size() < 24 || bytes.compare(0, 8, signature) != 0 || bytes.compare(12, 4, "IHDR") != 0)
-        return {};
-    auto big = [&](std::size_t at) {
-        return int((std::uint32_t(std::uint8_t(bytes[at])) << 24) |
-                   (std::uint32_t(std::uint8_t(bytes[at + 1])) << 16) |
-                   (std::uint32_t(std::uint8_t(bytes[at + 2])) << 8) |
-                   std::uint32_t(std::uint8_t(bytes[at + 3])));
-    };
-    return {big(16), big(20)};
-}
-
-// A decoded picture as straight RGBA bytes.
-class Pixels {
-  public:
-    explicit Pixels(const fs::path& path) {
-        SDL_Surface* loaded = IMG_Load(path.c_str());
-        if (!loaded) return;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-        if (!rgba) return;
-        width_ = rgba->w;
-        height_ = rgba->h;
-        bytes_.resize(std::size_t(width_) * height_ * 4);
-        for (int y = 0; y < height_; ++y) {
-            std::memcpy(bytes_.data() + std::size_t(y) * width_ * 4,
-                        static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch,
-                        std::size_t(width_) * 4);
-        }
-        SDL_FreeSurface(rgba);
-    }
-    bool loaded() const { return width_ > 0; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    const std::uint8_t* at(int x, int y) const { return bytes_.data() + (std::size_t(y) * width_ + x) * 4; }
-    // True when some pixel inside the rectangle is not fully transparent.
-    bool anyVisible(int x, int y, int w, int h) const {
-        for (int j = y; j < y + h; ++j) {
-            for (int i = x; i < x + w; ++i) {
-                if (at(i, j)[3] != 0) return true;
-            }
-        }
-        return false;
-    }
-
-  private:
-    int width_ = 0;
-    int height_ = 0;
-    std::vector<std::uint8_t> bytes_;
-};
-
-struct Rect {
-    int x, y, width, height;
-};
-
-Rect rectOf(const pugi::xml_node& node) {
-    return {node.attribute("x").as_int(-1), node.attribute("y").as_int(-1),
-            node.attribute("width").as_int(-1), node.attribute("height").as_int(-1)};
-}
-
-bool overlaps(const Rect& a, const Rect& b) {
-    return a.width > 0 && a.height > 0 && b.width > 0 && b.height > 0 && a.x < b.x + b.width &&
-           b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
-// The viewBox size of an SVG source.
-Size viewBoxSize(const fs::path& svg) {
-    pugi::xml_document document;
-    if (!document.load_file(svg.c_str())) return {};
-    std::istringstream box(document.child("svg").attribute("viewBox").as_string());
-    double x = 0, y = 0, w = -1, h = -1;
-    box >> x >> y >> w >> h;
-    return {int(w), int(h)};
-}
+using namespace bake_test;
 
 std::vector<char32_t> codePoints(const std::string& utf8) {
     std::vector<char32_t> result;
@@ -187,75 +20,12 @@ std::vector<char32_t> codePoints(const std::string& utf8) {
     return result;
 }
 
-// Checks one atlas description against its page: the named page exists beside it, every region lies
-// inside the page, no two regions overlap, and every region has something drawn in it. Returns the
-// regions by name.
-std::map<std::string, Rect> checkAtlas(const fs::path& xmlPath) {
-    std::map<std::string, Rect> regions;
-    pugi::xml_document document;
-    EXPECT_TRUE(document.load_file(xmlPath.c_str())) << xmlPath;
-    const auto root = document.child("TextureAtlas");
-    const fs::path page = xmlPath.parent_path() / root.attribute("imagePath").as_string();
-    EXPECT_EQ(page.stem(), xmlPath.stem()) << "the atlas is named after its picture";
-    const Size size = pngSize(readFile(page));
-    const Pixels pixels(page);
-    EXPECT_TRUE(pixels.loaded()) << page;
-    EXPECT_EQ(pixels.width(), size.width);
-    for (const auto& node : root.children("SubTexture")) {
-        const std::string name = node.attribute("name").as_string();
-        const Rect r = rectOf(node);
-        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.width > 0 && r.height > 0 && r.x + r.width <= size.width &&
-                    r.y + r.height <= size.height)
-            << xmlPath << ": region " << name << " lies outside the " << size.width << "x" << size.height
-            << " page";
-        for (const auto& [otherName, other] : regions) {
-            EXPECT_FALSE(overlaps(r, other)) << xmlPath << ": " << name << " overlaps " << otherName;
-        }
-        if (pixels.loaded() && r.x + r.width <= pixels.width() && r.y + r.height <= pixels.height()) {
-            EXPECT_TRUE(pixels.anyVisible(r.x, r.y, r.width, r.height))
-                << xmlPath << ": region " << name << " is empty";
-        }
-        EXPECT_TRUE(regions.emplace(name, r).second) << xmlPath << ": region " << name << " listed twice";
-    }
-    return regions;
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Our own content, baked twice.
-
-class BakeOurContent : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        first_ = new TempFolder;
-        second_ = new TempFolder;
-        firstResult_ = bake(kContent, first_->path() / "out");
-        secondResult_ = bake(kContent, second_->path() / "out");
-    }
-    static void TearDownTestSuite() {
-        delete first_;
-        delete second_;
-        first_ = second_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_EQ(firstResult_.status, 0) << firstResult_.errors;
-        ASSERT_EQ(secondResult_.status, 0) << secondResult_.errors;
-    }
-    static fs::path out() { return first_->path() / "out"; }
-
-    static TempFolder* first_;
-    static TempFolder* second_;
-    static BakeResult firstResult_;
-    static BakeResult secondResult_;
-};
-
-TempFolder* BakeOurContent::first_ = nullptr;
-TempFolder* BakeOurContent::second_ = nullptr;
-BakeResult BakeOurContent::firstResult_;
-BakeResult BakeOurContent::secondResult_;
-
 TEST_F(BakeOurContent, TwoBakesGiveTheSameFilesByteForByte) {
-    const auto a = allFiles(first_->path() / "out");
-    const auto b = allFiles(second_->path() / "out");
+    TempFolder again;
+    const BakeResult second = bake(kContent, again.path() / "out");
+    ASSERT_EQ(second.status, 0) << second.errors;
+    const auto a = allFiles(out());
+    const auto b = allFiles(again.path() / "out");
     ASSERT_FALSE(a.empty());
     std::vector<std::string> namesA, namesB;
     for (const auto& entry : a) namesA.push_back(entry.first);
@@ -264,6 +34,14 @@ TEST_F(BakeOurContent, TwoBakesGiveTheSameFilesByteForByte) {
     for (const auto& [name, bytes] : a)
         EXPECT_TRUE(bytes == b.at(name)) << name << " differs between two bakes";
     EXPECT_TRUE(a.count(".baked"));
+    // Every kind of output takes part: pictures, atlases, fonts, compressed and plain configuration,
+    // effects with noise and music loops.
+    for (const char* path :
+         {"assets/2x/panels/common/preloader.png", "assets/1x/panels/common/preloader.xml",
+          "assets/2x/fonts/dom-casual-std_0.fnt", "assets/config/settings.xml", "assets/config/sounds.xml",
+          "assets/sounds/gestureMoveSwipe1.wav", "assets/sounds/LevelSelectMusic.wav"}) {
+        EXPECT_TRUE(a.count(path)) << path;
+    }
 }
 
 TEST_F(BakeOurContent, EveryAtlasMatchesItsPageAndThe2xAtlasDoublesThe1x) {
@@ -397,26 +175,6 @@ TEST_F(BakeOurContent, EveryFontListsEachRequestedCharacterOnItsPage) {
     EXPECT_TRUE(fs::exists(out() / "assets/2x/fonts/demo_font.fnt"));
 }
 
-// ---------------------------------------------------------------------------------------------------
-// Small made-up content folders.
-
-const char* kSquare =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 6"><rect width="8" height="6" fill="#1b1035"/></svg>)";
-
-std::string svg(int width, int height, const std::string& body) {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + std::to_string(width) + " " +
-           std::to_string(height) + "\">" + body + "</svg>";
-}
-
-class BakeMadeUpContent : public ::testing::Test {
-  protected:
-    fs::path content() const { return folder_.path() / "content"; }
-    fs::path out() const { return folder_.path() / "out"; }
-    void put(const std::string& path, const std::string& bytes) const { writeFile(content() / path, bytes); }
-
-    TempFolder folder_;
-};
-
 TEST_F(BakeMadeUpContent, PicturesKeepStraightAlpha) {
     // cairo keeps premultiplied pixels: half-transparent red would read (128, 0, 0, 128) if written as is.
     put("art/things/half.svg",
@@ -534,6 +292,34 @@ TEST_F(BakeMadeUpContent, BadSourcesStopTheBakeAndLeaveTheOutputAsItWas) {
         {"bad colour",
          {{"fonts/f.json", R"({"font": ")" + dejavu + R"(", "size": 20, "chars": "A", "color": "white"})"}},
          "colour"},
+        {"settings file not XML", {{"config/settings.xml", "<settings><file name=\"a\"></settings>"}}, "not valid XML"},
+        {"range without numbers",
+         {{"config/settings.xml", "<settings><file name=\"floor=one::7\"/></settings>"}},
+         "prefix=first::last"},
+        {"range running backwards",
+         {{"config/settings.xml", "<settings><file name=\"floor=7::1\"/></settings>"}},
+         "upwards"},
+        {"unknown waveform",
+         {{"sounds/s.json", R"({"layers": [{"wave": "organ", "pitch": 440, "duration": 0.1}]})"}},
+         "\"wave\""},
+        {"layer setting misspelt",
+         {{"sounds/s.json", R"({"layers": [{"wave": "sine", "pitch": 440, "duration": 0.1, "atack": 0.01}]})"}},
+         "unknown setting \"atack\""},
+        {"release longer than the layer",
+         {{"sounds/s.json", R"({"layers": [{"wave": "sine", "pitch": 440, "duration": 0.1, "release": 0.2}]})"}},
+         "\"release\""},
+        {"effect without layers", {{"sounds/s.json", R"({"volume": 0.5})"}}, "\"layers\""},
+        {"note that is no note",
+         {{"sounds/m.json", R"({"tempo": 90, "tracks": [{"wave": "sine", "notes": "A4 H4"}]})"}},
+         "\"H4\""},
+        {"hold with no note",
+         {{"sounds/m.json", R"({"tempo": 90, "tracks": [{"wave": "sine", "notes": "- A4"}]})"}},
+         "holds no note"},
+        {"track not dividing the loop",
+         {{"sounds/m.json",
+           R"({"tempo": 90, "tracks": [{"wave": "sine", "notes": "A4 . ."}, {"wave": "sine", "notes": "A2 ."}]})"}},
+         "do not divide"},
+        {"stray file among the sounds", {{"sounds/notes.txt", "todo"}}, "sound recipes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -551,5 +337,6 @@ TEST_F(BakeMadeUpContent, BadSourcesStopTheBakeAndLeaveTheOutputAsItWas) {
         EXPECT_TRUE(allFiles(target) == before) << "a failed bake changed the output";
     }
 }
+
 
 }  // namespace

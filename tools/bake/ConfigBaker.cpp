@@ -1,21 +1,121 @@
 #include "ConfigBaker.hpp"
 
+#include <zlib.h>
+
+#include <cctype>
+#include <charconv>
+#include <pugixml.hpp>
 #include <string>
 
+#include "BakeError.hpp"
 #include "Source.hpp"
+
+namespace fs = std::filesystem;
 
 namespace quorvale::bake {
 
-ConfigBaker::ConfigBaker(std::filesystem::path configFolder, Output& output)
+namespace {
+
+constexpr const char* kSettingsFile = "settings.xml";
+
+// The game tells file kinds by the lower-cased text after the last point.
+bool xmlFile(const std::string& path) {
+    const std::size_t point = path.rfind('.');
+    if (point == std::string::npos || path.find('/', point) != std::string::npos) return false;
+    std::string extension = path.substr(point + 1);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == "xml";
+}
+
+bool nameCharacter(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return std::isalnum(u) || c == '_' || c == '-' || c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
+           c == '\f' || c == '\v';
+}
+
+// A whole number written with digits only (an optional leading '-'); false when it is anything else.
+bool wholeNumber(const std::string& text, long long& value) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && stop == end;
+}
+
+}  // namespace
+
+ConfigBaker::ConfigBaker(fs::path configFolder, Output& output)
     : folder_(std::move(configFolder)), output_(output) {}
 
+std::string ConfigBaker::baseName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    std::size_t at = slash == std::string::npos ? 0 : slash + 1;
+    std::string name;
+    while (at < path.size() && nameCharacter(path[at])) name += path[at++];
+    return name;
+}
+
+std::set<std::string> ConfigBaker::expandName(const std::string& name, const std::string& where) {
+    if (name.find("::") == std::string::npos) return {name};
+    const std::size_t equals = name.find('=');
+    const std::size_t colons = equals == std::string::npos ? std::string::npos : name.find("::", equals + 1);
+    long long first = 0, last = 0;
+    if (equals == std::string::npos || colons == std::string::npos ||
+        !wholeNumber(name.substr(equals + 1, colons - equals - 1), first) ||
+        !wholeNumber(name.substr(colons + 2), last)) {
+        throw BakeError(where + ": file name \"" + name +
+                        "\" holds \"::\" but is not a range of the form prefix=first::last");
+    }
+    if (first > last || last - first >= 10000) {
+        throw BakeError(where + ": range \"" + name + "\" must run upwards over at most 10000 numbers");
+    }
+    const std::string prefix = name.substr(0, equals);
+    std::set<std::string> names;
+    for (long long n = first; n <= last; ++n) names.insert(prefix + std::to_string(n));
+    return names;
+}
+
+std::string ConfigBaker::compress(const std::string& bytes, const std::string& where) {
+    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+    std::string packed(size, '\0');
+    const int status = compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+                                 reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()),
+                                 Z_BEST_COMPRESSION);
+    if (status != Z_OK) throw BakeError(where + ": cannot be compressed (zlib error " + std::to_string(status) + ")");
+    packed.resize(size);
+    std::string result;
+    result += static_cast<char>(kCompressedMark);
+    result += static_cast<char>(kZlibStream);
+    return result + packed;
+}
+
+std::set<std::string> ConfigBaker::compressedNames(const fs::path& settingsPath) const {
+    std::set<std::string> names = {kSettingsName};
+    std::error_code ec;
+    if (!fs::is_regular_file(settingsPath, ec)) return names;
+    const std::string text = Source::read(settingsPath);
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+    if (!parsed) {
+        throw BakeError(settingsPath.string() + ": not valid XML: " + parsed.description() + " at byte " +
+                        std::to_string(parsed.offset));
+    }
+    const pugi::xml_node root = document.document_element();
+    if (!root) throw BakeError(settingsPath.string() + ": has no root element");
+    for (const pugi::xml_node file : root.children("file")) {
+        const pugi::xml_attribute name = file.attribute("name");
+        if (!name) throw BakeError(settingsPath.string() + ": a file element has no name attribute");
+        for (const std::string& each : expandName(name.as_string(), settingsPath.string())) names.insert(each);
+    }
+    return names;
+}
+
 void ConfigBaker::bake() {
+    const std::set<std::string> compressed = compressedNames(folder_ / kSettingsFile);
     for (const std::string& file : Source::listFiles(folder_)) {
-        const std::filesystem::path source = folder_ / file;
+        const fs::path source = folder_ / file;
         std::string bytes = Source::read(source);
-        // Files are copied as written. The compressed form for the names that settings.xml lists
-        // (and settings.xml itself) is produced here: read settings.xml's file names first, then
-        // replace bytes by their compressed form for those names.
+        // The game picks the compressed reading by base name, for XML files only.
+        if (xmlFile(file) && compressed.count(baseName(file))) bytes = compress(bytes, source.string());
         output_.add("assets/config/" + file, std::move(bytes), source.string());
     }
 }

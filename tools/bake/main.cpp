@@ -45,8 +45,19 @@
 //   A character the font lacks stops the bake.
 //
 // config/**  (configuration)
-//   Copied to assets/config/** unchanged. The compressed form for the names settings.xml lists
-//   belongs in ConfigBaker::bake.
+//   Copied to assets/config/**, same paths. config/settings.xml (plain XML here) lists under its root
+//   <file name="..."/> elements the base names of the configuration files the game reads compressed: a
+//   name, or a range "prefix=first::last" standing for prefix+N for N from first to last
+//   ("floor=1::7": floor1 .. floor7). A file's base name is the run of letters, digits, '_', '-' and
+//   white space after its last '/' ("floor/floor1.xml": "floor1"). settings.xml itself and every .xml
+//   file whose base name is listed are written in the compressed form: byte 0x51, byte 0 (a zlib
+//   stream follows), then the zlib stream of the file's bytes. Everything else is copied unchanged.
+//
+// sounds/<name>.json  (sound recipes)
+//   Synthesised into assets/sounds/<name>.wav (16-bit PCM, mono, 22050 Hz). An effect is a list of
+//   layers (waveform, pitch sweep, envelope, optional arpeggio, vibrato, tremolo, low-pass); music is a
+//   tempo and tracks of note steps rendered to a seamless loop. The format is described in
+//   SoundRecipe.hpp.
 #include <filesystem>
 #include <iostream>
 
@@ -54,6 +65,7 @@
 #include "ConfigBaker.hpp"
 #include "FontBaker.hpp"
 #include "Output.hpp"
+#include "SoundBaker.hpp"
 #include "TextureBaker.hpp"
 
 namespace fs = std::filesystem;
@@ -73,6 +85,7 @@ int main(int argc, char** argv) {
         TextureBaker(content / "art", output).bake();
         FontBaker(content / "fonts", output).bake();
         ConfigBaker(content / "config", output).bake();
+        SoundBaker(content / "sounds", output).bake();
         output.commit(out);
     } catch (const BakeError& error) {
         std::cerr << "bake: error: " << error.what() << "\n";
