@@ -24,12 +24,18 @@ inline constexpr int TYPE_SFX = 0;
 inline constexpr int TYPE_MUSIC = 1;
 inline constexpr int TYPE_VOICEOVER = 2;
 inline constexpr int TYPE_NUM = 3;
-inline constexpr int DEFAULT_LOOPS = -2;   // endless for music, once for the others
+// Loop counts: DEFAULT_LOOPS the type's default (endless for music, once for the others),
+// INFINITE_LOOPS endless, 0 once, N > 0 N passes in total (1 also plays once). The backend gets them
+// as its repeat count: kRepeatForever, 1, N.
+inline constexpr int DEFAULT_LOOPS = -2;
 inline constexpr int INFINITE_LOOPS = -1;
+// Start position: milliseconds from the start of the sound, or RANDOM_POSITION for a random one.
 inline constexpr double RANDOM_POSITION = -1;
 }  // namespace SoundDefines
 
 using SoundCallback = std::function<void()>;
+
+struct SoundClipParams;
 
 // One playing instance of a sound.
 class ISoundClipChannel : public platform::EventDispatcher {
@@ -49,8 +55,6 @@ public:
     virtual platform::AudioChannel* channel() const = 0;
 };
 
-struct SoundClipParams;
-
 // One loaded sound and its channels.
 class ISoundClip : public platform::EventDispatcher, public IDestroyable {
 public:
@@ -67,6 +71,9 @@ public:
     virtual const std::string& name() const = 0;
     virtual int numChannels() const = 0;
     virtual int type() const = 0;
+    virtual const SoundClipParams& params() const = 0;
+    // Replaces the settings without applying them to the playing channels.
+    virtual void setParams(const SoundClipParams& params) = 0;
 };
 
 // Named sounds of three types from the sounds list: play, stop, pause and resume by name or type,
@@ -77,8 +84,14 @@ public:
 
     virtual void initialize(const pugi::xml_node* config = nullptr) = 0;
     virtual std::shared_ptr<ISoundClip> getSound(const std::string& name) const = 0;
+    // Registers a sound under params.name with the given settings.
+    virtual void addSound(std::shared_ptr<platform::SoundData> sound, const SoundClipParams& params) = 0;
     virtual void removeSound(const std::string& name) = 0;
     virtual int getNumSounds(int type = SoundDefines::TYPE_ALL) const = 0;
+    // The playing channel; for a listed sound whose file is not loaded yet, a channel that keeps this
+    // play's settings and starts when the file arrives (stopping it cancels the play); nullptr for an
+    // unknown name, or while an earlier play of the name waits for its file. The completion function
+    // is called once the play has ended by itself, also when the platform had no channel for it.
     virtual std::shared_ptr<ISoundClipChannel> playSound(const std::string& name, double volume = 1,
                                                          int numLoops = SoundDefines::DEFAULT_LOOPS,
                                                          double startPosition = 0, SoundCallback onComplete = {},

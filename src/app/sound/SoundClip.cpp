@@ -1,0 +1,143 @@
+#include "app/sound/SoundClip.hpp"
+
+#include <algorithm>
+
+#include "app/core/Trace.hpp"
+#include "app/sound/SoundClipEvent.hpp"
+#include "platform/Runtime.hpp"
+
+namespace quorvale {
+
+SoundClip::SoundClip(platform::AudioBackend& backend, std::shared_ptr<platform::SoundData> sound,
+                     SoundClipParams params, ISoundManager* manager, platform::Runtime* runtime, SoundRandom random)
+    : backend_(backend),
+      runtime_(runtime != nullptr ? *runtime : platform::Runtime::get()),
+      random_(std::move(random)),
+      sound_(std::move(sound)),
+      params_(std::move(params)),
+      manager_(manager) {
+    if (manager_ == nullptr) return;
+    manager_->addEventListener(SoundClipEvent::VOLUME_CHANGED, this, [this](platform::Event&) {
+        const double volume = typeVolume();
+        auto channels = channels_;
+        for (auto& channel : channels) channel->setVolumeComponents(volume);
+    });
+    manager_->addEventListener(SoundClipEvent::MUTE_CHANGED, this, [this](platform::Event&) {
+        const bool muted = typeMuted();
+        auto channels = channels_;
+        for (auto& channel : channels) channel->setMuteComponents(muted, muted_, channel->muted());
+    });
+}
+
+SoundClip::~SoundClip() { destroy(); }
+
+// Below 0 the product is 0 anyway; kept out of the -1 of "leave unchanged".
+double SoundClip::typeVolume() const {
+    return manager_ != nullptr ? std::max(0.0, manager_->getSoundTypeVolume(type())) : 1.0;
+}
+
+bool SoundClip::typeMuted() const { return manager_ != nullptr && manager_->isSoundTypeMuted(type()); }
+
+std::shared_ptr<ISoundClipChannel> SoundClip::play(double volume, int numLoops, double startPosition,
+                                                   SoundCallback onComplete, SoundCallback onLoop) {
+    if (destroyed_ || !sound_) return nullptr;
+    const int loops = SoundClipChannel::resolveLoops(numLoops, type());
+
+    if (!params_.multiChannel && !channels_.empty()) {
+        auto first = channels_.front();
+        if (loops == SoundDefines::INFINITE_LOOPS) {
+            first->setNumLoops(loops);
+            first->setVolume(volume);
+            first->setOnComplete(std::move(onComplete));
+            first->setOnLoopComplete(std::move(onLoop));
+            return first;
+        }
+        stop();
+    }
+
+    auto channel = std::make_shared<SoundClipChannel>(backend_, sound_, name(), type(), loops, startPosition,
+                                                      std::move(onComplete), std::move(onLoop), &runtime_, random_);
+    channel->setClip(weak_from_this());
+    listenTo(channel);
+    channels_.push_back(channel);
+    channel->setVolumeComponents(typeVolume(), params_.volume(), volume);
+    channel->setMuteComponents(typeMuted(), muted_, false);
+    channel->play(-1, startPosition);
+    return channel;
+}
+
+void SoundClip::listenTo(const std::shared_ptr<SoundClipChannel>& channel) {
+    SoundClipChannel* raw = channel.get();
+    channel->addEventListener(SoundClipEvent::COMPLETE, this, [this, raw](platform::Event&) { channelEnded(raw); });
+}
+
+void SoundClip::channelEnded(SoundClipChannel* channel) {
+    channel->removeEventListener(SoundClipEvent::COMPLETE, this);
+    auto it = std::find_if(channels_.begin(), channels_.end(), [channel](const auto& c) { return c.get() == channel; });
+    if (it == channels_.end()) {
+        Trace::line("sound Cannot remove channel from sound " + name() + ". Channel not found.");
+        return;
+    }
+    // The channel is still delivering its event: release it at the end of the turn.
+    runtime_.disposeLater(std::move(*it));
+    channels_.erase(it);
+}
+
+void SoundClip::adoptChannel(const std::shared_ptr<SoundClipChannel>& channel) {
+    if (destroyed_ || !channel) return;
+    if (std::find(channels_.begin(), channels_.end(), channel) != channels_.end()) return;
+    channel->setClip(weak_from_this());
+    listenTo(channel);
+    channels_.push_back(channel);
+    channel->setVolumeComponents(typeVolume(), params_.volume());
+    channel->setMuteComponents(typeMuted(), muted_, channel->muted());
+}
+
+void SoundClip::takeWaitingChannel(const std::shared_ptr<SoundClipChannel>& channel) {
+    if (destroyed_ || !channel || channel->isRemoved()) return;
+    adoptChannel(channel);
+    channel->attachSound(sound_);
+}
+
+void SoundClip::stop() {
+    auto channels = channels_;
+    for (auto& channel : channels) channel->stop();
+    // A channel stopped elsewhere in the middle of this is out of the list already; nothing else stays.
+    for (auto& channel : channels_) channel->removeEventListener(SoundClipEvent::COMPLETE, this);
+    channels_.clear();
+}
+
+void SoundClip::pause() {
+    auto channels = channels_;
+    for (auto& channel : channels) channel->pause();
+}
+
+void SoundClip::resume(bool forcePlay) {
+    auto channels = channels_;
+    for (auto& channel : channels) channel->resume(forcePlay);
+}
+
+void SoundClip::mute(bool muted) {
+    muted_ = muted;
+    const bool type = typeMuted();
+    auto channels = channels_;
+    for (auto& channel : channels) channel->setMuteComponents(type, muted_, channel->muted());
+}
+
+void SoundClip::setVolume(double volume) {
+    params_.setVolume(volume);
+    auto channels = channels_;
+    for (auto& channel : channels) channel->setVolumeComponents(-1, params_.volume());
+}
+
+void SoundClip::destroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    stop();
+    if (manager_ != nullptr) manager_->removeAllListeners(this);
+    manager_ = nullptr;
+    sound_.reset();
+    params_ = SoundClipParams{};
+}
+
+}  // namespace quorvale
