@@ -3,7 +3,7 @@
 #include <map>
 
 #include "analytics/AnalyticsManager.hpp"
-#include "analytics/SummaryUtil.hpp"
+#include "app/utils/SummaryUtil.hpp"
 #include "app/api/AdsManager.hpp"
 #include "app/api/ILocalStorage.hpp"
 #include "app/core/CommonManager.hpp"

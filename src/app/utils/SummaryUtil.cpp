@@ -1,4 +1,4 @@
-#include "analytics/SummaryUtil.hpp"
+#include "app/utils/SummaryUtil.hpp"
 
 #include <cmath>
 
