@@ -40,7 +40,7 @@ TEST_F(AssetManager, FolderScanMakesAtlasesFontsAndLooseTextures) {
     write("assets/2x/panel/b.png", test::png(3, 5));
     write("assets/2x/panel/sub/c.png", test::png(1, 1));
     write("assets/2x/panel/data.json", R"({"k": 7})");
-    write("assets/2x/panel/notes.txt", "not an asset");
+    write("assets/2x/panel/readme.txt", "not an asset");
     write("assets/2x/panel/.hidden.png", test::png(1, 1));
     write("assets/2x/panel/.cache/d.png", test::png(1, 1));
 
