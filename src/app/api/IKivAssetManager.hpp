@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <set>
@@ -58,6 +59,9 @@ public:
     // Queues files and folders (recursively) by address under the application folder, or absolute paths.
     virtual void enqueue(const std::vector<std::string>& addresses) = 0;
     void enqueue(const std::string& address) { enqueue(std::vector<std::string>{address}); }
+    // enqueue({"a", "b"}): without this, two string literals in braces could be taken as the
+    // iterator pair of one std::string.
+    void enqueue(std::initializer_list<std::string> addresses) { enqueue(std::vector<std::string>(addresses)); }
     virtual void addToLoadQueue(const std::string& url) = 0;
     // Starts loading the queue. Every caller is called back with 1 once the items queued before its call
     // have loaded; an empty queue completes on the next loop turn.
