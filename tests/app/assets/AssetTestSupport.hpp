@@ -47,6 +47,7 @@ public:
     void addSoundWithoutParams(std::shared_ptr<platform::SoundData> sound, const std::string& name) override {
         if (sound) added.push_back(name);
     }
+    void addSound(std::shared_ptr<platform::SoundData>, const SoundClipParams&) override {}
     void loadOtherSounds() override {}
     void loadSoundsPack(int) override {}
 };
