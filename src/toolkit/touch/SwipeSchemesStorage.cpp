@@ -12,9 +12,13 @@ namespace quorvale {
 
 namespace {
 
+std::set<std::string>& reported() {
+    static std::set<std::string> faults;
+    return faults;
+}
+
 void reportOnce(const std::string& fault) {
-    static std::set<std::string> reported;
-    if (!reported.insert(fault).second) return;
+    if (!reported().insert(fault).second) return;
     Log::add("[Gestures] " + fault);
     std::cerr << "[Gestures] " << fault << "\n";
 }
@@ -26,7 +30,10 @@ std::shared_ptr<const SwipeSchemesStorage::Catalogue>& SwipeSchemesStorage::curr
     return catalogue;
 }
 
-void SwipeSchemesStorage::resetCatalogue() { current().reset(); }
+void SwipeSchemesStorage::resetCatalogue() {
+    current().reset();
+    reported().clear();
+}
 
 std::vector<std::string> SwipeSchemesStorage::deserialize(const pugi::xml_node& swipes) {
     std::vector<std::string> faults;

@@ -36,7 +36,7 @@ public:
     double dpi() const { return _dpi; }
     bool hasDpi() const { return _dpi > 0.0; }
 
-    // Drops the application's catalogue (tests).
+    // Drops the application's catalogue and forgets which faults were reported (tests).
     static void resetCatalogue();
 
 private:

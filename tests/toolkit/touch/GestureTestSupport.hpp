@@ -147,6 +147,7 @@ struct GestureFixture : ::testing::Test {
     std::vector<std::unique_ptr<pugi::xml_document>> docs;
 
     GestureFixture() {
+        SwipeSchemesStorage::resetCatalogue();
         area->addChild(std::make_shared<platform::Quad>(100, 100));
         area->setPosition(50, 50);
         stage->connectInput(runtime);
