@@ -37,7 +37,8 @@ KivTileList::~KivTileList() {
     for (auto& renderer : _tilesPool) renderer->destroy();
     if (_gesture) _gesture->destroy();
     if (platform::Runtime* runtime = platform::Runtime::current()) {
-        runtime->juggler().removeTweens(platform::TweenTarget(static_cast<const platform::DisplayObject*>(this)));
+        runtime->juggler().removeTweens(
+            platform::TweenTarget(static_cast<const platform::DisplayObject*>(this)));
     }
 }
 
@@ -65,10 +66,13 @@ std::shared_ptr<platform::Sprite> KivTileList::layer(const std::string& name) co
     return it == _layers.end() ? nullptr : it->second;
 }
 
-void KivTileList::setGesturesConfig(const pugi::xml_node& gestures) { _gesturesConfig = gestures; }
+void KivTileList::setGesturesConfig(const pugi::xml_node& gestures) {
+    _gesturesConfig = gestures;
+}
 
 void KivTileList::initialize() {
-    setClipRect(platform::Rectangle(0, 0, 2.0 * _tileWidth * _columns, static_cast<double>(_tileHeight) * _rows));
+    setClipRect(
+        platform::Rectangle(0, 0, 2.0 * _tileWidth * _columns, static_cast<double>(_tileHeight) * _rows));
 
     if (_gesture) {
         _gesture->removeAllListeners(this);
@@ -82,11 +86,14 @@ void KivTileList::initialize() {
     _gesture->initialize(shared_from_this());
     swipe->applyScheme(SchemeDataType::RAGE_LIST);
 
-    _gesture->addEventListener(GestureControllerEvent::SWIPE, this, [this](platform::Event& e) { onSwipe(e); });
+    _gesture->addEventListener(GestureControllerEvent::SWIPE, this,
+                               [this](platform::Event& e) { onSwipe(e); });
     _gesture->addEventListener(GestureControllerEvent::TAP, this, [this](platform::Event& e) { onTap(e); });
 }
 
-int KivTileList::itemRows() const { return (itemCount() + _columns - 1) / _columns; }
+int KivTileList::itemRows() const {
+    return (itemCount() + _columns - 1) / _columns;
+}
 
 void KivTileList::setDataProvider(std::vector<std::any> items) {
     clear();
@@ -122,7 +129,9 @@ void KivTileList::destroyRenderers() {
     _tilesPool.clear();
 }
 
-void KivTileList::clear() { destroyRenderers(); }
+void KivTileList::clear() {
+    destroyRenderers();
+}
 
 void KivTileList::draw() {
     const int count = std::min(_vieportRows * _columns, itemCount());
@@ -156,7 +165,8 @@ void KivTileList::updateViewPort() {
 
     for (int row = 0; row < static_cast<int>(_tiles.size()); ++row) {
         if (row >= first && row <= last) continue;
-        for (int column = 0; column < static_cast<int>(_tiles[static_cast<std::size_t>(row)].size()); ++column) {
+        for (int column = 0; column < static_cast<int>(_tiles[static_cast<std::size_t>(row)].size());
+             ++column) {
             if (getTile(column, row)) removeTile(row, column, true);
         }
     }
@@ -236,7 +246,8 @@ void KivTileList::onTap(platform::Event& e) {
     if (!tile) return;
     const platform::Point cell(column, row);
     if (_lastSelectedPos.x >= 0 && _lastSelectedPos != cell) {
-        if (auto previous = getTile(static_cast<int>(_lastSelectedPos.x), static_cast<int>(_lastSelectedPos.y))) {
+        if (auto previous =
+                getTile(static_cast<int>(_lastSelectedPos.x), static_cast<int>(_lastSelectedPos.y))) {
             previous->setSelect(false);
         }
     }
@@ -259,7 +270,8 @@ void KivTileList::destroy() {
     _rendererClass = nullptr;
     removeLayers();
     if (platform::Runtime* runtime = platform::Runtime::current()) {
-        runtime->juggler().removeTweens(platform::TweenTarget(static_cast<const platform::DisplayObject*>(this)));
+        runtime->juggler().removeTweens(
+            platform::TweenTarget(static_cast<const platform::DisplayObject*>(this)));
     }
     _viewPort = {};
     _tileViewPort = {};

@@ -31,7 +31,7 @@ namespace quorvale::testing {
 
 // Frame timing with a fixed coefficient.
 class FixedDeviceUtils final : public IDeviceUtils {
-public:
+  public:
     double coef = 1.0;
     double fpsCoef() override { return coef; }
     int targetTimeSpan() const override { return 16; }
@@ -39,7 +39,7 @@ public:
 
 // An asset manager that holds configuration documents and nothing else.
 class ConfigOnlyAssets final : public IKivAssetManager {
-public:
+  public:
     std::map<std::string, pugi::xml_document> docs;
 
     void dispose() override {}
@@ -90,8 +90,9 @@ struct EventLog {
 
     void listen(GestureController& controller) {
         for (const std::string* type :
-             {&GestureControllerEvent::TAP, &GestureControllerEvent::SCROLL_OUT, &GestureControllerEvent::SCROLL_IN,
-              &GestureControllerEvent::SWIPE, &GestureControllerEvent::PRESS, &GestureControllerEvent::LIFT,
+             {&GestureControllerEvent::TAP, &GestureControllerEvent::SCROLL_OUT,
+              &GestureControllerEvent::SCROLL_IN, &GestureControllerEvent::SWIPE,
+              &GestureControllerEvent::PRESS, &GestureControllerEvent::LIFT,
               &GestureControllerEvent::SWIPE_LEFT, &GestureControllerEvent::SWIPE_RIGHT,
               &GestureControllerEvent::SWIPE_TOP, &GestureControllerEvent::SWIPE_BOTTOM,
               &GestureControllerEvent::SWIPE_BOTTOM_LEFT, &GestureControllerEvent::SWIPE_BOTTOM_RIGHT,
@@ -197,8 +198,8 @@ inline std::string swipeXml(const std::string& id, const std::vector<Sector>& se
     for (std::size_t i = 0; i < sectors.size(); ++i) {
         const auto& s = sectors[i];
         if (i > 0) json += ",";
-        json += "{\"from\":" + std::to_string(s.from) + ",\"to\":" + std::to_string(s.to) + ",\"key\":\"" + s.key +
-                "\",\"distance\":" + std::to_string(s.distance) + ",\"velocity\":0}";
+        json += "{\"from\":" + std::to_string(s.from) + ",\"to\":" + std::to_string(s.to) + ",\"key\":\"" +
+                s.key + "\",\"distance\":" + std::to_string(s.distance) + ",\"velocity\":0}";
     }
     json += "]}";
     return "<swipe id=\"" + id + "\" scheme='" + json + "'/>";

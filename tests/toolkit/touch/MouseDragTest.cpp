@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <set>
@@ -173,11 +172,19 @@ TEST_F(MouseDrag, SlowDragIsNoSwipe) {
 
 TEST_F(MouseDrag, WallSchemesTurnStrokesIntoClimbsAndWallJumps) {
     swipe->applyScheme(SchemeDataType::SLIDE_ON_RIGHT_WALL);
-    expectDirections(*this, {{0, -12, "top_right"}, {9, -9, "top_right"}, {-12, 0, "top_left"},
-                             {-9, -9, "top_left"}, {0, 12, "bottom"}, {12, 0, "right"}});
+    expectDirections(*this, {{0, -12, "top_right"},
+                             {9, -9, "top_right"},
+                             {-12, 0, "top_left"},
+                             {-9, -9, "top_left"},
+                             {0, 12, "bottom"},
+                             {12, 0, "right"}});
     swipe->applyScheme(SchemeDataType::SLIDE_ON_LEFT_WALL);
-    expectDirections(*this, {{0, -12, "top_left"}, {-9, -9, "top_left"}, {12, 0, "top_right"},
-                             {9, -9, "top_right"}, {0, 12, "bottom"}, {-12, 0, "left"}});
+    expectDirections(*this, {{0, -12, "top_left"},
+                             {-9, -9, "top_left"},
+                             {12, 0, "top_right"},
+                             {9, -9, "top_right"},
+                             {0, 12, "bottom"},
+                             {-12, 0, "left"}});
     swipe->applyScheme(SchemeDataType::HANGING_LANTERN);
     expectDirections(*this, {{6, -12, "top"}, {-6, -12, "top"}, {12, -12, "top_right"}, {-12, 0, "left"}});
     swipe->applyScheme(SchemeDataType::DEFAULT);

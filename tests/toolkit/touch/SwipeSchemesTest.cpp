@@ -26,8 +26,10 @@ TEST_F(Schemes, ReadsIdsSectorsAndDensity) {
     EXPECT_EQ(storage.getScheme("default"), nullptr);  // nothing read yet
     auto faults = storage.deserialize(xml(
         "<swipes dpi='240'>"
-        "<swipe id='default' scheme='{\"json\":[{\"from\":10.9,\"to\":20.2,\"key\":\"top\",\"distance\":4.5,\"velocity\":3}]}'/>"
-        "<swipe id='rageList' scheme='{\"json\":[{\"from\":0,\"to\":360,\"key\":\"bottom\",\"distance\":1}]}'/>"
+        "<swipe id='default' "
+        "scheme='{\"json\":[{\"from\":10.9,\"to\":20.2,\"key\":\"top\",\"distance\":4.5,\"velocity\":3}]}'/>"
+        "<swipe id='rageList' "
+        "scheme='{\"json\":[{\"from\":0,\"to\":360,\"key\":\"bottom\",\"distance\":1}]}'/>"
         "<swipe id='default' scheme='{\"json\":[{\"from\":1,\"to\":2,\"key\":\"left\",\"distance\":2}]}'/>"
         "</swipes>"));
     EXPECT_TRUE(faults.empty());
@@ -45,8 +47,10 @@ TEST_F(Schemes, ReadsIdsSectorsAndDensity) {
     EXPECT_EQ(storage.getScheme("midAir"), nullptr);
 
     SchemeData cut;
-    EXPECT_FALSE(cut.deserialize(xml(
-        "<swipe id='x' scheme='{\"json\":[{\"from\":10.9,\"to\":20.2,\"key\":\"top\",\"distance\":4.5,\"velocity\":3}]}'/>")));
+    EXPECT_FALSE(
+        cut.deserialize(xml("<swipe id='x' "
+                            "scheme='{\"json\":[{\"from\":10.9,\"to\":20.2,\"key\":\"top\",\"distance\":4.5,"
+                            "\"velocity\":3}]}'/>")));
     EXPECT_EQ(cut.id(), "x");
     EXPECT_EQ(cut.scheme()[0].from, 10);
     EXPECT_EQ(cut.scheme()[0].to, 20);
@@ -83,12 +87,13 @@ TEST_F(Schemes, FaultyConfigurationIsReportedAndNeverLeavesAnInfiniteThreshold) 
         {"dpi not a number", "<swipes dpi='high'>" + good + "</swipes>", "positive dpi", false},
         {"dpi with trailing text", "<swipes dpi='160dpi'>" + good + "</swipes>", "positive dpi", false},
         {"no swipes element", "<other/>", "no swipes element", false},
-        {"scheme not JSON", "<swipes dpi='160'><swipe id='default' scheme='{json: [}'/></swipes>", "not valid JSON",
-         true},
+        {"scheme not JSON", "<swipes dpi='160'><swipe id='default' scheme='{json: [}'/></swipes>",
+         "not valid JSON", true},
         {"no json array", "<swipes dpi='160'><swipe id='default' scheme='{\"list\":[]}'/></swipes>",
          "no \"json\" array", true},
         {"entry without a key",
-         "<swipes dpi='160'><swipe id='default' scheme='{\"json\":[{\"from\":0,\"to\":9,\"distance\":1}]}'/></swipes>",
+         "<swipes dpi='160'><swipe id='default' "
+         "scheme='{\"json\":[{\"from\":0,\"to\":9,\"distance\":1}]}'/></swipes>",
          "sector 0 has no text \"key\"", true},
         {"distance as text",
          "<swipes dpi='160'><swipe id='default' "
@@ -129,9 +134,9 @@ TEST_F(Schemes, FaultyConfigurationIsReportedAndNeverLeavesAnInfiniteThreshold) 
 
 TEST_F(Schemes, AFaultyLaterSchemeLeavesTheEarlierAndTheOthersInPlace) {
     SwipeSchemesStorage storage;
-    auto faults = storage.deserialize(
-        xml("<swipes dpi='160'>" + swipeXml("default", {{0, 359, "right", 1}}) +
-            "<swipe id='default' scheme='not json'/>" + swipeXml("rageList", {{0, 359, "top", 1}}) + "</swipes>"));
+    auto faults = storage.deserialize(xml("<swipes dpi='160'>" + swipeXml("default", {{0, 359, "right", 1}}) +
+                                          "<swipe id='default' scheme='not json'/>" +
+                                          swipeXml("rageList", {{0, 359, "top", 1}}) + "</swipes>"));
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_NE(faults[0].find("swipe scheme 'default'"), std::string::npos);
     ASSERT_NE(storage.getScheme("default"), nullptr);
@@ -141,7 +146,8 @@ TEST_F(Schemes, AFaultyLaterSchemeLeavesTheEarlierAndTheOthersInPlace) {
 
 TEST_F(Schemes, AFaultIsLoggedOncePerRun) {
     Log::clear();
-    const std::string text = "<gestures><swipes dpi='160'><swipe id='twice' scheme='[oops'/></swipes></gestures>";
+    const std::string text =
+        "<gestures><swipes dpi='160'><swipe id='twice' scheme='[oops'/></swipes></gestures>";
     for (int i = 0; i < 3; ++i) {
         GestureController controller;  // every button and list reads the same element
         EXPECT_EQ(controller.deserialize(xml(text)).size(), 1u);
@@ -150,8 +156,8 @@ TEST_F(Schemes, AFaultIsLoggedOncePerRun) {
 }
 
 TEST_F(Schemes, StartUpCheckTakesTheGameConfigurationsElement) {
-    auto root = xml("<gameConfig><swords/><gestures><swipes dpi='160'>" + swipeXml("default", {{0, 9, "right", 1}}) +
-                    "</swipes></gestures></gameConfig>");
+    auto root = xml("<gameConfig><swords/><gestures><swipes dpi='160'>" +
+                    swipeXml("default", {{0, 9, "right", 1}}) + "</swipes></gestures></gameConfig>");
     EXPECT_TRUE(GesturesConfig::load(GesturesConfig::gesturesOf(docs.back().get())).empty());
     EXPECT_NE(SwipeSchemesStorage().getScheme("default"), nullptr);
     EXPECT_EQ(root.child("gestures"), GesturesConfig::gesturesOf(docs.back().get()));

@@ -52,21 +52,21 @@ struct Swipe : GestureFixture {
 
 TEST_F(Swipe, AngleSelectsTheSlotOfItsWholeDegree) {
     setUp(swipeXml("default", {{0, 0, "east", 0},
-                            {1, 89, "ne", 0},
-                            {90, 90, "north", 0},
-                            {91, 179, "nw", 0},
-                            {180, 180, "west", 0},
-                            {181, 269, "sw", 0},
-                            {270, 270, "south", 0},
-                            {271, 359, "se", 0}}));
+                               {1, 89, "ne", 0},
+                               {90, 90, "north", 0},
+                               {91, 179, "nw", 0},
+                               {180, 180, "west", 0},
+                               {181, 269, "sw", 0},
+                               {270, 270, "south", 0},
+                               {271, 359, "se", 0}}));
     struct Case {
         double dx, dy;
         const char* key;
     };
     const std::vector<Case> table = {
-        {10, 0, "east"},  {10, 0.01, "east"}, {10, 1, "ne"},       {0, 10, "north"},  {-0.01, 10, "north"},
-        {-10, 0, "west"}, {-10, -0.01, "west"}, {-10, 1, "nw"},    {0, -10, "south"}, {0.01, -10, "south"},
-        {-1, -10, "sw"},  {10, -0.01, "se"},  {1, -10, "se"},
+        {10, 0, "east"},  {10, 0.01, "east"},   {10, 1, "ne"},  {0, 10, "north"},  {-0.01, 10, "north"},
+        {-10, 0, "west"}, {-10, -0.01, "west"}, {-10, 1, "nw"}, {0, -10, "south"}, {0.01, -10, "south"},
+        {-1, -10, "sw"},  {10, -0.01, "se"},    {1, -10, "se"},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
@@ -97,17 +97,17 @@ TEST_F(Swipe, ThresholdIsReachedExactlyOrNotAtAll) {
         double w;
     };
     const std::vector<Case> table = {
-        {160, 1, 6, 8, true, 10},         // exactly the distance
-        {160, 1, 6, 7.9999, false, 0},    // a hair short
-        {160, 2, 6, 8, false, 0},         // frame factor 2 doubles the threshold...
-        {160, 2, 12, 16, true, 10},       // ...and halves w for the same movement
-        {320, 1, 6, 8, false, 0},         // twice the reference density doubles it too
-        {320, 1, 12, 16, true, 10},
-        {80, 1, 3, 4, true, 10},          // half the density halves it
+        {160, 1, 6, 8, true, 10},                                // exactly the distance
+        {160, 1, 6, 7.9999, false, 0},                           // a hair short
+        {160, 2, 6, 8, false, 0},                                // frame factor 2 doubles the threshold...
+        {160, 2, 12, 16, true, 10},                              // ...and halves w for the same movement
+        {320, 1, 6, 8, false, 0},                                // twice the reference density doubles it too
+        {320, 1, 12, 16, true, 10},    {80, 1, 3, 4, true, 10},  // half the density halves it
         {80, 1, 3, 3.9999, false, 0},
     };
     for (const auto& c : table) {
-        SCOPED_TRACE(std::to_string(c.deviceDpi) + " " + std::to_string(c.fpsCoef) + " " + std::to_string(c.dy));
+        SCOPED_TRACE(std::to_string(c.deviceDpi) + " " + std::to_string(c.fpsCoef) + " " +
+                     std::to_string(c.dy));
         ScreenDensity::setDpi(c.deviceDpi);
         device.coef = c.fpsCoef;
         swipe->applyScheme("default");
@@ -206,8 +206,9 @@ TEST_F(Swipe, DownAndUpWithoutAFrameFiresOnlyAtDegreeZeroWithDistanceZero) {
 }
 
 TEST_F(Swipe, GameDetectorSendsAnUpwardKeyOncePerRun) {
-    setUp<GameSwipeGestureDetector>(
-        swipeXml("default", {{0, 44, "right", 1}, {45, 80, "top_right", 1}, {81, 135, "top", 1}, {136, 359, "left", 1}}));
+    setUp<GameSwipeGestureDetector>(swipeXml(
+        "default",
+        {{0, 44, "right", 1}, {45, 80, "top_right", 1}, {81, 135, "top", 1}, {136, 359, "left", 1}}));
 
     // A long upward drag over many frames: one "top".
     down(50, 90);
@@ -267,8 +268,9 @@ TEST_F(Swipe, InLevelOrderPutsSwipeBookkeepingBeforePressAndTheLiftSwipeBeforeLi
     controller.addDetector(std::make_shared<LiftGestureDetector>());
     controller.initialize(area);
     log.listen(controller);
-    controller.addEventListener(GestureControllerEvent::PRESS, this,
-                                [&](platform::Event&) { EXPECT_EQ(game->state(), GestureStateType::BEGAN); }, 1);
+    controller.addEventListener(
+        GestureControllerEvent::PRESS, this,
+        [&](platform::Event&) { EXPECT_EQ(game->state(), GestureStateType::BEGAN); }, 1);
 
     down(10, 10);
     move(30, 10);
@@ -298,9 +300,8 @@ TEST_F(Swipe, EachDetectorKeepsItsOwnSectorsAndDensityFactor) {
     listArea->setPosition(300, 200);
     ScreenDensity::setDpi(320);
     GestureController listController;
-    listController.deserialize(gestures(swipeXml("default", {{0, 359, "right", 1}}) +
-                                        swipeXml("rageList", {{0, 359, "top", 1}}),
-                                        "80"));
+    listController.deserialize(gestures(
+        swipeXml("default", {{0, 359, "right", 1}}) + swipeXml("rageList", {{0, 359, "top", 1}}), "80"));
     auto list = std::make_shared<SwipeGestureDetector>();
     listController.addDetector(list);
     listController.initialize(listArea);
