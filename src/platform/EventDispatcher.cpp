@@ -95,6 +95,15 @@ void EventDispatcher::dispatchEvent(Event& event) {
     }
 }
 
+void EventDispatcher::dispatchEventAlong(Event& event, const std::vector<EventDispatcher*>& path) {
+    if (event.target_ == nullptr) event.target_ = this;
+    for (EventDispatcher* d : path) {
+        if (d == nullptr) continue;
+        d->deliver(event);
+        if (event.stopsPropagation()) break;
+    }
+}
+
 void EventDispatcher::dispatchEventWith(const std::string& type, bool bubbles, std::any data) {
     Event event(type, bubbles, std::move(data));
     dispatchEvent(event);

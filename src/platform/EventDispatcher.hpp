@@ -48,6 +48,9 @@ public:
     // bubbleParent() in turn until a listener stops propagation.
     void dispatchEvent(Event& event);
     void dispatchEventWith(const std::string& type, bool bubbles = false, std::any data = {});
+    // Sends the event from this dispatcher to each dispatcher of the path in turn (the path starts with
+    // this one), until a listener stops propagation: bubbling along a route the caller chose.
+    void dispatchEventAlong(Event& event, const std::vector<EventDispatcher*>& path);
 
 protected:
     // The next dispatcher a bubbling event reaches (display containers override this).

@@ -5,11 +5,20 @@
 
 namespace quorvale::platform {
 
+void Touch::updateBubbleChain() {
+    bubbleChain_.clear();
+    auto t = target_.lock();
+    for (DisplayObject* o = t.get(); o != nullptr; o = o->parent()) bubbleChain_.push_back(o->weak_from_this());
+}
+
 bool Touch::isTouching(const DisplayObject* object) const {
     if (object == nullptr) return false;
     auto t = target_.lock();
     for (const DisplayObject* o = t.get(); o != nullptr; o = o->parent()) {
         if (o == object) return true;
+    }
+    for (const auto& weak : bubbleChain_) {
+        if (weak.lock().get() == object) return true;
     }
     return false;
 }

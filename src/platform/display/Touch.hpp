@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "platform/display/Point.hpp"
@@ -19,7 +20,9 @@ public:
     Touch(int id, std::string phase, double globalX, double globalY, std::weak_ptr<DisplayObject> target,
           std::uint64_t timestampMs, int tapCount)
         : id_(id), phase_(std::move(phase)), globalX_(globalX), globalY_(globalY), previousGlobalX_(globalX),
-          previousGlobalY_(globalY), target_(std::move(target)), timestamp_(timestampMs), tapCount_(tapCount) {}
+          previousGlobalY_(globalY), target_(std::move(target)), timestamp_(timestampMs), tapCount_(tapCount) {
+        updateBubbleChain();
+    }
 
     int id() const { return id_; }
     const std::string& phase() const { return phase_; }
@@ -34,8 +37,11 @@ public:
     // nullptr once the target is gone.
     std::shared_ptr<DisplayObject> target() const { return target_.lock(); }
 
-    // True when the target is the object or lies below it.
+    // True when the target is the object or lay below it when the touch began there: a target that a
+    // listener takes off its parent (a recycled list tile) still belongs to its former parents.
     bool isTouching(const DisplayObject* object) const;
+    // The target and its parents as they were when the target was set.
+    const std::vector<std::weak_ptr<DisplayObject>>& bubbleChain() const { return bubbleChain_; }
     // The position in the space of an object (nullptr: global).
     Point getLocation(const DisplayObject* space) const;
     Point getPreviousLocation(const DisplayObject* space) const;
@@ -48,7 +54,9 @@ private:
     std::string phase_;
     double globalX_ = 0.0, globalY_ = 0.0;
     double previousGlobalX_ = 0.0, previousGlobalY_ = 0.0;
+    void updateBubbleChain();
     std::weak_ptr<DisplayObject> target_;
+    std::vector<std::weak_ptr<DisplayObject>> bubbleChain_;
     std::uint64_t timestamp_ = 0;
     int tapCount_ = 0;
 };

@@ -110,6 +110,7 @@ void TouchProcessor::processTouch(int id, const std::string& phase, double stage
             t->globalX_ = stageX;
             t->globalY_ = stageY;
             t->target_ = target;
+            t->updateBubbleChain();
             t->timestamp_ = time;
         }
         dispatch(target);
@@ -181,13 +182,24 @@ void TouchProcessor::cancelTouches() {
 
 void TouchProcessor::dispatch(const std::shared_ptr<DisplayObject>& target) {
     if (!target) return;
-    // Keep the whole chain alive while the event bubbles: a listener may remove any of them.
+    // The event bubbles along the chain the touch began with (the target's parents then, even if a
+    // listener has since taken the target off them), then along any new parents. Every object on the
+    // way is kept alive while the event runs: a listener may remove any of them.
     std::vector<std::shared_ptr<DisplayObject>> chain;
-    for (DisplayObject* o = target.get(); o != nullptr; o = o->parent()) {
-        if (auto s = o->weak_from_this().lock()) chain.push_back(std::move(s));
+    auto add = [&chain](const std::shared_ptr<DisplayObject>& o) {
+        if (o && std::find(chain.begin(), chain.end(), o) == chain.end()) chain.push_back(o);
+    };
+    add(target);
+    for (const auto& t : touches_) {
+        if (t.target_.lock() != target) continue;
+        for (const auto& weak : t.bubbleChain_) add(weak.lock());
+        break;
     }
+    for (DisplayObject* o = target->parent(); o != nullptr; o = o->parent()) add(o->weak_from_this().lock());
+    std::vector<EventDispatcher*> path;
+    for (const auto& o : chain) path.push_back(o.get());
     Event event(TouchEvent::TOUCH, true, TouchEvent(touches_, now()));
-    target->dispatchEvent(event);
+    target->dispatchEventAlong(event, path);
 }
 
 }  // namespace quorvale::platform

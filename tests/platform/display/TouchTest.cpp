@@ -245,3 +245,26 @@ TEST_F(DisplayTouch, DisconnectedStageIgnoresInput) {
     stage->touchProcessor().processTouch(5, TouchPhase::BEGAN, 110, 110);
     EXPECT_EQ(onButton.phases(), std::vector<std::string>{"began"});
 }
+
+// A list recycles the tile under the finger: the rest of the touch still reaches the list.
+TEST_F(DisplayTouch, TouchKeepsReachingFormerParentsOfARemovedTarget) {
+    TouchLog onPanel(*panel);
+    TouchLog onStage(*stage);
+    int moves = 0;
+    panel->addEventListener(TouchEvent::TOUCH, &moves, [&](Event& e) {
+        const Touch* t = TouchEvent::from(e)->getTouch(panel.get(), TouchPhase::MOVED);
+        if (t != nullptr && ++moves == 1) button->removeFromParent();
+    });
+    send(mouseButton(true, 110, 110));
+    send(mouseMotion(130, 110));
+    send(mouseMotion(150, 110));
+    send(mouseButton(false, 150, 110));
+    EXPECT_EQ(onPanel.phases(), (std::vector<std::string>{"began", "moved", "moved", "ended"}));
+    EXPECT_EQ(onStage.phases(), (std::vector<std::string>{"began", "moved", "moved", "ended"}));
+    EXPECT_EQ(onPanel.seen.back().target, button.get());
+    // A touch that begins afterwards belongs to what is under it now.
+    send(mouseButton(true, 110, 110));
+    EXPECT_EQ(onPanel.phases().size(), 4u);
+    send(mouseButton(false, 110, 110));
+    panel->removeAllListeners(&moves);
+}
