@@ -52,6 +52,7 @@
 
 #include "BakeError.hpp"
 #include "ConfigBaker.hpp"
+#include "FlumpExporter.hpp"
 #include "FontBaker.hpp"
 #include "Output.hpp"
 #include "TextureBaker.hpp"
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
         TextureBaker(content / "art", output).bake();
         FontBaker(content / "fonts", output).bake();
         ConfigBaker(content / "config", output).bake();
+        // anim/<rig>/rig.json: keyframe-animation libraries (format described in FlumpExporter.hpp).
+        FlumpExporter(content / "anim", output).bake();
         output.commit(out);
     } catch (const BakeError& error) {
         std::cerr << "bake: error: " << error.what() << "\n";
