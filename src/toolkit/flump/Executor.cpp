@@ -16,9 +16,8 @@ std::shared_ptr<Executor> Executor::create(int maxSimultaneous) {
     return std::shared_ptr<Executor>(new Executor(std::max(0, maxSimultaneous)));
 }
 
-Executor::~Executor() {
-    if (timer_ != 0 && runtime_ != nullptr && platform::Runtime::current() == runtime_) runtime_->cancel(timer_);
-}
+// A pending tick holds the executor, so none is left behind when it goes.
+Executor::~Executor() = default;
 
 std::shared_ptr<FutureTask> Executor::submit(Task task) {
     if (shutdown_) throw FlumpError("Submission to a shutdown executor!");

@@ -20,12 +20,8 @@ void Future::finish(const std::function<void()>& emitOutcome, bool callHook) {
     guarded(emitOutcome);
     auto hook = std::move(onCompleted_);
     onCompleted_ = nullptr;
-    if (state_ == CANCELLED) {
-        guarded([this] { completed_.emit(*this); });
-    } else {
-        guarded([this] { completed_.emit(*this); });
-        if (callHook && hook) guarded([&] { hook(*this); });
-    }
+    guarded([this] { completed_.emit(*this); });
+    if (callHook && hook) guarded([&] { hook(*this); });
     if (first) std::rethrow_exception(first);
 }
 
