@@ -63,6 +63,7 @@
 
 #include "BakeError.hpp"
 #include "ConfigBaker.hpp"
+#include "FlumpExporter.hpp"
 #include "FontBaker.hpp"
 #include "Output.hpp"
 #include "SoundBaker.hpp"
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
         FontBaker(content / "fonts", output).bake();
         ConfigBaker(content / "config", output).bake();
         SoundBaker(content / "sounds", output).bake();
+        // anim/<rig>/rig.json: keyframe-animation libraries (format described in FlumpExporter.hpp).
+        FlumpExporter(content / "anim", output).bake();
         output.commit(out);
     } catch (const BakeError& error) {
         std::cerr << "bake: error: " << error.what() << "\n";
