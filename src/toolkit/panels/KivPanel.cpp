@@ -186,7 +186,7 @@ void KivPanel::simulatePressClose() {
 bool KivPanel::backButtonPressed() { return false; }
 
 void KivPanel::onCloseScreen(Event*) {
-    if (closeStarted_) return;
+    if (closeStarted_ || isDisposed()) return;
     _lockedFromDestroy = true;
     if (ISoundManager* sound = CommonManager::instance().soundManager()) sound->playSound(CLICK_SOUND);
     wireCloseButton(false);
@@ -217,7 +217,11 @@ void KivPanel::onFinishClosed() {
 
 void KivPanel::removeFromStack() {
     IKivPanelManager* panels = CommonManager::instance().panelManager();
-    if (panels != nullptr && panels->isPopUp(this)) panels->removePopUp(this, true);
+    if (panels == nullptr) {
+        Trace::warning("KivPanel: no screen stack in the registry; the closed screen stays where it is");
+        return;
+    }
+    if (panels->isPopUp(this)) panels->removePopUp(this, true);
 }
 
 void KivPanel::dispose() {
