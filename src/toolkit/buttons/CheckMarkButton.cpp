@@ -1,0 +1,18 @@
+#include "toolkit/buttons/CheckMarkButton.hpp"
+
+#include "platform/display/TouchPhase.hpp"
+
+namespace quorvale {
+
+void CheckMarkButton::simulateTap() {
+    _isActivate = !_isActivate;
+    changeState(_isActivate);
+    sendTriggered();
+}
+
+void CheckMarkButton::onTap(const ButtonTapData& data) {
+    if (data.phase != platform::TouchPhase::ENDED) return;
+    simulateTap();
+}
+
+}  // namespace quorvale

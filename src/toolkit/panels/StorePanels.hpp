@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "app/api/IDestroyable.hpp"
+
+namespace quorvale {
+
+namespace platform {
+class DisplayObject;
+}
+
+// What the screen stack needs from the store screens, which live above the toolkit. Main fills these
+// in with the real classes when it creates the stack; an empty hook falls back to a stand-in:
+// - makeStorePanelsController: the controller created with the stack (it subscribes to the store's
+//   purchase events); stand-in: StorePanelsControllerStandIn.
+// - isInAppStorePanel: whether a pop-up is the coin store (by class); stand-in: nothing is.
+// - makeNetConnectionPanel: a new no-connection screen; stand-in: NetConnectionStandInPanel.
+struct StorePanels {
+    std::function<std::unique_ptr<IDestroyable>()> makeStorePanelsController;
+    std::function<bool(const platform::DisplayObject&)> isInAppStorePanel;
+    std::function<std::shared_ptr<platform::DisplayObject>()> makeNetConnectionPanel;
+};
+
+}  // namespace quorvale

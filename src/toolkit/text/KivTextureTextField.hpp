@@ -1,0 +1,50 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/Image.hpp"
+#include "platform/display/Sprite.hpp"
+
+namespace quorvale {
+
+// Numbers and short words drawn as one image per character, each character mapped to a texture of
+// the registry's asset manager. Characters follow each other at the previous one's width less the
+// overlap (lapping × the asset scale). A character without a texture is skipped and takes no room.
+// The images belong to the field; their textures stay the asset manager's.
+class KivTextureTextField : public platform::Sprite {
+public:
+    // chars and associateTextures pair up by position as far as the shorter list goes (a character
+    // listed twice takes its last texture). Characters are one UTF-8 character each.
+    KivTextureTextField(const std::vector<std::string>& chars, const std::vector<std::string>& associateTextures,
+                        const std::string& text = {}, double lapping = 0.5);
+    ~KivTextureTextField() override = default;
+
+    // Redraws: the images of the previous text are removed and released.
+    void setText(const std::string& text);
+    const std::string& text() const { return text_; }
+    // Size of the last drawing (the width includes the overlap taken after the last character).
+    double textureWidth() const { return _w; }
+    double textureHeight() const { return _h; }
+    // The character images of the current text, in text order.
+    const std::vector<std::shared_ptr<platform::Image>>& chars() const { return _chars; }
+
+    // Removes and releases the images and forgets the character map.
+    void destroy();
+    void dispose() override;
+
+private:
+    void clearChars();
+    void draw();
+
+    std::map<std::string, std::string> _dct;
+    std::vector<std::shared_ptr<platform::Image>> _chars;
+    double _lapping;
+    double _w = 0.0;
+    double _h = 0.0;
+    std::string text_;
+};
+
+}  // namespace quorvale
