@@ -16,11 +16,6 @@ using namespace quorvale;
 using namespace quorvale::platform;
 using quorvale::testing::PanelFixture;
 
-// Leaks of the graphics driver (see pinGraphicsDriver) are not ours to fix.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:_dri.so\nleak:libLLVM\nleak:libgallium\nleak:mesa\nleak:libGLX\nleak:libEGL\n";
-}
-
 namespace {
 
 constexpr std::uint32_t kStageColor = 0x204060;

@@ -138,6 +138,7 @@ public:
     void setSoundTypeVolume(int, double, bool) override {}
     double getSoundTypeVolume(int) const override { return 1; }
     void addSoundWithoutParams(std::shared_ptr<platform::SoundData>, const std::string&) override {}
+    void addSound(std::shared_ptr<platform::SoundData>, const SoundClipParams&) override {}
     void loadOtherSounds() override {}
     void loadSoundsPack(int) override {}
 };

@@ -16,11 +16,6 @@
 #include "toolkit/logo/KivLogo.hpp"
 #include "toolkit/logo/KivLogoEvent.hpp"
 
-// Leaks of the graphics driver are not ours to fix (weak: other test files may say the same).
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
-    return "leak:_dri.so\nleak:libLLVM\nleak:libgallium\nleak:mesa\nleak:libGLX\nleak:libEGL\n";
-}
-
 namespace quorvale::flumptest {
 namespace {
 
