@@ -2,7 +2,8 @@
 //
 //   quorvale                                  opens the game window
 //   quorvale --headless --frames N --screenshot out.png
-//                                             renders N frames offscreen and writes the last one
+//                                             runs N frames offscreen on a stepped clock (17 ms a
+//                                             frame) and writes the last one
 #include <SDL.h>
 
 #include <cstdlib>
@@ -11,11 +12,24 @@
 #include <optional>
 #include <string>
 
-#include "app/preloader/IntroPreloader.hpp"
+#include <cxxabi.h>
+
+#include <typeinfo>
+
+#include "analytics/AnalyticsManager.hpp"
+#include "app/api/IKivPanelManager.hpp"
+#include "app/core/CommonManager.hpp"
+#include "app/main/Main.hpp"
+#include "app/net/KivNetConnection.hpp"
+#include "online/Crittercism.hpp"
+#include "online/ZIVAdsManager.hpp"
 #include "platform/Runtime.hpp"
-#include "platform/Tween.hpp"
+#include "platform/audio/AudioBackend.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/Window.hpp"
+#include "play/MainClip.hpp"
+#include "toolkit/flump/KivFlumpAnimationMaster.hpp"
+#include "toolkit/panels/KivPanelManager.hpp"
 
 using namespace quorvale;
 
@@ -64,16 +78,23 @@ std::optional<Options> parse(int argc, char** argv) {
 
 }  // namespace
 
+std::string className(const platform::DisplayObject& object) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled != nullptr ? demangled : typeid(object).name();
+    std::free(demangled);
+    if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
+    return name;
+}
+
 int main(int argc, char** argv) {
     auto options = parse(argc, argv);
     if (!options) return 2;
     if (options->headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
 
     std::shared_ptr<platform::Clock> clock;
-    std::shared_ptr<platform::ManualClock> manual;
     if (options->headless) {
-        manual = std::make_shared<platform::ManualClock>();
-        clock = manual;
+        clock = std::make_shared<platform::ManualClock>();
     } else {
         clock = std::make_shared<platform::RealClock>();
     }
@@ -88,25 +109,54 @@ int main(int argc, char** argv) {
         return 1;
     }
     window->attach(runtime);
+    auto audio = platform::AudioBackend::create(runtime);
 
-    auto preloader = IntroPreloader::create(stage->stageWidth(), stage->stageHeight());
-    stage->addChild(preloader);
-    double shown = 0.0;
-    auto tween = runtime.juggler().tween(nullptr, 3.0, "easeInOut");
-    tween->animate([&] { return shown; },
-                   [&](double v) {
-                       shown = v;
-                       preloader->progress(v);
-                   },
-                   1.0);
+    MainSetup setup;
+    setup.runtime = &runtime;
+    setup.stage = stage;
+    setup.audio = audio.get();
+    setup.fullScreenWidth = static_cast<int>(stage->stageWidth());
+    setup.fullScreenHeight = static_cast<int>(stage->stageHeight());
+    setup.osText = SDL_GetPlatform();
+    setup.manufacturer = "Desktop";
+    auto* audioBackend = audio.get();
+    setup.createRoot = [audioBackend] { return std::make_shared<MainClip>(audioBackend); };
+    setup.crashReporting = &Crittercism::getInstance();
+    setup.createRewardedVideo = [] { return std::make_unique<ZIVAdsManager>(); };
+    setup.createAnalytics = [] { return std::make_unique<AnalyticsManager>(); };
+    setup.createPanelManager = [stage] {
+        auto panels = std::make_unique<KivPanelManager>(stage);
+        panels->setNetConnection(&KivNetConnection::instance(), [] { return KivNetConnection::instance().isConnected(); });
+        return panels;
+    };
+    setup.createFlumpAnimation = [] {
+        return std::make_unique<KivFlumpAnimationMaster>(CommonManager::instance().assetManager());
+    };
+    setup.topScreenName = [] {
+        auto* panels = CommonManager::instance().panelManager();
+        auto top = panels != nullptr ? panels->getTopPanel() : nullptr;
+        return top ? className(*top) : std::string();
+    };
 
-    if (options->headless) {
-        for (int i = 0; i < options->frames; ++i) runtime.advance(17);
-        if (!options->screenshot.empty() && !window->saveScreenshot(options->screenshot, &error)) {
-            std::cerr << "quorvale: cannot write the screenshot: " << error << "\n";
+    try {
+        Main game(std::move(setup));
+        if (options->headless) {
+            for (int i = 0; i < options->frames; ++i) runtime.advance(17);
+            if (!options->screenshot.empty() && !window->saveScreenshot(options->screenshot, &error)) {
+                std::cerr << "quorvale: cannot write the screenshot: " << error << "\n";
+                return 1;
+            }
+            return 0;
+        }
+        try {
+            return runtime.run();
+        } catch (const std::exception& e) {
+            game.handleGlobalErrors(e.what());
+            std::cerr << "quorvale: uncaught error: " << e.what() << "\n";
             return 1;
         }
-        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "quorvale: uncaught error during start-up: " << e.what() << "\n";
+        return 1;
     }
-    return runtime.run();
 }

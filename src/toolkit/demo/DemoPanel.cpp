@@ -60,6 +60,17 @@ void DemoPanel::constructCommon() {
     addChild(_btClose);
 }
 
+void DemoPanel::alignBeforeTransition() {
+    KivPanel::alignBeforeTransition();
+    // The background is scaled to the stage now: the title follows it.
+    const double s = _back ? _back->scaleX() : 1.0;
+    if (title_ && _back) {
+        title_->setScale(s);
+        title_->setX(_back->x());
+        title_->setY(_back->y() + 40 * CommonConstants::ASSETS_SCALE_FACTOR * s);
+    }
+}
+
 std::shared_ptr<DemoPanel> pushDemoPanel(IKivPanelManager& panels, const std::string& title) {
     auto panel = std::make_shared<DemoPanel>(title);
     panels.addPopUp(panel);

@@ -34,6 +34,7 @@ public:
 
 protected:
     void constructCommon() override;
+    void alignBeforeTransition() override;
 
 private:
     std::string titleText_;

@@ -1,0 +1,288 @@
+#include "play/MainClip.hpp"
+
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+
+#include "app/api/IAnalyticsManager.hpp"
+#include "app/api/IKivAssetManager.hpp"
+#include "app/api/IKivPanelManager.hpp"
+#include "app/api/ILocalStorage.hpp"
+#include "app/api/ILocalizationManager.hpp"
+#include "app/api/ISoundManager.hpp"
+#include "app/core/CommonConstants.hpp"
+#include "app/core/CommonManager.hpp"
+#include "app/core/Trace.hpp"
+#include "app/net/AssetsUpdateManager.hpp"
+#include "app/sound/SoundManagerEvent.hpp"
+#include "app/utils/Utils.hpp"
+#include "platform/Files.hpp"
+#include "platform/Runtime.hpp"
+#include "app/sound/SoundClip.hpp"
+#include "app/sound/SoundClipParams.hpp"
+#include "platform/audio/AudioBackend.hpp"
+#include "toolkit/demo/DemoPanel.hpp"
+#include "toolkit/logo/KivLogo.hpp"
+#include "toolkit/touch/GesturesConfig.hpp"
+#include "toolkit/logo/KivLogoEvent.hpp"
+
+namespace quorvale {
+
+namespace {
+std::string withScale(std::string folder) {
+    auto at = folder.find("{0}");
+    if (at != std::string::npos) {
+        folder.replace(at, 3, std::to_string(static_cast<int>(CommonConstants::ASSETS_SCALE_FACTOR)));
+    }
+    return folder;
+}
+
+void tagLoading(const std::string& key) {
+    if (auto* analytics = CommonManager::instance().analyticsManager()) analytics->onTagEvent("loading", {{key, "1"}});
+}
+}  // namespace
+
+MainClip::MainClip(platform::AudioBackend* audio) : audio_(audio) {}
+
+MainClip::~MainClip() {
+    *alive_ = false;
+    if (logo_) logo_->destroy();
+    if (auto* sounds = CommonManager::instance().soundManager()) sounds->removeAllListeners(this);
+}
+
+void MainClip::initialize() {
+    if (initialized_) return;
+    initialized_ = true;
+    auto& registry = CommonManager::instance();
+    if (auto* storage = registry.localStorage()) firstRun_ = storage->getValue("userData").isNull();
+    if (Utils::CHEAT_SHOW_LOGO) {
+        startLogo();
+    } else {
+        logoEnded_ = true;
+    }
+    loadStartUpFolders();
+}
+
+void MainClip::startLogo() {
+    KivLogo::Services services;
+    if (audio_ != nullptr) {
+        auto* audio = audio_;
+        services.sound = [audio]() -> std::shared_ptr<ISoundClip> {
+            auto bytes = platform::Files::read(platform::Files::applicationFolder() / KivLogo::SOUND_FILE);
+            if (!bytes) return nullptr;
+            auto sound = audio->loadSound(*bytes, "kivandorLogo");
+            if (!sound) return nullptr;
+            // A clip of no manager: no sound type mutes it, as on the device.
+            return std::make_shared<SoundClip>(*audio, std::move(sound), SoundClipParams("kivandorLogo"));
+        };
+    }
+    logo_ = KivLogo::create(std::move(services));
+    logo_->addEventListener(KivLogoEvent::ANIMATION_END, this, [this](platform::Event&) { onLogoEnd(); });
+    addChild(logo_);
+    logo_->initialize();
+}
+
+void MainClip::onLogoEnd() {
+    if (logoEnded_) return;
+    logoEnded_ = true;
+    dispatchEventWith(KivLogoEvent::ANIMATION_END, true);
+    if (logo_) {
+        logo_->removeAllListeners(this);
+        logo_->destroy();
+        logo_->removeFromParent();
+        platform::Runtime::get().disposeLater(std::move(logo_));
+    }
+    maybeReady();
+}
+
+void MainClip::loadStartUpFolders() {
+    auto* assets = CommonManager::instance().assetManager();
+    auto* storage = CommonManager::instance().localStorage();
+    if (assets == nullptr) {
+        Trace::warning("MainClip: no asset manager; nothing to load");
+        loadSettings();
+        return;
+    }
+    assets->setVerbose(false);
+    for (const auto& folder : START_UP_FOLDERS) assets->enqueue(withScale(folder));
+    bool hasUpdate = false;
+    if (storage != nullptr && !storage->getValue("assetsUpdateVersion").isNull()) {
+        std::string base = storage->getValue("assetsUpdateBasePath").textForm();
+        if (platform::Files::storageFolder().empty() || base.empty()) {
+            hasUpdate = false;
+        } else {
+            assets->addToLoadQueue((platform::Files::storageFolder() / base /
+                                    AssetsUpdateManager::UPDATE_DESCRIPTION_FILE_NAME).string());
+            hasUpdate = true;
+        }
+    }
+    auto alive = alive_;
+    assets->loadQueue([this, alive, hasUpdate](double ratio) {
+        if (!*alive || ratio < 1.0) return;
+        if (hasUpdate) applyUpdateDescription();
+        loadSettings();
+    });
+}
+
+void MainClip::applyUpdateDescription() {
+    auto* assets = CommonManager::instance().assetManager();
+    auto* storage = CommonManager::instance().localStorage();
+    assets->setUpdatedFiles({});
+    const pugi::xml_document* description = assets->getConfigXML("updateDescription");
+    if (description == nullptr) return;
+    auto root = description->document_element();
+    if (std::string(root.attribute("gameversion").value()) != storage->getValue("gameVersion").textForm()) {
+        storage->saveValue("assetsUpdateVersion", "0");
+        return;
+    }
+    std::vector<UpdatedFile> files;
+    for (auto file : root.children("file")) {
+        std::string path = file.attribute("path").value();
+        std::string entry = file.attribute("entry").value();
+        if (entry.empty()) {
+            // Older descriptions hold only the storage path: the update folder, then the entry.
+            auto slash = path.find('/');
+            entry = slash == std::string::npos ? path : path.substr(slash + 1);
+        }
+        files.push_back(UpdatedFile{file.attribute("name").value(), entry,
+                                    (platform::Files::storageFolder() / path).string()});
+    }
+    assets->setUpdatedFiles(files);
+}
+
+std::set<std::string> MainClip::settingsNames(const pugi::xml_node& root) {
+    std::set<std::string> names;
+    for (auto file : root.children("file")) {
+        std::string name = file.attribute("name").value();
+        auto range = name.find("::");
+        auto equals = name.find('=');
+        if (range != std::string::npos && equals != std::string::npos && equals < range) {
+            std::string prefix = name.substr(0, equals);
+            char* end = nullptr;
+            std::string firstText = name.substr(equals + 1, range - equals - 1);
+            std::string lastText = name.substr(range + 2);
+            long first = std::strtol(firstText.c_str(), &end, 10);
+            bool firstOk = !firstText.empty() && *end == '\0';
+            long last = std::strtol(lastText.c_str(), &end, 10);
+            bool lastOk = !lastText.empty() && *end == '\0';
+            if (!firstOk || !lastOk || last < first || last - first > 10000) {
+                Trace::warning("Some problem with settings: bad range '" + name + "'");
+                continue;
+            }
+            for (long n = first; n <= last; ++n) names.insert(prefix + std::to_string(n));
+        } else if (!name.empty()) {
+            names.insert(name);
+        }
+    }
+    return names;
+}
+
+void MainClip::loadSettings() {
+    auto* assets = CommonManager::instance().assetManager();
+    if (assets == nullptr) {
+        loadConfigs();
+        return;
+    }
+    assets->addToLoadQueue("assets/config/settings.xml");
+    auto alive = alive_;
+    assets->loadQueue([this, alive, assets](double ratio) {
+        if (!*alive) return;
+        progress(0.1 * ratio);
+        if (ratio < 1.0) return;
+        if (const auto* settings = assets->getConfigXML("settings")) {
+            assets->setEncryptedXMLNames(settingsNames(settings->document_element()));
+        } else {
+            Trace::warning("Some problem with settings");
+        }
+        loadConfigs();
+    });
+}
+
+void MainClip::loadConfigs() {
+    auto* assets = CommonManager::instance().assetManager();
+    if (assets == nullptr) {
+        onConfigsLoaded();
+        return;
+    }
+    for (const auto& file : CONFIG_FILES) assets->addToLoadQueue("assets/config/" + file);
+    auto alive = alive_;
+    assets->loadQueue([this, alive](double ratio) {
+        if (!*alive) return;
+        progress(0.1 + 0.7 * ratio);
+        if (ratio >= 1.0) onConfigsLoaded();
+    });
+}
+
+void MainClip::onConfigsLoaded() {
+    auto& registry = CommonManager::instance();
+    auto* assets = registry.assetManager();
+    if (auto* storage = registry.localStorage()) storage->flush();
+    if (auto* panels = registry.panelManager()) {
+        panels->setRoot(std::static_pointer_cast<platform::DisplayObjectContainer>(shared_from_this()));
+    }
+    GesturesConfig::load(GesturesConfig::fromAssets());
+    if (auto* words = registry.localizationManager(); words != nullptr && assets != nullptr) {
+        if (const auto* language = assets->getConfigJson("language")) words->parse(*language);
+    }
+    tagLoading("4_startSoundLoading");
+    progress(0.7);
+    auto* sounds = registry.soundManager();
+    if (sounds == nullptr) {
+        onSoundsInitialized();
+        return;
+    }
+    sounds->addEventListener(SoundManagerEvent::LOADING_PROGRESS, this, [this](platform::Event& e) {
+        if (auto* data = e.dataAs<SoundLoadingProgressData>()) progress(0.8 + 0.2 * data->ratio);
+    });
+    sounds->addEventListener(SoundManagerEvent::INITIALIZED, this, [this](platform::Event&) { onSoundsInitialized(); });
+    const pugi::xml_document* list = assets != nullptr ? assets->getConfigXML("sounds") : nullptr;
+    if (list != nullptr) {
+        auto root = list->document_element();
+        sounds->initialize(&root);
+    } else {
+        Trace::warning("MainClip: no sounds list");
+        sounds->initialize(nullptr);
+    }
+}
+
+void MainClip::onSoundsInitialized() {
+    if (soundsReady_) return;
+    soundsReady_ = true;
+    if (auto* sounds = CommonManager::instance().soundManager()) {
+        sounds->removeAllListeners(this);
+        sounds->playSound("startBanzaiVO");
+    }
+    maybeReady();
+}
+
+void MainClip::progress(double ratio) {
+    lastRatio_ = ratio;
+    dispatchEventWith(MainClipEvent::PROGRESS, false, MainClipProgressData{ratio});
+}
+
+void MainClip::maybeReady() {
+    if (readySent_ || !logoEnded_ || !soundsReady_) return;
+    readySent_ = true;
+    dispatchEventWith(MainClipEvent::READY);
+    tagLoading("game_ready");
+    if (auto* analytics = CommonManager::instance().analyticsManager()) {
+        analytics->onTagEvent("App - Launched", {{"Load Time", static_cast<double>(platform::Runtime::get().nowMs()) / 1000.0},
+                                                 {"Mechanism", "Tapped icon"},
+                                                 {"State", "Launched"}});
+    }
+    openFirstScreen();
+}
+
+void MainClip::deactivateForSuspend() { ++pauseCounter_; }
+
+void MainClip::activateFromSuspend() {
+    if (pauseCounter_ > 0) --pauseCounter_;
+    if (auto* sounds = CommonManager::instance().soundManager()) sounds->resumeAllSounds();
+}
+
+void MainClip::openFirstScreen() {
+    auto& registry = CommonManager::instance();
+    if (auto* sounds = registry.soundManager()) sounds->playSound("LevelSelectMusic");
+    if (auto* panels = registry.panelManager()) pushDemoPanel(*panels, "Quorvale");
+}
+
+}  // namespace quorvale
