@@ -291,10 +291,12 @@ void Main::onMainClipLoadingProgress(double ratio) {
 
 void Main::onLogoAnimated() {
     if (auto* root = engine_->root()) root->removeEventListener(kLogoEnd, this);
-    if (ratio_ < 1.0) createLoader();
+    // A root that was ready before its logo ended needs no loading screen any more.
+    if (ratio_ < 1.0 && !ready_) createLoader();
 }
 
 void Main::onMainClipReady() {
+    ready_ = true;
     if (root_ != nullptr) {
         root_->removeEventListener(MainClipEvent::PROGRESS, this);
         root_->removeEventListener(MainClipEvent::READY, this);

@@ -133,6 +133,7 @@ private:
     std::shared_ptr<IntroPreloader> preloader_;
     int scaleFactor_ = 2;
     double ratio_ = 0.0;
+    bool ready_ = false;
     bool iOS_ = false;
     std::vector<std::string> creationOrder_;
 

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/api/IAnalyticsManager.hpp"
+#include "app/main/RecordingAnalytics.hpp"
+#include "app/api/IKivPanelManager.hpp"
+#include "app/assets/KivAssetManager.hpp"
+#include "app/core/CommonConstants.hpp"
+#include "app/core/CommonManager.hpp"
+#include "app/main/Main.hpp"
+#include "app/storage/LocalStorage.hpp"
+#include "app/storage/SharedObjectManager.hpp"
+#include "app/storage/StorageKey.hpp"
+#include "app/storage/TEAEncryption.hpp"
+#include "app/utils/Utils.hpp"
+#include "platform/Files.hpp"
+#include "platform/Settings.hpp"
+#include "platform/audio/NullAudioBackend.hpp"
+
+namespace quorvale {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RecordingAnalytics;
+
+class FakeRoot : public MainClipBase {
+public:
+    int initialized = 0, suspended = 0, resumed = 0;
+    void initialize() override { ++initialized; }
+    void deactivateForSuspend() override { ++suspended; }
+    void activateFromSuspend() override { ++resumed; }
+    void progress(double ratio) { dispatchEventWith(MainClipEvent::PROGRESS, false, MainClipProgressData{ratio}); }
+    void logoEnded() { dispatchEventWith("KivLogo.animationEnd", true); }
+    void ready() { dispatchEventWith(MainClipEvent::READY); }
+};
+
+// A start-up on the manual clock in a storage folder of its own, offline (no update server).
+class MainTest : public ::testing::Test {
+protected:
+    std::shared_ptr<platform::ManualClock> clock = std::make_shared<platform::ManualClock>();
+    platform::Runtime runtime{clock};
+    std::shared_ptr<platform::Stage> stage = std::make_shared<platform::Stage>(1280, 720);
+    platform::NullAudioBackend audio{runtime, 8};
+    std::shared_ptr<FakeRoot> root = std::make_shared<FakeRoot>();
+    RecordingAnalytics* analytics = nullptr;
+    fs::path folder;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/quorvale-main-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        platform::Files::setStorageFolder(folder);
+        platform::Files::setApplicationFolder(QUORVALE_BAKED_CONTENT);
+        unsetenv("QUORVALE_UPDATE_SERVER");
+        platform::Settings::reload();
+        Utils::CHEAT_SHOW_LOGO = true;
+    }
+    void TearDown() override {
+        Utils::CHEAT_SHOW_LOGO = true;
+        platform::Files::setStorageFolder({});
+        platform::Files::setApplicationFolder({});
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+
+    MainSetup setup() {
+        MainSetup s;
+        s.runtime = &runtime;
+        s.stage = stage;
+        s.audio = &audio;
+        s.osText = "Linux";
+        auto r = root;
+        s.createRoot = [r] { return r; };
+        s.createAnalytics = [this] {
+            auto a = std::make_unique<RecordingAnalytics>();
+            analytics = a.get();
+            return a;
+        };
+        return s;
+    }
+};
+
+TEST(MainScale, AssetScaleFromWidthAndSystem) {
+    const struct {
+        int width;
+        const char* os;
+        int scale;
+    } cases[] = {{479, "Linux", 1}, {480, "Linux", 2}, {1280, "Linux", 2},
+                 {2048, "iPhone OS 6.1 iPod4,1", 1}, {2048, "iPod4,1 iPhone OS", 2}, {320, "", 1}};
+    for (const auto& c : cases) EXPECT_EQ(Main::assetScaleFor(c.width, c.os), c.scale) << c.width << " " << c.os;
+}
+
+TEST_F(MainTest, ServicesAreCreatedInTheirOrderAndAnOfflineStartHandsOverAtOnce) {
+    Main main(setup());
+    EXPECT_EQ(CommonConstants::ASSETS_SCALE_FACTOR, 2);
+    EXPECT_EQ(root->initialized, 0) << "the root exists only from the next loop turn";
+    runtime.advance(1);
+    const std::vector<std::string> order = {
+        "deviceUtils", "depot", "localStorage", "analyticsManager", "substitution", "assetManager", "inventory",
+        "store", "user", "soundManager", "localizationManager", "rageManager", "panelManager", "configsManager",
+        "flumpAnimation", "dailyRewards", "notificationManager", "encryption", "sharedObject", "chartboostManager"};
+    EXPECT_EQ(main.creationOrder(), order);
+    auto& registry = CommonManager::instance();
+    EXPECT_NE(registry.assetManager(), nullptr);
+    EXPECT_NE(registry.soundManager(), nullptr);
+    EXPECT_NE(registry.chartboostManager(), nullptr);
+    // Offline: the update completed inside its own start, and the root was started in that turn.
+    EXPECT_EQ(root->initialized, 1);
+    EXPECT_TRUE(main.handedOver());
+    EXPECT_TRUE(main.displayEngine().isStarted());
+    EXPECT_EQ(registry.localStorage()->getValue("gameVersion").textForm(), "2.0");
+    ASSERT_NE(analytics, nullptr);
+    EXPECT_EQ(analytics->initialized, 1);
+    EXPECT_EQ(analytics->loadingKeys(), (std::vector<std::string>{"1_managersInitialized", "2_localStorageReady",
+                                                                   "3_mainClipInitialized"}));
+}
+
+TEST_F(MainTest, LoadingScreenAppearsAfterTheLogoFollowsTheRootAndGoesOnReady) {
+    Main main(setup());
+    runtime.advance(1);
+    EXPECT_EQ(main.preloader(), nullptr) << "not before the logo has ended";
+    root->progress(0.5);
+    EXPECT_DOUBLE_EQ(main.ratio(), 0.6);
+    root->logoEnded();
+    ASSERT_NE(main.preloader(), nullptr);
+    EXPECT_DOUBLE_EQ(main.preloader()->currentProgress(), 0.6);
+    root->progress(1.0);
+    EXPECT_DOUBLE_EQ(main.preloader()->currentProgress(), 1.0);
+    root->ready();
+    EXPECT_EQ(main.preloader(), nullptr);
+    runtime.advance(17);
+    EXPECT_EQ(analytics->loadingKeys().back(), "5_preloadingComplete");
+    EXPECT_EQ(main.nativeLayer().numChildren(), 0);
+}
+
+TEST_F(MainTest, WithoutTheLogoTheLoadingScreenShowsAtOnceAndReadyBeforeItIsHarmless) {
+    Utils::CHEAT_SHOW_LOGO = false;
+    {
+        Main main(setup());
+        runtime.advance(1);
+        ASSERT_NE(main.preloader(), nullptr);
+        EXPECT_DOUBLE_EQ(main.preloader()->currentProgress(), 0.0) << "offline: no update progress";
+        root->ready();
+        EXPECT_EQ(main.preloader(), nullptr);
+    }
+    // With the logo on and "ready" before the logo's end, no loading screen was ever made.
+    Utils::CHEAT_SHOW_LOGO = true;
+    root = std::make_shared<FakeRoot>();
+    Main main(setup());
+    runtime.advance(1);
+    root->ready();
+    EXPECT_EQ(main.preloader(), nullptr);
+    root->logoEnded();
+    EXPECT_EQ(main.preloader(), nullptr) << "a loading screen made now would never go away";
+    EXPECT_EQ(analytics->loadingKeys().back(), "5_preloadingComplete");
+}
+
+TEST_F(MainTest, ActivationBeforeTheServicesExistStartsTheEngineAndTagsNothing) {
+    Main main(setup());
+    runtime.deactivate();
+    runtime.activate();
+    EXPECT_TRUE(main.displayEngine().isStarted());
+    EXPECT_EQ(analytics, nullptr) << "analytics is not created yet";
+    runtime.advance(1);
+    EXPECT_EQ(root->initialized, 1);
+}
+
+TEST_F(MainTest, SuspensionPausesAssetsSoundAndTheRootAndResumptionUndoesIt) {
+    Main main(setup());
+    runtime.advance(1);
+    auto* assets = dynamic_cast<KivAssetManager*>(CommonManager::instance().assetManager());
+    ASSERT_NE(assets, nullptr);
+    runtime.deactivate();
+    EXPECT_TRUE(assets->isPaused());
+    EXPECT_EQ(root->suspended, 1);
+    EXPECT_FALSE(main.displayEngine().isStarted());
+    EXPECT_FALSE(root->visible());
+    EXPECT_EQ(analytics->deactivated, 1);
+    runtime.activate();
+    EXPECT_FALSE(assets->isPaused());
+    EXPECT_EQ(root->resumed, 1);
+    EXPECT_TRUE(main.displayEngine().isStarted());
+    ASSERT_NE(analytics->last("App - Launched"), nullptr);
+    EXPECT_EQ(analytics->last("App - Launched")->data["State"], "Resumed");
+}
+
+TEST_F(MainTest, SessionSummaryWithoutScreensOrLevels) {
+    auto s = setup();
+    s.createPanelManager = [] { return std::unique_ptr<IKivPanelManager>(); };
+    Main main(std::move(s));
+    runtime.advance(1);
+    runtime.deactivate();
+    EXPECT_EQ(analytics->last("App - Session Ended"), nullptr) << "no screen manager, no summary";
+}
+
+TEST_F(MainTest, UncaughtErrorsAreTaggedWithTheirTimeBucket) {
+    Main main(setup());
+    runtime.advance(1);
+    clock->advance(75000);
+    main.handleGlobalErrors("boom");
+    const auto* tag = analytics->last("App - Exception");
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->data["Type"], "uncaughtError");
+    EXPECT_EQ(tag->data["Time into Session"], "60-120");
+}
+
+TEST_F(MainTest, TheGameVersionIsStoredForTheNextStart) {
+    {
+        Main main(setup());
+        runtime.advance(1);
+    }
+    // A second start: a new store over the same folder reads what the first one wrote.
+    TEAEncryption cipher;
+    cipher.initialize(StorageKey::get());
+    SharedObjectManager object(&cipher);
+    CommonManager::instance().setEncryption(&cipher);
+    CommonManager::instance().setSharedObject(&object);
+    LocalStorage storage(&runtime);
+    storage.initialize();
+    EXPECT_EQ(storage.getValue("gameVersion").textForm(), "2.0");
+    storage.destroy();
+    CommonManager::instance().setSharedObject(nullptr);
+    CommonManager::instance().setEncryption(nullptr);
+}
+
+}  // namespace
+}  // namespace quorvale
