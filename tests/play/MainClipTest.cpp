@@ -8,7 +8,12 @@
 #include "app/api/IKivPanelManager.hpp"
 #include "app/api/ISoundManager.hpp"
 #include "app/core/CommonManager.hpp"
+#include "app/api/ILocalizationManager.hpp"
 #include "app/main/Main.hpp"
+#include "app/storage/LocalStorage.hpp"
+#include "app/storage/SharedObjectManager.hpp"
+#include "app/storage/StorageKey.hpp"
+#include "app/storage/TEAEncryption.hpp"
 #include "app/main/RecordingAnalytics.hpp"
 #include "app/utils/Utils.hpp"
 #include "platform/Files.hpp"
@@ -32,77 +37,124 @@ TEST(MainClipSettings, NamesAndRanges) {
     EXPECT_EQ(names, (std::set<std::string>{"gameConfig", "floor1", "floor2", "floor3", "one7"}));
 }
 
-// The whole start-up on the manual clock with our baked content: logo, loading bar, configuration,
-// sounds, "ready" and the first screen.
-TEST(MainClipStartUp, TheGameStartsFromTheLogoToTheFirstScreen) {
-    char pattern[] = "/tmp/quorvale-start-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    platform::Files::setStorageFolder(pattern);
-    platform::Files::setApplicationFolder(QUORVALE_BAKED_CONTENT);
-    unsetenv("QUORVALE_UPDATE_SERVER");
-    platform::Settings::reload();
-    {
-        auto clock = std::make_shared<platform::ManualClock>();
-        platform::Runtime runtime(clock);
-        auto stage = std::make_shared<platform::Stage>(1280, 720);
-        platform::NullAudioBackend audio(runtime, 16);
-        std::shared_ptr<MainClip> root;
-        testing::RecordingAnalytics* analytics = nullptr;
+// The whole game on the manual clock with our baked content, in a storage folder of its own.
+class MainClipStartUp : public ::testing::Test {
+protected:
+    fs::path folder;
+    std::shared_ptr<platform::ManualClock> clock = std::make_shared<platform::ManualClock>();
+    std::unique_ptr<platform::Runtime> runtime;
+    std::shared_ptr<platform::Stage> stage = std::make_shared<platform::Stage>(1280, 720);
+    std::unique_ptr<platform::NullAudioBackend> audio;
+    std::shared_ptr<MainClip> root;
+    testing::RecordingAnalytics* analytics = nullptr;
+    std::unique_ptr<Main> main;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/quorvale-start-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        platform::Files::setStorageFolder(folder);
+        platform::Files::setApplicationFolder(QUORVALE_BAKED_CONTENT);
+        unsetenv("QUORVALE_UPDATE_SERVER");
+        platform::Settings::reload();
+        runtime = std::make_unique<platform::Runtime>(clock);
+        audio = std::make_unique<platform::NullAudioBackend>(*runtime, 16);
+    }
+    void TearDown() override {
+        main.reset();
+        audio.reset();
+        runtime.reset();
+        platform::Files::setStorageFolder({});
+        platform::Files::setApplicationFolder({});
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+
+    void start() {
         MainSetup setup;
-        setup.runtime = &runtime;
+        setup.runtime = runtime.get();
         setup.stage = stage;
-        setup.audio = &audio;
+        setup.audio = audio.get();
         setup.osText = "Linux";
-        setup.createRoot = [&] { return root = std::make_shared<MainClip>(&audio); };
-        setup.createAnalytics = [&] {
+        setup.createRoot = [this] { return root = std::make_shared<MainClip>(audio.get()); };
+        setup.createAnalytics = [this] {
             auto a = std::make_unique<testing::RecordingAnalytics>();
             analytics = a.get();
             return a;
         };
-        setup.createPanelManager = [stage] { return std::make_unique<KivPanelManager>(stage); };
+        setup.createPanelManager = [this] { return std::make_unique<KivPanelManager>(stage); };
         setup.createFlumpAnimation = [] {
             return std::make_unique<KivFlumpAnimationMaster>(CommonManager::instance().assetManager());
         };
-        Main main(std::move(setup));
-        bool sawLoadingScreen = false;
-        double lastBar = 0.0;
-        bool barWentBack = false;
-        for (int i = 0; i < 3000 && !(root && root->isReady()); ++i) {
-            runtime.advance(16);
-            if (auto* p = main.preloader()) {
-                sawLoadingScreen = true;
-                if (p->currentProgress() + 1e-9 < lastBar) barWentBack = true;
-                lastBar = p->currentProgress();
-            }
-        }
-        ASSERT_TRUE(root && root->isReady()) << (root ? root->lastRatio() : -1) << " first=" << (root ? root->isFirstRun() : 0);
-        // Our content loads within the logo's 2.5 s, so the bar, full by the logo's end, is never shown.
-        EXPECT_FALSE(sawLoadingScreen);
-        EXPECT_FALSE(barWentBack);
-        EXPECT_EQ(main.preloader(), nullptr);
-        EXPECT_TRUE(root->isFirstRun());
-        ASSERT_NE(analytics, nullptr);
-        EXPECT_EQ(analytics->loadingKeys(),
-                  (std::vector<std::string>{"1_managersInitialized", "2_localStorageReady", "3_mainClipInitialized",
-                                            "4_startSoundLoading", "5_preloadingComplete", "game_ready"}));
-        auto& registry = CommonManager::instance();
-        EXPECT_NE(registry.soundManager()->getSound("btn_click"), nullptr);
-        EXPECT_NE(registry.assetManager()->getTexture("panel_background"), nullptr);
-        EXPECT_NE(registry.assetManager()->getConfigXML("gameConfig"), nullptr) << "read in its compressed form";
-        runtime.advance(2000);
-        auto top = registry.panelManager()->getTopPanel();
-        ASSERT_NE(top, nullptr);
-        EXPECT_NE(dynamic_cast<DemoPanel*>(top.get()), nullptr);
-        // Escape closes the screen; the game goes on.
-        runtime.pressBackKey();
-        runtime.advance(2000);
-        EXPECT_EQ(registry.panelManager()->getTopPanel(), nullptr);
-        EXPECT_FALSE(runtime.exitRequested());
+        main = std::make_unique<Main>(std::move(setup));
     }
-    platform::Files::setStorageFolder({});
-    platform::Files::setApplicationFolder({});
-    std::error_code ec;
-    fs::remove_all(pattern, ec);
+};
+
+TEST_F(MainClipStartUp, TheGameStartsFromTheLogoToTheFirstScreen) {
+    start();
+    bool sawLoadingScreen = false;
+    double lastBar = 0.0;
+    bool barWentBack = false;
+    for (int i = 0; i < 3000 && !(root && root->isReady()); ++i) {
+        runtime->advance(16);
+        if (auto* p = main->preloader()) {
+            sawLoadingScreen = true;
+            if (p->currentProgress() + 1e-9 < lastBar) barWentBack = true;
+            lastBar = p->currentProgress();
+        }
+    }
+    ASSERT_TRUE(root && root->isReady());
+    // Our content loads within the logo's 2.5 s, so the bar, full by the logo's end, is never shown.
+    EXPECT_FALSE(sawLoadingScreen);
+    EXPECT_FALSE(barWentBack);
+    EXPECT_EQ(main->preloader(), nullptr);
+    EXPECT_TRUE(root->isFirstRun());
+    ASSERT_NE(analytics, nullptr);
+    EXPECT_EQ(analytics->loadingKeys(),
+              (std::vector<std::string>{"1_managersInitialized", "2_localStorageReady", "3_mainClipInitialized",
+                                        "4_startSoundLoading", "5_preloadingComplete", "game_ready"}));
+    auto& registry = CommonManager::instance();
+    EXPECT_NE(registry.soundManager()->getSound("btn_click"), nullptr);
+    EXPECT_NE(registry.assetManager()->getTexture("panel_background"), nullptr);
+    EXPECT_NE(registry.assetManager()->getConfigXML("gameConfig"), nullptr) << "read in its compressed form";
+    runtime->advance(2000);
+    auto top = registry.panelManager()->getTopPanel();
+    ASSERT_NE(top, nullptr);
+    EXPECT_NE(dynamic_cast<DemoPanel*>(top.get()), nullptr);
+    // Escape closes the screen; the game goes on.
+    runtime->pressBackKey();
+    runtime->advance(2000);
+    EXPECT_EQ(registry.panelManager()->getTopPanel(), nullptr);
+    EXPECT_FALSE(runtime->exitRequested());
+}
+
+// An update installed by an earlier run replaces the shipped file at the same path.
+TEST_F(MainClipStartUp, AnInstalledUpdateReplacesTheShippedFileAtItsPath) {
+    const std::string words =
+        R"([{"language":"en","list":[{"key":"notificationTitle","value":"From the update"}]}])";
+    ASSERT_TRUE(platform::Files::writeAtomic(folder / "update1/assets/config/language.json", words));
+    ASSERT_TRUE(platform::Files::writeAtomic(
+        folder / "update1/updateDescription.xml",
+        R"(<updates gameversion="2.0"><file name="language" path="update1/assets/config/language.json" )"
+        R"(entry="assets/config/language.json"/></updates>)"));
+    {
+        TEAEncryption cipher;
+        cipher.initialize(StorageKey::get());
+        SharedObjectManager object(&cipher);
+        CommonManager::instance().setEncryption(&cipher);
+        CommonManager::instance().setSharedObject(&object);
+        LocalStorage storage(runtime.get());
+        storage.initialize();
+        storage.saveValue("assetsUpdateVersion", "3");
+        storage.saveValue("assetsUpdateBasePath", "update1/", true);
+        storage.destroy();
+        CommonManager::instance().setSharedObject(nullptr);
+        CommonManager::instance().setEncryption(nullptr);
+    }
+    start();
+    for (int i = 0; i < 3000 && !(root && root->isReady()); ++i) runtime->advance(16);
+    ASSERT_TRUE(root && root->isReady());
+    EXPECT_EQ(CommonManager::instance().localizationManager()->getWord("notificationTitle"), "From the update");
 }
 
 }  // namespace

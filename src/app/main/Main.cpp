@@ -267,9 +267,9 @@ void Main::onUpdateProgress(double ratio) {
 }
 
 void Main::initializeDisplay() {
+    // The updater stays: after an offline start it installs the update in the background once the
+    // network is back, for the next start.
     updater_->removeAllListeners(this);
-    // The updater is done with; it goes at the end of this loop turn, not inside its own event.
-    runtime_.disposeLater(std::shared_ptr<AssetsUpdateManager>(std::move(updater_)));
     root_ = engine_->root();
     engine_->start();
     if (root_ == nullptr) {
