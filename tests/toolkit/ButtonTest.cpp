@@ -11,6 +11,9 @@
 #include "toolkit/buttons/DefaultBuyButton.hpp"
 #include "toolkit/text/IconWithTextSprite.hpp"
 #include "toolkit/text/KivTextureTextField.hpp"
+#include "toolkit/touch/GestureControllerEvent.hpp"
+#include "toolkit/touch/GestureDetectorKey.hpp"
+#include "toolkit/touch/TapGestureEventData.hpp"
 
 using namespace quorvale;
 using namespace quorvale::platform;
@@ -32,6 +35,13 @@ struct ButtonFixture : ToolkitFixture, ::testing::Test {
         button->addEventListener(Button::TRIGGERED, this, [this](Event&) { ++triggered; });
         return button;
     }
+
+    // The slope of the button's tap detector, or -1 when it has none.
+    static double slopeOf(const Button& button) {
+        if (button.gesture() == nullptr) return -1;
+        auto tap = button.gesture()->getDetector(GestureDetectorKey::TAP);
+        return tap ? tap->slope() : -1;
+    }
 };
 
 struct SlopeCase {
@@ -52,7 +62,7 @@ TEST_F(ButtonFixture, SlopeIsSixTenthsOfTheSmallerSideCutToAWholeNumber) {
     for (const SlopeCase& c : std::vector<SlopeCase>{{100, 40, 24}, {40, 100, 24}, {1, 50, 0}, {50, 50, 30}, {10, 3, 1}}) {
         auto button = makeButton(c.w, c.h);
         ASSERT_NE(button->gesture(), nullptr);
-        EXPECT_EQ(button->gesture()->slope(), c.slope) << c.w << "x" << c.h;
+        EXPECT_EQ(slopeOf(*button), c.slope) << c.w << "x" << c.h;
         button->removeFromParent(true);
     }
 }
@@ -72,7 +82,7 @@ TEST_F(ButtonFixture, TapSlideAndLiftTable) {
     for (const auto& c : cases) {
         triggered = 0;
         auto button = makeButton(100, 40);
-        ASSERT_EQ(button->gesture()->slope(), 24);
+        ASSERT_EQ(slopeOf(*button), 24);
         for (const auto& [phase, x, y] : c.touches) touch(phase, x, y);
         EXPECT_EQ(triggered, c.triggered) << c.name;
         EXPECT_EQ(button->isPressedLook(), c.pressedAtEnd) << c.name;
@@ -96,6 +106,40 @@ TEST_F(ButtonFixture, TouchDownShowsThePressedLookAndSlidingOffReleasesIt) {
     touch(TouchPhase::ENDED, 150, 139);
     EXPECT_EQ(triggered, 1);
     EXPECT_FALSE(button->isPressedLook());
+}
+
+TEST_F(ButtonFixture, LooksFollowTheGestureControllersTapEvents) {
+    auto button = makeButton(100, 40);
+    GestureController* gestures = button->gesture();
+    ASSERT_NE(gestures, nullptr);
+    EXPECT_EQ(gestures->initiator(), button);
+    gestures->broadcast(GestureControllerEvent::TAP, TapGestureEventData({5, 5}, TouchPhase::BEGAN));
+    EXPECT_TRUE(button->isPressedLook());
+    gestures->broadcast(GestureControllerEvent::SCROLL_OUT, TapGestureEventData({5, 5}));
+    EXPECT_FALSE(button->isPressedLook());
+    gestures->broadcast(GestureControllerEvent::SCROLL_IN, TapGestureEventData({5, 5}));
+    EXPECT_TRUE(button->isPressedLook());
+    EXPECT_EQ(triggered, 0);
+    gestures->broadcast(GestureControllerEvent::TAP, TapGestureEventData({5, 5}, TouchPhase::ENDED));
+    EXPECT_FALSE(button->isPressedLook());
+    EXPECT_EQ(triggered, 1);
+}
+
+TEST_F(ButtonFixture, ALiftWhoseTouchDownCameWhileLockedIsNoTap) {
+    auto button = makeButton(100, 40);
+    tap(150, 120);
+    ASSERT_EQ(triggered, 1);
+    // The lift lands where the previous one did; without its own touch-down it still counts for nothing.
+    button->gesture()->setLocked(true);
+    touch(TouchPhase::BEGAN, 150, 120);
+    EXPECT_FALSE(button->isPressedLook());
+    button->gesture()->setLocked(false);
+    touch(TouchPhase::MOVED, 150, 121);
+    touch(TouchPhase::ENDED, 150, 120);
+    EXPECT_EQ(triggered, 1);
+    EXPECT_FALSE(button->isPressedLook());
+    tap(150, 120);
+    EXPECT_EQ(triggered, 2);
 }
 
 TEST_F(ButtonFixture, WithoutADownSkinTheUpSkinShrinksAroundItsCentre) {
@@ -150,7 +194,7 @@ TEST_F(ButtonFixture, ASecondUpSkinIsIgnoredAndASecondDownSkinReplacesTheFirst) 
     auto firstDown = button->downSkin();
     button->setDefaultSkin(std::make_shared<Quad>(10, 10));
     EXPECT_EQ(button->upSkin(), firstUp);
-    EXPECT_EQ(button->gesture()->slope(), 24);
+    EXPECT_EQ(slopeOf(*button), 24);
 
     auto secondDown = std::make_shared<Quad>(100, 40, 0x00FF00);
     button->setDownSkin(secondDown);

@@ -1,11 +1,15 @@
 #include "toolkit/buttons/Button.hpp"
 
 #include <algorithm>
+#include <pugixml.hpp>
 
 #include "platform/Runtime.hpp"
 #include "platform/Tween.hpp"
 #include "platform/display/TouchEvent.hpp"
 #include "platform/display/TouchPhase.hpp"
+#include "toolkit/touch/GestureControllerEvent.hpp"
+#include "toolkit/touch/GesturesConfig.hpp"
+#include "toolkit/touch/TapGestureDetector.hpp"
 
 namespace quorvale {
 
@@ -28,10 +32,12 @@ void Button::setDefaultSkin(std::shared_ptr<platform::DisplayObject> skin) {
     if (_downSkin) _downSkin->setVisible(false);
     addChild(_upSkin);
 
-    int slope = static_cast<int>(std::min(width(), height()) * kSlopeShare);
-    _gesture = std::make_shared<ButtonTapTracker>(slope);
+    const int slope = static_cast<int>(std::min(width(), height()) * kSlopeShare);
+    _gesture = std::make_unique<GestureController>();
+    _gesture->deserialize(GesturesConfig::fromAssets());
+    _gesture->addDetector(std::make_shared<TapGestureDetector>(slope));
     _gesture->initialize(std::static_pointer_cast<platform::DisplayObject>(shared_from_this()));
-    // After the tracker's own touch listener, so a tap has been handled when this one runs.
+    // After the controller's own touch listener, so a tap has been handled when this one runs.
     addEventListener(TouchEvent::TOUCH, this, [this](Event& e) { onOwnTouch(e); }, kLiftTag);
     applyEnabled(_enabled);
 }
@@ -55,14 +61,14 @@ void Button::applyEnabled(bool) {
     if (_enabled) {
         if (handlersOn_) return;
         handlersOn_ = true;
-        _gesture->addEventListener(ButtonTapTracker::TAP, this, [this](Event& e) {
-            if (const auto* d = e.dataAs<ButtonTapData>()) onTap(*d);
+        _gesture->addEventListener(GestureControllerEvent::TAP, this, [this](Event& e) {
+            if (const auto* d = e.dataAs<TapGestureEventData>()) onTap(*d);
         });
-        _gesture->addEventListener(ButtonTapTracker::SCROLL_OUT, this, [this](Event& e) {
-            if (const auto* d = e.dataAs<ButtonTapData>()) onScrollOut(*d);
+        _gesture->addEventListener(GestureControllerEvent::SCROLL_OUT, this, [this](Event& e) {
+            if (const auto* d = e.dataAs<TapGestureEventData>()) onScrollOut(*d);
         });
-        _gesture->addEventListener(ButtonTapTracker::SCROLL_IN, this, [this](Event& e) {
-            if (const auto* d = e.dataAs<ButtonTapData>()) onScrollIn(*d);
+        _gesture->addEventListener(GestureControllerEvent::SCROLL_IN, this, [this](Event& e) {
+            if (const auto* d = e.dataAs<TapGestureEventData>()) onScrollIn(*d);
         });
     } else {
         handlersOn_ = false;
@@ -70,7 +76,7 @@ void Button::applyEnabled(bool) {
     }
 }
 
-void Button::onTap(const ButtonTapData& data) {
+void Button::onTap(const TapGestureEventData& data) {
     if (data.phase == TouchPhase::BEGAN) {
         changeState(true);
     } else if (data.phase == TouchPhase::ENDED) {
@@ -79,16 +85,16 @@ void Button::onTap(const ButtonTapData& data) {
     }
 }
 
-void Button::onScrollOut(const ButtonTapData&) { changeState(false); }
+void Button::onScrollOut(const TapGestureEventData&) { changeState(false); }
 
-void Button::onScrollIn(const ButtonTapData&) { changeState(true); }
+void Button::onScrollIn(const TapGestureEventData&) { changeState(true); }
 
 void Button::sendTriggered() { dispatchEventWith(TRIGGERED); }
 
 void Button::onOwnTouch(Event& event) {
     // A finger lifted outside the slope completes no tap; without this the button would keep the
     // pressed look that its last move back onto it gave it.
-    if (!_enabled || !_gesture) return;
+    if (!_enabled || !_gesture || _gesture->locked()) return;
     const TouchEvent* te = TouchEvent::from(event);
     if (te == nullptr) return;
     if (te->getTouch(this, TouchPhase::BEGAN) != nullptr || te->getTouch(this, TouchPhase::MOVED) != nullptr) return;

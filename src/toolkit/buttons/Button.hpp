@@ -4,13 +4,15 @@
 #include <string>
 
 #include "platform/display/Sprite.hpp"
-#include "toolkit/buttons/ButtonTapTracker.hpp"
+#include "toolkit/touch/GestureController.hpp"
+#include "toolkit/touch/TapGestureEventData.hpp"
 
 namespace quorvale {
 
 // The touch button: an up skin (the normal look), an optional down skin (the pressed look, kept
 // below and hidden while not pressed) and its own tap recognition. It sends "triggered" (no data,
-// no bubbling) once for every completed tap.
+// no bubbling) once for every completed tap. Taps come from the button's own GestureController with
+// one TapGestureDetector, initialised on the button.
 //
 // Looks, while enabled: touch-down and sliding back onto the button press it; sliding off releases
 // it; a completed tap releases it and then sends "triggered". A finger lifted farther than the slope
@@ -43,10 +45,10 @@ public:
 
     // Whether the pressed look shows.
     bool isPressedLook() const { return _stateOver; }
-    // The tap recognition (nullptr before the up skin is set, and after destroy()).
-    const std::shared_ptr<ButtonTapTracker>& gesture() const { return _gesture; }
+    // The gesture controller (nullptr before the up skin is set, and after destroy()).
+    GestureController* gesture() const { return _gesture.get(); }
 
-    // Removes the handlers and the tap recognition, takes both skins off the button and forgets them
+    // Removes the handlers, destroys the gesture controller, takes both skins off the button and forgets them
     // (a skin its creator still holds stays usable).
     virtual void destroy();
     void dispose() override;
@@ -54,9 +56,9 @@ public:
 protected:
     // Applies the stored enabled flag; the argument is not consulted.
     virtual void applyEnabled(bool val);
-    virtual void onTap(const ButtonTapData& data);
-    virtual void onScrollOut(const ButtonTapData& data);
-    virtual void onScrollIn(const ButtonTapData& data);
+    virtual void onTap(const TapGestureEventData& data);
+    virtual void onScrollOut(const TapGestureEventData& data);
+    virtual void onScrollIn(const TapGestureEventData& data);
     // Shows the pressed look (true) or the normal look (false).
     void changeState(bool over);
     // The look a lift without a tap returns to.
@@ -65,7 +67,7 @@ protected:
 
     std::shared_ptr<platform::DisplayObject> _upSkin;
     std::shared_ptr<platform::DisplayObject> _downSkin;
-    std::shared_ptr<ButtonTapTracker> _gesture;
+    std::unique_ptr<GestureController> _gesture;
     bool _enabled = true;
     bool _stateOver = false;
 

@@ -10,7 +10,7 @@ void CheckMarkButton::simulateTap() {
     sendTriggered();
 }
 
-void CheckMarkButton::onTap(const ButtonTapData& data) {
+void CheckMarkButton::onTap(const TapGestureEventData& data) {
     if (data.phase != platform::TouchPhase::ENDED) return;
     simulateTap();
 }

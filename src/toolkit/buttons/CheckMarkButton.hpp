@@ -16,7 +16,7 @@ public:
     void simulateTap();
 
 protected:
-    void onTap(const ButtonTapData& data) override;
+    void onTap(const TapGestureEventData& data) override;
     bool restingState() const override { return _isActivate; }
 
     bool _isActivate = false;
