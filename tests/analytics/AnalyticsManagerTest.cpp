@@ -7,23 +7,12 @@
 #include "app/api/AdsManager.hpp"
 #include "app/api/ILocalStorage.hpp"
 #include "app/core/CommonManager.hpp"
+#include "support/MemoryLocalStorage.hpp"
 
 namespace quorvale {
 namespace {
 
-class MemoryStorage : public ILocalStorage {
-public:
-    std::map<std::string, LocalValue> values;
-    void initialize() override {}
-    bool isReady() const override { return true; }
-    LocalValue getValue(const std::string& key) const override {
-        auto it = values.find(key);
-        return it == values.end() ? LocalValue() : it->second;
-    }
-    void saveValue(const std::string& key, const LocalValue& value, bool) override { values[key] = value; }
-    void flush() override {}
-    void destroy() override {}
-};
+using MemoryStorage = testing::MemoryLocalStorage;
 
 struct WithStorage : ::testing::Test {
     MemoryStorage storage;

@@ -14,6 +14,7 @@
 #include "app/utils/Log.hpp"
 #include "app/utils/SubstitutionManager.hpp"
 #include "app/utils/Utils.hpp"
+#include "support/MemoryLocalStorage.hpp"
 
 namespace quorvale {
 namespace {
@@ -192,19 +193,7 @@ TEST(KeyValueEntity, ReadsFromXml) {
 
 // ---- Version text, log and their overlays ----
 
-class MapStorage : public ILocalStorage {
-public:
-    void initialize() override {}
-    bool isReady() const override { return true; }
-    LocalValue getValue(const std::string& key) const override {
-        auto it = values.find(key);
-        return it == values.end() ? LocalValue() : it->second;
-    }
-    void saveValue(const std::string& key, const LocalValue& value, bool) override { values[key] = value; }
-    void flush() override {}
-    void destroy() override {}
-    std::map<std::string, LocalValue> values;
-};
+using MapStorage = testing::MemoryLocalStorage;
 
 class FakeOverlay : public IDiagnosticOverlay {
 public:

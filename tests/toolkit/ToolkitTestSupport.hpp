@@ -19,13 +19,14 @@
 #include "platform/display/Texture.hpp"
 #include "platform/display/TouchPhase.hpp"
 #include "platform/display/TouchProcessor.hpp"
+#include "support/NullServices.hpp"
 
 namespace quorvale::testing {
 
 // An asset manager that honours the contract the screens rely on: loadQueue() calls every caller back
 // with 1 once what was queued before it has loaded; an empty queue completes on the next loop turn.
 // Queued items "load" when the test calls finishLoading(). Folders it does not know queue nothing.
-class FakeAssetManager : public IKivAssetManager {
+class FakeAssetManager : public NullAssetManager {
 public:
     std::map<std::string, TexturePtr> textures;
     std::set<std::string> knownFolders;
@@ -34,7 +35,6 @@ public:
     std::vector<ProgressFunction> waiters;
     int loadQueueCalls = 0;
 
-    void dispose() override {}
     TexturePtr getTexture(const std::string& name) const override {
         auto it = textures.find(name);
         return it != textures.end() ? it->second : nullptr;
@@ -53,11 +53,8 @@ public:
         }
         return out;
     }
-    AtlasPtr getTextureAtlas(const std::string&) const override { return nullptr; }
     void addTexture(const std::string& name, TexturePtr texture) override { textures[name] = std::move(texture); }
-    void addTextureAtlas(const std::string&, AtlasPtr) override {}
     void removeTexture(const std::string& name, bool) override { textures.erase(name); }
-    void removeTextureAtlas(const std::string&, bool) override {}
     void purge() override { textures.clear(); }
 
     void enqueue(const std::vector<std::string>& addresses) override {
@@ -95,52 +92,19 @@ public:
         dispatchEventWith(KivAssetManagerEvent::COMPLETE);
     }
 
-    bool verbose() const override { return false; }
-    void setVerbose(bool) override {}
-    bool useMipMaps() const override { return false; }
-    void setUseMipMaps(bool) override {}
-    double scaleFactor() const override { return 1; }
-    void setScaleFactor(double) override {}
-    const pugi::xml_document* getConfigXML(const std::string&) const override { return nullptr; }
-    const nlohmann::json* getConfigJson(const std::string&) const override { return nullptr; }
-    const std::string* getZip(const std::string&) const override { return nullptr; }
-    void removeZip(const std::string&) override {}
     bool hasTexture(const std::string& name) const override { return textures.count(name) != 0; }
-    bool hasAtlas(const std::string&) const override { return false; }
-    void pause(bool) override {}
-    void setEncryptedXMLNames(const std::set<std::string>&) override {}
-    void setUpdatedFiles(const std::vector<UpdatedFile>&) override {}
 };
 
 // Records the names it is asked to play.
-class FakeSoundManager : public ISoundManager {
+class FakeSoundManager : public NullSoundManager {
 public:
     std::vector<std::string> played;
 
-    void initialize(const pugi::xml_node*) override {}
-    std::shared_ptr<ISoundClip> getSound(const std::string&) const override { return nullptr; }
-    void removeSound(const std::string&) override {}
-    int getNumSounds(int) const override { return 0; }
     std::shared_ptr<ISoundClipChannel> playSound(const std::string& name, double, int, double, SoundCallback,
                                                  SoundCallback) override {
         played.push_back(name);
         return nullptr;
     }
-    void stopSound(const std::string&) override {}
-    void pauseSound(const std::string&) override {}
-    void resumeSound(const std::string&) override {}
-    void stopAllSounds(int) override {}
-    void pauseAllSounds(int) override {}
-    void resumeAllSounds(int) override {}
-    void toggleSoundType(int) override {}
-    void muteSoundType(int, bool) override {}
-    bool isSoundTypeMuted(int) const override { return false; }
-    void setSoundTypeVolume(int, double, bool) override {}
-    double getSoundTypeVolume(int) const override { return 1; }
-    void addSoundWithoutParams(std::shared_ptr<platform::SoundData>, const std::string&) override {}
-    void addSound(std::shared_ptr<platform::SoundData>, const SoundClipParams&) override {}
-    void loadOtherSounds() override {}
-    void loadSoundsPack(int) override {}
 };
 
 class FakeStore : public IStore {};

@@ -23,29 +23,17 @@
 #include <string>
 #include <vector>
 
+#include "support/TemporaryFolder.hpp"
+
 namespace bake_test {
 
 namespace fs = std::filesystem;
 
 inline const fs::path kContent = QUORVALE_CONTENT_SOURCE;
 
-class TempFolder {
+class TempFolder : public quorvale::testing::TemporaryFolder {
   public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "quorvale-bake-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
+    TempFolder() : TemporaryFolder("quorvale-bake") {}
 };
 
 inline std::string quoted(const fs::path& path) {

@@ -9,28 +9,16 @@
 #include <sstream>
 #include <string>
 
+#include "support/TemporaryFolder.hpp"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-class RigFolder {
+class RigFolder : public quorvale::testing::TemporaryFolder {
   public:
-    RigFolder() {
-        std::string pattern = (fs::temp_directory_path() / "quorvale-rig-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~RigFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    RigFolder(const RigFolder&) = delete;
-    RigFolder& operator=(const RigFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
+    RigFolder() : TemporaryFolder("quorvale-rig") {}
 };
 
 std::string shellQuoted(const fs::path& path) {

@@ -17,39 +17,19 @@
 #include "platform/Runtime.hpp"
 #include "platform/audio/NullAudioBackend.hpp"
 #include "platform/display/DisplayTestSupport.hpp"
+#include "support/NullServices.hpp"
 
 namespace quorvale::test {
 
 // Records the sounds the asset manager hands over.
-class RecordingSoundManager final : public ISoundManager {
+class RecordingSoundManager final : public testing::NullSoundManager {
 public:
     std::vector<std::string> added;
 
-    void initialize(const pugi::xml_node*) override {}
-    std::shared_ptr<ISoundClip> getSound(const std::string&) const override { return nullptr; }
-    void removeSound(const std::string&) override {}
     int getNumSounds(int) const override { return static_cast<int>(added.size()); }
-    std::shared_ptr<ISoundClipChannel> playSound(const std::string&, double, int, double, SoundCallback,
-                                                 SoundCallback) override {
-        return nullptr;
-    }
-    void stopSound(const std::string&) override {}
-    void pauseSound(const std::string&) override {}
-    void resumeSound(const std::string&) override {}
-    void stopAllSounds(int) override {}
-    void pauseAllSounds(int) override {}
-    void resumeAllSounds(int) override {}
-    void toggleSoundType(int) override {}
-    void muteSoundType(int, bool) override {}
-    bool isSoundTypeMuted(int) const override { return false; }
-    void setSoundTypeVolume(int, double, bool) override {}
-    double getSoundTypeVolume(int) const override { return 1; }
     void addSoundWithoutParams(std::shared_ptr<platform::SoundData> sound, const std::string& name) override {
         if (sound) added.push_back(name);
     }
-    void addSound(std::shared_ptr<platform::SoundData>, const SoundClipParams&) override {}
-    void loadOtherSounds() override {}
-    void loadSoundsPack(int) override {}
 };
 
 // The compressed XML form: two header bytes, then a zlib stream (byte 1 zero) or raw deflate data.

@@ -14,6 +14,8 @@
 #include "app/utils/Utils.hpp"
 #include "platform/Runtime.hpp"
 #include "platform/audio/AudioBackend.hpp"
+#include "support/MemoryLocalStorage.hpp"
+#include "support/NullServices.hpp"
 
 namespace quorvale::test {
 
@@ -22,7 +24,7 @@ namespace quorvale::test {
 // up to 1, and with 1 once the items queued before its call have loaded (also when another caller
 // has started the queue meanwhile); an empty queue completes on the next loop turn. Every sound it
 // decodes goes to the registry's sound manager under its base name. Everything but sounds is inert.
-class FakeAssetManager final : public IKivAssetManager {
+class FakeAssetManager final : public testing::NullAssetManager {
 public:
     FakeAssetManager(platform::Runtime& runtime, platform::AudioBackend& backend) : runtime_(runtime), backend_(backend) {}
     ~FakeAssetManager() override {
@@ -48,36 +50,9 @@ public:
         if (step_ == 0) step_ = runtime_.callLater(queue_.empty() ? 0 : 1, [this] { step(); });
     }
 
-    // Inert parts of the contract.
-    void dispose() override {}
-    TexturePtr getTexture(const std::string&) const override { return nullptr; }
-    std::vector<TexturePtr> getTextures(const std::string&) const override { return {}; }
-    std::vector<std::string> getTextureNames(const std::string&) const override { return {}; }
-    AtlasPtr getTextureAtlas(const std::string&) const override { return nullptr; }
-    void addTexture(const std::string&, TexturePtr) override {}
-    void addTextureAtlas(const std::string&, AtlasPtr) override {}
-    void removeTexture(const std::string&, bool) override {}
-    void removeTextureAtlas(const std::string&, bool) override {}
-    void purge() override {}
     void enqueue(const std::vector<std::string>& addresses) override {
         for (const auto& address : addresses) addToLoadQueue(address);
     }
-    bool verbose() const override { return false; }
-    void setVerbose(bool) override {}
-    bool useMipMaps() const override { return false; }
-    void setUseMipMaps(bool) override {}
-    double scaleFactor() const override { return 1.0; }
-    void setScaleFactor(double) override {}
-    const pugi::xml_document* getConfigXML(const std::string&) const override { return nullptr; }
-    const nlohmann::json* getConfigJson(const std::string&) const override { return nullptr; }
-    const std::string* getZip(const std::string&) const override { return nullptr; }
-    void removeZip(const std::string&) override {}
-    bool hasTexture(const std::string&) const override { return false; }
-    bool hasAtlas(const std::string&) const override { return false; }
-    void pause(bool) override {}
-    void setEncryptedXMLNames(const std::set<std::string>&) override {}
-    void setUpdatedFiles(const std::vector<UpdatedFile>&) override {}
-
 private:
     struct Caller {
         ProgressFunction onProgress;
@@ -133,28 +108,19 @@ private:
 };
 
 // Local storage in memory that records every save.
-class MemoryStorage final : public ILocalStorage {
+class MemoryStorage final : public testing::MemoryLocalStorage {
 public:
     struct Save {
         std::string key;
         std::string text;
         bool force;
     };
-    std::map<std::string, LocalValue> values;
     std::vector<Save> saves;
 
-    void initialize() override {}
-    bool isReady() const override { return true; }
-    LocalValue getValue(const std::string& key) const override {
-        auto it = values.find(key);
-        return it != values.end() ? it->second : LocalValue{};
-    }
     void saveValue(const std::string& key, const LocalValue& value, bool force = false) override {
-        values[key] = value;
+        MemoryLocalStorage::saveValue(key, value, force);
         saves.push_back(Save{key, value.textForm(), force});
     }
-    void flush() override {}
-    void destroy() override {}
 };
 
 }  // namespace quorvale::test

@@ -17,6 +17,7 @@
 #include "platform/display/DisplayTestSupport.hpp"
 #include "platform/display/Texture.hpp"
 #include "platform/files/ZipFixture.hpp"
+#include "support/NullServices.hpp"
 #include "toolkit/flump/Future.hpp"
 #include "toolkit/flump/ImageCreator.hpp"
 #include "toolkit/flump/LibraryImpl.hpp"
@@ -106,7 +107,7 @@ inline std::shared_ptr<flump::LibraryImpl> makeLibrary(const std::vector<std::pa
 
 // The asset manager's contract, with zips held in memory. enqueue() of a folder under root picks up
 // every .zip in it; loadQueue() answers 1 on the next loop turn.
-class FakeAssetManager : public IKivAssetManager {
+class FakeAssetManager : public testing::NullAssetManager {
 public:
     explicit FakeAssetManager(std::filesystem::path root = {}) : root_(std::move(root)) {}
 
@@ -116,16 +117,6 @@ public:
     int getZipCalls = 0;
     bool answerQueue = true;
 
-    void dispose() override {}
-    TexturePtr getTexture(const std::string&) const override { return nullptr; }
-    std::vector<TexturePtr> getTextures(const std::string& = {}) const override { return {}; }
-    std::vector<std::string> getTextureNames(const std::string& = {}) const override { return {}; }
-    AtlasPtr getTextureAtlas(const std::string&) const override { return nullptr; }
-    void addTexture(const std::string&, TexturePtr) override {}
-    void addTextureAtlas(const std::string&, AtlasPtr) override {}
-    void removeTexture(const std::string&, bool = true) override {}
-    void removeTextureAtlas(const std::string&, bool = true) override {}
-    void purge() override {}
     void enqueue(const std::vector<std::string>& addresses) override {
         for (const auto& a : addresses) {
             enqueued.push_back(a);
@@ -146,14 +137,6 @@ public:
         if (!answerQueue) return;
         platform::Runtime::get().callLater(1, [onProgress] { onProgress(1.0); });
     }
-    bool verbose() const override { return false; }
-    void setVerbose(bool) override {}
-    bool useMipMaps() const override { return false; }
-    void setUseMipMaps(bool) override {}
-    double scaleFactor() const override { return 1; }
-    void setScaleFactor(double) override {}
-    const pugi::xml_document* getConfigXML(const std::string&) const override { return nullptr; }
-    const nlohmann::json* getConfigJson(const std::string&) const override { return nullptr; }
     const std::string* getZip(const std::string& name) const override {
         ++const_cast<FakeAssetManager*>(this)->getZipCalls;
         auto it = zips.find(name);
@@ -163,11 +146,6 @@ public:
         removedZips.push_back(name);
         zips.erase(name);
     }
-    bool hasTexture(const std::string&) const override { return false; }
-    bool hasAtlas(const std::string&) const override { return false; }
-    void pause(bool) override {}
-    void setEncryptedXMLNames(const std::set<std::string>&) override {}
-    void setUpdatedFiles(const std::vector<UpdatedFile>&) override {}
 
 private:
     std::filesystem::path root_;

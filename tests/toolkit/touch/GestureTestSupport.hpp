@@ -18,6 +18,7 @@
 #include "platform/display/Sprite.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/TouchPhase.hpp"
+#include "support/NullServices.hpp"
 #include "toolkit/touch/GestureController.hpp"
 #include "toolkit/touch/GestureControllerEvent.hpp"
 #include "toolkit/touch/LiftGestureEventData.hpp"
@@ -38,41 +39,14 @@ class FixedDeviceUtils final : public IDeviceUtils {
 };
 
 // An asset manager that holds configuration documents and nothing else.
-class ConfigOnlyAssets final : public IKivAssetManager {
+class ConfigOnlyAssets final : public NullAssetManager {
   public:
     std::map<std::string, pugi::xml_document> docs;
 
-    void dispose() override {}
-    TexturePtr getTexture(const std::string&) const override { return nullptr; }
-    std::vector<TexturePtr> getTextures(const std::string&) const override { return {}; }
-    std::vector<std::string> getTextureNames(const std::string&) const override { return {}; }
-    AtlasPtr getTextureAtlas(const std::string&) const override { return nullptr; }
-    void addTexture(const std::string&, TexturePtr) override {}
-    void addTextureAtlas(const std::string&, AtlasPtr) override {}
-    void removeTexture(const std::string&, bool) override {}
-    void removeTextureAtlas(const std::string&, bool) override {}
-    void purge() override {}
-    void enqueue(const std::vector<std::string>&) override {}
-    void addToLoadQueue(const std::string&) override {}
-    void loadQueue(ProgressFunction) override {}
-    bool verbose() const override { return false; }
-    void setVerbose(bool) override {}
-    bool useMipMaps() const override { return false; }
-    void setUseMipMaps(bool) override {}
-    double scaleFactor() const override { return 1.0; }
-    void setScaleFactor(double) override {}
     const pugi::xml_document* getConfigXML(const std::string& name) const override {
         auto it = docs.find(name);
         return it == docs.end() ? nullptr : &it->second;
     }
-    const nlohmann::json* getConfigJson(const std::string&) const override { return nullptr; }
-    const std::string* getZip(const std::string&) const override { return nullptr; }
-    void removeZip(const std::string&) override {}
-    bool hasTexture(const std::string&) const override { return false; }
-    bool hasAtlas(const std::string&) const override { return false; }
-    void pause(bool) override {}
-    void setEncryptedXMLNames(const std::set<std::string>&) override {}
-    void setUpdatedFiles(const std::vector<UpdatedFile>&) override {}
 };
 
 // One event a controller sent, with its payload flattened.

@@ -8,6 +8,7 @@
 #include "GestureTestSupport.hpp"
 #include "app/core/DeviceUtils.hpp"
 #include "app/storage/TEAEncryption.hpp"
+#include "support/MouseEvents.hpp"
 #include "toolkit/touch/GameSwipeGestureDetector.hpp"
 #include "toolkit/touch/GestureDetectorKey.hpp"
 #include "toolkit/touch/GesturesConfig.hpp"
@@ -74,26 +75,9 @@ struct MouseDrag : ::testing::Test {
     }
 
     static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-    static void button(bool down, int x, int y) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-        push(e);
-    }
-    static void motion(int x, int y, int dx, int dy) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.state = SDL_BUTTON_LMASK;
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.xrel = dx;
-        e.motion.yrel = dy;
-        push(e);
-    }
+    static void button(bool down, int x, int y) { push(mouseButton(down, x, y)); }
+    // A move with the left button held.
+    static void motion(int x, int y, int dx, int dy) { push(mouseMotion(x, y, dx, dy, SDL_BUTTON_LMASK)); }
 
     // A mouse drag from the middle of the window by (stepX, stepY) window pixels per display frame,
     // in two motion events a frame, for that many frames; the loop runs meanwhile.

@@ -1,0 +1,32 @@
+// SDL mouse events as the desktop window receives them, for feeding the input path in tests.
+#pragma once
+
+#include <SDL.h>
+
+namespace quorvale::testing {
+
+// A left-button press (down) or release at window pixel (x, y).
+inline SDL_Event mouseButton(bool down, int x, int y) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+// A move to window pixel (x, y) by (dx, dy), with the buttons of buttonState held.
+inline SDL_Event mouseMotion(int x, int y, int dx = 0, int dy = 0, Uint32 buttonState = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.state = buttonState;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.xrel = dx;
+    e.motion.yrel = dy;
+    return e;
+}
+
+}  // namespace quorvale::testing

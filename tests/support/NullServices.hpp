@@ -1,0 +1,82 @@
+// Do-nothing sound and asset managers for tests. A test's fake derives from one of them and overrides
+// only what it records or does; everything else answers as an empty service would.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/api/IKivAssetManager.hpp"
+#include "app/api/ISoundManager.hpp"
+
+namespace quorvale::testing {
+
+// No sounds: nothing plays, nothing is muted, every type is at full volume.
+class NullSoundManager : public ISoundManager {
+public:
+    void initialize(const pugi::xml_node* = nullptr) override {}
+    std::shared_ptr<ISoundClip> getSound(const std::string&) const override { return nullptr; }
+    void addSound(std::shared_ptr<platform::SoundData>, const SoundClipParams&) override {}
+    void removeSound(const std::string&) override {}
+    int getNumSounds(int = SoundDefines::TYPE_ALL) const override { return 0; }
+    std::shared_ptr<ISoundClipChannel> playSound(const std::string&, double = 1, int = SoundDefines::DEFAULT_LOOPS,
+                                                 double = 0, SoundCallback = {}, SoundCallback = {}) override {
+        return nullptr;
+    }
+    void stopSound(const std::string&) override {}
+    void pauseSound(const std::string&) override {}
+    void resumeSound(const std::string&) override {}
+    void stopAllSounds(int = SoundDefines::TYPE_ALL) override {}
+    void pauseAllSounds(int = SoundDefines::TYPE_ALL) override {}
+    void resumeAllSounds(int = SoundDefines::TYPE_ALL) override {}
+    void toggleSoundType(int) override {}
+    void muteSoundType(int, bool) override {}
+    bool isSoundTypeMuted(int) const override { return false; }
+    void setSoundTypeVolume(int, double, bool = true) override {}
+    double getSoundTypeVolume(int) const override { return 1; }
+    void addSoundWithoutParams(std::shared_ptr<platform::SoundData>, const std::string&) override {}
+    void loadOtherSounds() override {}
+    void loadSoundsPack(int) override {}
+};
+
+// No assets: every lookup finds nothing, queued items are dropped and loadQueue() never answers.
+class NullAssetManager : public IKivAssetManager {
+public:
+    using IKivAssetManager::enqueue;
+
+    void dispose() override {}
+    TexturePtr getTexture(const std::string&) const override { return nullptr; }
+    std::vector<TexturePtr> getTextures(const std::string& = {}) const override { return {}; }
+    std::vector<std::string> getTextureNames(const std::string& = {}) const override { return {}; }
+    AtlasPtr getTextureAtlas(const std::string&) const override { return nullptr; }
+    void addTexture(const std::string&, TexturePtr) override {}
+    void addTextureAtlas(const std::string&, AtlasPtr) override {}
+    void removeTexture(const std::string&, bool = true) override {}
+    void removeTextureAtlas(const std::string&, bool = true) override {}
+    void purge() override {}
+
+    void enqueue(const std::vector<std::string>&) override {}
+    void addToLoadQueue(const std::string&) override {}
+    void loadQueue(ProgressFunction) override {}
+
+    bool verbose() const override { return false; }
+    void setVerbose(bool) override {}
+    bool useMipMaps() const override { return false; }
+    void setUseMipMaps(bool) override {}
+    double scaleFactor() const override { return 1; }
+    void setScaleFactor(double) override {}
+
+    const pugi::xml_document* getConfigXML(const std::string&) const override { return nullptr; }
+    const nlohmann::json* getConfigJson(const std::string&) const override { return nullptr; }
+    const std::string* getZip(const std::string&) const override { return nullptr; }
+    void removeZip(const std::string&) override {}
+    bool hasTexture(const std::string&) const override { return false; }
+    bool hasAtlas(const std::string&) const override { return false; }
+
+    void pause(bool) override {}
+    void setEncryptedXMLNames(const std::set<std::string>&) override {}
+    void setUpdatedFiles(const std::vector<UpdatedFile>&) override {}
+};
+
+}  // namespace quorvale::testing
