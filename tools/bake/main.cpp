@@ -16,7 +16,7 @@
 // art/<folder>/atlas.json  (an atlas folder)
 //   {"atlas": "<atlasName>", "folder": "<output folder>"}   ("folder" is optional)
 //   Every SVG under the folder, sub-folders included, becomes a region of one atlas instead of a loose
-//   picture: assets/{1,2}x/<output folder>/<atlasName>.png with its Starling TextureAtlas description
+//   picture: assets/{1,2}x/<output folder>/<atlasName>.png with its TextureAtlas description
 //   <atlasName>.xml. The output folder defaults to the atlas folder's own path under art/ (setting it
 //   lets several atlases, or an atlas and loose pictures, share one game folder). Region names are the
 //   SVG paths relative to the atlas folder without ".svg": a/0000.svg gives the region "a/0000".
