@@ -15,6 +15,7 @@
 #include "app/storage/StorageKey.hpp"
 #include "app/storage/TEAEncryption.hpp"
 #include "app/main/RecordingAnalytics.hpp"
+#include "app/main/StartUpFolders.hpp"
 #include "app/utils/Utils.hpp"
 #include "platform/Files.hpp"
 #include "platform/Settings.hpp"
@@ -40,7 +41,7 @@ TEST(MainClipSettings, NamesAndRanges) {
 // The whole game on the manual clock with our baked content, in a storage folder of its own.
 class MainClipStartUp : public ::testing::Test {
 protected:
-    fs::path folder;
+    testing::StartUpFolders folders{"quorvale-start"};
     std::shared_ptr<platform::ManualClock> clock = std::make_shared<platform::ManualClock>();
     std::unique_ptr<platform::Runtime> runtime;
     std::shared_ptr<platform::Stage> stage = std::make_shared<platform::Stage>(1280, 720);
@@ -50,13 +51,6 @@ protected:
     std::unique_ptr<Main> main;
 
     void SetUp() override {
-        char pattern[] = "/tmp/quorvale-start-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        platform::Files::setStorageFolder(folder);
-        platform::Files::setApplicationFolder(QUORVALE_BAKED_CONTENT);
-        unsetenv("QUORVALE_UPDATE_SERVER");
-        platform::Settings::reload();
         runtime = std::make_unique<platform::Runtime>(clock);
         audio = std::make_unique<platform::NullAudioBackend>(*runtime, 16);
     }
@@ -64,10 +58,6 @@ protected:
         main.reset();
         audio.reset();
         runtime.reset();
-        platform::Files::setStorageFolder({});
-        platform::Files::setApplicationFolder({});
-        std::error_code ec;
-        fs::remove_all(folder, ec);
     }
 
     void start() {
@@ -132,25 +122,15 @@ TEST_F(MainClipStartUp, TheGameStartsFromTheLogoToTheFirstScreen) {
 TEST_F(MainClipStartUp, AnInstalledUpdateReplacesTheShippedFileAtItsPath) {
     const std::string words =
         R"([{"language":"en","list":[{"key":"notificationTitle","value":"From the update"}]}])";
-    ASSERT_TRUE(platform::Files::writeAtomic(folder / "update1/assets/config/language.json", words));
+    ASSERT_TRUE(platform::Files::writeAtomic(folders.storage() / "update1/assets/config/language.json", words));
     ASSERT_TRUE(platform::Files::writeAtomic(
-        folder / "update1/updateDescription.xml",
+        folders.storage() / "update1/updateDescription.xml",
         R"(<updates gameversion="2.0"><file name="language" path="update1/assets/config/language.json" )"
         R"(entry="assets/config/language.json"/></updates>)"));
-    {
-        TEAEncryption cipher;
-        cipher.initialize(StorageKey::get());
-        SharedObjectManager object(&cipher);
-        CommonManager::instance().setEncryption(&cipher);
-        CommonManager::instance().setSharedObject(&object);
-        LocalStorage storage(runtime.get());
-        storage.initialize();
+    testing::withLocalStore(*runtime, [](LocalStorage& storage) {
         storage.saveValue("assetsUpdateVersion", "3");
         storage.saveValue("assetsUpdateBasePath", "update1/", true);
-        storage.destroy();
-        CommonManager::instance().setSharedObject(nullptr);
-        CommonManager::instance().setEncryption(nullptr);
-    }
+    });
     start();
     for (int i = 0; i < 3000 && !(root && root->isReady()); ++i) runtime->advance(16);
     ASSERT_TRUE(root && root->isReady());

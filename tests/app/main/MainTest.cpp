@@ -7,6 +7,7 @@
 
 #include "app/api/IAnalyticsManager.hpp"
 #include "app/main/RecordingAnalytics.hpp"
+#include "app/main/StartUpFolders.hpp"
 #include "app/api/IKivPanelManager.hpp"
 #include "app/assets/KivAssetManager.hpp"
 #include "app/core/CommonConstants.hpp"
@@ -47,25 +48,10 @@ protected:
     platform::NullAudioBackend audio{runtime, 8};
     std::shared_ptr<FakeRoot> root = std::make_shared<FakeRoot>();
     RecordingAnalytics* analytics = nullptr;
-    fs::path folder;
+    testing::StartUpFolders folders{"quorvale-main"};
 
-    void SetUp() override {
-        char pattern[] = "/tmp/quorvale-main-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        platform::Files::setStorageFolder(folder);
-        platform::Files::setApplicationFolder(QUORVALE_BAKED_CONTENT);
-        unsetenv("QUORVALE_UPDATE_SERVER");
-        platform::Settings::reload();
-        Utils::CHEAT_SHOW_LOGO = true;
-    }
-    void TearDown() override {
-        Utils::CHEAT_SHOW_LOGO = true;
-        platform::Files::setStorageFolder({});
-        platform::Files::setApplicationFolder({});
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
+    void SetUp() override { Utils::CHEAT_SHOW_LOGO = true; }
+    void TearDown() override { Utils::CHEAT_SHOW_LOGO = true; }
 
     MainSetup setup() {
         MainSetup s;
@@ -214,17 +200,9 @@ TEST_F(MainTest, TheGameVersionIsStoredForTheNextStart) {
         runtime.advance(1);
     }
     // A second start: a new store over the same folder reads what the first one wrote.
-    TEAEncryption cipher;
-    cipher.initialize(StorageKey::get());
-    SharedObjectManager object(&cipher);
-    CommonManager::instance().setEncryption(&cipher);
-    CommonManager::instance().setSharedObject(&object);
-    LocalStorage storage(&runtime);
-    storage.initialize();
-    EXPECT_EQ(storage.getValue("gameVersion").textForm(), "2.0");
-    storage.destroy();
-    CommonManager::instance().setSharedObject(nullptr);
-    CommonManager::instance().setEncryption(nullptr);
+    testing::withLocalStore(runtime, [](LocalStorage& storage) {
+        EXPECT_EQ(storage.getValue("gameVersion").textForm(), "2.0");
+    });
 }
 
 }  // namespace
