@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "support/CompressedXml.hpp"
 #include <zlib.h>
 
 #include <climits>
@@ -78,28 +80,8 @@ TEST(Xxtea, DecryptAndParse) {
 
 // ---- Compressed XML ----
 
-std::string zlibStream(const std::string& text) {
-    uLongf size = compressBound(text.size());
-    std::string out(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
-              text.size(), 9);
-    out.resize(size);
-    return out;
-}
-
-std::string rawDeflate(const std::string& text) {
-    z_stream s{};
-    deflateInit2(&s, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&s, text.size()), '\0');
-    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    s.avail_in = static_cast<uInt>(text.size());
-    s.next_out = reinterpret_cast<Bytef*>(out.data());
-    s.avail_out = static_cast<uInt>(out.size());
-    deflate(&s, Z_FINISH);
-    out.resize(s.total_out);
-    deflateEnd(&s);
-    return out;
-}
+std::string zlibStream(const std::string& text) { return testing::deflated(text, false); }
+std::string rawDeflate(const std::string& text) { return testing::deflated(text, true); }
 
 const std::string kXml =
     "<settings><file name=\"floor=1::7\"/><file name=\"gameConfig\"/><t>\u00e9\u91d1</t></settings>";

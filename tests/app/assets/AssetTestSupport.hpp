@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CompressedXml.hpp"
 #include "app/api/ISoundManager.hpp"
 #include "app/assets/KivAssetManager.hpp"
 #include "platform/Clock.hpp"
@@ -32,20 +33,7 @@ public:
     }
 };
 
-// The compressed XML form: two header bytes, then a zlib stream (byte 1 zero) or raw deflate data.
-inline std::string compressedXml(const std::string& text, bool rawDeflate, char byte0 = '\0') {
-    z_stream s{};
-    deflateInit2(&s, 9, Z_DEFLATED, rawDeflate ? -15 : 15, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&s, text.size()), '\0');
-    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    s.avail_in = static_cast<uInt>(text.size());
-    s.next_out = reinterpret_cast<Bytef*>(out.data());
-    s.avail_out = static_cast<uInt>(out.size());
-    deflate(&s, Z_FINISH);
-    out.resize(s.total_out);
-    deflateEnd(&s);
-    return std::string{byte0, rawDeflate ? '\x01' : '\0'} + out;
-}
+using testing::compressedXml;
 
 inline std::string png(int w, int h, std::uint32_t argb = 0xFF3366CC) {
     return platform::testing::pngBytes(w, h, argb);
