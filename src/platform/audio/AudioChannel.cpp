@@ -51,12 +51,7 @@ void AudioChannel::resume() {
 
 void AudioChannel::stop() {
     if (ended_) return;
-    ended_ = true;
-    stopped_ = true;
-    paused_ = false;
-    timeline_.freeze(nowMs());
-    // Drop the function now: it may hold the channel's owner.
-    onComplete_ = nullptr;
+    detach();
     outputStop();
 }
 
@@ -76,6 +71,7 @@ void AudioChannel::detach() {
     stopped_ = true;
     paused_ = false;
     timeline_.freeze(nowMs());
+    // Drop the function now: it may hold the channel's owner.
     onComplete_ = nullptr;
 }
 
