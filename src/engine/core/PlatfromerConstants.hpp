@@ -1,0 +1,25 @@
+#pragma once
+
+namespace quorvale::engine {
+
+// The engine's numbers for one level. The scale factors have one home, the application's
+// CommonConstants (set at start-up and at each level start); the engine takes a copy when a level
+// starts, so the engine, the collision response and the level view always agree on them.
+struct PlatfromerConstants {
+    // Level units times this are world units (1 or 2).
+    double ASSETS_SCALE_FACTOR = 2;
+    // World units to stage pixels (tap positions are divided by it); 0 until the level controller sets it.
+    double SCREEN_SCALE_FACTOR = 0;
+    // Contacts whose overlap box is no wider or higher than this are ignored.
+    double COLLISIONS_TOLERANCE() const { return 3 * ASSETS_SCALE_FACTOR; }
+
+    // Milliseconds one hourglass adds to the level clock.
+    static constexpr double HOURGLASS_TIME_VALUE = 10000;
+    // Milliseconds to which a revive raises a lower level clock.
+    static constexpr double SAVE_VEVAD_TIME_VALUE = 30000;
+
+    // The application's current values.
+    static PlatfromerConstants fromApplication();
+};
+
+}  // namespace quorvale::engine

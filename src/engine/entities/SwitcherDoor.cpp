@@ -1,0 +1,33 @@
+#include "engine/entities/SwitcherDoor.hpp"
+
+#include "platform/Juggler.hpp"
+
+namespace quorvale::engine {
+
+SwitcherDoor::~SwitcherDoor() { cancelOpening(); }
+
+void SwitcherDoor::openDoor() {
+    dispatchEventWith(PLAY_OPEN_DOOR_ANIMATION);
+    cancelOpening();
+    opening_ = clock_.delayCall([this] { openDoorAnimationComplete(); }, kOpeningSeconds);
+    dying_ = true;
+}
+
+void SwitcherDoor::openDoorAnimationComplete() {
+    opening_.reset();
+    dead_ = true;
+}
+
+void SwitcherDoor::destroy() {
+    cancelOpening();
+    Platform::destroy();
+}
+
+void SwitcherDoor::cancelOpening() {
+    if (!opening_) return;
+    opening_->cancel();
+    clock_.remove(opening_.get());
+    opening_.reset();
+}
+
+}  // namespace quorvale::engine
