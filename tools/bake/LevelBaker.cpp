@@ -146,7 +146,7 @@ std::vector<Waypoint> readRoute(const pugi::xml_node& route, const Where& where)
 // The path under construction, refusing to grow past the bound before it allocates anything.
 class Path {
   public:
-    Path(const pugi::xml_node& monster, const Where& where) : monster_(monster), where_(where) {}
+    Path(pugi::xml_node monster, const Where& where) : monster_(monster), where_(where) {}
 
     void add(const Step& step, std::size_t times = 1) {
         if (times > LevelBaker::kMaxPathSteps - steps_.size()) throw tooLong(monster_, where_);
@@ -175,7 +175,7 @@ class Path {
     const std::vector<Step>& steps() const { return steps_; }
 
   private:
-    const pugi::xml_node& monster_;
+    pugi::xml_node monster_;
     const Where& where_;
     std::vector<Step> steps_;
 };
