@@ -18,15 +18,6 @@ namespace {
 
 constexpr const char* kSettingsFile = "settings.xml";
 
-// The game tells file kinds by the lower-cased text after the last point.
-bool xmlFile(const std::string& path) {
-    const std::size_t point = path.rfind('.');
-    if (point == std::string::npos || path.find('/', point) != std::string::npos) return false;
-    std::string extension = path.substr(point + 1);
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension == "xml";
-}
-
 bool nameCharacter(char c) {
     const auto u = static_cast<unsigned char>(c);
     return std::isalnum(u) || c == '_' || c == '-' || c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
@@ -94,13 +85,8 @@ std::set<std::string> ConfigBaker::compressedNames(const fs::path& settingsPath)
     if (!fs::is_regular_file(settingsPath, ec)) return names;
     const std::string text = Source::read(settingsPath);
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
-    if (!parsed) {
-        throw BakeError(settingsPath.string() + ": not valid XML: " + parsed.description() + " at byte " +
-                        std::to_string(parsed.offset));
-    }
+    Source::parseXml(settingsPath, text, document);
     const pugi::xml_node root = document.document_element();
-    if (!root) throw BakeError(settingsPath.string() + ": has no root element");
     for (const pugi::xml_node file : root.children("file")) {
         const pugi::xml_attribute name = file.attribute("name");
         if (!name) throw BakeError(settingsPath.string() + ": a file element has no name attribute");
@@ -115,7 +101,7 @@ void ConfigBaker::bake() {
         const fs::path source = folder_ / file;
         std::string bytes = Source::read(source);
         // The game picks the compressed reading by base name, for XML files only.
-        if (xmlFile(file) && compressed.count(baseName(file))) bytes = compress(bytes, source.string());
+        if (Source::xmlName(file) && compressed.count(baseName(file))) bytes = compress(bytes, source.string());
         output_.add("assets/config/" + file, std::move(bytes), source.string());
     }
 }

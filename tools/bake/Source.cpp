@@ -1,6 +1,7 @@
 #include "Source.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -42,6 +43,27 @@ nlohmann::json Source::readJsonObject(const fs::path& path, const std::vector<st
         }
     }
     return value;
+}
+
+void Source::parseXml(const fs::path& path, const std::string& text, pugi::xml_document& document) {
+    const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+    if (!parsed) {
+        throw BakeError(path.string() + ":" + std::to_string(lineAt(text, parsed.offset)) +
+                        ": not valid XML: " + parsed.description());
+    }
+}
+
+std::size_t Source::lineAt(const std::string& text, std::ptrdiff_t offset) {
+    const std::size_t end = offset < 0 ? 0 : std::min(text.size(), static_cast<std::size_t>(offset));
+    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+}
+
+bool Source::xmlName(const std::string& path) {
+    const std::size_t point = path.rfind('.');
+    if (point == std::string::npos || path.find('/', point) != std::string::npos) return false;
+    std::string extension = path.substr(point + 1);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == "xml";
 }
 
 bool Source::plainName(const std::string& name) {

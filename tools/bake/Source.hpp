@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <cstddef>
 #include <nlohmann/json.hpp>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,13 @@ class Source {
     // are refused too, so that a misspelt setting is not silently ignored.
     static nlohmann::json readJsonObject(const std::filesystem::path& path,
                                          const std::vector<std::string>& allowed);
+    // text parsed into document with pugixml's default options; throws BakeError naming path and the
+    // line where the parser stopped when it is not well-formed XML with a root element.
+    static void parseXml(const std::filesystem::path& path, const std::string& text, pugi::xml_document& document);
+    // The line (from 1) on which byte offset of text lies.
+    static std::size_t lineAt(const std::string& text, std::ptrdiff_t offset);
+    // True for a path the game reads as XML: the lower-cased text after its last point is "xml".
+    static bool xmlName(const std::string& path);
     // A file or folder name made only of letters, digits, "_", "-" and "." (and not "." or "..").
     static bool plainName(const std::string& name);
     // Every regular file under folder (recursively), as paths relative to folder with "/" separators,

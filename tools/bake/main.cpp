@@ -58,6 +58,21 @@
 //   layers (waveform, pitch sweep, envelope, optional arpeggio, vibrato, tremolo, low-pass); music is a
 //   tempo and tracks of note steps rendered to a seamless loop. The format is described in
 //   SoundRecipe.hpp.
+//
+// levels/**  (levels)
+//   Written to assets/levels/**, same paths; files that are not .xml (recorded runs) are copied
+//   unchanged. A level is XML in the engine's level format, passed through as written except that a
+//   monster may have, in place of its per-tick `movement`, a route of waypoints that the baker expands
+//   into one:
+//     <monster type="0" x="300" y="400">
+//       <route speed="2">                     default speed of every leg, level units per tick (> 0)
+//         <point x="300" y="400" wait="30"/>  wait: ticks to stand on arrival (whole, default 0)
+//         <point x="500" y="400" speed="4"/>  speed: of the leg leaving this point
+//       </route>
+//     </monster>
+//   A walking monster loops through its points and back to the first in steps of the leg's speed; a
+//   teleporting one (type "3") stays 1 + wait ticks on each point in turn. The rules are in
+//   LevelBaker.hpp.
 #include <filesystem>
 #include <iostream>
 
@@ -65,6 +80,7 @@
 #include "ConfigBaker.hpp"
 #include "FlumpExporter.hpp"
 #include "FontBaker.hpp"
+#include "LevelBaker.hpp"
 #include "Output.hpp"
 #include "SoundBaker.hpp"
 #include "TextureBaker.hpp"
@@ -89,6 +105,7 @@ int main(int argc, char** argv) {
         SoundBaker(content / "sounds", output).bake();
         // anim/<rig>/rig.json: keyframe-animation libraries (format described in FlumpExporter.hpp).
         FlumpExporter(content / "anim", output).bake();
+        LevelBaker(content / "levels", output).bake();
         output.commit(out);
     } catch (const BakeError& error) {
         std::cerr << "bake: error: " << error.what() << "\n";
