@@ -1,0 +1,169 @@
+// The level validator: our shipped levels and configuration pass; every kind of fault is reported with
+// its line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "LevelValidator.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quorvale::validate::Fault;
+using quorvale::validate::LevelValidator;
+using quorvale::validate::readConfigText;
+
+const fs::path kBaked = QUORVALE_BAKED_CONTENT;
+
+struct ShippedConfig : ::testing::Test {
+    pugi::xml_document config;
+    void SetUp() override {
+        const std::string text = readConfigText(kBaked / "assets/config/gameConfig.xml");
+        ASSERT_TRUE(config.load_buffer(text.data(), text.size()));
+    }
+};
+
+std::string joined(const std::vector<Fault>& faults) {
+    std::string text;
+    for (const Fault& fault : faults) text += fault.text() + "\n";
+    return text;
+}
+
+TEST_F(ShippedConfig, TheConfigurationAndEveryShippedLevelPass) {
+    const LevelValidator validator(config);
+    EXPECT_TRUE(validator.checkGameConfig("gameConfig").empty()) << joined(validator.checkGameConfig("gameConfig"));
+    int levels = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(kBaked / "assets/levels")) {
+        if (entry.path().extension() != ".xml") continue;
+        ++levels;
+        const auto faults = validator.checkLevelFile(entry.path());
+        EXPECT_TRUE(faults.empty()) << joined(faults);
+    }
+    EXPECT_GE(levels, 3);
+}
+
+// A valid level's physics, written one element a line so that faults can be placed.
+std::string level(const std::string& children, const std::string& physicsAttributes = R"(width="1200" height="480" cameraW="640" cameraH="360")") {
+    return "<level startLocationId=\"main\">\n<location id=\"main\">\n<physics " + physicsAttributes + ">\n" +
+           R"(<platform id="5a" x="0" y="400"/>
+<vevad x="40" y="352"/>
+<gate x="1100" y="310"/>
+)" + children +
+           "\n</physics>\n</location>\n</level>\n";
+}
+const std::string kFall = R"(<fallDeathArea box="0,470,1200,10"/>)";
+
+TEST_F(ShippedConfig, InvalidLevelsAreReportedWithTheirLines) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* expected;
+        int line;  // 0: any
+    };
+    const Case cases[] = {
+        {"valid", level(kFall), nullptr, 0},
+        {"not XML", "<level>\n<location>\n</level>", "not valid XML", 3},
+        {"wrong root", "<floor/>", "root element must be level", 0},
+        {"no fall area", level(""), "no fallDeathArea", 3},
+        {"no camera", level(kFall, R"(width="1200" height="480")"), "cameraW must be", 3},
+        {"start location missing", std::string(R"(<level startLocationId="x"><location id="main"><physics cameraW="1" cameraH="1"><vevad/><gate/>)") +
+                                       kFall + "</physics></location></level>",
+         "start location \"x\"", 0},
+        {"unknown platform", level(kFall + "\n<platform id=\"zz\" x=\"0\" y=\"0\"/>"), "platform id \"zz\"", 8},
+        {"monster without path", level(kFall + "\n<monster type=\"0\"/>"), "no movement path", 8},
+        {"monster type out of range", level(kFall + "\n<monster type=\"9\"><movement>1,1,0</movement></monster>"),
+         "monster type must be 0 to 5", 8},
+        {"unknown weapon", level(kFall + "\n<crate><params swords=\"sword_hit_banana\"/></crate>"), "sword_hit_banana", 8},
+        {"text for a number", level(kFall + "\n<gem x=\"ten\" y=\"3\"/>"), "x \"ten\" is not a number", 8},
+        {"flip of two", level(kFall + "\n<gem flipX=\"2\"/>"), "flipX must be 1 or -1", 8},
+        {"too wide", level(kFall, R"(width="99999" height="480" cameraW="640" cameraH="360")"), "width \"99999\"", 3},
+        // A ceiling 40 above the floor: lower than the ninja (44).
+        {"low gap", level(kFall + "\n<platform id=\"5a\" x=\"0\" y=\"330\"/>"), "lower than the ninja", 3},
+        // Two walls 20 apart: narrower than the ninja (28).
+        {"narrow gap", level(kFall + "\n<platform id=\"w1\" x=\"300\" y=\"100\"/>\n<platform id=\"w1\" x=\"350\" y=\"100\"/>"),
+         "narrower than the ninja", 3},
+        {"repeated location", std::string(R"(<level startLocationId="a"><location id="a"/><location id="a"/></level>)"),
+         "location id \"a\" is repeated", 0},
+    };
+    const LevelValidator validator(config);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto faults = validator.checkLevelText("level.xml", c.text);
+        if (!c.expected) {
+            EXPECT_TRUE(faults.empty()) << joined(faults);
+            continue;
+        }
+        bool found = false;
+        for (const Fault& fault : faults)
+            if (fault.message.find(c.expected) != std::string::npos) {
+                found = true;
+                if (c.line) {
+                    EXPECT_EQ(fault.line, c.line) << fault.text();
+                }
+                EXPECT_EQ(fault.file, "level.xml");
+            }
+        EXPECT_TRUE(found) << joined(faults);
+    }
+    // A one-way platform over the floor, the same low gap, is no fault: it is passed from below.
+    EXPECT_TRUE(validator.checkLevelText("level.xml", level(kFall + "\n<platform id=\"o2\" x=\"0\" y=\"360\"/>")).empty());
+    EXPECT_EQ(validator.checkLevelFile("/no/such/level.xml").at(0).message, "cannot be read");
+}
+
+TEST_F(ShippedConfig, InvalidConfigurationsAreReported) {
+    struct Case {
+        const char* name;
+        const char* from;
+        const char* to;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"ninja params missing", "speedJump=\"", "jumpSpeed=\"", "positive speedJump"},
+        {"weapon missing", "key=\"sword_time_chainsaw\"", "key=\"sword_time_saw\"", "no weapon sword_time_chainsaw"},
+        {"weapon that never strikes", "hit=\"1\"", "hit=\"0\"", "at least one second or one strike"},
+        {"scheme missing", "id=\"hanging\"", "id=\"dangling\"", "no swipe scheme hanging"},
+        {"box malformed", "box=\"0,0,24,24\"", "box=\"0,0,24\"", "box must be four numbers"},
+        {"texture like a path", "texture=\"gem\"", "texture=\"../gem.png\"", "not an asset name"},
+    };
+    std::ostringstream original;
+    config.save(original);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = original.str();
+        const auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string(c.from).size(), c.to);
+        pugi::xml_document changed;
+        ASSERT_TRUE(changed.load_string(text.c_str()));
+        const auto faults = LevelValidator(changed).checkGameConfig("gameConfig");
+        EXPECT_NE(joined(faults).find(c.expected), std::string::npos) << joined(faults);
+    }
+}
+
+TEST_F(ShippedConfig, FloorSettingsNeedATimeLimit) {
+    const char* floor = R"(<floor>
+<commonSettings><settings time="60"/></commonSettings>
+<level id="001"><settings time="90"/></level>
+<level id="002"><settings/></level>
+<level id="003"><settings time="-1"/></level>
+<level id="004"><settings time="0"/></level>
+<level id="005"/>
+</floor>)";
+    const auto faults = LevelValidator(config).checkFloorText("floor1.xml", floor);
+    ASSERT_EQ(faults.size(), 3u) << joined(faults);
+    EXPECT_EQ(faults[0].line, 4);
+    EXPECT_EQ(faults[1].line, 6);
+    EXPECT_NE(faults[2].message.find("has no settings"), std::string::npos);
+}
+
+TEST(ReadConfigText, ReadsPlainAndCompressedAndRefusesTheRest) {
+    EXPECT_NE(readConfigText(kBaked / "assets/config/gameConfig.xml").find("<levelObjects>"), std::string::npos);
+    const fs::path junk = fs::temp_directory_path() / "quorvale-validate-junk.xml";
+    std::ofstream(junk) << "\x01\x02garbage";
+    EXPECT_THROW(readConfigText(junk), std::runtime_error);
+    fs::remove(junk);
+    EXPECT_THROW(readConfigText("/no/such/file.xml"), std::runtime_error);
+}
+
+}  // namespace

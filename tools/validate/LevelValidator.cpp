@@ -1,0 +1,300 @@
+#include "LevelValidator.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/storage/TEAEncryption.hpp"
+#include "engine/core/EngineContext.hpp"
+#include "engine/core/Numbers.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/level/LevelConfig.hpp"
+#include "engine/world/WorldModel.hpp"
+#include "platform/Juggler.hpp"
+
+namespace quorvale::validate {
+
+using namespace quorvale::engine;
+
+namespace {
+
+// Line numbers of offsets in one text.
+class Lines {
+public:
+    explicit Lines(const std::string& text) {
+        starts_.push_back(0);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '\n') starts_.push_back(i + 1);
+    }
+    int at(std::ptrdiff_t offset) const {
+        if (offset < 0) return 0;
+        const auto it = std::upper_bound(starts_.begin(), starts_.end(), static_cast<std::size_t>(offset));
+        return static_cast<int>(it - starts_.begin());
+    }
+
+private:
+    std::vector<std::size_t> starts_;
+};
+
+struct Report {
+    const std::string& file;
+    const Lines& lines;
+    std::vector<Fault>& faults;
+
+    void add(const pugi::xml_node& at, std::string message) const {
+        faults.push_back({file, at ? lines.at(at.offset_debug()) : 0, at ? at.name() : "", std::move(message)});
+    }
+};
+
+// The attributes that are numbers wherever they appear.
+const char* const kNumericAttributes[] = {"x", "y", "r", "scaleX", "scaleY", "flipX", "width",
+                                          "height", "cameraW", "cameraH", "type"};
+
+void checkNumbers(const pugi::xml_node& element, const Report& report) {
+    for (const char* name : kNumericAttributes) {
+        const pugi::xml_attribute attribute = element.attribute(name);
+        if (attribute && !isNumber(attribute.value()))
+            report.add(element, std::string(name) + " \"" + attribute.value() + "\" is not a number");
+    }
+    const pugi::xml_attribute flip = element.attribute("flipX");
+    if (flip && isNumber(flip.value()) && toNum(flip.value()) != 1 && toNum(flip.value()) != -1)
+        report.add(element, "flipX must be 1 or -1");
+}
+
+// Solid pieces of geometry: platforms other than one-way ones, and doors.
+std::vector<const Platform*> solids(WorldModel& model) {
+    std::vector<const Platform*> result;
+    for (const Platform* platform : model.platforms())
+        if (platform->type != 1) result.push_back(platform);
+    return result;
+}
+
+double overlap(double a0, double a1, double b0, double b1) { return std::min(a1, b1) - std::max(a0, b0); }
+
+}  // namespace
+
+std::string Fault::text() const {
+    std::string out = file;
+    if (line > 0) out += ":" + std::to_string(line);
+    out += ": ";
+    if (!element.empty()) out += "<" + element + ">: ";
+    return out + message;
+}
+
+const std::vector<std::string>& LevelValidator::weaponKeys() {
+    static const std::vector<std::string> keys = {
+        "sword_hit_club",        "sword_hit_knife",        "sword_hit_umbrella",   "sword_hit_sickle",
+        "sword_hit_leg",         "sword_hit_doubleblade",  "sword_hit_axe",        "sword_time_fireknukles",
+        "sword_time_laserbeam",  "sword_time_chainsaw",
+    };
+    return keys;
+}
+
+LevelValidator::LevelValidator(const pugi::xml_node& gameConfig) {
+    config_ = gameConfig.type() == pugi::node_document ? gameConfig.first_child() : gameConfig;
+    while (config_ && config_.type() != pugi::node_element) config_ = config_.next_sibling();
+}
+
+std::vector<Fault> LevelValidator::checkGameConfig(const std::string& file) const {
+    std::vector<Fault> faults;
+    const auto add = [&](const pugi::xml_node& at, std::string message) {
+        faults.push_back({file, 0, at ? at.name() : "", std::move(message)});
+    };
+    const pugi::xml_node catalogue = config_.child("levelObjects");
+    if (!catalogue) add(config_, "no levelObjects catalogue");
+    for (const char* kind : {"door", "switcher", "shadow", "gem", "scroll", "hourglass", "crate", "monk", "gate",
+                             "lantern", "vevad"})
+        if (!catalogue.child(kind)) add(catalogue, std::string("no ") + kind + " entry");
+    std::set<std::string> ids;
+    for (const pugi::xml_node& entry : catalogue.children()) {
+        if (entry.type() != pugi::node_element) continue;
+        const std::string texture = entry.attribute("texture").value();
+        if (!EntityFactory::isAssetName(texture)) add(entry, "texture \"" + texture + "\" is not an asset name");
+        const pugi::xml_attribute box = entry.attribute("box");
+        if (!box || !EntityFactory::parseBox(box.value())) add(entry, "box must be four numbers x,y,w,h");
+        if (std::string_view(entry.name()) == "platform") {
+            const std::string id = entry.attribute("id").value();
+            if (id.empty() || !ids.insert(id).second) add(entry, "platform id \"" + id + "\" is empty or repeated");
+        }
+        if (std::string_view(entry.name()) == "monster") {
+            const int type = attrInt(entry, "type", -1);
+            if (type < 0 || type > 5) add(entry, "monster type must be 0 to 5");
+        }
+    }
+    const pugi::xml_node params = catalogue.child("vevad").child("params");
+    for (const char* name : {"speedJump", "gravity", "velocityYMax", "speedSide", "speedSideRageFaster",
+                             "velocityYSwipeDown", "walkSpeed", "gravityWall", "velocityYMaxWall", "speedDash",
+                             "speedDashRageFaster", "maxWalkGestureDistance"})
+        if (!(attrNum(params, name) > 0)) add(params ? params : catalogue, std::string("the ninja needs a positive ") + name);
+
+    std::set<std::string> swords;
+    for (const pugi::xml_node& sword : config_.child("swords").children("sword")) {
+        const std::string key = sword.attribute("key").value();
+        swords.insert(key);
+        if (!EntityFactory::isAssetName(sword.attribute("texture").value()))
+            add(sword, "weapon " + key + " has no usable texture");
+        const bool timed = static_cast<bool>(sword.attribute("time"));
+        if (timed ? attrInt(sword, "time") < 1 : attrInt(sword, "hit", 1) < 1)
+            add(sword, "weapon " + key + " must last at least one second or one strike");
+    }
+    for (const std::string& key : weaponKeys())
+        if (!swords.count(key)) add(config_.child("swords"), "no weapon " + key);
+
+    std::set<std::string> schemes;
+    for (const pugi::xml_node& swipe : config_.child("gestures").child("swipes").children("swipe"))
+        schemes.insert(swipe.attribute("id").value());
+    for (const char* scheme : {"default", "slideOnRightWall", "slideOnLeftWall", "hanging"})
+        if (!schemes.count(scheme)) add(config_.child("gestures"), std::string("no swipe scheme ") + scheme);
+    return faults;
+}
+
+std::vector<Fault> LevelValidator::checkLevelFile(const std::filesystem::path& path) const {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {{path.string(), 0, "", "cannot be read"}};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return checkLevelText(path.string(), text.str());
+}
+
+std::vector<Fault> LevelValidator::checkLevelText(const std::string& file, const std::string& text) const {
+    std::vector<Fault> faults;
+    const Lines lines(text);
+    const Report report{file, lines, faults};
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+    if (!parsed) {
+        faults.push_back({file, lines.at(parsed.offset), "", std::string("not valid XML: ") + parsed.description()});
+        return faults;
+    }
+    const pugi::xml_node root = document.child("level");
+    if (!root) {
+        report.add(document.first_child(), "the root element must be level");
+        return faults;
+    }
+
+    // The level file as the floors service reads it.
+    SeededRandom random;
+    LevelConfig level(file, "");
+    level.deserializeLocations(root, 1);
+    auto settings = std::make_unique<pugi::xml_document>();
+    settings->append_child("settings").append_attribute("time") = "60";
+    level.deserializeSettings(settings->first_child(), random);
+    const LevelIssues checked = level.check();
+    for (const LevelIssue& issue : checked.all()) faults.push_back({file, 0, "level", issue.message});
+
+    std::set<std::string> locationIds;
+    for (const pugi::xml_node& location : root.children("location")) {
+        const std::string id = location.attribute("id").value();
+        if (!locationIds.insert(id).second) report.add(location, "location id \"" + id + "\" is repeated");
+        const pugi::xml_node physics = location.child("physics");
+        if (!physics) {
+            report.add(location, "no physics element");
+            continue;
+        }
+        for (const char* name : {"cameraW", "cameraH"})
+            if (!(attrNum(physics, name) >= 1)) report.add(physics, std::string(name) + " must be a positive number");
+        checkNumbers(physics, report);
+        for (const pugi::xml_node& element : physics.children()) {
+            if (element.type() != pugi::node_element) continue;
+            checkNumbers(element, report);
+            if (std::string_view(element.name()) == "monster") {
+                const int type = attrInt(element, "type");
+                if (type < 0 || type > 5) report.add(element, "monster type must be 0 to 5");
+            }
+        }
+
+        // The world model as the engine builds it, at scale 1 (level units).
+        platform::Juggler clock;
+        EngineContext context;
+        context.clock = &clock;
+        context.random = &random;
+        LevelIssues issues;
+        WorldModel model(context);
+        if (!model.initialize(physics, 1, config_, issues)) {
+            for (const LevelIssue& issue : issues.all())
+                faults.push_back({file, lines.at(issue.offset), issue.element, issue.message});
+            continue;
+        }
+        if (!model.fallDeathArea())
+            report.add(physics, "no fallDeathArea: a ninja falling out of the level would never die");
+
+        // Opposite contacts with two platforms cancel: where the ninja can touch a floor and a ceiling,
+        // or two walls, at once, it sinks into them.
+        const Rect ninja = model.vevad()->bounds();
+        const double tolerance = 3;
+        const std::vector<const Platform*> pieces = solids(model);
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            for (std::size_t j = 0; j < pieces.size(); ++j) {
+                if (i == j) continue;
+                const Rect& a = pieces[i]->bounds();
+                const Rect& b = pieces[j]->bounds();
+                const double below = b.top() - a.bottom();
+                if (below > 0 && below < ninja.height &&
+                    overlap(a.left(), a.right(), b.left(), b.right()) > tolerance)
+                    report.add(physics, "the gap of " + formatNumber(below) + " between the platform at (" +
+                                            formatNumber(a.x) + ", " + formatNumber(a.y) + ") and the one below at (" +
+                                            formatNumber(b.x) + ", " + formatNumber(b.y) +
+                                            ") is lower than the ninja (" + formatNumber(ninja.height) + ")");
+                const double beside = b.left() - a.right();
+                if (beside > 0 && beside < ninja.width &&
+                    overlap(a.top(), a.bottom(), b.top(), b.bottom()) > tolerance)
+                    report.add(physics, "the gap of " + formatNumber(beside) + " between the platform at (" +
+                                            formatNumber(a.x) + ", " + formatNumber(a.y) + ") and the one right of it at (" +
+                                            formatNumber(b.x) + ", " + formatNumber(b.y) +
+                                            ") is narrower than the ninja (" + formatNumber(ninja.width) + ")");
+            }
+        }
+        model.destroy();
+    }
+    return faults;
+}
+
+std::vector<Fault> LevelValidator::checkFloorText(const std::string& file, const std::string& text) const {
+    std::vector<Fault> faults;
+    const Lines lines(text);
+    const Report report{file, lines, faults};
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+    if (!parsed) {
+        faults.push_back({file, lines.at(parsed.offset), "", std::string("not valid XML: ") + parsed.description()});
+        return faults;
+    }
+    std::set<std::string> swords(weaponKeys().begin(), weaponKeys().end());
+    const pugi::xml_node floor = document.first_child();
+    const pugi::xml_node common = floor.child("commonSettings").child("settings");
+    for (const pugi::xml_node& level : floor.children("level")) {
+        const pugi::xml_node settings = level.child("settings");
+        if (!settings) {
+            report.add(level, "level " + std::string(level.attribute("id").value()) + " has no settings");
+            continue;
+        }
+        const pugi::xml_attribute time = settings.attribute("time");
+        if (!time || !isNumber(time.value()) || (toInt(time.value()) < 1 && toInt(time.value()) != -1))
+            report.add(settings, "time must be a number of seconds (or -1 for no countdown)");
+        for (const pugi::xml_node& scored : {settings, common}) {
+            for (const pugi::xml_node& star : scored.child("stars").children("star"))
+                if (!isNumber(star.attribute("score").value())) report.add(star, "star score is not a number");
+        }
+    }
+    return faults;
+}
+
+std::string readConfigText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(path.string() + ": cannot be read");
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string data = bytes.str();
+    // Plain XML begins with "<" (or white space); anything else is the compressed form.
+    const auto first = data.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    if (first != std::string::npos && data[first] == '<') return data;
+    try {
+        return TEAEncryption::inflateXml(data);
+    } catch (const std::exception& error) {
+        throw std::runtime_error(path.string() + ": not plain or compressed XML (" + error.what() + ")");
+    }
+}
+
+}  // namespace quorvale::validate
