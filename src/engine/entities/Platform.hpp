@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/entities/WorldEntity.hpp"
 
 namespace quorvale::engine {
@@ -18,6 +20,9 @@ public:
     void setTextureName(const std::string& name) override;
 
     int type = 0;
+    // The last grid query that took this platform as a candidate: a platform lying in several cells
+    // under one box is taken once (the collision geometry's bookkeeping).
+    std::uint64_t queryStamp = 0;
 
 private:
     IRandom& random_;
