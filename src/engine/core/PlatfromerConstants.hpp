@@ -12,6 +12,12 @@ struct PlatfromerConstants {
     double SCREEN_SCALE_FACTOR = 0;
     // Contacts whose overlap box is no wider or higher than this are ignored.
     double COLLISIONS_TOLERANCE() const { return 3 * ASSETS_SCALE_FACTOR; }
+    // Whether the collision response's wall probe treats a diagonal jump as the run it contains: a
+    // right jump probes to the right and a lone probe contact on the jump's side confirms the wall.
+    // Off, only an exact right run probes to the right and every other direction, a right jump
+    // included, probes to the left, so a wall met in a diagonal jump together with another contact is
+    // easily taken for not real and the ninja sinks into it for a tick.
+    bool WALL_PROBE_FOLLOWS_JUMPS = true;
 
     // Milliseconds one hourglass adds to the level clock.
     static constexpr double HOURGLASS_TIME_VALUE = 10000;

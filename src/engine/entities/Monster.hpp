@@ -38,8 +38,6 @@ public:
     void setStepsNum(int count) { stepsNum_ = count; }
     void setType(std::string type);
     const std::string& type() const { return type_; }
-    // Sets the previous position without a move (the factory: the path's first point).
-    void setPositionOld(const Vec2& point) { positionOld_ = point; }
 
     int currentStep() const { return currentStep_; }
     bool waitingForAnimation() const { return waitingForAnimation_; }

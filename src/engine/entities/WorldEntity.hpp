@@ -128,6 +128,9 @@ public:
     // An ordinary move shifts the history (the old position becomes the one before it, the current one
     // the old one); a move with ignoreMovement keeps it (corrections, carries, snaps). The box follows.
     virtual void move(double newX, double newY, bool ignoreMovement = false);
+    // Sets the previous position without a move (a monster's first path point, the ninja after a wall
+    // push).
+    void setPositionOld(const Vec2& point) { positionOld_ = point; }
 
 protected:
     void adjustBox() {
