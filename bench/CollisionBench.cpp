@@ -1,0 +1,219 @@
+// Cost of the collision response on a crowded level: one pass (processCollisions) while the ninja runs
+// along a long floor, sinking 3 units into it every tick (so each pass lands it through the half-way
+// step) and touching monsters on the way; and one platform query on its own. Heap allocations are
+// counted by this program's operator new and reported per pass: the response should make none.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <pugixml.hpp>
+#include <string>
+
+#include "engine/collisions/CollisionsManager.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/level/LevelUserData.hpp"
+#include "engine/rules/IEngineRules.hpp"
+#include "engine/world/WorldModel.hpp"
+#include "platform/Juggler.hpp"
+
+namespace {
+
+std::atomic<std::uint64_t> allocations{0};
+
+}  // namespace
+
+// The replaced operators pair malloc with free themselves; the compiler cannot see that through the
+// new/delete names.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace quorvale::engine;
+
+const char* kCatalogue = R"(<gameConfig><levelObjects>
+  <platform id="floor" texture="floor" box="0,0,30,30"/>
+  <platform id="ledge" texture="ledge" box="0,0,90,15"/>
+  <platform id="oneWay" texture="oneWay" box="0,0,90,15" type="1"/>
+  <platform id="pillar" texture="pillar" box="0,0,30,90"/>
+  <monster type="0" texture="monster" box="4,4,32,36"/>
+  <door texture="door" box="0,0,30,120"/>
+  <switcher texture="switcher" box="0,0,30,40"/>
+  <shadow texture="shadow" box="10,10,60,80"/>
+  <gem texture="gem" box="0,0,24,24"/>
+  <scroll texture="scroll" box="0,0,24,24"/>
+  <hourglass texture="hourglass" box="0,0,24,28"/>
+  <crate texture="crate" box="0,0,40,40"/>
+  <monk texture="monk" box="0,0,40,56"/>
+  <gate texture="gate" box="10,0,50,90"/>
+  <lantern texture="lantern" box="0,0,30,36"/>
+  <vevad texture="vevad" box="6,4,28,44">
+    <params speedJump="10" gravity="0.5" velocityYMax="12" speedSide="5" speedSideRageFaster="6"
+            velocityYSwipeDown="11" walkSpeed="2" gravityWall="0.25" velocityYMaxWall="3"
+            speedDash="9" speedDashRageFaster="10" maxWalkGestureDistance="12"/>
+  </vevad>
+</levelObjects></gameConfig>)";
+
+constexpr double kScale = 2;
+constexpr int kFloorTiles = 200;  // level units 0..6000 along y 1000
+constexpr double kFloorTop = 1000;
+
+// A level 6000 x 1200: a floor of 200 tiles, 300 ledges, one-way platforms and pillars above it, 300
+// monsters on the floor, and 300 gems, 30 scrolls, shadows, crates, lanterns and the rest out of reach.
+std::string crowdedLevel() {
+    std::string xml = R"(<physics width="6000" height="1200">)";
+    auto at = [](double x, double y) { return " x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\""; };
+    for (int i = 0; i < kFloorTiles; ++i) xml += "<platform id=\"floor\"" + at(i * 30, kFloorTop) + "/>";
+    for (int i = 0; i < 300; ++i) {
+        const char* id = i % 3 == 0 ? "oneWay" : i % 3 == 1 ? "ledge" : "pillar";
+        xml += std::string("<platform id=\"") + id + "\"" + at(i * 20, 600 + (i * 37) % 250) + "/>";
+    }
+    for (int i = 0; i < 300; ++i) {
+        const double x = 40 + i * 19.5;
+        xml += "<monster type=\"0\"" + at(x, kFloorTop - 40) + "><movement>" + std::to_string(x) + "," +
+               std::to_string(kFloorTop - 40) + ",0</movement></monster>";
+    }
+    for (int i = 0; i < 300; ++i) xml += "<gem" + at(i * 20, 300) + "/>";
+    for (int i = 0; i < 30; ++i) {
+        xml += "<scroll" + at(i * 200, 250) + "/><hourglass" + at(i * 200 + 50, 250) + "/>";
+        xml += "<shadow" + at(i * 200, 100) + "/><crate" + at(i * 200 + 100, 150) + "/>";
+        xml += "<lantern" + at(i * 200 + 50, 50) + "/>";
+    }
+    for (int i = 0; i < 10; ++i) {
+        xml += "<monk" + at(i * 600, 200) + "/><switcher color=\"red\"" + at(i * 600 + 300, 200) + "/>";
+        xml += "<door color=\"blue\"" + at(i * 600 + 400, 100) + "/>";
+        xml += "<fue id=\"fueStep" + std::to_string(i) + "\"" + at(i * 600, 0) + " box=\"0,0,100,100\"/>";
+    }
+    xml += R"(<fallDeathArea box="0,1150,6000,50"/><gate x="5900" y="900"/><vevad x="100" y="900"/></physics>)";
+    return xml;
+}
+
+// Rules that do nothing: the pass's own cost only.
+class NullRules final : public IEngineRules {
+public:
+    void vevadTakeScroll(const Vec2&) override {}
+    void vevadTakeHourglass() override {}
+    void gemPickedUp() override {}
+    void vevadHitMonk(Monk&) override {}
+    void vevadHitSwitcher(const std::string&) override {}
+    void vevadGetToFallDeathArea() override {}
+    void hitVevad(Monster&) override {}
+    void killMonster(const std::string&, const Vec2&) override {}
+    void updateWeapon() override {}
+    void vevadTakeCrate(Crate&) override {}
+    void vevadReachedExit(double, double) override {}
+    void putVevadToShadow(Shadow&, bool) override {}
+    void darkBG(bool) override {}
+    void sendShowFueStep(const std::string&) override {}
+    void trackFueStep(int, const std::string&) override {}
+    void removeVevadFromLantern(Lantern*) override {}
+    void stopMotion() override {}
+    void resetSideMotion() override {}
+    int keyPressed() const override { return KEY_RUN_RIGHT; }
+    bool downPressed() const override { return false; }
+    void setDownPressed(bool) override {}
+    const LevelUserData& userData() const override { return data_; }
+
+private:
+    LevelUserData data_;
+};
+
+struct Crowd {
+    quorvale::platform::Juggler clock;
+    SeededRandom random{3};
+    EngineContext context;
+    pugi::xml_document config;
+    pugi::xml_document level;
+    WorldModel model{context};
+    NullRules rules;
+    Collisions collisions{model};
+    CollisionsManager manager{collisions};
+    double x = 200;
+
+    Crowd() {
+        context.clock = &clock;
+        context.random = &random;
+        context.constants.ASSETS_SCALE_FACTOR = kScale;
+        config.load_string(kCatalogue);
+        level.load_string(crowdedLevel().c_str());
+        LevelIssues issues;
+        if (!model.initialize(level.first_child(), kScale, config, issues)) {
+            std::fprintf(stderr, "the crowded level does not build: %s\n", issues.summary().c_str());
+            std::exit(1);
+        }
+        manager.init(model, rules, context);
+        model.vevad()->movingDirection = Direction::Right;
+    }
+
+    // One tick's motion: 5 units on along the floor, 3 units down into it.
+    void step() {
+        Vevad& vevad = *model.vevad();
+        x += 5;
+        if (x > kFloorTiles * 30 * kScale - 200) x = 200;
+        const double rest = kFloorTop * kScale - vevad.boxShift().y - vevad.bounds().height;
+        vevad.move(x, rest + 3);
+        vevad.setVelocityY(3);
+    }
+};
+
+void BM_CollisionPass(benchmark::State& state) {
+    Crowd crowd;
+    for (int i = 0; i < 100; ++i) {  // the lists and the contact state settle
+        crowd.step();
+        crowd.manager.processCollisions();
+    }
+    const std::uint64_t before = allocations.load();
+    for (auto _ : state) {
+        crowd.step();
+        crowd.manager.processCollisions();
+    }
+    const std::uint64_t made = allocations.load() - before;
+    state.counters["allocs_per_pass"] =
+        benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
+    state.counters["platforms"] = static_cast<double>(crowd.model.platforms().size());
+    state.counters["monsters"] = static_cast<double>(crowd.model.monsters().size());
+    state.counters["gems"] = static_cast<double>(crowd.model.gems().size());
+    const bool landed = crowd.model.vevad()->collisionCurrent() == Contact::Down;
+    state.SetLabel(landed ? "lands every pass" : "NOT LANDING");
+}
+
+void BM_PlatformQuery(benchmark::State& state) {
+    Crowd crowd;
+    const Rect base = crowd.model.vevad()->bounds();
+    double x = 200;
+    std::size_t contacts = 0;
+    const std::uint64_t before = allocations.load();
+    for (auto _ : state) {
+        x = x > 11000 ? 200 : x + 5;
+        const ContactList found = crowd.collisions.getCollisions(Rect{x, kFloorTop * kScale - base.height + 3,
+                                                                      base.width, base.height});
+        contacts += found.size();
+        benchmark::DoNotOptimize(found.data());
+    }
+    const std::uint64_t made = allocations.load() - before;
+    state.counters["allocs_per_query"] =
+        benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
+    state.counters["contacts_per_query"] =
+        benchmark::Counter(static_cast<double>(contacts) / static_cast<double>(state.iterations()));
+}
+
+BENCHMARK(BM_CollisionPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlatformQuery)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
