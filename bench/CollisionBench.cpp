@@ -1,4 +1,4 @@
-// Cost of the collision response on a crowded level: one pass (processCollisions) while the ninja runs
+// Cost of the collision response on a crowded level of the shipped object catalogue: one pass (processCollisions) while the ninja runs
 // along a long floor, sinking 3 units into it every tick (so each pass lands it through the half-way
 // step) and touching monsters on the way; and one platform query on its own. Heap allocations are
 // counted by this program's operator new and reported per pass: the response should make none.
@@ -19,6 +19,7 @@
 #include "engine/rules/IEngineRules.hpp"
 #include "engine/world/WorldModel.hpp"
 #include "platform/Juggler.hpp"
+#include "LevelValidator.hpp"
 
 namespace {
 
@@ -45,42 +46,20 @@ namespace {
 
 using namespace quorvale::engine;
 
-const char* kCatalogue = R"(<gameConfig><levelObjects>
-  <platform id="floor" texture="floor" box="0,0,30,30"/>
-  <platform id="ledge" texture="ledge" box="0,0,90,15"/>
-  <platform id="oneWay" texture="oneWay" box="0,0,90,15" type="1"/>
-  <platform id="pillar" texture="pillar" box="0,0,30,90"/>
-  <monster type="0" texture="monster" box="4,4,32,36"/>
-  <door texture="door" box="0,0,30,120"/>
-  <switcher texture="switcher" box="0,0,30,40"/>
-  <shadow texture="shadow" box="10,10,60,80"/>
-  <gem texture="gem" box="0,0,24,24"/>
-  <scroll texture="scroll" box="0,0,24,24"/>
-  <hourglass texture="hourglass" box="0,0,24,28"/>
-  <crate texture="crate" box="0,0,40,40"/>
-  <monk texture="monk" box="0,0,40,56"/>
-  <gate texture="gate" box="10,0,50,90"/>
-  <lantern texture="lantern" box="0,0,30,36"/>
-  <vevad texture="vevad" box="6,4,28,44">
-    <params speedJump="10" gravity="0.5" velocityYMax="12" speedSide="5" speedSideRageFaster="6"
-            velocityYSwipeDown="11" walkSpeed="2" gravityWall="0.25" velocityYMaxWall="3"
-            speedDash="9" speedDashRageFaster="10" maxWalkGestureDistance="12"/>
-  </vevad>
-</levelObjects></gameConfig>)";
-
 constexpr double kScale = 2;
-constexpr int kFloorTiles = 200;  // level units 0..6000 along y 1000
+constexpr int kFloorTiles = 50;  // platform "4", 120 x 30: level units 0..6000 along y 1000
 constexpr double kFloorTop = 1000;
 
-// A level 6000 x 1200: a floor of 200 tiles, 300 ledges, one-way platforms and pillars above it, 300
-// monsters on the floor, and 300 gems, 30 scrolls, shadows, crates, lanterns and the rest out of reach.
+// A level 6000 x 1200 from the shipped catalogue: a floor of 50 platforms, 450 ledges, one-way platforms
+// and walls above it, 300 monsters on the floor, and 300 gems, 30 scrolls, shadows, crates, lanterns and
+// the rest out of reach.
 std::string crowdedLevel() {
     std::string xml = R"(<physics width="6000" height="1200">)";
     auto at = [](double x, double y) { return " x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\""; };
-    for (int i = 0; i < kFloorTiles; ++i) xml += "<platform id=\"floor\"" + at(i * 30, kFloorTop) + "/>";
-    for (int i = 0; i < 300; ++i) {
-        const char* id = i % 3 == 0 ? "oneWay" : i % 3 == 1 ? "ledge" : "pillar";
-        xml += std::string("<platform id=\"") + id + "\"" + at(i * 20, 600 + (i * 37) % 250) + "/>";
+    for (int i = 0; i < kFloorTiles; ++i) xml += "<platform id=\"4\"" + at(i * 120, kFloorTop) + "/>";
+    for (int i = 0; i < 450; ++i) {
+        const char* id = i % 3 == 0 ? "o1" : i % 3 == 1 ? "3" : "w1";
+        xml += std::string("<platform id=\"") + id + "\"" + at(i * 13, 400 + (i * 37) % 250) + "/>";
     }
     for (int i = 0; i < 300; ++i) {
         const double x = 40 + i * 19.5;
@@ -148,7 +127,9 @@ struct Crowd {
         context.clock = &clock;
         context.random = &random;
         context.constants.ASSETS_SCALE_FACTOR = kScale;
-        config.load_string(kCatalogue);
+        const std::string catalogue =
+            quorvale::validate::readConfigText(std::string(QUORVALE_BAKED_CONTENT) + "/assets/config/gameConfig.xml");
+        config.load_buffer(catalogue.data(), catalogue.size());
         level.load_string(crowdedLevel().c_str());
         LevelIssues issues;
         if (!model.initialize(level.first_child(), kScale, config, issues)) {
@@ -163,7 +144,7 @@ struct Crowd {
     void step() {
         Vevad& vevad = *model.vevad();
         x += 5;
-        if (x > kFloorTiles * 30 * kScale - 200) x = 200;
+        if (x > kFloorTiles * 120 * kScale - 200) x = 200;
         const double rest = kFloorTop * kScale - vevad.boxShift().y - vevad.bounds().height;
         vevad.move(x, rest + 3);
         vevad.setVelocityY(3);
