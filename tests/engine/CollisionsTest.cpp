@@ -3,7 +3,7 @@
 // questions about entity lists.
 #include <algorithm>
 
-#include "CollisionsTestSupport.hpp"
+#include "LevelTestSupport.hpp"
 #include "engine/collisions/Collisions.hpp"
 #include "engine/entities/Crate.hpp"
 #include "engine/entities/Monster.hpp"
@@ -22,7 +22,8 @@ std::vector<std::string> describe(const ContactList& contacts, WorldModel& model
     std::vector<std::string> lines;
     for (const CollisionData& c : contacts) {
         const auto& platforms = model.platforms();
-        const auto index = std::find(platforms.begin(), platforms.end(), c.collisionPlatform) - platforms.begin();
+        const auto index =
+            std::find(platforms.begin(), platforms.end(), c.collisionPlatform) - platforms.begin();
         const Rect& b = c.collisionBox;
         lines.push_back(shortName(c.collisionType) + " " + formatNumber(c.collisionValue) + " #" +
                         std::to_string(index) + " " + formatNumber(b.x) + "," + formatNumber(b.y) + "," +
@@ -53,19 +54,30 @@ TEST(Collisions, ContactsOfABoxWithTheGrid) {
         {"floor, then ceiling in the same cell", {0, 5, 20, 20}, {{0, 23, 100, 5}, {0, 0, 100, 7}}, {}},
         {"ceiling, then floor in the same cell", {0, 5, 20, 20}, {{0, 0, 100, 7}, {0, 23, 100, 5}}, {}},
         {"walls on both sides", b, {{-28, -100, 30, 300}, {18, -100, 30, 300}}, {}},
-        {"two floors: one down contact each, in candidate order", b, {{0, 38, 10, 20}, {10, 35, 10, 20}},
+        {"two floors: one down contact each, in candidate order",
+         b,
+         {{0, 38, 10, 20}, {10, 35, 10, 20}},
          {"down 2 #0 0,38,10,2", "down 5 #1 10,35,10,5"}},
-        {"a ceiling takes away only the first of two floors", {0, 5, 20, 20},
-         {{0, 23, 10, 5}, {10, 20, 10, 8}, {0, 0, 100, 7}}, {"down 5 #1 10,20,10,5"}},
-        {"platforms in two cells under the box count once", {20, 5, 20, 20},
-         {{20, 23, 10, 5}, {29, 20, 11, 8}, {0, 0, 100, 7}}, {"down 5 #1 29,20,11,5"}},
+        {"a ceiling takes away only the first of two floors",
+         {0, 5, 20, 20},
+         {{0, 23, 10, 5}, {10, 20, 10, 8}, {0, 0, 100, 7}},
+         {"down 5 #1 10,20,10,5"}},
+        {"platforms in two cells under the box count once",
+         {20, 5, 20, 20},
+         {{20, 23, 10, 5}, {29, 20, 11, 8}, {0, 0, 100, 7}},
+         {"down 5 #1 29,20,11,5"}},
         {"a one-way platform from below", b, {{0, -10, 100, 15, 1}}, {"full 5 #0 0,0,20,5"}},
         {"a one-way platform from the side", b, {{18, 10, 30, 10, 1}}, {"full 10 #0 18,10,2,10"}},
         {"a one-way platform from above", b, {{0, 38, 100, 20, 1}}, {"down 2 #0 0,38,20,2"}},
         {"a closed door", b, {}, {"right 15 #0 5,0,15,40"}, R"(<door color="red" x="5" y="-40"/>)"},
         {"an opened door", b, {}, {}, R"(<door color="red" x="5" y="-40"/>)", true},
-        {"a box right of the area meets what reaches past the border", {320, 10, 20, 40}, {{280, 0, 100, 100}},
-         {"full 40 #0 320,10,20,40"}, "", false, R"(width="300" height="600")"},
+        {"a box right of the area meets what reaches past the border",
+         {320, 10, 20, 40},
+         {{280, 0, 100, 100}},
+         {"full 40 #0 320,10,20,40"},
+         "",
+         false,
+         R"(width="300" height="600")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,7 +132,7 @@ TEST(Collisions, ApproachWidensTheMemberToFiveTimesItsWidth) {
         std::vector<double> widths;  // of the records
     };
     const Case cases[] = {
-        {{59, 110, 2, 5}, {1}},  {{40, 110, 20, 5}, {}}, {{155, 100, 10, 10}, {5}},
+        {{59, 110, 2, 5}, {1}},   {{40, 110, 20, 5}, {}},    {{155, 100, 10, 10}, {5}},
         {{160, 100, 10, 10}, {}}, {{70, 129, 10, 10}, {10}}, {{70, 130, 10, 10}, {}},
     };
     for (const Case& c : cases) {
@@ -146,7 +158,8 @@ TEST(Collisions, TapAreasAreFourTimesWideAndThreeTimesTallAndHalfOpen) {
     EXPECT_EQ(Collisions::tapBox(first.bounds()), (Rect{70, 70, 80, 90}));
     EXPECT_EQ(collisions.getTappedShadow({70, 70}, shadows), &first);
     EXPECT_EQ(collisions.getTappedShadow({149.9, 159.9}, shadows), &first);
-    EXPECT_EQ(collisions.getTappedShadow({150, 100}, shadows), &second) << "the right edge belongs to the next";
+    EXPECT_EQ(collisions.getTappedShadow({150, 100}, shadows), &second)
+        << "the right edge belongs to the next";
     EXPECT_EQ(collisions.getTappedShadow({160, 100}, shadows), nullptr);
     EXPECT_EQ(collisions.getTappedShadow({100, 160}, shadows), nullptr) << "nor the bottom edge";
     EXPECT_EQ(collisions.getTappedShadow({69.9, 100}, shadows), nullptr);

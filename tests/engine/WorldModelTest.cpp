@@ -1,42 +1,27 @@
 // The world model and its factory: area and grid, entity lists and their order, the box rule, paths,
 // and every kind of invalid location refused with a message.
-#include "EngineTestSupport.hpp"
-#include "engine/world/WorldModel.hpp"
+#include "LevelTestSupport.hpp"
 
 namespace {
 
 using namespace engine_test;
-
-struct Built {
-    Seams seams;
-    std::unique_ptr<pugi::xml_document> config;
-    std::unique_ptr<pugi::xml_document> level;
-    LevelIssues issues;
-    WorldModel model{seams.context};
-    bool ok = false;
-
-    Built(const std::string& physicsXml, double scale = 2, const std::string& gameConfig = kGameConfig)
-        : config(parseXml(gameConfig)), level(parseXml(physicsXml)) {
-        ok = model.initialize(level->first_child(), scale, *config, issues);
-    }
-};
 
 std::string withGateAndVevad(const std::string& children, const std::string& attributes = R"(width="1000" height="600")") {
     return physics(children + kGateAndVevad, attributes);
 }
 
 TEST(WorldModel, AreaAndGridSizes) {
-    Built plain(physics(kGateAndVevad, ""));
+    BuiltModel plain(physics(kGateAndVevad, ""));
     ASSERT_TRUE(plain.ok) << plain.issues.summary();
     EXPECT_EQ(plain.model.area(), (Rect{0, 0, 2000, 2000}));
     EXPECT_EQ(plain.model.collisionsMatrixCols(), 34);
     EXPECT_EQ(plain.model.collisionsMatrixRows(), 34);
     EXPECT_EQ(plain.model.MATRIX_CELL_WIDTH(), 60);
-    Built sized(physics(kGateAndVevad, R"(width="432" height="866")"));
+    BuiltModel sized(physics(kGateAndVevad, R"(width="432" height="866")"));
     ASSERT_TRUE(sized.ok) << sized.issues.summary();
     EXPECT_EQ(sized.model.collisionsMatrixCols(), 15);
     EXPECT_EQ(sized.model.collisionsMatrixRows(), 29);
-    Built small(physics(kGateAndVevad, R"(width="432" height="866")"), 1);
+    BuiltModel small(physics(kGateAndVevad, R"(width="432" height="866")"), 1);
     EXPECT_EQ(small.model.collisionsMatrixCols(), 15);
     EXPECT_EQ(small.model.MATRIX_CELL_WIDTH(), 30);
 }
@@ -60,7 +45,7 @@ TEST(WorldModel, GridOccupancyAtTheBoundaries) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.x) + "," + c.y);
-        Built built(withGateAndVevad(std::string(R"(<platform id="1" x=")") + c.x + R"(" y=")" + c.y + R"("/>)"));
+        BuiltModel built(withGateAndVevad(std::string(R"(<platform id="1" x=")") + c.x + R"(" y=")" + c.y + R"("/>)"));
         ASSERT_TRUE(built.ok) << built.issues.summary();
         const WorldModel& model = built.model;
         std::vector<std::pair<int, int>> cells;
@@ -75,7 +60,7 @@ TEST(WorldModel, GridOccupancyAtTheBoundaries) {
 }
 
 TEST(WorldModel, ListsKeepDocumentOrderAndDecorationsTheirLayers) {
-    Built built(withGateAndVevad(R"(
+    BuiltModel built(withGateAndVevad(R"(
         <decoration id="d3" position="3"/><decoration id="d1a" position="1"/><door color="red" x="10"/>
         <decoration id="d2" position="2" type="tile"/><decoration id="d1b" position="1"/><decoration id="dx" position="7"/>
         <platform id="3" x="100"/><platform id="o1" x="300"/><gem x="1"/><gem x="2"/><scroll/><hourglass/>
@@ -112,7 +97,7 @@ TEST(WorldModel, ListsKeepDocumentOrderAndDecorationsTheirLayers) {
 }
 
 TEST(WorldModel, BoxRuleAndMirrorOffsets) {
-    Built built(withGateAndVevad(R"(
+    BuiltModel built(withGateAndVevad(R"(
         <platform id="boxed" x="50" y="25"/><platform id="boxed" x="50" y="25" flipX="-1"/>
         <platform id="1" x="100" flipX="-1"/><platform id="3" x="100" flipX="-1"/><shadow x="100" flipX="-1"/>
         <platform id="boxed" x="50" y="25" scaleX="0.5" scaleY="2" r="90"/>)"));
@@ -130,7 +115,7 @@ TEST(WorldModel, BoxRuleAndMirrorOffsets) {
 }
 
 TEST(WorldModel, AMirroredMonsterKeepsItsBoxWhenItMoves) {
-    Built built(withGateAndVevad(R"(<monster type="0" x="100" y="100" flipX="-1"><movement>100,100,0|101,100,0</movement></monster>)"));
+    BuiltModel built(withGateAndVevad(R"(<monster type="0" x="100" y="100" flipX="-1"><movement>100,100,0|101,100,0</movement></monster>)"));
     ASSERT_TRUE(built.ok) << built.issues.summary();
     Monster& monster = *built.model.monsters()[0];
     const Rect before = monster.bounds();
@@ -139,7 +124,7 @@ TEST(WorldModel, AMirroredMonsterKeepsItsBoxWhenItMoves) {
 }
 
 TEST(WorldModel, MonsterPaths) {
-    Built built(withGateAndVevad(R"(<monster x="5" y="6"><movement>10,20,0|30,20,90</movement></monster>)"));
+    BuiltModel built(withGateAndVevad(R"(<monster x="5" y="6"><movement>10,20,0|30,20,90</movement></monster>)"));
     ASSERT_TRUE(built.ok) << built.issues.summary();
     const Monster& monster = *built.model.monsters()[0];
     ASSERT_EQ(monster.stepsNum(), 2);
@@ -155,8 +140,8 @@ TEST(WorldModel, MonsterPaths) {
 
 TEST(WorldModel, GateAndNinjaMayStandAnywhere) {
     const std::string rest = R"(<platform id="3" x="100"/><gem x="3"/>)";
-    Built first(physics(std::string(kGateAndVevad) + rest + R"(<gate x="1" y="1"/>)"));
-    Built last(physics(rest + kGateAndVevad));
+    BuiltModel first(physics(std::string(kGateAndVevad) + rest + R"(<gate x="1" y="1"/>)"));
+    BuiltModel last(physics(rest + kGateAndVevad));
     ASSERT_TRUE(first.ok && last.ok);
     EXPECT_EQ(first.model.gate()->position(), last.model.gate()->position()) << "only the first gate counts";
     EXPECT_EQ(first.model.vevad()->position(), last.model.vevad()->position());
@@ -165,7 +150,7 @@ TEST(WorldModel, GateAndNinjaMayStandAnywhere) {
 }
 
 TEST(WorldModel, DestroyReleasesEveryEntityOnceAndCancelsWhatTheyScheduled) {
-    auto built = std::make_unique<Built>(withGateAndVevad(R"(<door color="blue"/><platform id="3"/><gem/>)"));
+    auto built = std::make_unique<BuiltModel>(withGateAndVevad(R"(<door color="blue"/><platform id="3"/><gem/>)"));
     ASSERT_TRUE(built->ok);
     built->model.doors()[0]->openDoor();
     SwordConfig sword;
@@ -229,7 +214,7 @@ TEST(WorldModel, InvalidLocationsAreRefusedWithAMessage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Built built(c.physics, 2, c.config);
+        BuiltModel built(c.physics, 2, c.config);
         EXPECT_FALSE(built.ok);
         ASSERT_FALSE(built.issues.empty());
         EXPECT_NE(built.issues.summary().find(c.expected), std::string::npos) << built.issues.summary();

@@ -24,7 +24,9 @@ int cellIndex(double coordinate, int size, int count) {
 }
 
 // Sides and depths are compared as whole numbers.
-bool sameInt(double a, double b) { return std::trunc(a) == std::trunc(b); }
+bool sameInt(double a, double b) {
+    return std::trunc(a) == std::trunc(b);
+}
 
 template <class Predicate>
 CollisionData* findContact(ContactList& list, Predicate predicate) {
@@ -92,10 +94,12 @@ ContactList Collisions::processIntersection(const Rect& b, Platform& candidate) 
     if (list.empty()) addValue(list, Contact::Full, i.height, candidate, i, false);
 
     // At most one vertical and one side contact: a narrow overlap is a side, a flat one a floor or ceiling.
-    CollisionData* vertical = findContact(
-        list, [](const CollisionData& c) { return c.collisionType == Contact::Down || c.collisionType == Contact::Up; });
-    CollisionData* side = findContact(
-        list, [](const CollisionData& c) { return c.collisionType == Contact::Left || c.collisionType == Contact::Right; });
+    CollisionData* vertical = findContact(list, [](const CollisionData& c) {
+        return c.collisionType == Contact::Down || c.collisionType == Contact::Up;
+    });
+    CollisionData* side = findContact(list, [](const CollisionData& c) {
+        return c.collisionType == Contact::Left || c.collisionType == Contact::Right;
+    });
     if (vertical && side) list.erase(i.width < i.height ? vertical : side);
     return list;
 }

@@ -20,9 +20,24 @@ void removeEntity(std::vector<T*>& list, T* entity) {
     if (at != list.end()) list.erase(at);
 }
 
-bool isWall(std::optional<Contact> contact) { return contact == Contact::Left || contact == Contact::Right; }
+// Each member of the list that the ninja touches, in list order, is reported and then taken away. The
+// touched ones are found first, so the list may change while they are handled.
+template <class T, class Report>
+void takeTouched(const Collisions& collisions, const Vevad& vevad, std::vector<T*>& list, Report report) {
+    for (T* entity : collisions.getSimpleCollisions(vevad, list)) {
+        if (entity->dead()) continue;
+        report(*entity);
+        removeEntity(list, entity);
+    }
+}
 
-int truncated(double value) { return static_cast<int>(std::trunc(value)); }
+bool isWall(std::optional<Contact> contact) {
+    return contact == Contact::Left || contact == Contact::Right;
+}
+
+int truncated(double value) {
+    return static_cast<int>(std::trunc(value));
+}
 
 }  // namespace
 
@@ -90,12 +105,12 @@ void CollisionsManager::checkPlatformsCollisions(bool ignoreHalfWayCheck, bool i
             return;
         }
         const std::optional<Contact> current = vevad.collisionCurrent();
-        const bool pressingRightWall =
-            current == Contact::Right &&
-            (startDirection == Direction::Right || startDirection == Direction::RightJump);
-        const bool pressingLeftWall =
-            current == Contact::Left && (startDirection == Direction::Left || startDirection == Direction::LeftJump);
-        if (!vevad.onLantern && !pressingRightWall && !pressingLeftWall) vevad.setCollisionCurrent(Contact::None);
+        const bool pressingRightWall = current == Contact::Right && (startDirection == Direction::Right ||
+                                                                     startDirection == Direction::RightJump);
+        const bool pressingLeftWall = current == Contact::Left && (startDirection == Direction::Left ||
+                                                                   startDirection == Direction::LeftJump);
+        if (!vevad.onLantern && !pressingRightWall && !pressingLeftWall)
+            vevad.setCollisionCurrent(Contact::None);
         vevad.platformsToIgnore.clear();
         return;
     }
@@ -105,7 +120,8 @@ void CollisionsManager::checkPlatformsCollisions(bool ignoreHalfWayCheck, bool i
         bool side = false;
         for (const CollisionData& contact : contacts) {
             if (contact.collisionPlatform->type == 1) continue;
-            vertical = vertical || contact.collisionType == Contact::Down || contact.collisionType == Contact::Up;
+            vertical =
+                vertical || contact.collisionType == Contact::Down || contact.collisionType == Contact::Up;
             side = side || contact.collisionType == Contact::Left || contact.collisionType == Contact::Right;
         }
         const double dx = side ? vevad.position().x - vevad.positionOld().x : 0;
@@ -128,8 +144,8 @@ void CollisionsManager::checkPlatformsCollisions(bool ignoreHalfWayCheck, bool i
         if (platform.type == 1 && type != Contact::Down && type != Contact::Up) {
             // A one-way platform met from below or from the side is passed while rising or level, and
             // while falling when the ninja's head is still inside it.
-            const bool passing = vevad.velocityY() <= 0 ||
-                                 (type == Contact::Full && contact.collisionBox.top() == box.top());
+            const bool passing =
+                vevad.velocityY() <= 0 || (type == Contact::Full && contact.collisionBox.top() == box.top());
             if (passing) {
                 ignorePlatform(platform);
                 continue;
@@ -175,7 +191,8 @@ void CollisionsManager::processDownCollision(const CollisionData& contact, int d
         return;
     }
     if (platform.type == 1 && ignoresPlatform(platform)) return;  // dropping or jumping through it
-    if (isWall(vevad.collisionCurrent()) && contact.collisionBox.width <= context_->constants.COLLISIONS_TOLERANCE())
+    if (isWall(vevad.collisionCurrent()) &&
+        contact.collisionBox.width <= context_->constants.COLLISIONS_TOLERANCE())
         return;
     const int lift = checkProcessedCollisionsAndGetValue(depth, landings);
     vevad.move(vevad.position().x, std::trunc(vevad.position().y) - lift, true);
@@ -209,8 +226,8 @@ void CollisionsManager::processUpCollision(int depth, std::size_t contactsCount)
     vevad.setVelocityY(std::min(std::fabs(vevad.velocityY()), 1.0));
 }
 
-void CollisionsManager::processSideCollision(const CollisionData& contact, int depth, Direction startDirection,
-                                             std::size_t contactsCount) {
+void CollisionsManager::processSideCollision(const CollisionData& contact, int depth,
+                                             Direction startDirection, std::size_t contactsCount) {
     Vevad& vevad = *vevad_;
     if (contactsCount > 1 && !wallIsReal()) return;
     const Contact type = contact.collisionType;
@@ -243,7 +260,8 @@ bool CollisionsManager::wallIsReal() const {
     if (probe.empty()) return false;
     if (probe.size() > 1) return true;
     const Contact only = probe[0].collisionType;
-    return (only == Contact::Right && heads(Direction::Right)) || (only == Contact::Left && heads(Direction::Left));
+    return (only == Contact::Right && heads(Direction::Right)) ||
+           (only == Contact::Left && heads(Direction::Left));
 }
 
 Rect CollisionsManager::probeBox(double x, double y) const {
@@ -264,30 +282,17 @@ void CollisionsManager::ignorePlatform(Platform& platform) {
 // --- Everything else ----------------------------------------------------------------------------------
 
 void CollisionsManager::checkScrollsCollisions() {
-    auto& scrolls = model_->scrolls();
-    for (Scroll* scroll : collisions_.getSimpleCollisions(*vevad_, scrolls)) {
-        if (scroll->dead()) continue;
-        engine_->vevadTakeScroll(scroll->position());
-        removeEntity(scrolls, scroll);
-    }
+    takeTouched(collisions_, *vevad_, model_->scrolls(),
+                [&](Scroll& scroll) { engine_->vevadTakeScroll(scroll.position()); });
 }
 
 void CollisionsManager::checkHourglassesCollissions() {
-    auto& hourglasses = model_->hourglasses();
-    for (Hourglass* hourglass : collisions_.getSimpleCollisions(*vevad_, hourglasses)) {
-        if (hourglass->dead()) continue;
-        engine_->vevadTakeHourglass();
-        removeEntity(hourglasses, hourglass);
-    }
+    takeTouched(collisions_, *vevad_, model_->hourglasses(),
+                [&](Hourglass&) { engine_->vevadTakeHourglass(); });
 }
 
 void CollisionsManager::checkGemsCollisions() {
-    auto& gems = model_->gems();
-    for (Gem* gem : collisions_.getSimpleCollisions(*vevad_, gems)) {
-        if (gem->dead()) continue;
-        engine_->gemPickedUp();
-        removeEntity(gems, gem);
-    }
+    takeTouched(collisions_, *vevad_, model_->gems(), [&](Gem&) { engine_->gemPickedUp(); });
 }
 
 void CollisionsManager::checkMonksCollisions() {
@@ -370,7 +375,9 @@ void CollisionsManager::checkLanternsCollisions() {
     Lantern& lantern = *touched[0];
     if (lantern.withVevad() || &lantern == vevad.lanternToIgnore) return;
     const int key = engine_->keyPressed();
-    const double startSpeed = key == IEngineRules::KEY_RUN_LEFT ? -10 : key == IEngineRules::KEY_RUN_RIGHT ? 10 : 0;
+    const double startSpeed = key == IEngineRules::KEY_RUN_LEFT    ? -10
+                              : key == IEngineRules::KEY_RUN_RIGHT ? 10
+                                                                   : 0;
     engine_->stopMotion();
     vevad.freeze();
     vevad.justCollidedWithLantern = true;
@@ -387,16 +394,13 @@ void CollisionsManager::checkLanternsCollisions() {
 }
 
 void CollisionsManager::checkCratesCollisions() {
-    auto& crates = model_->crates();
-    for (Crate* crate : collisions_.getSimpleCollisions(*vevad_, crates)) {
-        if (crate->dead()) continue;
-        engine_->vevadTakeCrate(*crate);
-        removeEntity(crates, crate);
-    }
+    takeTouched(collisions_, *vevad_, model_->crates(),
+                [&](Crate& crate) { engine_->vevadTakeCrate(crate); });
 }
 
 void CollisionsManager::checkApproachingToCrates() {
-    for (const ApproachData<Crate>& approach : collisions_.getApproachingCollisions(*vevad_, model_->crates())) {
+    for (const ApproachData<Crate>& approach :
+         collisions_.getApproachingCollisions(*vevad_, model_->crates())) {
         Crate& crate = *approach.collisionPlatform;
         if (crate.opened()) continue;
         playSound(OPEN_BOX_SOUND);
@@ -406,7 +410,8 @@ void CollisionsManager::checkApproachingToCrates() {
 
 void CollisionsManager::checkGateCollision() {
     const Gate& gate = *model_->gate();
-    if (collisions_.getSimpleCollision(*vevad_, gate)) engine_->vevadReachedExit(gate.position().x, gate.position().y);
+    if (collisions_.getSimpleCollision(*vevad_, gate))
+        engine_->vevadReachedExit(gate.position().x, gate.position().y);
 }
 
 void CollisionsManager::checkFUECollisions() {

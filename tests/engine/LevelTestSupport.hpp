@@ -1,5 +1,5 @@
-// Hand-made levels for the collision tests: blocks of any size, placed in level units, beside the shared
-// catalogue's entities.
+// Hand-made levels: a model built from a location's physics element, and levels of blocks of any size,
+// placed in level units, beside the shared catalogue's entities.
 #pragma once
 
 #include <string>
@@ -25,8 +25,9 @@ inline std::string catalogueWith(const std::vector<Block>& blocks) {
     std::string entries;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const Block& b = blocks[i];
-        entries += "<platform id=\"b" + std::to_string(i) + "\" texture=\"block\" box=\"0,0," + formatNumber(b.width) +
-                   "," + formatNumber(b.height) + "\" type=\"" + std::to_string(b.type) + "\"/>";
+        entries += "<platform id=\"b" + std::to_string(i) + "\" texture=\"block\" box=\"0,0," +
+                   formatNumber(b.width) + "," + formatNumber(b.height) + "\" type=\"" +
+                   std::to_string(b.type) + "\"/>";
     }
     std::string config = kGameConfig;
     const std::string anchor = "<levelObjects>";
@@ -39,24 +40,34 @@ inline std::string levelWith(const std::vector<Block>& blocks, const std::string
                              const std::string& attributes = R"(width="1000" height="600")") {
     std::string children;
     for (std::size_t i = 0; i < blocks.size(); ++i)
-        children += "<platform id=\"b" + std::to_string(i) + "\" x=\"" + formatNumber(blocks[i].x) + "\" y=\"" +
-                    formatNumber(blocks[i].y) + "\"/>";
+        children += "<platform id=\"b" + std::to_string(i) + "\" x=\"" + formatNumber(blocks[i].x) +
+                    "\" y=\"" + formatNumber(blocks[i].y) + "\"/>";
     return physics(children + others + kGateAndVevad, attributes);
 }
 
-// A built level. Scale 1 unless asked: level units are world units, cells are 30 wide.
-struct Level {
+// A model built from a location's physics element and a game configuration.
+struct BuiltModel {
     Seams seams;
     std::unique_ptr<pugi::xml_document> config;
     std::unique_ptr<pugi::xml_document> level;
     LevelIssues issues;
     WorldModel model{seams.context};
+    bool ok = false;
 
+    explicit BuiltModel(const std::string& physicsXml, double scale = 2,
+                        const std::string& gameConfig = kGameConfig)
+        : config(parseXml(gameConfig)), level(parseXml(physicsXml)) {
+        seams.context.constants.ASSETS_SCALE_FACTOR = scale;
+        ok = model.initialize(level->first_child(), scale, *config, issues);
+    }
+};
+
+// A level of blocks and other elements. Scale 1 unless asked: level units are world units, cells are 30
+// wide.
+struct Level : BuiltModel {
     explicit Level(const std::vector<Block>& blocks, const std::string& others = "", double scale = 1,
                    const std::string& attributes = R"(width="1000" height="600")")
-        : config(parseXml(catalogueWith(blocks))), level(parseXml(levelWith(blocks, others, attributes))) {
-        seams.context.constants.ASSETS_SCALE_FACTOR = scale;
-        const bool ok = model.initialize(level->first_child(), scale, *config, issues);
+        : BuiltModel(levelWith(blocks, others, attributes), scale, catalogueWith(blocks)) {
         EXPECT_TRUE(ok) << issues.summary();
     }
 
