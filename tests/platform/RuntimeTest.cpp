@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,32 @@ TEST_F(ManualRuntime, AdvanceRunsFramesAtTheFrameRateWithTheirSeconds) {
         total += p;
     }
     EXPECT_NEAR(total, 1.0, 1e-9);
+}
+
+TEST_F(ManualRuntime, EachFrameSendsEnterFrameAfreshAlsoFromInsideAFrame) {
+    std::vector<std::string> seen;
+    int first = 0, second = 0;
+    runtime.addEventListener(Runtime::ENTER_FRAME, &first, [&](Event& e) {
+        const double passed = e.dataAs<EnterFrameData>()->passedSeconds;
+        seen.push_back("first " + std::to_string(std::lround(passed * 1000)));
+        if (runtime.frameCount() == 1) e.stopImmediatePropagation();  // this frame only
+        if (runtime.frameCount() == 2) {
+            clock->advance(5);
+            runtime.runFrame();  // a frame inside a frame has an event of its own
+            EXPECT_EQ(e.dataAs<EnterFrameData>()->passedSeconds, passed);
+            EXPECT_FALSE(e.stopsImmediatePropagation());
+        }
+    });
+    runtime.addEventListener(Runtime::ENTER_FRAME, &second, [&](Event& e) {
+        seen.push_back("second");
+        if (runtime.frameCount() == 3) e.stopImmediatePropagation();
+    });
+    for (std::uint64_t ms : {16, 17, 12}) {
+        clock->advance(ms);
+        runtime.runFrame();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"first 16", "first 17", "first 5", "second", "second", "first 12",
+                                              "second"}));
 }
 
 TEST_F(ManualRuntime, LoopTurnOrderAndDeferredDisposal) {
