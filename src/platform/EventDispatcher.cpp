@@ -94,7 +94,14 @@ bool EventDispatcher::deliver(Event& event) {
     // Entries stay in registration order and none leaves while a delivery runs, so an index walk sees
     // every listener registered before this delivery began; later ones have a serial from `end` on.
     const std::uint64_t end = list.nextSerial;
-    ++list.deliveries;
+    struct Delivering {  // also when a listener throws
+        Listeners& list;
+        explicit Delivering(Listeners& l) : list(l) { ++list.deliveries; }
+        ~Delivering() {
+            --list.deliveries;
+            dropRemoved(list);
+        }
+    } delivering(list);
     for (std::size_t i = 0; i < list.entries.size(); ++i) {
         Entry& e = *list.entries[i];
         if (e.serial >= end) break;
@@ -102,8 +109,6 @@ bool EventDispatcher::deliver(Event& event) {
         e.listener(event);
         if (list.dispatcherGone || event.stopsImmediatePropagation()) break;
     }
-    --list.deliveries;
-    dropRemoved(list);
     return !list.dispatcherGone;
 }
 
