@@ -161,3 +161,24 @@ TEST(Juggler, DelayedCallsAndRemovalDuringAdvance) {
     EXPECT_EQ(calls, (std::vector<int>{1}));
     EXPECT_EQ(j.size(), 0u);
 }
+
+TEST(Juggler, AnAdvanceFromInsideAnAdvanceLeavesTheOuterOneWhole) {
+    Juggler j;
+    std::vector<std::string> calls;
+    bool nested = false;
+    j.repeatCall([&] {
+        calls.push_back("first");
+        if (nested) return;
+        nested = true;
+        j.repeatCall([&] { calls.push_back("fourth"); }, 0.1);
+        j.advanceTime(0.1);  // every object once more, the new one too, before the outer advance goes on
+    }, 0.1);
+    j.repeatCall([&] { calls.push_back("second"); }, 0.1);
+    j.repeatCall([&] { calls.push_back("third"); }, 0.1);
+    j.advanceTime(0.1);
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"first", "first", "second", "third", "fourth", "second", "third"}));
+    calls.clear();
+    j.advanceTime(0.1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "third", "fourth"}));
+}
