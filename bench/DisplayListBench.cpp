@@ -2,7 +2,8 @@
 // on a 1280×720 stage, headless (offscreen video, OpenGL through Mesa). Both sides draw the same
 // uploaded texture, so with the same (linear) filtering and blend mode, and each frame is drawn,
 // synced with a one-pixel read-back (so the GPU work is counted, not just queued) and presented
-// through the window. Each benchmark runs several times; min, median and max are reported.
+// through the window. Each benchmark runs several times, the two interleaved; min, median and max
+// are reported.
 
 #include <benchmark/benchmark.h>
 
@@ -150,6 +151,16 @@ BENCHMARK(BM_RawRenderGeometry)->Apply(configure);
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // The repetitions of the two sides run interleaved in random order, so that a change in the
+    // machine's load while the program runs falls on both alike.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    if (std::none_of(args.begin(), args.end(), [](const char* a) {
+            return std::string(a).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+        }))
+        args.insert(args.begin() + 1, interleave.data());
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
