@@ -1,12 +1,16 @@
 // Frame cost of the display list against raw SDL_RenderGeometry: 2,000 alpha-blended 48×48 images
-// on a 1280×720 stage, headless (offscreen video, OpenGL through Mesa). Each frame is drawn, synced
-// with a one-pixel read-back (so the GPU work is counted, not just queued) and presented.
+// on a 1280×720 stage, headless (offscreen video, OpenGL through Mesa). Both sides draw the same
+// uploaded texture, so with the same (linear) filtering and blend mode, and each frame is drawn,
+// synced with a one-pixel read-back (so the GPU work is counted, not just queued) and presented
+// through the window. Each benchmark runs several times, the two interleaved; min, median and max
+// are reported.
 
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -99,8 +103,12 @@ void BM_DisplayList(benchmark::State& state) {
 void BM_RawRenderGeometry(benchmark::State& state) {
     Scene& s = scene();
     SDL_Renderer* r = s.window->sdlRenderer();
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(r, s.texture->source()->surface());
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // The display list's own upload of the picture: the same pixels, filtering and blend mode.
+    SDL_Texture* tex = s.texture->source()->textureFor(s.window->renderer());
+    if (tex == nullptr) {
+        state.SkipWithError("the texture did not upload");
+        return;
+    }
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     const SDL_Color c{255, 255, 255, 204};
@@ -118,19 +126,41 @@ void BM_RawRenderGeometry(benchmark::State& state) {
         SDL_RenderGeometry(r, tex, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                            static_cast<int>(indices.size()));
         s.sync();
-        SDL_RenderPresent(r);
+        s.window->present();
     }
-    SDL_DestroyTexture(tex);
     state.SetLabel(s.window->rendererName());
 }
 
-BENCHMARK(BM_DisplayList)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_RawRenderGeometry)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+double smallest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double largest(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+void configure(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(1.0)
+        ->Repetitions(5)
+        ->ComputeStatistics("min", smallest)
+        ->ComputeStatistics("max", largest)
+        ->DisplayAggregatesOnly(true);
+}
+
+BENCHMARK(BM_DisplayList)->Apply(configure);
+BENCHMARK(BM_RawRenderGeometry)->Apply(configure);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // The repetitions of the two sides run interleaved in random order, so that a change in the
+    // machine's load while the program runs falls on both alike.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    if (std::none_of(args.begin(), args.end(), [](const char* a) {
+            return std::string(a).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+        }))
+        args.insert(args.begin() + 1, interleave.data());
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -12,24 +12,12 @@
 #include <optional>
 #include <string>
 
-#include <cxxabi.h>
-
-#include <typeinfo>
-
-#include "analytics/AnalyticsManager.hpp"
-#include "app/api/IKivPanelManager.hpp"
-#include "app/core/CommonManager.hpp"
+#include "DesktopSetup.hpp"
 #include "app/main/Main.hpp"
-#include "app/net/KivNetConnection.hpp"
-#include "online/Crittercism.hpp"
-#include "online/ZIVAdsManager.hpp"
 #include "platform/Runtime.hpp"
 #include "platform/audio/AudioBackend.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/Window.hpp"
-#include "play/MainClip.hpp"
-#include "toolkit/flump/KivFlumpAnimationMaster.hpp"
-#include "toolkit/panels/KivPanelManager.hpp"
 
 using namespace quorvale;
 
@@ -78,15 +66,6 @@ std::optional<Options> parse(int argc, char** argv) {
 
 }  // namespace
 
-std::string className(const platform::DisplayObject& object) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled != nullptr ? demangled : typeid(object).name();
-    std::free(demangled);
-    if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
-    return name;
-}
-
 int main(int argc, char** argv) {
     auto options = parse(argc, argv);
     if (!options) return 2;
@@ -111,52 +90,13 @@ int main(int argc, char** argv) {
     window->attach(runtime);
     auto audio = platform::AudioBackend::create(runtime);
 
-    MainSetup setup;
-    setup.runtime = &runtime;
-    setup.stage = stage;
-    setup.audio = audio.get();
-    setup.fullScreenWidth = static_cast<int>(stage->stageWidth());
-    setup.fullScreenHeight = static_cast<int>(stage->stageHeight());
-    setup.osText = SDL_GetPlatform();
-    setup.manufacturer = "Desktop";
-    auto* audioBackend = audio.get();
-    setup.createRoot = [audioBackend] { return std::make_shared<MainClip>(audioBackend); };
-    setup.crashReporting = &Crittercism::getInstance();
-    setup.createRewardedVideo = [] { return std::make_unique<ZIVAdsManager>(); };
-    setup.createAnalytics = [] { return std::make_unique<AnalyticsManager>(); };
-    setup.createPanelManager = [stage] {
-        auto panels = std::make_unique<KivPanelManager>(stage);
-        panels->setNetConnection(&KivNetConnection::instance(), [] { return KivNetConnection::instance().isConnected(); });
-        return panels;
-    };
-    setup.createFlumpAnimation = [] {
-        return std::make_unique<KivFlumpAnimationMaster>(CommonManager::instance().assetManager());
-    };
-    setup.topScreenName = [] {
-        auto* panels = CommonManager::instance().panelManager();
-        auto top = panels != nullptr ? panels->getTopPanel() : nullptr;
-        return top ? className(*top) : std::string();
-    };
-
-    try {
-        Main game(std::move(setup));
-        if (options->headless) {
-            for (int i = 0; i < options->frames; ++i) runtime.advance(17);
-            if (!options->screenshot.empty() && !window->saveScreenshot(options->screenshot, &error)) {
-                std::cerr << "quorvale: cannot write the screenshot: " << error << "\n";
-                return 1;
-            }
-            return 0;
-        }
-        try {
-            return runtime.run();
-        } catch (const std::exception& e) {
-            game.handleGlobalErrors(e.what());
-            std::cerr << "quorvale: uncaught error: " << e.what() << "\n";
+    return Main::run(desktopSetup(runtime, stage, audio.get()), [&](Main&) {
+        if (!options->headless) return runtime.run();
+        for (int i = 0; i < options->frames; ++i) runtime.advance(17);
+        if (!options->screenshot.empty() && !window->saveScreenshot(options->screenshot, &error)) {
+            std::cerr << "quorvale: cannot write the screenshot: " << error << "\n";
             return 1;
         }
-    } catch (const std::exception& e) {
-        std::cerr << "quorvale: uncaught error during start-up: " << e.what() << "\n";
-        return 1;
-    }
+        return 0;
+    });
 }

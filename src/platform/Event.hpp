@@ -11,6 +11,14 @@ class EventDispatcher;
 // One event: a type string, the object that sent it, a bubbles flag and a free-form payload.
 // The payload is a small struct named after what it carries (RatioData{ratio}, ...), or
 // nlohmann::json for JSON-shaped data.
+//
+// Making an event may allocate: a type longer than a short string, or a payload larger than a pointer,
+// goes on the heap. An event sent every frame or tick is therefore made once and sent again:
+//
+//   Event tick_{"engine.updateTimedWeapon", false, WeaponTickData{}};   // a member, made once
+//   tick_.rearm();
+//   tick_.dataAs<WeaponTickData>()->seconds = passed;                  // the payload, changed in place
+//   dispatcher.dispatchEvent(tick_);                                    // no allocation
 class Event {
 public:
     Event() = default;
@@ -26,6 +34,20 @@ public:
     template <class T>
     const T* dataAs() const {
         return std::any_cast<T>(&data_);
+    }
+    template <class T>
+    T* dataAs() {
+        return std::any_cast<T>(&data_);
+    }
+
+    // Makes a delivered event ready to be sent again: no target yet, propagation not stopped, default
+    // not prevented. The type and the payload stay as they are.
+    void rearm() {
+        target_ = nullptr;
+        currentTarget_ = nullptr;
+        stopsPropagation_ = false;
+        stopsImmediatePropagation_ = false;
+        defaultPrevented_ = false;
     }
 
     // The dispatcher that sent the event first, and the one delivering it now (they differ while bubbling).

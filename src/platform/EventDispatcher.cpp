@@ -7,91 +7,116 @@ namespace quorvale::platform {
 ListenerToken EventDispatcher::nextToken_ = 1;
 
 EventDispatcher::~EventDispatcher() {
-    for (auto& e : entries_) e->removed = true;
+    if (!listeners_) return;
+    for (auto& e : listeners_->entries) e->removed = true;
+    listeners_->dispatcherGone = true;
 }
 
-bool EventDispatcher::addEventListener(const std::string& type, const void* owner, Listener listener,
-                                       int tag) {
-    for (const auto& e : entries_) {
-        if (e->token == 0 && e->type == type && e->owner == owner && e->tag == tag) return false;
+EventDispatcher::Listeners& EventDispatcher::listeners() {
+    if (!listeners_) listeners_ = std::make_shared<Listeners>();
+    return *listeners_;
+}
+
+void EventDispatcher::add(std::string type, const void* owner, int tag, ListenerToken token, Listener listener) {
+    Listeners& list = listeners();
+    list.entries.push_back(
+        std::make_unique<Entry>(Entry{std::move(type), owner, tag, token, list.nextSerial++, std::move(listener)}));
+}
+
+bool EventDispatcher::addEventListener(const std::string& type, const void* owner, Listener listener, int tag) {
+    if (listeners_) {
+        for (const auto& e : listeners_->entries) {
+            if (!e->removed && e->token == 0 && e->type == type && e->owner == owner && e->tag == tag) return false;
+        }
     }
-    entries_.push_back(std::make_shared<Entry>(Entry{type, owner, tag, 0, std::move(listener)}));
+    add(type, owner, tag, 0, std::move(listener));
     return true;
 }
 
 ListenerToken EventDispatcher::addEventListener(const std::string& type, Listener listener) {
     ListenerToken token = nextToken_++;
-    entries_.push_back(std::make_shared<Entry>(Entry{type, nullptr, 0, token, std::move(listener)}));
+    add(type, nullptr, 0, token, std::move(listener));
     return token;
 }
 
-void EventDispatcher::markRemoved(std::vector<std::shared_ptr<Entry>>::iterator it) {
-    (*it)->removed = true;
+void EventDispatcher::dropRemoved(Listeners& list) {
+    if (!list.hasRemoved || list.deliveries > 0) return;
+    std::erase_if(list.entries, [](const auto& e) { return e->removed; });
+    list.hasRemoved = false;
+}
+
+// Marks the matching listeners removed; they leave the list at once unless a delivery is walking it.
+template <class Match>
+void EventDispatcher::remove(Match match) {
+    if (!listeners_) return;
+    Listeners& list = *listeners_;
+    for (auto& e : list.entries) {
+        if (e->removed || !match(*e)) continue;
+        e->removed = true;
+        list.hasRemoved = true;
+    }
+    dropRemoved(list);
 }
 
 void EventDispatcher::removeEventListener(const std::string& type, const void* owner, int tag) {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) {
-        return e->token == 0 && e->type == type && e->owner == owner && e->tag == tag;
-    });
-    if (it == entries_.end()) return;
-    markRemoved(it);
-    entries_.erase(it);
+    // An owner registers a (type, tag) pair once, so at most one entry matches.
+    remove([&](const Entry& e) { return e.token == 0 && e.type == type && e.owner == owner && e.tag == tag; });
 }
 
 void EventDispatcher::removeEventListener(ListenerToken token) {
     if (token == 0) return;
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->token == token; });
-    if (it == entries_.end()) return;
-    markRemoved(it);
-    entries_.erase(it);
+    remove([&](const Entry& e) { return e.token == token; });
 }
 
 void EventDispatcher::removeAllListeners(const void* owner) {
     if (owner == nullptr) return;
-    std::erase_if(entries_, [&](const auto& e) {
-        if (e->token != 0 || e->owner != owner) return false;
-        e->removed = true;
-        return true;
-    });
+    remove([&](const Entry& e) { return e.token == 0 && e.owner == owner; });
 }
 
 void EventDispatcher::removeEventListeners(const std::string& type) {
-    std::erase_if(entries_, [&](const auto& e) {
-        if (!type.empty() && e->type != type) return false;
-        e->removed = true;
-        return true;
-    });
+    remove([&](const Entry& e) { return type.empty() || e.type == type; });
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type) const { return listenerCount(type) > 0; }
 
 std::size_t EventDispatcher::listenerCount(const std::string& type) const {
-    return static_cast<std::size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->type == type; }));
+    if (!listeners_) return 0;
+    return static_cast<std::size_t>(std::count_if(listeners_->entries.begin(), listeners_->entries.end(),
+                                                  [&](const auto& e) { return !e->removed && e->type == type; }));
 }
 
-void EventDispatcher::deliver(Event& event) {
-    // Snapshot of the listeners at the start of this delivery; each entry is kept alive by the copy.
-    std::vector<std::shared_ptr<Entry>> snapshot;
-    for (const auto& e : entries_) {
-        if (e->type == event.type()) snapshot.push_back(e);
-    }
+bool EventDispatcher::deliver(Event& event) {
     event.currentTarget_ = this;
-    for (const auto& e : snapshot) {
-        if (e->removed) continue;
-        // The listener may remove itself, which would destroy the std::function it runs in: hold a copy.
-        Listener call = e->listener;
-        call(event);
-        if (event.stopsImmediatePropagation()) break;
+    if (!listeners_) return true;
+    // Holding the list keeps it (and the listener being called) alive whatever the listeners do.
+    std::shared_ptr<Listeners> hold = listeners_;
+    Listeners& list = *hold;
+    // Entries stay in registration order and none leaves while a delivery runs, so an index walk sees
+    // every listener registered before this delivery began; later ones have a serial from `end` on.
+    const std::uint64_t end = list.nextSerial;
+    struct Delivering {  // also when a listener throws
+        Listeners& list;
+        explicit Delivering(Listeners& l) : list(l) { ++list.deliveries; }
+        ~Delivering() {
+            --list.deliveries;
+            dropRemoved(list);
+        }
+    } delivering(list);
+    for (std::size_t i = 0; i < list.entries.size(); ++i) {
+        Entry& e = *list.entries[i];
+        if (e.serial >= end) break;
+        if (e.removed || e.type != event.type()) continue;
+        e.listener(event);
+        if (list.dispatcherGone || event.stopsImmediatePropagation()) break;
     }
+    return !list.dispatcherGone;
 }
 
 void EventDispatcher::dispatchEvent(Event& event) {
     if (event.target_ == nullptr) event.target_ = this;
-    deliver(event);
-    if (!event.bubbles()) return;
+    if (!deliver(event) || !event.bubbles()) return;
     for (EventDispatcher* p = bubbleParent(); p != nullptr && !event.stopsPropagation(); p = p->bubbleParent()) {
-        p->deliver(event);
+        if (!p->deliver(event)) return;
     }
 }
 

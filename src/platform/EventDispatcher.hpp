@@ -22,6 +22,11 @@ using ListenerToken = std::uint64_t;
 // - one delivery goes over the listeners registered when it began: a listener added during a
 //   delivery is first called by the next one. A listener removed during a delivery is not called by
 //   the rest of it, since its owner may be gone by then.
+//
+// A delivery allocates nothing: it walks the listener list in place (removals during a delivery only
+// mark their entries, which go when the last delivery under way ends) and calls each listener where
+// it is stored. With an event built once and sent again (Event::rearm), a dispatch costs no allocation
+// at all.
 class EventDispatcher {
 public:
     EventDispatcher() = default;
@@ -62,13 +67,29 @@ private:
         const void* owner;
         int tag;
         ListenerToken token;
+        std::uint64_t serial;  // registration order: a delivery calls only those older than itself
         Listener listener;
         bool removed = false;
     };
-    void deliver(Event& event);
-    void markRemoved(std::vector<std::shared_ptr<Entry>>::iterator it);
+    // The listeners in the order they were added. Deliveries under way share it, so that a dispatcher
+    // destroyed by one of its own listeners leaves them a valid list to finish on.
+    struct Listeners {
+        std::vector<std::unique_ptr<Entry>> entries;
+        std::uint64_t nextSerial = 0;
+        int deliveries = 0;        // under way on this list
+        bool hasRemoved = false;   // entries marked removed, dropped once no delivery runs
+        bool dispatcherGone = false;
+    };
 
-    std::vector<std::shared_ptr<Entry>> entries_;
+    Listeners& listeners();
+    void add(std::string type, const void* owner, int tag, ListenerToken token, Listener listener);
+    template <class Match>
+    void remove(Match match);
+    static void dropRemoved(Listeners& list);
+    // False when the dispatcher was destroyed by one of the listeners.
+    bool deliver(Event& event);
+
+    std::shared_ptr<Listeners> listeners_;  // made with the first listener
     static ListenerToken nextToken_;
 };
 

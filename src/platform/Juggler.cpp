@@ -119,8 +119,18 @@ std::size_t Juggler::size() const { return slots_.size(); }
 
 void Juggler::advanceTime(double seconds) {
     elapsed_ += seconds;
-    auto snapshot = slots_;
-    for (const auto& s : snapshot) {
+    std::vector<std::shared_ptr<Slot>> nested;
+    struct Advancing {  // releases the slots (keeping the storage), also when an object throws
+        std::vector<std::shared_ptr<Slot>>& slots;
+        bool* flag;
+        ~Advancing() {
+            slots.clear();
+            if (flag != nullptr) *flag = false;
+        }
+    } advancing{inAdvance_ ? nested : advancing_, inAdvance_ ? nullptr : &inAdvance_};
+    inAdvance_ = true;
+    advancing.slots.assign(slots_.begin(), slots_.end());
+    for (const auto& s : advancing.slots) {
         if (s->removed) continue;
         auto keep = s->object;  // the object may remove itself from the juggler while it runs
         keep->advanceTime(seconds);

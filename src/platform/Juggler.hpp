@@ -87,6 +87,10 @@ private:
         bool removed = false;
     };
     std::vector<std::shared_ptr<Slot>> slots_;
+    // The slots an advance goes over, kept from one advance to the next so that it allocates nothing
+    // once grown; an advance from inside another one uses a list of its own.
+    std::vector<std::shared_ptr<Slot>> advancing_;
+    bool inAdvance_ = false;
     double elapsed_ = 0.0;
 };
 

@@ -188,7 +188,19 @@ void Runtime::runFrame() {
     for (auto& c : calls) {
         if (c) c();
     }
-    dispatchEventWith(ENTER_FRAME, false, EnterFrameData{passed});
+    if (sendingEnterFrame_) {
+        // A frame run from inside an "enterFrame" listener gets an event of its own.
+        dispatchEventWith(ENTER_FRAME, false, EnterFrameData{passed});
+    } else {
+        struct Sending {
+            bool& flag;
+            explicit Sending(bool& f) : flag(f) { flag = true; }
+            ~Sending() { flag = false; }
+        } sending(sendingEnterFrame_);
+        enterFrame_.rearm();
+        enterFrame_.dataAs<EnterFrameData>()->passedSeconds = passed;
+        dispatchEvent(enterFrame_);
+    }
     juggler_.advanceTime(passed);
     if (render_) render_();
     endTurn();

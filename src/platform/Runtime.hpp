@@ -130,6 +130,9 @@ private:
     TimerId nextTimerId_ = 1;
 
     std::vector<std::function<void()>> nextFrameCalls_;
+    // "enterFrame", made once and sent again every frame, so that a frame's own event allocates nothing.
+    Event enterFrame_{ENTER_FRAME, false, EnterFrameData{}};
+    bool sendingEnterFrame_ = false;
     Juggler juggler_;
     struct Disposal {
         std::shared_ptr<void> object;

@@ -62,7 +62,7 @@ TEST(Xxtea, DecryptForms) {
     auto c = cipher("48207316592");
     EXPECT_EQ(c.decrypt("0xE3C8CEFEE420DDEF"), "Hello");
     EXPECT_EQ(c.decrypt(""), "");
-    for (const char* bad : {"e3c8cefee420dde", "zz", "e3c8cefe", "e3c8cefee420ddef00"}) {
+    for (const char* bad : {"e3c8cefee420dde", "zz", "e3c8cefe", "e3c8cefee420ddef00", "0x", "0X"}) {
         EXPECT_THROW(c.decrypt(bad), std::invalid_argument) << bad;
     }
     // Another key gives other text, never an error.

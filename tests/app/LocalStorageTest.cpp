@@ -388,6 +388,16 @@ INSTANTIATE_TEST_SUITE_P(
                    auto plain = cipher.decrypt(nlohmann::json::parse(f)["storage"].get<std::string>());
                    return nlohmann::json{{"storage", other.encrypt(plain)}}.dump();
                }},
+        Damage{"field_not_a_text",
+               [](const std::string&, const TEAEncryption&) { return std::string(R"({"storage":42})"); }},
+        Damage{"another_field_not_a_text",
+               [](const std::string& f, const TEAEncryption&) {
+                   auto object = nlohmann::json::parse(f);
+                   object["extra"] = nlohmann::json::array();
+                   return object.dump();
+               }},
+        Damage{"field_with_no_digits",
+               [](const std::string&, const TEAEncryption&) { return std::string(R"({"storage":"0x"})"); }},
         Damage{"not_a_store_document",
                [](const std::string&, const TEAEncryption& cipher) {
                    return nlohmann::json{{"storage", cipher.encrypt("<html><body/></html>")}}.dump();

@@ -135,3 +135,81 @@ TEST(EventDispatcher, BubblingEventsReachParentsUntilStopped) {
     leaf.dispatchEventWith("b", true);
     EXPECT_EQ(seen, (std::vector<std::string>{"mid"}));
 }
+
+TEST(EventDispatcher, ListenersMayDispatchAddAndRemoveDuringDelivery) {
+    EventDispatcher d;
+    Recorder r;
+    int outer = 0, nested = 0, late = 0, gone = 0, last = 0;
+    int depth = 0;
+    d.addEventListener("e", &outer, [&](Event&) {
+        r.calls.push_back("outer@" + std::to_string(depth));
+        if (depth > 0) return;
+        d.addEventListener("e", &late, r.listener("late@" + std::to_string(depth)));
+        ++depth;
+        d.dispatchEventWith("e");  // a delivery of its own, begun after "late" was added
+        --depth;
+    });
+    d.addEventListener("e", &nested, [&](Event&) {
+        r.calls.push_back("nested@" + std::to_string(depth));
+        if (depth > 0) d.removeEventListener("e", &gone);
+    });
+    d.addEventListener("e", &gone, r.listener("gone"));
+    d.addEventListener("e", &last, r.listener("last"));
+    d.dispatchEventWith("e");
+    // The nested delivery calls "late", added before it began; the outer one does not. "gone", removed
+    // inside the nested delivery, is called by neither.
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"outer@0", "outer@1", "nested@1", "last", "late@0", "nested@0",
+                                                 "last"}));
+    EXPECT_EQ(d.listenerCount("e"), 4u);
+    r.calls.clear();
+    // Now "late" is one of those registered when the outer delivery begins (adding it again does nothing).
+    d.dispatchEventWith("e");
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"outer@0", "outer@1", "nested@1", "last", "late@0", "nested@0",
+                                                 "last", "late@0"}));
+}
+
+TEST(EventDispatcher, ADispatcherDestroyedByItsListenerEndsTheDelivery) {
+    auto d = std::make_unique<EventDispatcher>();
+    Recorder r;
+    int a = 0, b = 0;
+    d->addEventListener("e", &a, [&](Event&) {
+        r.calls.push_back("a");
+        d.reset();
+        r.calls.push_back("a, after");  // the listener itself is still alive to finish
+    });
+    d->addEventListener("e", &b, r.listener("b"));
+    d->dispatchEventWith("e", true);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"a", "a, after"}));
+}
+
+TEST(EventDispatcher, ARearmedEventIsDeliveredAfreshWithItsPayloadChangedInPlace) {
+    Node root, leaf(&root);
+    std::vector<std::string> seen;
+    int o = 0;
+    bool stop = true;
+    leaf.addEventListener("tick", &o, [&](Event& e) {
+        seen.push_back("leaf " + std::to_string(*e.dataAs<int>()));
+        if (stop) {
+            e.stopPropagation();
+            e.preventDefault();
+        }
+    });
+    root.addEventListener("tick", &o, [&](Event& e) {
+        EXPECT_EQ(e.target(), &leaf);
+        EXPECT_FALSE(e.isDefaultPrevented());
+        seen.push_back("root " + std::to_string(*e.dataAs<int>()));
+    });
+    Event tick("tick", true, 1);
+    leaf.dispatchEvent(tick);
+    EXPECT_TRUE(tick.isDefaultPrevented());
+    stop = false;
+    tick.rearm();
+    *tick.dataAs<int>() = 2;
+    leaf.dispatchEvent(tick);
+    // Sent again from another dispatcher, it names that one as its target.
+    tick.rearm();
+    root.removeAllListeners(&o);
+    root.addEventListener("tick", &o, [&](Event& e) { seen.push_back(e.target() == &root ? "root target" : "?"); });
+    root.dispatchEvent(tick);
+    EXPECT_EQ(seen, (std::vector<std::string>{"leaf 1", "leaf 2", "root 2", "root target"}));
+}

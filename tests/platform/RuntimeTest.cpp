@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,32 @@ TEST_F(ManualRuntime, AdvanceRunsFramesAtTheFrameRateWithTheirSeconds) {
         total += p;
     }
     EXPECT_NEAR(total, 1.0, 1e-9);
+}
+
+TEST_F(ManualRuntime, EachFrameSendsEnterFrameAfreshAlsoFromInsideAFrame) {
+    std::vector<std::string> seen;
+    int first = 0, second = 0;
+    runtime.addEventListener(Runtime::ENTER_FRAME, &first, [&](Event& e) {
+        const double passed = e.dataAs<EnterFrameData>()->passedSeconds;
+        seen.push_back("first " + std::to_string(std::lround(passed * 1000)));
+        if (runtime.frameCount() == 1) e.stopImmediatePropagation();  // this frame only
+        if (runtime.frameCount() == 2) {
+            clock->advance(5);
+            runtime.runFrame();  // a frame inside a frame has an event of its own
+            EXPECT_EQ(e.dataAs<EnterFrameData>()->passedSeconds, passed);
+            EXPECT_FALSE(e.stopsImmediatePropagation());
+        }
+    });
+    runtime.addEventListener(Runtime::ENTER_FRAME, &second, [&](Event& e) {
+        seen.push_back("second");
+        if (runtime.frameCount() == 3) e.stopImmediatePropagation();
+    });
+    for (std::uint64_t ms : {16, 17, 12}) {
+        clock->advance(ms);
+        runtime.runFrame();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"first 16", "first 17", "first 5", "second", "second", "first 12",
+                                              "second"}));
 }
 
 TEST_F(ManualRuntime, LoopTurnOrderAndDeferredDisposal) {
@@ -133,4 +160,25 @@ TEST(Juggler, DelayedCallsAndRemovalDuringAdvance) {
     j.advanceTime(0.3);
     EXPECT_EQ(calls, (std::vector<int>{1}));
     EXPECT_EQ(j.size(), 0u);
+}
+
+TEST(Juggler, AnAdvanceFromInsideAnAdvanceLeavesTheOuterOneWhole) {
+    Juggler j;
+    std::vector<std::string> calls;
+    bool nested = false;
+    j.repeatCall([&] {
+        calls.push_back("first");
+        if (nested) return;
+        nested = true;
+        j.repeatCall([&] { calls.push_back("fourth"); }, 0.1);
+        j.advanceTime(0.1);  // every object once more, the new one too, before the outer advance goes on
+    }, 0.1);
+    j.repeatCall([&] { calls.push_back("second"); }, 0.1);
+    j.repeatCall([&] { calls.push_back("third"); }, 0.1);
+    j.advanceTime(0.1);
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"first", "first", "second", "third", "fourth", "second", "third"}));
+    calls.clear();
+    j.advanceTime(0.1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "third", "fourth"}));
 }

@@ -53,10 +53,31 @@ const std::string kCrashIdIosDefault = "5e3f0a9c1d7b4a2e8c6f0b14";
 Main::Main(MainSetup setup) : setup_(std::move(setup)), runtime_(*setup_.runtime) {
     nativeLayer_ = std::make_shared<platform::Sprite>();
     // The stage is there from the start on the desktop: stage set-up runs at once.
-    init();
+    try {
+        init();
+    } catch (const std::exception& e) {
+        handleGlobalErrors(e.what());
+        // No destructor runs for an object whose constructor throws: release what was made here.
+        release();
+        throw;
+    }
 }
 
-Main::~Main() {
+int Main::run(MainSetup setup, const std::function<int(Main&)>& loop) {
+    std::unique_ptr<Main> game;
+    try {
+        game = std::make_unique<Main>(std::move(setup));
+        return loop(*game);
+    } catch (const std::exception& e) {
+        // The constructor has dealt with its own errors.
+        if (game) game->handleGlobalErrors(e.what());
+        return 1;
+    }
+}
+
+Main::~Main() { release(); }
+
+void Main::release() {
     runtime_.removeAllListeners(this);
     if (root_ != nullptr) root_->removeAllListeners(this);
     if (localStorage_) localStorage_->removeAllListeners(this);

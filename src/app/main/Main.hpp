@@ -85,8 +85,15 @@ public:
     static inline const std::string CRASH_ID_SETTING = "crash_reporting_app_id";
     static inline const std::string CRASH_ID_IOS_SETTING = "crash_reporting_app_id_ios";
 
+    // A start-up step that throws is an uncaught error (handleGlobalErrors): the services made so far
+    // are released, then the exception goes on to the caller.
     explicit Main(MainSetup setup);
     ~Main();
+
+    // The whole run of the game: makes the entry object, then runs loop with it (the windowed loop, or
+    // the frames of a headless run) and returns what loop returns. An exception out of either, start-up
+    // included, is an uncaught error: logged, tagged while analytics exists, and the run returns 1.
+    static int run(MainSetup setup, const std::function<int(Main&)>& loop);
     Main(const Main&) = delete;
     Main& operator=(const Main&) = delete;
 
@@ -108,6 +115,7 @@ public:
 
 private:
     void init();
+    void release();
     void onRootCreated();
     void createLoader();
     void initializeManagers();

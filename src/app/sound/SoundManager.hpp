@@ -41,9 +41,10 @@ class Runtime;
 // file arrives. Until then further plays of that name return nullptr; stopSound, pauseSound,
 // stopAllSounds and pauseAllSounds (of its type), or stop() of the returned channel, cancel it.
 //
-// Packs: a pack requested while another loads is loaded after it (the asset manager's queue keeps the
-// order); each sends its own "soundPackLoaded". A request for a pack that is loading already is
-// answered by that load's event.
+// Packs: a pack's files go to the asset manager's queue, which serves the newest items first (last
+// in, first out). A pack requested while another loads therefore joins that batch and is usually
+// loaded before the rest of it. Each pack sends its own "soundPackLoaded" once its own files are in;
+// a request for a pack that is loading already is answered by that load's event.
 //
 // Services: the asset manager and local storage given here, or else those of the registry at the time
 // they are needed. runtime nullptr: the current runtime. The backend and the runtime must outlive the

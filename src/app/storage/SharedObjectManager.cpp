@@ -1,5 +1,6 @@
 #include "app/storage/SharedObjectManager.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <nlohmann/json.hpp>
@@ -76,10 +77,11 @@ void SharedObjectManager::initialize(const std::string& name, const std::string&
     if (fs::exists(file_, ec)) {
         auto bytes = platform::Files::read(file_, kMaxObjectBytes);
         nlohmann::json object = bytes ? nlohmann::json::parse(*bytes, nullptr, false) : nlohmann::json();
-        if (object.is_object()) {
-            for (auto& [field, value] : object.items()) {
-                if (value.is_string()) fields_[field] = value.get<std::string>();
-            }
+        // Every field is a ciphered text: an object with anything else in it is not one of ours.
+        const bool readable = object.is_object() && std::all_of(object.begin(), object.end(),
+                                                                [](const auto& value) { return value.is_string(); });
+        if (readable) {
+            for (auto& [field, value] : object.items()) fields_[field] = value.template get<std::string>();
         } else if (!copyAside("it cannot be read")) {
             fallToMemory("the unreadable local object could not be copied aside, so it is left as it is");
             return;

@@ -19,9 +19,9 @@ class IEncryption;
 // or an unreadable file could not be copied aside. Each fall is reported as a warning and in the
 // diagnostic log.
 //
-// An object file that cannot be read (cut short, not a JSON object) is copied aside as
-// "<name>.unreadable-<UTC time>" before the object starts empty; keepDamagedCopy() does the same for
-// a reader that finds a field it cannot use.
+// An object file that cannot be read (cut short, not a JSON object, a field that is not a text) is
+// copied aside as "<name>.unreadable-<UTC time>" before the object starts empty; keepDamagedCopy()
+// does the same for a reader that finds a field it cannot use.
 class SharedObjectManager final : public ISharedObjectManager {
 public:
     static constexpr std::uintmax_t kMaxObjectBytes = 32u * 1024u * 1024u;

@@ -77,6 +77,8 @@ int hexValue(char c) {
 
 std::string fromHex(const std::string& text) {
     std::size_t start = text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') ? 2 : 0;
+    // Only the empty text stands for no bytes; a prefix with nothing after it is a damaged cipher text.
+    if (start == 2 && text.size() == 2) throw std::invalid_argument("cipher text has no digits");
     if ((text.size() - start) % 2 != 0)
         throw std::invalid_argument("cipher text has an odd number of digits");
     std::string bytes;

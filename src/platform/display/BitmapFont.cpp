@@ -11,6 +11,28 @@ namespace {
 
 constexpr double kEpsilon = 1e-6;
 
+// Fonts arrive with the data update, so nothing in one may make layout endless or its numbers
+// unrepresentable. Sizes (native and asked for) and line heights lie in [kMinSize, kMaxSize] points,
+// offsets and advances within ±kMaxOffset points, and every glyph inside its page. kMaxSize is far
+// above any text on a screen, and small enough that shrinking one point at a time ends soon.
+constexpr double kMinSize = 1.0;
+constexpr double kMaxSize = 1024.0;
+constexpr double kMaxOffset = 4.0 * kMaxSize;
+
+// v within [lo, hi]; fallback when it is not a number.
+double bounded(double v, double lo, double hi, double fallback) {
+    return std::isnan(v) ? fallback : std::clamp(v, lo, hi);
+}
+
+double offset(double v) { return bounded(v, -kMaxOffset, kMaxOffset, 0.0); }
+
+// The part of [start, start + length) inside [0, limit].
+void inside(double& start, double& length, double limit) {
+    double end = bounded(start + length, 0.0, limit, 0.0);
+    start = bounded(start, 0.0, limit, 0.0);
+    length = std::max(0.0, end - start);
+}
+
 void setError(std::string* error, std::string message) {
     if (error != nullptr) *error = std::move(message);
 }
@@ -33,9 +55,9 @@ struct Line {
 
 BitmapFont::BitmapFont(std::string face, double size, double lineHeight, double baseline)
     : face_(std::move(face)),
-      size_(size > 0.0 ? size : 1.0),
-      lineHeight_(lineHeight > 0.0 ? lineHeight : size_),
-      baseline_(baseline) {}
+      size_(size > 0.0 ? bounded(size, kMinSize, kMaxSize, kMinSize) : kMinSize),
+      lineHeight_(lineHeight > 0.0 ? bounded(lineHeight, kMinSize, kMaxSize, size_) : size_),
+      baseline_(offset(baseline)) {}
 
 std::shared_ptr<BitmapFont> BitmapFont::fromXml(std::string_view xml, std::vector<std::shared_ptr<Texture>> pages,
                                                 std::string* error) {
@@ -73,19 +95,19 @@ std::shared_ptr<BitmapFont> BitmapFont::fromXml(std::string_view xml, std::vecto
         const double s = pageTexture->scale();
         BitmapChar ch;
         ch.id = c.attribute("id").as_int();
-        double w = c.attribute("width").as_double(), h = c.attribute("height").as_double();
-        if (w > 0.0 && h > 0.0) {
-            ch.texture = Texture::fromTexture(pageTexture, Rectangle(c.attribute("x").as_double() / s,
-                                                                     c.attribute("y").as_double() / s, w / s, h / s));
-        }
-        ch.xOffset = c.attribute("xoffset").as_double() / s;
-        ch.yOffset = c.attribute("yoffset").as_double() / s;
-        ch.xAdvance = c.attribute("xadvance").as_double() / s;
+        double x = c.attribute("x").as_double() / s, w = c.attribute("width").as_double() / s;
+        double y = c.attribute("y").as_double() / s, h = c.attribute("height").as_double() / s;
+        inside(x, w, pageTexture->width());
+        inside(y, h, pageTexture->height());
+        if (w > 0.0 && h > 0.0) ch.texture = Texture::fromTexture(pageTexture, Rectangle(x, y, w, h));
+        ch.xOffset = offset(c.attribute("xoffset").as_double() / s);
+        ch.yOffset = offset(c.attribute("yoffset").as_double() / s);
+        ch.xAdvance = offset(c.attribute("xadvance").as_double() / s);
         result->addChar(std::move(ch));
     }
     for (pugi::xml_node k : font.child("kernings").children("kerning")) {
         result->addKerning(k.attribute("first").as_int(), k.attribute("second").as_int(),
-                           k.attribute("amount").as_double() / scale);
+                           offset(k.attribute("amount").as_double() / scale));
     }
     return result;
 }
@@ -177,13 +199,16 @@ BitmapFont::Layout BitmapFont::arrange(std::string_view text, double width, doub
         if (const BitmapChar* ch = getChar(static_cast<int>(cp))) paragraphs.back().push_back(ch);
     }
 
-    double size = fontSize > 0.0 ? fontSize : size_;
+    double size = fontSize > 0.0 ? bounded(fontSize, kMinSize, kMaxSize, size_) : size_;
+    // A box side that is not a finite positive number sets no limit.
+    if (!(std::isfinite(width) && width > 0.0)) width = 0.0;
+    if (!(std::isfinite(height) && height > 0.0)) height = 0.0;
     std::vector<Line> lines;
     double boxW = 0.0, boxH = 0.0, scale = 1.0;
     while (true) {
         scale = size / size_;
-        boxW = width > 0.0 ? width / scale : 0.0;
-        boxH = height > 0.0 ? height / scale : 0.0;
+        boxW = width / scale;
+        boxH = height / scale;
         lines.clear();
         bool overflow = false;
         for (const auto& para : paragraphs) {
@@ -231,13 +256,16 @@ BitmapFont::Layout BitmapFont::arrange(std::string_view text, double width, doub
             } while (start < n);
         }
         if (boxH > 0.0 && static_cast<double>(lines.size()) * lineHeight_ > boxH + kEpsilon) overflow = true;
-        if (!autoScale || !overflow || size <= 1.0) break;
-        size = std::max(1.0, size - 1.0);
+        // Sizes are bounded, so shrinking one point at a time ends within kMaxSize steps.
+        if (!autoScale || !overflow || size <= kMinSize) break;
+        size = std::max(kMinSize, size - 1.0);
     }
 
     if (boxH > 0.0) {
-        auto fitting = static_cast<std::size_t>(std::floor((boxH + kEpsilon) / lineHeight_));
-        lines.resize(std::min(lines.size(), std::max<std::size_t>(1, fitting)));
+        // Compared as a number before any conversion: a tall box holds more lines than a size_t counts.
+        const double fitting = std::floor((boxH + kEpsilon) / lineHeight_);
+        if (fitting < static_cast<double>(lines.size()))
+            lines.resize(std::max<std::size_t>(1, static_cast<std::size_t>(fitting)));
     }
 
     Layout layout;

@@ -70,6 +70,10 @@ std::unique_ptr<Window> Window::create(std::shared_ptr<Stage> stage, const Windo
         return nullptr;
     }
     if (!failures.empty()) SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "renderer fallback to %s (%s)", w->rendererName_.c_str(), failures.c_str());
+    if (w->rendererName_ == "opengl" && SDL_GetCurrentVideoDriver() != nullptr &&
+        std::string(SDL_GetCurrentVideoDriver()) == "offscreen") {
+        w->glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    }
     w->renderer_ = std::make_unique<Renderer>(w->sdlRenderer_);
     int ww = 0, wh = 0;
     SDL_GetWindowSize(w->window_, &ww, &wh);
@@ -122,7 +126,11 @@ void Window::handleSdlEvent(const SDL_Event& event) {
 
 void Window::renderFrame() { renderer_->render(*stage_); }
 
-void Window::present() { SDL_RenderPresent(sdlRenderer_); }
+void Window::present() {
+    SDL_RenderPresent(sdlRenderer_);
+    // The renderer's context is the current one after presenting.
+    if (glFinish_ != nullptr) glFinish_();
+}
 
 SDL_Surface* Window::capture() {
     renderFrame();

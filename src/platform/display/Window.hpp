@@ -61,7 +61,13 @@ public:
 
     // Draws the stage into the back buffer without presenting.
     void renderFrame();
+    // Shows the back buffer. Without a display (the offscreen video driver) presenting never makes the
+    // GL driver run what was drawn: it would keep every frame's commands and upload buffers until the
+    // window is destroyed, growing without bound and doing all the drawing then. There each present is
+    // followed by glFinish, so the frame's GPU work is done (and its memory freed) before it returns.
     void present();
+    // Whether present() waits for the GPU work of the frame (offscreen OpenGL).
+    bool finishesFrames() const { return glFinish_ != nullptr; }
     // Draws the stage and reads the result back: an RGBA32 surface of the whole output (the caller
     // frees it with SDL_FreeSurface), or nullptr.
     SDL_Surface* capture();
@@ -75,6 +81,7 @@ private:
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     std::string rendererName_;
+    void (*glFinish_)() = nullptr;
     std::shared_ptr<Stage> stage_;
     Runtime* runtime_ = nullptr;
     bool videoInitialised_ = false;

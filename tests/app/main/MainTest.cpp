@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <stdexcept>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/api/IAnalyticsManager.hpp"
+#include "app/api/IMBXAdsManager.hpp"
 #include "app/main/RecordingAnalytics.hpp"
 #include "app/main/StartUpFolders.hpp"
 #include "app/api/IKivPanelManager.hpp"
@@ -17,6 +21,7 @@
 #include "app/storage/SharedObjectManager.hpp"
 #include "app/storage/StorageKey.hpp"
 #include "app/storage/TEAEncryption.hpp"
+#include "app/utils/Log.hpp"
 #include "app/utils/Utils.hpp"
 #include "platform/Files.hpp"
 #include "platform/Settings.hpp"
@@ -192,6 +197,80 @@ TEST_F(MainTest, UncaughtErrorsAreTaggedWithTheirTimeBucket) {
     ASSERT_NE(tag, nullptr);
     EXPECT_EQ(tag->data["Type"], "uncaughtError");
     EXPECT_EQ(tag->data["Time into Session"], "60-120");
+}
+
+// Rewarded video whose provider fails to start.
+class FailingAds : public IMBXAdsManager {
+public:
+    void init() override { throw std::runtime_error("no ad provider"); }
+    void activate() override {}
+    void deactivate() override {}
+};
+
+TEST_F(MainTest, AnErrorAnywhereInTheRunIsTaggedAndEndsItWithOne) {
+    struct Case {
+        const char* where;
+        std::function<void(MainSetup&)> arrange;
+        std::function<int(Main&)> loop;
+        bool tagged;  // the tag needs analytics, which the first loop turn makes
+    };
+    const std::vector<Case> cases = {
+        {"the loop", [](MainSetup&) {},
+         [this](Main&) -> int {
+             runtime.advance(1);
+             throw std::runtime_error("boom");
+         },
+         true},
+        {"a start-up step inside the loop",
+         [](MainSetup& s) {
+             s.createPanelManager = []() -> std::unique_ptr<IKivPanelManager> {
+                 throw std::runtime_error("no screens");
+             };
+         },
+         [this](Main&) {
+             runtime.advance(1);
+             return 0;
+         },
+         true},
+        {"the entry object's own start-up",
+         [](MainSetup& s) { s.createRewardedVideo = [] { return std::make_unique<FailingAds>(); }; },
+         [](Main&) {
+             ADD_FAILURE() << "no loop runs after a failed start-up";
+             return 0;
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        Log::clear();
+        std::vector<RecordingAnalytics::Tag> tags;
+        MainSetup s = setup();
+        // The run releases its analytics: keep what it was sent.
+        s.createAnalytics = [&tags] {
+            struct Kept : RecordingAnalytics {
+                std::vector<Tag>& out;
+                explicit Kept(std::vector<Tag>& o) : out(o) {}
+                ~Kept() override { out = tags; }
+            };
+            return std::make_unique<Kept>(tags);
+        };
+        c.arrange(s);
+        EXPECT_EQ(Main::run(std::move(s), c.loop), 1);
+        EXPECT_NE(Log::log().find("Uncaught error: "), std::string::npos);
+        const bool tagged = std::any_of(tags.begin(), tags.end(), [](const auto& t) {
+            return t.name == "App - Exception" && t.data["Type"] == "uncaughtError";
+        });
+        EXPECT_EQ(tagged, c.tagged);
+        // Nothing of the failed run stays in the registry.
+        EXPECT_EQ(CommonManager::instance().adsManager(), nullptr);
+        EXPECT_EQ(CommonManager::instance().analyticsManager(), nullptr);
+    }
+    // A run that ends normally returns its loop's code.
+    EXPECT_EQ(Main::run(setup(), [this](Main&) {
+                  runtime.advance(1);
+                  return 7;
+              }),
+              7);
 }
 
 TEST_F(MainTest, TheGameVersionIsStoredForTheNextStart) {

@@ -95,7 +95,7 @@ TEST_F(Update, AnOfflineStartInstallsInTheBackgroundOnceConnected) {
     EXPECT_EQ(manager.state(), AssetsUpdateManager::State::Offline);
 
     ASSERT_TRUE(spinUntil(runtime, [&] { return completions.size() == 2; }));
-    spinFor(runtime, std::chrono::milliseconds(150));
+    spinFor(runtime);
     ASSERT_EQ(completions.size(), 2u);
     EXPECT_EQ(completions[1].status, std::optional<bool>(true));
     EXPECT_EQ(stored(LocalStorageKey::ASSETS_UPDATE_VERSION), "1");
@@ -104,7 +104,7 @@ TEST_F(Update, AnOfflineStartInstallsInTheBackgroundOnceConnected) {
 
     // Another "connected" later in the run (anyone may send one) starts nothing more.
     KivNetConnection::instance().dispatchEventWith(KivNetConnectionEvent::CONNECTED);
-    spinFor(runtime, std::chrono::milliseconds(100));
+    spinFor(runtime);
     EXPECT_EQ(completions.size(), 2u);
     EXPECT_EQ(server.hits(AssetsUpdateManager::DEFAULT_VERSION_PATH), 1);
 }
@@ -258,7 +258,8 @@ TEST_F(Update, AFailureAtAnyStepLeavesTheUpdateInForce) {
                         {.body = "<v><build id=\"2.0\" path=\"" + server.url("/u.zip") + "\"/></v>"});
              server.set("/u.zip", {.body = good});
          }},
-        {"version file never answers", [&] { server.set(version, {.hang = true}); }},
+        {"version file never answers", [&] { server.set(version, {.hang = true}); },
+         [](AssetsUpdateManager::Options& o) { o.versionTotalTimeoutMs = kWaitedTimeoutMs; }},
         {"version file too large",
          [&] { server.set(version, {.body = "<v>" + std::string(4096, ' ') + "</v>"}); },
          [](AssetsUpdateManager::Options& o) { o.versionMaxBytes = 1024; }},
@@ -276,7 +277,8 @@ TEST_F(Update, AFailureAtAnyStepLeavesTheUpdateInForce) {
          [&] {
              offer("2", good);
              server.set("/update2.zip", {.hang = true});
-         }},
+         },
+         [](AssetsUpdateManager::Options& o) { o.archiveTotalTimeoutMs = kWaitedTimeoutMs; }},
         {"corrupt archive", [&] { offer("2", corrupt); }},
         {"archive over the size bound", [&] { offer("2", good); },
          [&](AssetsUpdateManager::Options& o) { o.limits.archiveBytes = good.size() - 1; }},

@@ -46,7 +46,7 @@ TEST_F(KivNetConnectionTest, AFirstUnreachableAnswerSendsNothing) {
     net.initialize({.address = closed.url("/"), .timeoutMs = 2000, .intervalMs = 0}, runtime);
     ASSERT_TRUE(spinUntil(runtime, [&] { return net.monitor()->lastAnswer() == Reachability::Unavailable; }));
     EXPECT_FALSE(net.isConnected());
-    spinFor(runtime, std::chrono::milliseconds(100));
+    spinFor(runtime);
     EXPECT_TRUE(events.empty());
 }
 
@@ -102,7 +102,7 @@ TEST_F(KivNetConnectionTest, OthersMaySendItsEventsWithoutChangingItsState) {
     EXPECT_TRUE(net.isConnected());
     // The probe's next reachable answer is no change and sends nothing.
     ASSERT_TRUE(spinUntil(runtime, [&] { return !net.monitor()->isChecking(); }));
-    spinFor(runtime, std::chrono::milliseconds(50));
+    spinFor(runtime);
     EXPECT_EQ(events.size(), 2u);
 }
 

@@ -134,7 +134,7 @@ class UpdateFixture : public ::testing::Test {
         manager->initialize();
         inside = false;
         spinUntil(runtime, [&] { return !result.completions.empty(); });
-        spinFor(runtime, std::chrono::milliseconds(150));
+        spinFor(runtime);
         manager->destroy();
         return result;
     }

@@ -40,7 +40,8 @@ class UpdateServer {
         } else {
             server_ = std::make_unique<httplib::Server>();
         }
-        server_->set_keep_alive_timeout(1);
+        // One request a connection: stopping the server never waits for an idle client's keep-alive.
+        server_->set_keep_alive_max_count(1);
         server_->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
             Reply reply;
             bool found = false;

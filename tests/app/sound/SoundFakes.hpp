@@ -24,6 +24,8 @@ namespace quorvale::test {
 // up to 1, and with 1 once the items queued before its call have loaded (also when another caller
 // has started the queue meanwhile); an empty queue completes on the next loop turn. Every sound it
 // decodes goes to the registry's sound manager under its base name. Everything but sounds is inert.
+// Unlike the real one it serves the queue first in, first out: what depends on the order of loading
+// is tested with the real asset manager.
 class FakeAssetManager final : public testing::NullAssetManager {
 public:
     FakeAssetManager(platform::Runtime& runtime, platform::AudioBackend& backend) : runtime_(runtime), backend_(backend) {}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/assets/AssetTestSupport.hpp"
 #include "app/sound/SoundTestFixture.hpp"
 #include "app/storage/LocalStorageKey.hpp"
 #include "app/utils/Utils.hpp"
@@ -415,23 +416,48 @@ TEST_F(SoundTest, PackLoadsOnceAndUnknownOrLoadedPacksAnswerAtOnce) {
     EXPECT_EQ(assets.requested.size(), requests);
 }
 
-TEST_F(SoundTest, PackRequestedWhileAnotherLoadsIsLoadedAfterIt) {
-    initialize();
+// The real asset manager serves its queue last in, first out: a pack asked for while another loads
+// joins that batch, and its files are loaded first.
+class SoundPacksWithTheAssetManager : public AssetFixture {};
+
+TEST_F(SoundPacksWithTheAssetManager, APackRequestedWhileAnotherLoadsJoinsTheBatchAndEndsFirst) {
+    for (const char* name : {"ragePanelFallIn", "monsterAmbient_1", "doorUnlockedSound"})
+        write(std::string("assets/sounds/") + name + ".wav", makeWavMs(50));
+    MemoryStorage stored;
+    SoundManager manager(audio, assets.get(), &stored, &runtime);
+    assets->setSoundManager(&manager);
+    pugi::xml_document list;
+    ASSERT_TRUE(list.load_string(R"(<sounds>
+      <sound path="assets/sounds/ragePanelFallIn.wav" preload="2"/>
+      <sound path="assets/sounds/monsterAmbient_1.wav" preload="2" type="1"/>
+      <sound path="assets/sounds/doorUnlockedSound.wav" preload="3"/>
+    </sounds>)"));
+    pugi::xml_node root = list.document_element();
+    manager.initialize(&root);
+    runtime.advance(10);
+
     std::vector<int> answered;
-    std::vector<bool> doorLoadedAt;
-    sounds->addEventListener(SoundManagerEvent::SOUNDS_PACK_LOADED, this, [&](platform::Event& e) {
-        answered.push_back(e.dataAs<SoundPackLoadedData>()->packNumber);
-        doorLoadedAt.push_back(sounds->getSound("doorUnlockedSound") != nullptr);
-        EXPECT_NE(sounds->getSound("ragePanelFallIn"), nullptr);
+    manager.addEventListener(SoundManagerEvent::SOUNDS_PACK_LOADED, this, [&](platform::Event& e) {
+        const int pack = e.dataAs<SoundPackLoadedData>()->packNumber;
+        answered.push_back(pack);
+        // Each pack's event comes once its own files are in.
+        if (pack == 2) {
+            EXPECT_NE(manager.getSound("ragePanelFallIn"), nullptr);
+            EXPECT_NE(manager.getSound("monsterAmbient_1"), nullptr);
+        } else {
+            EXPECT_NE(manager.getSound("doorUnlockedSound"), nullptr);
+        }
     });
-    sounds->loadSoundsPack(2);
-    runtime.advance(1);  // pack 2 is part way
-    sounds->loadSoundsPack(3);
-    sounds->loadSoundsPack(2);  // asked again while it loads: its one event answers both
+    manager.loadSoundsPack(2);
+    runtime.advance(1);  // one file of pack 2 is in
+    EXPECT_EQ(manager.getNumSounds(), 1);
+    manager.loadSoundsPack(3);
+    manager.loadSoundsPack(2);  // asked again while it loads: its one event answers both
     runtime.advance(50);
-    EXPECT_EQ(answered, (std::vector<int>{2, 3}));
-    EXPECT_EQ(doorLoadedAt, (std::vector<bool>{false, true}));
-    EXPECT_EQ(std::count(assets.requested.begin(), assets.requested.end(), "assets/sounds/ragePanelFallIn.wav"), 1);
+    EXPECT_EQ(answered, (std::vector<int>{3, 2}));
+    EXPECT_FALSE(manager.hasPackToLoad(2));
+    EXPECT_FALSE(manager.hasPackToLoad(3));
+    assets->setSoundManager(&sounds);
 }
 
 // ---- volume and mute

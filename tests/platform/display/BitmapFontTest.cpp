@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "DisplayTestSupport.hpp"
@@ -140,6 +142,61 @@ TEST(DisplayBitmapFont, AutoScaleShrinksUntilTheTextFits) {
     EXPECT_LE(l.bounds.right(), 40 + 1e-9);
     // Text that already fits keeps its size.
     EXPECT_DOUBLE_EQ(font->arrange("AB", 40, 14, -1, HAlign::Left, VAlign::Top, true).fontSize, 16);
+}
+
+TEST(DisplayBitmapFont, DamagedMetricsAreBoundedSoLayoutEndsAndFitsItsBox) {
+    // The test font with its metrics replaced: info size, lineHeight, the xadvance and x of every glyph;
+    // and the lines of three that fit a box 20 high at 12 points once the metrics are bounded.
+    struct Case {
+        const char* what;
+        const char* size;
+        const char* lineHeight;
+        const char* advance;
+        const char* x;
+        int linesAt12;
+    };
+    const Case cases[] = {
+        {"enormous size and line height", "1e300", "1e300", "9", "0", 1},      // 1024 and 1024
+        {"enormous size, tiny line height", "1e20", "1e-300", "9", "0", 3},    // 1024 and 1
+        {"infinite and not-a-number metrics", "inf", "nan", "inf", "nan", 1},  // 1024, and the size
+        {"glyphs far off their page", "16", "14", "-1e300", "1e300", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string xml = std::string(R"(<font><info face="Damaged" size=")") + c.size + R"("/><common lineHeight=")" +
+                          c.lineHeight + R"(" base="12"/><pages><page id="0" file="d.png"/></pages><chars>)";
+        for (const char* id : {"65", "66", "32"})
+            xml += std::string(R"(<char id=")") + id + R"(" x=")" + c.x + R"(" y="0" width="8" height="10" xadvance=")" +
+                   c.advance + R"(" page="0"/>)";
+        xml += "</chars></font>";
+        std::string error;
+        auto font = BitmapFont::fromXml(xml, Texture::fromColor(64, 32), &error);
+        ASSERT_NE(font, nullptr) << error;
+        EXPECT_GE(font->size(), 1.0);
+        EXPECT_LE(font->size(), 1024.0);
+        EXPECT_GE(font->lineHeight(), 1.0);
+        EXPECT_LE(font->lineHeight(), 1024.0);
+
+        // Shrinking to fit ends, at a size in range.
+        auto shrunk = font->arrange("AB AB AB AB", 40, 14, -1, HAlign::Center, VAlign::Center, true);
+        EXPECT_GE(shrunk.fontSize, 1.0);
+        EXPECT_LE(shrunk.fontSize, 1024.0);
+        // At an explicit size in a small box, the lines past its height are dropped, and every glyph lies
+        // at finite coordinates near the box.
+        auto placed = font->arrange("AB\nAB\nAB", 100, 20, 12, HAlign::Center, VAlign::Bottom);
+        EXPECT_EQ(placed.lineCount, c.linesAt12);
+        for (const auto& g : placed.glyphs) {
+            for (double v : {g.rect.x, g.rect.y, g.rect.width, g.rect.height}) {
+                EXPECT_TRUE(std::isfinite(v)) << v;
+                EXPECT_LT(std::abs(v), 1e5) << v;
+            }
+        }
+        // A box of no finite size sets no limit.
+        EXPECT_EQ(font->arrange("AB", std::numeric_limits<double>::infinity(), std::nan(""), 12, HAlign::Center,
+                                VAlign::Center)
+                      .lineCount,
+                  1);
+    }
 }
 
 TEST(DisplayBitmapFont, UnmappedAndMalformedCharactersAreSkipped) {

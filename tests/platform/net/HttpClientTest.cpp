@@ -84,7 +84,7 @@ TEST_F(HttpClientTest, TextArrivesOnTheLoopThreadAndNeverInsideGet) {
     EXPECT_FALSE(rec.offLoopThread);
     EXPECT_EQ(static_cast<std::size_t>(rec.eventsSeen), rec.reports());  // every report is also an event
 
-    spinFor(runtime, 100ms);
+    spinFor(runtime);
     EXPECT_EQ(std::count(rec.order.begin(), rec.order.end(), "complete"), 1);
     EXPECT_EQ(client.activeCount(), 0u);
     EXPECT_FALSE(runtime.hasEventListener(Runtime::ENTER_FRAME));  // idle clients cost the loop nothing
@@ -114,7 +114,7 @@ TEST_F(HttpClientTest, EveryFailureEndsInOneErrorOfItsKind) {
     HttpOptions small;
     small.maxBodyBytes = 10 * 1024;
     HttpOptions quick;
-    quick.totalTimeoutMs = 300;
+    quick.totalTimeoutMs = quorvale::test::kWaitedTimeoutMs;
     struct Case {
         const char* what;
         std::string url;
@@ -148,7 +148,7 @@ TEST_F(HttpClientTest, EveryFailureEndsInOneErrorOfItsKind) {
     ASSERT_TRUE(spinUntil(runtime, [&] {
         return std::all_of(recs.begin(), recs.end(), [](const Recorder& r) { return r.ended(); });
     }));
-    spinFor(runtime, 50ms);
+    spinFor(runtime);
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const auto& c = cases[i];
         const auto& r = recs[i];
@@ -209,7 +209,7 @@ TEST_F(HttpClientTest, CancelledRequestsReportNothing) {
     hanging->cancel();
     EXPECT_EQ(hanging->state(), HttpRequest::State::Cancelled);
     hanging->cancel();  // twice is harmless
-    spinFor(runtime, 300ms);
+    spinFor(runtime);
 
     EXPECT_EQ(beforeAnyTurn.reports(), 0u);
     EXPECT_EQ(whileHanging.reports(), 0u);
@@ -248,7 +248,7 @@ TEST(HttpClient, DestroyingTheClientEndsItsTransfersSilently) {
     }
     EXPECT_EQ(request->state(), HttpRequest::State::Cancelled);
     request->cancel();  // the client is gone; still harmless
-    spinFor(runtime, 100ms);
+    spinFor(runtime);
     EXPECT_EQ(rec.reports(), 0u);
     EXPECT_FALSE(runtime.hasEventListener(Runtime::ENTER_FRAME));
 }

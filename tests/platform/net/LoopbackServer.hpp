@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -38,7 +39,8 @@ inline std::string patternBytes(std::size_t n = 256 * 1024) {
 class LoopbackServer {
   public:
     LoopbackServer() {
-        server_.set_keep_alive_timeout(1);
+        // One request a connection: stopping the server never waits for an idle client's keep-alive.
+        server_.set_keep_alive_max_count(1);
         server_.Get("/text", [this](const httplib::Request&, httplib::Response& res) {
             ++requests_;
             res.set_content("hello over the loop", "text/plain");
@@ -154,8 +156,14 @@ bool spinUntil(platform::Runtime& runtime, Done done,
     return true;
 }
 
+// How long a test lets the loop run on to show that nothing more arrives: loopback transfers answer
+// within milliseconds, so a stray report would come well inside it.
+inline constexpr std::chrono::milliseconds kQuietSpell{40};
+// A time-out for the tests that wait one out: long against a loopback answer, short on the wall clock.
+inline constexpr std::uint32_t kWaitedTimeoutMs = 100;
+
 // Steps the loop for a stretch of real time, to show that nothing more arrives.
-inline void spinFor(platform::Runtime& runtime, std::chrono::milliseconds span) {
+inline void spinFor(platform::Runtime& runtime, std::chrono::milliseconds span = kQuietSpell) {
     spinUntil(
         runtime, [] { return false; }, span);
 }

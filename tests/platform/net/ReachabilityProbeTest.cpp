@@ -76,7 +76,7 @@ TEST_F(ReachabilityProbeTest, AnyAnswerCounts) {
 }
 
 TEST_F(ReachabilityProbeTest, ASilentServerIsUnavailableAfterTheTimeout) {
-    ReachabilityProbe probe(client, server.url("/hang"), {.timeoutMs = 300, .intervalMs = 0}, runtime);
+    ReachabilityProbe probe(client, server.url("/hang"), {.timeoutMs = quorvale::test::kWaitedTimeoutMs, .intervalMs = 0}, runtime);
     std::vector<bool> answers;
     record(probe, answers);
     probe.checkNow();
@@ -103,7 +103,7 @@ TEST_F(ReachabilityProbeTest, ProbesAgainEveryIntervalUntilStopped) {
     probe.stop();
     EXPECT_FALSE(probe.running());
     runtime.advance(5000);
-    spinFor(runtime, 100ms);
+    spinFor(runtime);
     EXPECT_EQ(server.requests(), 2);
     EXPECT_EQ(answers.size(), 2u);
 }
@@ -117,7 +117,7 @@ TEST_F(ReachabilityProbeTest, ADestroyedProbeLeavesNothingBehind) {
         ASSERT_TRUE(spinUntil(runtime, [&] { return server.requests() == 1; }));
     }
     runtime.advance(2000);
-    spinFor(runtime, 100ms);
+    spinFor(runtime);
     EXPECT_TRUE(answers.empty());
     EXPECT_EQ(server.requests(), 1);
     EXPECT_EQ(client.activeCount(), 0u);

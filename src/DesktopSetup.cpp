@@ -1,0 +1,62 @@
+#include "DesktopSetup.hpp"
+
+#include <SDL.h>
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+#include "analytics/AnalyticsManager.hpp"
+#include "app/api/IKivPanelManager.hpp"
+#include "app/core/CommonManager.hpp"
+#include "app/net/KivNetConnection.hpp"
+#include "online/Crittercism.hpp"
+#include "online/ZIVAdsManager.hpp"
+#include "platform/Runtime.hpp"
+#include "platform/display/Stage.hpp"
+#include "play/MainClip.hpp"
+#include "toolkit/flump/KivFlumpAnimationMaster.hpp"
+#include "toolkit/panels/KivPanelManager.hpp"
+
+namespace quorvale {
+
+std::string className(const platform::DisplayObject& object) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled != nullptr ? demangled : typeid(object).name();
+    std::free(demangled);
+    if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
+    return name;
+}
+
+MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Stage> stage,
+                       platform::AudioBackend* audio) {
+    MainSetup setup;
+    setup.runtime = &runtime;
+    setup.stage = stage;
+    setup.audio = audio;
+    setup.fullScreenWidth = static_cast<int>(stage->stageWidth());
+    setup.fullScreenHeight = static_cast<int>(stage->stageHeight());
+    setup.osText = SDL_GetPlatform();
+    setup.manufacturer = "Desktop";
+    setup.createRoot = [audio] { return std::make_shared<MainClip>(audio); };
+    setup.crashReporting = &Crittercism::getInstance();
+    setup.createRewardedVideo = [] { return std::make_unique<ZIVAdsManager>(); };
+    setup.createAnalytics = [] { return std::make_unique<AnalyticsManager>(); };
+    setup.createPanelManager = [stage] {
+        auto panels = std::make_unique<KivPanelManager>(stage);
+        panels->setNetConnection(&KivNetConnection::instance(), [] { return KivNetConnection::instance().isConnected(); });
+        return panels;
+    };
+    setup.createFlumpAnimation = [] {
+        return std::make_unique<KivFlumpAnimationMaster>(CommonManager::instance().assetManager());
+    };
+    setup.topScreenName = [] {
+        auto* panels = CommonManager::instance().panelManager();
+        auto top = panels != nullptr ? panels->getTopPanel() : nullptr;
+        return top ? className(*top) : std::string();
+    };
+    return setup;
+}
+
+}  // namespace quorvale

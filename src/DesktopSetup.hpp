@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/main/Main.hpp"
+
+namespace quorvale {
+
+namespace platform {
+class AudioBackend;
+class DisplayObject;
+class Runtime;
+class Stage;
+}  // namespace platform
+
+// What the desktop game hands to the entry object: the runtime, the stage and its size, the audio
+// backend, the desktop's facts and the makers of every service of the higher layers (the root, crash
+// reporting, rewarded video, analytics, the screen stack, keyframe animations).
+MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Stage> stage,
+                       platform::AudioBackend* audio);
+
+// The unqualified class name of a display object ("DemoPanel").
+std::string className(const platform::DisplayObject& object);
+
+}  // namespace quorvale
