@@ -71,6 +71,15 @@ std::vector<const Platform*> solids(WorldModel& model) {
     return result;
 }
 
+// Parses the text; a fault with its line when it is not XML.
+bool parseInto(pugi::xml_document& document, const std::string& text, const Report& report) {
+    const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+    if (parsed) return true;
+    report.faults.push_back(
+        {report.file, report.lines.at(parsed.offset), "", std::string("not valid XML: ") + parsed.description()});
+    return false;
+}
+
 double overlap(double a0, double a1, double b0, double b1) { return std::min(a1, b1) - std::max(a0, b0); }
 
 }  // namespace
@@ -163,11 +172,7 @@ std::vector<Fault> LevelValidator::checkLevelText(const std::string& file, const
     const Lines lines(text);
     const Report report{file, lines, faults};
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
-    if (!parsed) {
-        faults.push_back({file, lines.at(parsed.offset), "", std::string("not valid XML: ") + parsed.description()});
-        return faults;
-    }
+    if (!parseInto(document, text, report)) return faults;
     const pugi::xml_node root = document.child("level");
     if (!root) {
         report.add(document.first_child(), "the root element must be level");
@@ -256,12 +261,7 @@ std::vector<Fault> LevelValidator::checkFloorText(const std::string& file, const
     const Lines lines(text);
     const Report report{file, lines, faults};
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
-    if (!parsed) {
-        faults.push_back({file, lines.at(parsed.offset), "", std::string("not valid XML: ") + parsed.description()});
-        return faults;
-    }
-    std::set<std::string> swords(weaponKeys().begin(), weaponKeys().end());
+    if (!parseInto(document, text, report)) return faults;
     const pugi::xml_node floor = document.first_child();
     const pugi::xml_node common = floor.child("commonSettings").child("settings");
     for (const pugi::xml_node& level : floor.children("level")) {

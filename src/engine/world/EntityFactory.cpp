@@ -16,9 +16,14 @@ double orOne(const pugi::xml_node& element, const char* name) {
     return value == 0 ? 1 : value;
 }
 
-bool isColor(std::string_view color) { return color == "blue" || color == "red" || color == "yellow"; }
-
 }  // namespace
+
+bool EntityFactory::readColor(std::string& color, const char* what, const pugi::xml_node& element) {
+    color = element.attribute("color").value();
+    if (color == "blue" || color == "red" || color == "yellow") return true;
+    issues_.add(std::string(what) + " colour \"" + color + "\" is not blue, red or yellow", element);
+    return false;
+}
 
 EntityFactory::EntityFactory(double scaleFactor, const pugi::xml_node& gameConfig, const EngineContext& context,
                              LevelIssues& issues)
@@ -129,11 +134,7 @@ std::unique_ptr<SwitcherDoor> EntityFactory::makeDoor(const pugi::xml_node& elem
     auto door = std::make_unique<SwitcherDoor>(*context_.random, *context_.clock);
     parseCommonValues(*door, element);
     if (!parseFromCommonConfig(*door, entry)) return nullptr;
-    door->color = element.attribute("color").value();
-    if (!isColor(door->color)) {
-        issues_.add("door colour \"" + door->color + "\" is not blue, red or yellow", element);
-        return nullptr;
-    }
+    if (!readColor(door->color, "door", element)) return nullptr;
     return door;
 }
 
@@ -143,11 +144,7 @@ std::unique_ptr<Switcher> EntityFactory::makeSwitcher(const pugi::xml_node& elem
     auto switcher = std::make_unique<Switcher>();
     parseCommonValues(*switcher, element);
     if (!parseFromCommonConfig(*switcher, entry)) return nullptr;
-    switcher->color = element.attribute("color").value();
-    if (!isColor(switcher->color)) {
-        issues_.add("switch colour \"" + switcher->color + "\" is not blue, red or yellow", element);
-        return nullptr;
-    }
+    if (!readColor(switcher->color, "switch", element)) return nullptr;
     return switcher;
 }
 

@@ -75,6 +75,8 @@ private:
     // An entity of a kind with nothing of its own: common values and the kind's catalogue entry.
     template <class T>
     std::unique_ptr<T> makeSimple(const char* kind, const pugi::xml_node& element);
+    // A door's or switch's colour: blue, red or yellow, or an issue.
+    bool readColor(std::string& color, const char* what, const pugi::xml_node& element);
     bool checkName(const std::string& name, const char* what, const pugi::xml_node& at);
 
     double scale_;

@@ -1,0 +1,118 @@
+// The engine's tick, headless: the largest shipped level replaying its recorded run on the null view,
+// one tick per iteration (gestures, movements, collisions, rules, the clock). A counting allocator
+// reports the heap allocations per tick after the level has started, and the share of ticks that
+// allocate at all.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <sstream>
+#include <string>
+
+#include "app/storage/TEAEncryption.hpp"
+#include "engine/headless/Simulation.hpp"
+
+namespace {
+
+std::atomic<long long> allocations{0};
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+}  // namespace
+
+// Every allocation of the program goes through here (the matching deletes below free it).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace quorvale::engine;
+namespace fs = std::filesystem;
+
+struct Level {
+    std::string name;
+    std::string text;
+    RunFile run;
+};
+
+// The largest baked level that has a run.
+Level largestLevel() {
+    const fs::path levels = fs::path(QUORVALE_BAKED_CONTENT) / "assets/levels";
+    Level best;
+    std::uintmax_t size = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(levels)) {
+        if (entry.path().extension() != ".xml") continue;
+        fs::path runPath = entry.path();
+        runPath.replace_extension(".run");
+        if (!fs::exists(runPath) || entry.file_size() <= size) continue;
+        std::string error;
+        auto run = RunFile::parse(readFile(runPath), error);
+        if (!run) continue;
+        size = entry.file_size();
+        best = {fs::relative(entry.path(), levels).string(), readFile(entry.path()), *run};
+    }
+    return best;
+}
+
+void BM_EngineTick(benchmark::State& state) {
+    static const Level level = largestLevel();
+    pugi::xml_document config;
+    const std::string text = quorvale::TEAEncryption::inflateXml(
+        readFile(fs::path(QUORVALE_BAKED_CONTENT) / "assets/config/gameConfig.xml"));
+    config.load_string(text.c_str());
+    if (level.text.empty()) {
+        state.SkipWithError("no shipped level with a run");
+        return;
+    }
+    auto simulation = std::make_unique<Simulation>();
+    std::string error;
+    const auto restart = [&] {
+        simulation = std::make_unique<Simulation>();
+        if (!simulation->load(config, level.text, level.run, error)) state.SkipWithError(error.c_str());
+        for (int i = 0; i < 60; ++i) simulation->step();  // past the start
+    };
+    restart();
+    long long ticks = 0;
+    long long counted = 0;
+    long long allocatingTicks = 0;
+    for (auto _ : state) {
+        const long long before = allocations.load(std::memory_order_relaxed);
+        if (!simulation->step()) {
+            state.PauseTiming();
+            restart();
+            state.ResumeTiming();
+            continue;
+        }
+        const long long made = allocations.load(std::memory_order_relaxed) - before;
+        counted += made;
+        if (made > 0) ++allocatingTicks;
+        ++ticks;
+    }
+    state.SetLabel(level.name);
+    state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+    // Ticks where something happens (a pick-up, a kill, a weapon) allocate for their events; the others
+    // allocate nothing.
+    state.counters["allocs/tick"] = ticks ? static_cast<double>(counted) / static_cast<double>(ticks) : 0.0;
+    state.counters["allocating ticks %"] =
+        ticks ? 100.0 * static_cast<double>(allocatingTicks) / static_cast<double>(ticks) : 0.0;
+}
+BENCHMARK(BM_EngineTick);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,190 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <pugixml.hpp>
+#include <string>
+
+#include "engine/core/EngineContext.hpp"
+#include "engine/core/LevelIssues.hpp"
+#include "engine/engine/EngineEvents.hpp"
+#include "engine/engine/IWorldView.hpp"
+#include "engine/level/LevelUserData.hpp"
+#include "engine/level/SwordConfig.hpp"
+#include "engine/rules/IEngineRules.hpp"
+#include "platform/Event.hpp"
+#include "platform/EventDispatcher.hpp"
+
+namespace quorvale {
+class ISoundClipChannel;
+namespace platform {
+class DelayedCall;
+class DisplayObjectContainer;
+}  // namespace platform
+}  // namespace quorvale
+
+namespace quorvale::engine {
+
+class Collisions;
+class CollisionsManager;
+class ControllersManager;
+class IGestureSource;
+class MovementsManager;
+class Vevad;
+class WorldModel;
+
+// What one level's engine is given: its seams, the game configuration, the view to draw with and where
+// the gestures come from.
+struct EngineSetup {
+    EngineContext context;
+    // The game configuration document or its root (`levelObjects`, `swords`, `gestures`).
+    pugi::xml_node gameConfig;
+    // The weapon configuration of a key (nullptr for an unknown key); by default the configuration's
+    // own `swords`.
+    std::function<const SwordConfig*(const std::string&)> swordConfig;
+    WorldViewFactory viewFactory;
+    IGestureSource* gestures = nullptr;
+    // How long the engine waits for the view's answers (the knocked, death and gate animations) and for
+    // its ready report before it goes on without them.
+    double viewAnswerTimeout = 5;
+    double viewReadyTimeout = 10;
+};
+
+// Runs one location of one level: builds the world model, the collision utilities, the managers and the
+// world view; steps the simulation on each render; holds the game rules; reports to its owner (the
+// level controller) with EngineEvents.
+//
+// render() is a pure step on the seams it was given: with the null view, the scripted gestures, the
+// seeded random source and a clock the caller advances, a level plays the same way every time, faster
+// than real time. The engine's own timers and tweens (invulnerability, blinking, the walk into the
+// gate, a door's opening) run on the clock, also while the owner pauses and stops calling render.
+class PlatformerEngine final : public platform::EventDispatcher, public IEngineRules {
+public:
+    explicit PlatformerEngine(EngineSetup setup);
+    ~PlatformerEngine() override;
+
+    // Builds everything; the owner subscribes to "engine.ready" first (without crates it comes inside
+    // this call). Returns false, with the faults in issues, when the location cannot be played; nothing
+    // of it is kept and render does nothing.
+    bool init(std::shared_ptr<platform::DisplayObjectContainer> container, const pugi::xml_node& physicsXML,
+              LevelUserData& userData, LevelIssues* issues = nullptr);
+    bool running() const { return state_ == State::Running; }
+
+    unsigned getGemsNumber() const;
+    WeaponData weapon() const;
+    // Counted at the first read and kept: later kills do not change it.
+    int numKillableMonsters();
+    int numCollectableScrolls() const;
+    void runEngine() {}
+    // One tick; frameRateCoef in 1..2. Harmless before init and after destroy.
+    void render(double frameRateCoef);
+    void pause(bool state);
+    void stop() { stopMotion(); }
+    void showReceivePoints(double value, const Vec2& position);
+    void destroy();
+
+    // Rules the owner calls.
+    void applySword(const std::string& key, bool rageSword = false);
+    void openGates();
+    void removeMonk();
+    void saveVevad();
+    void timeIsOver();
+
+    // The rule operations of the collision response and the controls.
+    void vevadTakeScroll(const Vec2& position) override;
+    void vevadTakeHourglass() override;
+    void gemPickedUp() override;
+    void vevadHitMonk(Monk& monk) override;
+    void vevadHitSwitcher(const std::string& color) override;
+    void vevadGetToFallDeathArea() override;
+    void hitVevad(Monster& monster) override;
+    void killMonster(const std::string& type, const Vec2& position) override;
+    void updateWeapon() override;
+    void vevadTakeCrate(Crate& crate) override;
+    void vevadReachedExit(double gateX, double gateY) override;
+    void putVevadToShadow(Shadow& shadow, bool hide = true) override;
+    void darkBG(bool state) override;
+    void sendShowFueStep(const std::string& fueId) override;
+    void trackFueStep(int step, const std::string& name) override;
+    void removeVevadFromLantern(Lantern* lanternAttached) override;
+    void checkShadowTap(Shadow& shadow);
+    // The shadow whose tap area holds a point of the level screen (converted to world units through the
+    // container's offset and the screen scale), or nullptr.
+    Shadow* didITouchAShadow(Vec2 tapPosition);
+
+    // The command state.
+    void stopMotion() override;
+    void resetSideMotion() override;
+    int keyPressed() const override { return keyPressed_; }
+    void setKeyPressed(int key) { keyPressed_ = key; }
+    bool upPressed() const { return upPressed_; }
+    void setUpPressed(bool value) { upPressed_ = value; }
+    bool downPressed() const override { return downPressed_; }
+    void setDownPressed(bool value) override { downPressed_ = value; }
+    const LevelUserData& userData() const override { return *userData_; }
+    void makeAdditionalPlatformsCollisionCheck();
+
+    WorldModel* model() { return model_.get(); }
+    IWorldView* view() { return view_.get(); }
+    Collisions* collisions() { return collisions_.get(); }
+    const PlatfromerConstants& constants() const { return setup_.context.constants; }
+    IRandom& random() { return *setup_.context.random; }
+    void playSound(const std::string& name);
+    // The fall margin: a ninja whose y passes it has fallen out of the level.
+    int fallMargin() const { return fallMargin_; }
+
+private:
+    enum class State { Created, Running, Destroyed };
+
+    void knockBack();
+    void onKnockedCompleted();
+    void onDiesCompleted();
+    void onGoToGateCompleted();
+    void blinkStep();
+    void endInvulnerability();
+    void timedWeaponClock();
+    void fallCheck();
+    void parkTimedWeapon();
+    void stopTimedChannel();
+    void waitForView(const std::string& type, void (PlatformerEngine::*answer)());
+    void stopWaiting(const std::string& type);
+    std::shared_ptr<platform::DelayedCall> later(double seconds, std::function<void()> call);
+    void cancel(std::shared_ptr<platform::DelayedCall>& call);
+    void sendWeaponChange();
+
+    EngineSetup setup_;
+    State state_ = State::Created;
+    std::map<std::string, SwordConfig> swords_;
+    std::shared_ptr<platform::DisplayObjectContainer> container_;
+    LevelUserData* userData_ = nullptr;
+    std::unique_ptr<WorldModel> model_;
+    std::unique_ptr<Collisions> collisions_;
+    std::unique_ptr<CollisionsManager> collisionsManager_;
+    std::unique_ptr<MovementsManager> movements_;
+    std::unique_ptr<ControllersManager> controls_;
+    std::unique_ptr<IWorldView> view_;
+    Vevad* vevad_ = nullptr;
+    int fallMargin_ = 0;
+
+    int keyPressed_ = KEY_NONE;
+    bool upPressed_ = false;
+    bool downPressed_ = false;
+
+    bool ready_ = false;
+    std::optional<std::string> killerType_;
+    bool fallDeath_ = false;
+    Monk* lastMonk_ = nullptr;
+    std::shared_ptr<ISoundClipChannel> timedChannel_;
+    bool blinkVisible_ = true;
+    std::shared_ptr<platform::DelayedCall> blink_;
+    std::shared_ptr<platform::DelayedCall> invulnerability_;
+    std::shared_ptr<platform::DelayedCall> readyWatchdog_;
+    std::map<std::string, std::shared_ptr<platform::DelayedCall>> viewWatchdogs_;
+    std::shared_ptr<class ExitWalk> exitWalk_;
+    std::optional<int> numKillableMonsters_;
+    platform::Event timedWeaponEvent_;
+};
+
+}  // namespace quorvale::engine
