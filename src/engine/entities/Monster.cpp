@@ -22,8 +22,8 @@ void Monster::moveToNextStep(double) {
     if (stepsNum_ < 1 || static_cast<int>(steps_.size()) < stepsNum_) return;
     if (teleports_) {
         ++teleportTimeCount_;
-        if (teleportState_ == TeleportState::Hiding && teleportTimeCount_ == 35) checkCollisions_ = false;
-        if (teleportState_ == TeleportState::Showing && teleportTimeCount_ == 15) checkCollisions_ = true;
+        if (teleportState_ == TeleportState::Hiding && teleportTimeCount_ == 35) setCheckCollisions(false);
+        if (teleportState_ == TeleportState::Showing && teleportTimeCount_ == 15) setCheckCollisions(true);
         if (teleportState_ == TeleportState::Showing && teleportTimeCount_ == 1) {
             const MonsterStep& at = steps_[currentStep_];
             dispatchEventWith(MonsterEvent::END_TELEPORT_WARNING, false, PointData{at.x, at.y});

@@ -84,7 +84,11 @@ public:
 
     // Off while a teleporting monster is hidden: the collision response then ignores it.
     bool checkCollisions() const { return checkCollisions_; }
-    void setCheckCollisions(bool value) { checkCollisions_ = value; }
+    // A change also marks the entity changed, so its view follows (a teleporting monster fading out).
+    void setCheckCollisions(bool value) {
+        if (value != checkCollisions_) dirty_ = true;
+        checkCollisions_ = value;
+    }
 
     // Releases the entity's data: scale and rotations become NaN, the picture name, positions and box
     // are dropped, dead and dirty are cleared. Runs once; a second call does nothing.
