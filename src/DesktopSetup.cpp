@@ -15,6 +15,11 @@
 #include "platform/Runtime.hpp"
 #include "platform/display/Stage.hpp"
 #include "play/MainClip.hpp"
+#include "progress/config/ConfigsManager.hpp"
+#include "progress/inventory/UserInventory.hpp"
+#include "progress/rage/RageManager.hpp"
+#include "progress/store/Store.hpp"
+#include "progress/userdata/UserData.hpp"
 #include "toolkit/flump/KivFlumpAnimationMaster.hpp"
 #include "toolkit/panels/KivPanelManager.hpp"
 
@@ -43,6 +48,11 @@ MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Sta
     setup.crashReporting = &Crittercism::getInstance();
     setup.createRewardedVideo = [] { return std::make_unique<ZIVAdsManager>(); };
     setup.createAnalytics = [] { return std::make_unique<AnalyticsManager>(); };
+    setup.createInventory = [] { return std::make_unique<UserInventory>(); };
+    setup.createStore = [](IUserInventory* inventory) { return std::make_unique<Store>(inventory); };
+    setup.createUser = [] { return std::make_unique<UserData>(); };
+    setup.createRageManager = [] { return std::make_unique<RageManager>(); };
+    setup.createConfigsManager = [] { return std::make_unique<ConfigsManager>(); };
     setup.createPanelManager = [stage] {
         auto panels = std::make_unique<KivPanelManager>(stage);
         panels->setNetConnection(&KivNetConnection::instance(), [] { return KivNetConnection::instance().isConnected(); });

@@ -16,7 +16,8 @@ class Stage;
 
 // What the desktop game hands to the entry object: the runtime, the stage and its size, the audio
 // backend, the desktop's facts and the makers of every service of the higher layers (the root, crash
-// reporting, rewarded video, analytics, the screen stack, keyframe animations).
+// reporting, rewarded video, analytics, the inventory, the store, the user record, the rage powers, the
+// weapon and social-post configuration, the screen stack, keyframe animations).
 MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Stage> stage,
                        platform::AudioBackend* audio);
 

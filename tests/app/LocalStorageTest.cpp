@@ -21,6 +21,7 @@
 #include "platform/Files.hpp"
 #include "platform/Runtime.hpp"
 #include "platform/Settings.hpp"
+#include "support/KilledProcess.hpp"
 
 namespace quorvale {
 namespace {
@@ -432,19 +433,7 @@ TEST_F(LocalStorageTest, AnUnreadableStoreThatCannotBeCopiedIsNeverOverwritten) 
 
 // ---- Surviving a killed process ----
 
-// Runs body in a child process that is then killed outright, as the system kills a suspended app.
-void runAndKill(const std::function<void()>& body) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        body();
-        raise(SIGKILL);
-        _exit(1);  // not reached
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child did not die by SIGKILL";
-}
+using testing::runAndKill;
 
 TEST_F(LocalStorageTest, ValuesSurviveAKilledProcess) {
     runAndKill([this] {

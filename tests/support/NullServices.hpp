@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/api/IKivAssetManager.hpp"
+#include "app/api/IStore.hpp"
 #include "app/api/ISoundManager.hpp"
 
 namespace quorvale::testing {
@@ -77,6 +78,25 @@ public:
     void pause(bool) override {}
     void setEncryptedXMLNames(const std::set<std::string>&) override {}
     void setUpdatedFiles(const std::vector<UpdatedFile>&) override {}
+};
+
+// No units: every price is -1 and every purchase is refused as an unknown unit, with no event.
+class NullStore : public IStore {
+public:
+    void initialize(const pugi::xml_node&) override {}
+    std::int32_t getCost(const std::string&, const std::string&) const override { return -1; }
+    const PurchasableItem* getPuItem(const std::string&) const override { return nullptr; }
+    PurchaseResult purchase(const std::string&, std::int32_t, const std::string&, double = 0,
+                            IAnalyticsObject* = nullptr) override {
+        return PurchaseResult::UnknownUnit;
+    }
+    void setDiscountTo(double, const std::vector<std::string>&) override {}
+    void setCostTo(const std::string&, const std::string&, std::int32_t) override {}
+    const StoreAnalytics& analytics() const override { return analytics_; }
+    void destroy() override {}
+
+private:
+    StoreAnalytics analytics_;
 };
 
 }  // namespace quorvale::testing

@@ -107,7 +107,7 @@ public:
     }
 };
 
-class FakeStore : public IStore {};
+class FakeStore : public NullStore {};
 
 // A manual-clock runtime, a stage, and the registry filled with fakes; everything is put back after.
 struct ToolkitFixture {

@@ -12,13 +12,38 @@ struct FUEAnalyticsData {
     std::string tag = "FUE";
 };
 
+// One change of an inventory quantity as telemetry reports it.
+struct InventoryUpdateAnalyticsData {
+    std::string location;
+    std::string transactionProvider;
+    std::string transactionId;
+    std::string type;
+    std::string itemType;
+    std::string itemKey;
+    std::string itemName;
+    int itemQuantity = 0;
+
+    nlohmann::json toJson() const {
+        return {{"location", location},   {"transactionProvider", transactionProvider},
+                {"transactionId", transactionId}, {"type", type},
+                {"itemType", itemType},   {"itemKey", itemKey},
+                {"itemName", itemName},   {"itemQuantity", itemQuantity}};
+    }
+};
+
 // The telemetry event builder every subsystem reports through. Calls never fail toward the caller.
 class IPlatformAnalyticsManager {
 public:
+    static inline const std::string INVENTORY_UPDATE_EVENT = "InventoryUpdate";
+
     virtual ~IPlatformAnalyticsManager() = default;
     virtual void trackCustomEvent(const std::string& type, const nlohmann::json& payload = nullptr,
                                   bool addGamePlayId = false) = 0;
     virtual void trackFueEvent(const FUEAnalyticsData& data, bool addGamePlayId = false) = 0;
+    // An inventory change; a builder without its own event for it sends it as a custom event.
+    virtual void trackInventoryUpdate(const InventoryUpdateAnalyticsData& data, bool addGamePlayId = false) {
+        trackCustomEvent(INVENTORY_UPDATE_EVENT, data.toJson(), addGamePlayId);
+    }
 };
 
 // The analytics facade: tag sink, collector, context factory and telemetry event builder.

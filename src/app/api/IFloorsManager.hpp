@@ -8,6 +8,8 @@ namespace quorvale {
 class IFloorsManager : public platform::EventDispatcher {
 public:
     ~IFloorsManager() override = default;
+    // The 0-based global index of the level being played.
+    virtual int currentLevelPlay() const = 0;
 };
 
 }  // namespace quorvale

@@ -344,14 +344,16 @@ void Main::onDeactivate() {
         std::string screen = setup_.topScreenName ? setup_.topScreenName() : std::string();
         nlohmann::json data = nlohmann::json::object();
         data["Current Screen"] = screen.empty() ? "InGame" : screen;
-        // The floors, coin packs, store and social records come with their services; until then the
-        // session has no level and no purchases.
+        // The floors, coin packs and social records come with their services; until then the session
+        // has no level and no coin or social purchases.
         data["Stage #"] = nullptr;
         data["Level #"] = nullptr;
         data["# of Levels Played"] = 0;
         data["Coins Purchased"] = "No";
-        data["Rage Level Purchased"] = "No";
-        data["Item Purchased"] = "No";
+        const bool rageBought = store_ && store_->analytics().isRageLevelPurchased;
+        const bool itemBought = store_ && store_->analytics().isItemsPurchased;
+        data["Rage Level Purchased"] = rageBought ? "Yes" : "No";
+        data["Item Purchased"] = itemBought ? "Yes" : "No";
         data["Facebook Single Sign-on Enabled"] = "No";
         data["App Shared on Facebook"] = "No";
         analytics_->onTagEvent("App - Session Ended", data);
