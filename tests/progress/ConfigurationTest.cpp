@@ -119,7 +119,9 @@ TEST_F(ShippedConfigurationTest, TheStoreSellsEveryUnitTheGameAsksFor) {
     EXPECT_FALSE(first.child("Requirements").child("Requirement"));  // the bottom floor is open at once
     for (pugi::xml_node floor : floors.document_element().children("Floor")) {
         std::string key = floor.attribute("unlockKey").value();
-        if (!key.empty()) EXPECT_TRUE(grantsItself(key)) << key;
+        if (!key.empty()) {
+            EXPECT_TRUE(grantsItself(key)) << key;
+        }
     }
 }
 

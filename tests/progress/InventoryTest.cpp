@@ -203,8 +203,12 @@ TEST_F(InventoryTest, AFirstRunNeedsBothRecordsMissing) {
         user.initialize(record.xml());
         EXPECT_EQ(user.atFirst(), c.atFirst);
         // Whatever the case, the user record is stored afterwards, and a stored inventory is untouched.
-        if (!c.atFirst) EXPECT_TRUE(storage.getValue(LocalStorageKey::USER_DATA).isXml());
-        if (c.inventory) EXPECT_EQ(savedQuantity("currency-soft"), "900");
+        if (!c.atFirst) {
+            EXPECT_TRUE(storage.getValue(LocalStorageKey::USER_DATA).isXml());
+        }
+        if (c.inventory) {
+            EXPECT_EQ(savedQuantity("currency-soft"), "900");
+        }
     }
     ASSERT_EQ(analytics.fue.size(), 4u);
     EXPECT_EQ(analytics.fue[0].step, 1);

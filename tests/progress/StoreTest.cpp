@@ -123,8 +123,12 @@ TEST_F(StoreTest, PurchasesFollowTheirTable) {
         ASSERT_EQ(answers.size(), 1u);
         EXPECT_EQ(answers[0], c.result == PurchaseResult::Complete ? "complete" : purchaseFailureReason(c.result));
         EXPECT_EQ(purse.getQuantity(CatalogItemKey::CURRENCY_SOFT), c.balanceAfter);
-        if (c.granted != nullptr) EXPECT_EQ(purse.getQuantity(c.granted), 1);
-        if (c.result != PurchaseResult::Complete) EXPECT_FALSE(purse.isItemExist(c.key));
+        if (c.granted != nullptr) {
+            EXPECT_EQ(purse.getQuantity(c.granted), 1);
+        }
+        if (c.result != PurchaseResult::Complete) {
+            EXPECT_FALSE(purse.isItemExist(c.key));
+        }
     }
 }
 
