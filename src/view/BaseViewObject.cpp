@@ -7,6 +7,8 @@
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/ParticleSystem.hpp"
+#include "platform/display/Sprite.hpp"
+#include "engine/entities/WorldEntity.hpp"
 
 namespace quorvale::view {
 
@@ -65,6 +67,24 @@ void BaseViewObject::takeOffClock(const platform::IAnimatable* animatable) {
 
 bool BaseViewObject::onClock(const platform::IAnimatable* animatable) const {
     return animatable != nullptr && context_.clock != nullptr && context_.clock->contains(animatable);
+}
+
+std::shared_ptr<platform::Sprite> BaseViewObject::newContainer(bool scales, bool rotation) const {
+    auto container = std::make_shared<platform::Sprite>();
+    container->setTouchable(false);
+    if (model_ == nullptr) return container;
+    container->setPosition(model_->position().x, model_->position().y);
+    if (scales) {
+        container->setScaleX(model_->scaleX());
+        container->setScaleY(model_->scaleY());
+    }
+    if (rotation) container->setRotation(model_->rotation());
+    return container;
+}
+
+void BaseViewObject::showContainer(const std::shared_ptr<platform::Sprite>& container) {
+    view_ = container;
+    if (drawContainer_) drawContainer_->addChild(container);
 }
 
 void BaseViewObject::reportRemoval(const std::string& type) {

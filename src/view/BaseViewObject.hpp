@@ -15,6 +15,7 @@ namespace platform {
 class DisplayObject;
 class DisplayObjectContainer;
 class IAnimatable;
+class Sprite;
 }  // namespace platform
 }  // namespace quorvale
 
@@ -64,6 +65,10 @@ protected:
     // What a pause takes off the clock (of these, the ones on it) and a resume puts back.
     virtual std::vector<std::shared_ptr<platform::IAnimatable>> pausable() const { return {}; }
 
+    // An untouchable container at the entity's position, with the entity's scales and/or rotation.
+    std::shared_ptr<platform::Sprite> newContainer(bool scales, bool rotation) const;
+    // Makes the container the view and adds it on top of the draw container.
+    void showContainer(const std::shared_ptr<platform::Sprite>& container);
     // Sends the removal report, with a type or none.
     void reportRemoval(const std::string& type = {});
     // Adds a particle system (may be null) to the particles sublayer and the clock.

@@ -14,11 +14,7 @@ void CrateViewObject::drawContent() {
     auto* entity = dynamic_cast<engine::Crate*>(model_);
     swordKey_ = entity != nullptr ? entity->swordSKU() : engine::Crate::DEFAULT_SWORD;
     const double asf = context_.assetScale();
-    container_ = std::make_shared<platform::Sprite>();
-    container_->setTouchable(false);
-    container_->setPosition(model_->position().x, model_->position().y);
-    container_->setScaleX(model_->scaleX());
-    container_->setScaleY(model_->scaleY());
+    container_ = newContainer(true, false);
     particles_ = context_.particleSystem("particleSword", "textureSword");
     if (particles_) {
         particles_->setEmitterPosition(5 * asf, 5 * asf);
@@ -26,8 +22,7 @@ void CrateViewObject::drawContent() {
         putOnClock(particles_);
     }
     model_->addEventListener(engine::Crate::PLAY_OPEN_ANIMATION, this, [this](platform::Event&) { onOpen(); });
-    view_ = container_;
-    if (drawContainer_) drawContainer_->addChild(container_);
+    showContainer(container_);
     DynamicViewObject::drawContent();
 }
 

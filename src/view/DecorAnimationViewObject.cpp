@@ -8,11 +8,7 @@
 namespace quorvale::view {
 
 void DecorAnimationViewObject::drawContent() {
-    container_ = std::make_shared<platform::Sprite>();
-    container_->setTouchable(false);
-    container_->setPosition(model_->position().x, model_->position().y);
-    container_->setScaleX(model_->scaleX());
-    container_->setScaleY(model_->scaleY());
+    container_ = newContainer(true, false);
     const std::string& id = model_->textureName();
     clip_ = context_.clip(id, 12);
     if (clip_) {
@@ -34,8 +30,7 @@ void DecorAnimationViewObject::drawContent() {
         }
         putOnClock(clip_);
     }
-    view_ = container_;
-    if (drawContainer_) drawContainer_->addChild(container_);
+    showContainer(container_);
     DynamicViewObject::drawContent();
 }
 

@@ -16,11 +16,7 @@ std::string DoorViewObject::clipPrefix(const std::string& color) {
 void DoorViewObject::drawContent() {
     auto* entity = dynamic_cast<engine::SwitcherDoor*>(model_);
     const std::string color = entity != nullptr ? entity->color : std::string();
-    container_ = std::make_shared<platform::Sprite>();
-    container_->setTouchable(false);
-    container_->setPosition(model_->position().x, model_->position().y);
-    container_->setScaleX(model_->scaleX());
-    container_->setScaleY(model_->scaleY());
+    container_ = newContainer(true, false);
     if (context_.particles()) {
         const std::string suffix = colourSuffix(color);
         if (!suffix.empty()) {
@@ -36,8 +32,7 @@ void DoorViewObject::drawContent() {
         container_->addChild(clip_);
     }
     model_->addEventListener(engine::SwitcherDoor::PLAY_OPEN_DOOR_ANIMATION, this, [this](platform::Event&) { onOpen(); });
-    view_ = container_;
-    if (drawContainer_) drawContainer_->addChild(container_);
+    showContainer(container_);
     DynamicViewObject::drawContent();
 }
 

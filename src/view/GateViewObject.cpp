@@ -32,8 +32,7 @@ void GateViewObject::drawContent() {
     clips_.rightInitialFire = addClip("gate_initial_fire", 38, -5, false, false);
     clips_.leftFire = addClip("gate_fire_loop", -6, -2, true, false);
     clips_.rightFire = addClip("gate_fire_loop", 38, -2, true, false);
-    view_ = container_;
-    if (drawContainer_) drawContainer_->addChild(container_);
+    showContainer(container_);
     StaticAnimatedViewObject::drawContent();
 }
 

@@ -9,10 +9,7 @@ namespace quorvale::view {
 
 void MonkViewObject::drawContent() {
     const double asf = context_.assetScale();
-    container_ = std::make_shared<platform::Sprite>();
-    container_->setTouchable(false);
-    container_->setPosition(model_->position().x, model_->position().y);
-    container_->setRotation(model_->rotation());
+    container_ = newContainer(false, true);
     idle_ = context_.clip("monkIdle", 24);
     if (idle_) {
         idle_->setPosition(-3 * asf, -4 * asf);
@@ -25,8 +22,7 @@ void MonkViewObject::drawContent() {
         disappear_->setLoop(false);
         disappear_->stop();
     }
-    view_ = container_;
-    if (drawContainer_) drawContainer_->addChild(container_);
+    showContainer(container_);
     DynamicViewObject::drawContent();
 }
 

@@ -11,15 +11,7 @@ GemViewObject::GemViewObject(engine::IWorldEntity& model)
 
 void PickupViewObject::drawContent() {
     const double asf = context_.assetScale();
-    container_ = std::make_shared<platform::Sprite>();
-    container_->setTouchable(false);
-    container_->setPosition(model_->position().x, model_->position().y);
-    if (look_.entityScales) {
-        container_->setScaleX(model_->scaleX());
-        container_->setScaleY(model_->scaleY());
-    } else {
-        container_->setRotation(model_->rotation());
-    }
+    container_ = newContainer(look_.entityScales, !look_.entityScales);
     clip_ = context_.clip(look_.prefix, 12);
     if (clip_) {
         clip_->setPosition(look_.clipX * asf, look_.clipY * asf);
@@ -29,8 +21,7 @@ void PickupViewObject::drawContent() {
         container_->addChild(clip_);
         putOnClock(clip_);
     }
-    view_ = container_;
-    if (drawContainer_) drawContainer_->addChild(container_);
+    showContainer(container_);
     DynamicViewObject::drawContent();
 }
 

@@ -8,10 +8,7 @@
 namespace quorvale::view {
 
 void PlaceholderViewObject::drawContent() {
-    auto container = std::make_shared<platform::Sprite>();
-    container->setTouchable(false);
-    container->setPosition(model_->position().x, model_->position().y);
-    container->setRotation(model_->rotation());
+    auto container = newContainer(false, true);
     std::shared_ptr<platform::Texture> texture;
     const std::string& name = model_->textureName();
     if (context_.assets != nullptr && !name.empty()) {
@@ -26,8 +23,7 @@ void PlaceholderViewObject::drawContent() {
         image->setScaleX(model_->scaleX());
         image->setScaleY(model_->scaleY());
     }
-    view_ = container;
-    if (drawContainer_) drawContainer_->addChild(container);
+    showContainer(container);
     DynamicViewObject::drawContent();
 }
 

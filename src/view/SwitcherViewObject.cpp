@@ -22,11 +22,7 @@ std::string SwitcherViewObject::burstName(const std::string& color) {
 void SwitcherViewObject::drawContent() {
     auto* entity = dynamic_cast<engine::Switcher*>(model_);
     const std::string color = entity != nullptr ? entity->color : std::string();
-    container_ = std::make_shared<platform::Sprite>();
-    container_->setTouchable(false);
-    container_->setPosition(model_->position().x, model_->position().y);
-    container_->setScaleX(model_->scaleX());
-    container_->setScaleY(model_->scaleY());
+    container_ = newContainer(true, false);
     const std::string prefix = clipPrefix(color);
     if (!prefix.empty()) clip_ = context_.clip(prefix, 24);
     if (clip_) {
@@ -44,8 +40,7 @@ void SwitcherViewObject::drawContent() {
         addParticles(burst_);
     }
     model_->addEventListener(engine::Switcher::PLAY_PULL_SWITCH_ANIMATION, this, [this](platform::Event&) { onPull(); });
-    view_ = container_;
-    if (drawContainer_) drawContainer_->addChild(container_);
+    showContainer(container_);
     DynamicViewObject::drawContent();
 }
 
