@@ -2,6 +2,10 @@
 // one tick per iteration (gestures, movements, collisions, rules, the clock). A counting allocator
 // reports the heap allocations per tick after the level has started, and the share of ticks that
 // allocate at all.
+//
+// BM_EngineTickWithView plays the same run on the real level view: per iteration one tick, the view's
+// update (camera, culling, removals) and one frame drawn at 1280x720 into an offscreen window (Mesa's
+// CPU OpenGL), with the level's shipped art where it exists.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +19,11 @@
 
 #include "app/storage/TEAEncryption.hpp"
 #include "engine/headless/Simulation.hpp"
+#include "engine/level/LevelConfig.hpp"
+#include "platform/display/Sprite.hpp"
+#include "platform/display/Window.hpp"
+#include "view/LevelDisplay.hpp"
+#include "view/WorldView.hpp"
 
 namespace {
 
@@ -69,12 +78,16 @@ Level largestLevel() {
     return best;
 }
 
-void BM_EngineTick(benchmark::State& state) {
-    static const Level level = largestLevel();
-    pugi::xml_document config;
+void loadConfig(pugi::xml_document& config) {
     const std::string text = quorvale::TEAEncryption::inflateXml(
         readFile(fs::path(QUORVALE_BAKED_CONTENT) / "assets/config/gameConfig.xml"));
     config.load_string(text.c_str());
+}
+
+void BM_EngineTick(benchmark::State& state) {
+    static const Level level = largestLevel();
+    pugi::xml_document config;
+    loadConfig(config);
     if (level.text.empty()) {
         state.SkipWithError("no shipped level with a run");
         return;
@@ -112,6 +125,56 @@ void BM_EngineTick(benchmark::State& state) {
         ticks ? 100.0 * static_cast<double>(allocatingTicks) / static_cast<double>(ticks) : 0.0;
 }
 BENCHMARK(BM_EngineTick);
+
+void BM_EngineTickWithView(benchmark::State& state) {
+    static const Level level = largestLevel();
+    pugi::xml_document config;
+    loadConfig(config);
+    if (level.text.empty()) {
+        state.SkipWithError("no shipped level with a run");
+        return;
+    }
+    quorvale::view::LevelDisplay display;
+    std::string error;
+    if (!display.open(QUORVALE_BAKED_CONTENT, 2, 1280, 720, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    pugi::xml_document levelDocument;
+    levelDocument.load_string(level.text.c_str());
+    LevelConfig levelConfig(level.run.level, "");
+    levelConfig.deserializeLocations(levelDocument.child("level"), 2);
+    Rect camera;
+    if (const auto* start = levelConfig.getLocationById(levelConfig.startLocationId())) camera = start->camera();
+    std::unique_ptr<Simulation> simulation;
+    const auto restart = [&] {
+        simulation.reset();
+        simulation = std::make_unique<Simulation>();
+        Simulation::Options options;
+        options.viewFactory =
+            quorvale::view::WorldView::factory(display.context(simulation->clock(), camera.width, camera.height));
+        options.container = display.container();
+        if (!simulation->load(config, level.text, level.run, error, options)) state.SkipWithError(error.c_str());
+        for (int i = 0; i < 60; ++i) simulation->step();
+    };
+    restart();
+    long long ticks = 0;
+    for (auto _ : state) {
+        if (!simulation->step()) {
+            state.PauseTiming();
+            restart();
+            state.ResumeTiming();
+            continue;
+        }
+        display.window().renderFrame();
+        display.window().present();
+        ++ticks;
+    }
+    simulation.reset();
+    state.SetLabel(level.name + (display.loadedFolders().empty() ? " (no level art)" : ""));
+    state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EngineTickWithView)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -53,6 +53,12 @@
 //   file whose base name is listed are written in the compressed form: byte 0x51, byte 0 (a zlib
 //   stream follows), then the zlib stream of the file's bytes. Everything else is copied unchanged.
 //
+// particles/<name>.pex  (particle configurations)
+//   Checked (XML with the root particleEmitterConfig; the settings are described in
+//   src/platform/display/ParticleConfig.hpp) and copied unchanged to assets/particles/<name>.pex, where
+//   the asset manager files each under its base name ("particleGotGem"). Their textures are SVGs of the
+//   atlas "particles" in art/particles/.
+//
 // sounds/<name>.json  (sound recipes)
 //   Synthesised into assets/sounds/<name>.wav (16-bit PCM, mono, 22050 Hz). An effect is a list of
 //   layers (waveform, pitch sweep, envelope, optional arpeggio, vibrato, tremolo, low-pass); music is a
@@ -82,6 +88,7 @@
 #include "FontBaker.hpp"
 #include "LevelBaker.hpp"
 #include "Output.hpp"
+#include "ParticleBaker.hpp"
 #include "SoundBaker.hpp"
 #include "TextureBaker.hpp"
 
@@ -102,6 +109,7 @@ int main(int argc, char** argv) {
         TextureBaker(content / "art", output).bake();
         FontBaker(content / "fonts", output).bake();
         ConfigBaker(content / "config", output).bake();
+        ParticleBaker(content / "particles", output).bake();
         SoundBaker(content / "sounds", output).bake();
         // anim/<rig>/rig.json: keyframe-animation libraries (format described in FlumpExporter.hpp).
         FlumpExporter(content / "anim", output).bake();

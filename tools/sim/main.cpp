@@ -9,7 +9,11 @@
 //   --trace       prints the ninja's position, speed, contact and state at every tick
 //   --stamp       writes the level's current checksum into the run file (after the level was changed
 //                 on purpose and the run still wins), then replays it
-//   --screenshot  draws the level at a tick: needs the level view, which the game does not have yet
+//   --screenshot FILE --at TICK
+//                 replays with the real level view in a 1280x720 window (offscreen without a display),
+//                 the level's asset folders loaded from the baked content folder, and writes the
+//                 picture after tick TICK (after the last tick when the run ends sooner) as a PNG.
+//                 Missing art draws nothing: the picture then shows what exists.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,10 +23,14 @@
 
 #include "LevelValidator.hpp"
 #include "engine/core/Numbers.hpp"
+#include "engine/level/LevelConfig.hpp"
 #include "engine/core/Vocabulary.hpp"
 #include "engine/headless/Simulation.hpp"
 #include "engine/vevad/Vevad.hpp"
 #include "engine/world/WorldModel.hpp"
+#include "platform/display/Sprite.hpp"
+#include "view/LevelDisplay.hpp"
+#include "view/WorldView.hpp"
 
 namespace fs = std::filesystem;
 using namespace quorvale::engine;
@@ -51,6 +59,15 @@ bool wholeNumber(const char* text, long& out) {
     return end && *end == '\0' && end != text;
 }
 
+// One line of --trace: the ninja at the end of a tick.
+void printTrace(Simulation& simulation, long tick) {
+    const Vevad& v = *simulation.engine().model()->vevad();
+    const auto contact = v.collisionCurrent();
+    std::cout << tick << " x " << formatNumber(v.position().x) << " y " << formatNumber(v.position().y) << " vy "
+              << formatNumber(v.velocityY()) << " " << (contact ? contactName(*contact) : "unset") << " "
+              << Vevad::positionStateName(v.positionStateId()) << " key " << simulation.engine().keyPressed() << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,6 +76,7 @@ int main(int argc, char** argv) {
     bool trace = false;
     bool stamp = false;
     std::string screenshot;
+    long at = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         long value = 0;
@@ -70,6 +88,7 @@ int main(int argc, char** argv) {
             if (!wholeNumber(argv[++i], value) || value < -1 || value > 100000) return usage(arg + " takes a whole number");
             if (arg == "--time") options.timeLimit = static_cast<int>(value);
             if (arg == "--lives") options.lives = static_cast<int>(value);
+            if (arg == "--at") at = value;
         } else if (arg == "--screenshot" && i + 1 < argc) {
             screenshot = argv[++i];
         } else if (arg.rfind("--", 0) == 0) {
@@ -79,13 +98,11 @@ int main(int argc, char** argv) {
         }
     }
     if (files.size() != 2) return usage("a level and a run file are needed");
-    if (!screenshot.empty()) {
-        std::cerr << "quorvale-sim: --screenshot needs the level view, which is not built yet\n";
-        return 2;
-    }
+    if (screenshot.empty() != (at < 0)) return usage("--screenshot and --at go together");
 
     const char* content = std::getenv("QUORVALE_CONTENT");
-    const fs::path configPath = fs::path(content ? content : QUORVALE_BAKED_CONTENT) / "assets/config/gameConfig.xml";
+    const fs::path contentFolder = content ? content : QUORVALE_BAKED_CONTENT;
+    const fs::path configPath = contentFolder / "assets/config/gameConfig.xml";
     pugi::xml_document config;
     try {
         const std::string text = quorvale::validate::readConfigText(configPath);
@@ -116,21 +133,39 @@ int main(int argc, char** argv) {
     }
 
     Simulation simulation;
+    quorvale::view::LevelDisplay display;
+    bool pictured = false;
+    if (!screenshot.empty()) {
+        if (!display.open(contentFolder, options.assetScale, 1280, 720, error)) {
+            std::cerr << "quorvale-sim: cannot open a window: " << error << "\n";
+            return 2;
+        }
+        // The camera of the level's start location sets the screen scale, as in the game.
+        pugi::xml_document level;
+        Rect camera;
+        if (level.load_buffer(levelText.data(), levelText.size())) {
+            LevelConfig levelConfig(run->level, "");
+            levelConfig.deserializeLocations(level.child("level"), options.assetScale);
+            if (const auto* start = levelConfig.getLocationById(levelConfig.startLocationId())) camera = start->camera();
+        }
+        options.viewFactory =
+            quorvale::view::WorldView::factory(display.context(simulation.clock(), camera.width, camera.height));
+        options.container = display.container();
+        simulation.afterTick = [&, trace](long tick) {
+            if (trace) printTrace(simulation, tick);
+            if (tick == at && !pictured) pictured = display.screenshot(screenshot, error);
+        };
+    }
     if (!simulation.load(config, levelText, *run, error, options)) {
         std::cerr << files[1] << ": " << error << "\n";
         return 1;
     }
-    if (trace) {
-        simulation.afterTick = [&simulation](long tick) {
-            const Vevad& v = *simulation.engine().model()->vevad();
-            const auto contact = v.collisionCurrent();
-            std::cout << tick << " x " << formatNumber(v.position().x) << " y " << formatNumber(v.position().y) << " vy "
-                      << formatNumber(v.velocityY()) << " " << (contact ? contactName(*contact) : "unset") << " "
-                      << Vevad::positionStateName(v.positionStateId()) << " key " << simulation.engine().keyPressed()
-                      << "\n";
-        };
-    }
+    if (trace && screenshot.empty()) simulation.afterTick = [&simulation](long tick) { printTrace(simulation, tick); };
     const SimulationOutcome& outcome = simulation.play();
+    if (!screenshot.empty() && !pictured && !display.screenshot(screenshot, error)) {
+        std::cerr << "quorvale-sim: cannot write the screenshot: " << error << "\n";
+        return 2;
+    }
     std::cout << "level: " << run->level << "\n" << outcome.text();
     return outcome.reachedGate() ? 0 : 1;
 }

@@ -275,6 +275,12 @@ bool KivAssetManager::hasAtlas(const std::string& name) const { return atlases_.
 
 // ---- Other assets ----
 
+bool KivAssetManager::addConfigXML(const std::string& name, std::unique_ptr<pugi::xml_document> document) {
+    if (!document || xmlConfigStorage_.count(name) != 0) return false;
+    xmlConfigStorage_.emplace(name, std::move(document));
+    return true;
+}
+
 const pugi::xml_document* KivAssetManager::getConfigXML(const std::string& name) const {
     auto it = xmlConfigStorage_.find(name);
     return it == xmlConfigStorage_.end() ? nullptr : it->second.get();

@@ -108,6 +108,9 @@ public:
     void setScaleFactor(double scale) override;
 
     const pugi::xml_document* getConfigXML(const std::string& name) const override;
+    // Keeps a document made in memory as configuration under the name; false (and the document
+    // dropped) when one is already stored there, since the first stays.
+    bool addConfigXML(const std::string& name, std::unique_ptr<pugi::xml_document> document);
     const nlohmann::json* getConfigJson(const std::string& name) const override;
     const std::string* getZip(const std::string& name) const override;
     void removeZip(const std::string& name) override;

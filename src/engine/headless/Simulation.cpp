@@ -77,7 +77,7 @@ bool Simulation::load(const pugi::xml_node& gameConfig, const std::string& level
         finish(SimulationOutcome::End::Died);
     });
     LevelIssues issues;
-    if (!engine_->init(nullptr, start->physicsXML(), userData_, &issues)) {
+    if (!engine_->init(options.container, start->physicsXML(), userData_, &issues)) {
         error = "the level " + run.level + " cannot be played: " + issues.summary();
         return false;
     }

@@ -48,8 +48,9 @@ public:
         int lives = 1;
         double assetScale = 2;
         NullWorldView::Timing view;
-        // Replaces the null view (the real level view, for screenshots).
+        // Replaces the null view (the real level view, for screenshots), and the container it draws in.
         WorldViewFactory viewFactory;
+        std::shared_ptr<platform::DisplayObjectContainer> container;
     };
 
     // The level's text is checked against the run's checksum: a run of another version of the level

@@ -96,6 +96,25 @@ void Renderer::renderObject(DisplayObject& object, const Matrix& parentToOutput,
 
 void Renderer::drawTexture(const Texture* texture, const Rectangle& r, const RenderState& state, std::uint32_t rgb) {
     if (state.alpha <= 0.0) return;
+    if (recording_ != nullptr) {
+        if (texture != nullptr && !texture->source()) return;
+        RecordedQuad q;
+        q.source = texture != nullptr ? texture->source() : nullptr;
+        q.uv[0] = 0.0f, q.uv[1] = 0.0f, q.uv[2] = 1.0f, q.uv[3] = 1.0f;
+        if (texture != nullptr) texture->uv(q.uv[0], q.uv[1], q.uv[2], q.uv[3]);
+        const Matrix& m = state.matrix;
+        const Point corners[4] = {m.transformPoint(r.x, r.y), m.transformPoint(r.right(), r.y),
+                                  m.transformPoint(r.x, r.bottom()), m.transformPoint(r.right(), r.bottom())};
+        for (int i = 0; i < 4; ++i) {
+            q.xy[2 * i] = static_cast<float>(corners[i].x);
+            q.xy[2 * i + 1] = static_cast<float>(corners[i].y);
+        }
+        q.rgb = rgb;
+        q.alpha = static_cast<float>(std::clamp(state.alpha, 0.0, 1.0));
+        q.blendMode = state.blendMode == BlendMode::Auto ? BlendMode::Normal : state.blendMode;
+        recording_->push_back(std::move(q));
+        return;
+    }
     SDL_Texture* t = nullptr;
     float uv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
     if (texture != nullptr) {
@@ -150,7 +169,40 @@ void Renderer::flush() {
     indices_.clear();
 }
 
+void Renderer::beginRecording(std::vector<RecordedQuad>& out) {
+    outerRecordings_.push_back(recording_);
+    recording_ = &out;
+}
+
+void Renderer::endRecording() {
+    if (outerRecordings_.empty()) return;
+    recording_ = outerRecordings_.back();
+    outerRecordings_.pop_back();
+}
+
+void Renderer::drawRecorded(const std::vector<RecordedQuad>& quads, const RenderState& state) {
+    if (state.alpha <= 0.0) return;
+    const Matrix& m = state.matrix;
+    const double alpha = std::clamp(state.alpha, 0.0, 1.0);
+    for (const RecordedQuad& q : quads) {
+        SDL_Texture* t = q.source ? q.source->textureFor(*this) : white_->textureFor(*this);
+        if (t == nullptr) continue;
+        float xy[8];
+        for (int i = 0; i < 4; ++i) {
+            Point p = m.transformPoint(q.xy[2 * i], q.xy[2 * i + 1]);
+            xy[2 * i] = static_cast<float>(p.x);
+            xy[2 * i + 1] = static_cast<float>(p.y);
+        }
+        SDL_Color color{static_cast<Uint8>((q.rgb >> 16) & 0xFF), static_cast<Uint8>((q.rgb >> 8) & 0xFF),
+                        static_cast<Uint8>(q.rgb & 0xFF), static_cast<Uint8>(std::lround(q.alpha * alpha * 255.0))};
+        BlendMode mode = state.blendMode == BlendMode::Normal || state.blendMode == BlendMode::Auto ? q.blendMode
+                                                                                                     : state.blendMode;
+        addQuad(t, xy, q.uv, color, mode);
+    }
+}
+
 bool Renderer::pushClipRect(const Rectangle& outputRect) {
+    if (recording_ != nullptr) return true;
     long l = std::lround(outputRect.left()), t = std::lround(outputRect.top());
     long r = std::lround(outputRect.right()), b = std::lround(outputRect.bottom());
     if (!clips_.empty()) {
@@ -168,6 +220,7 @@ bool Renderer::pushClipRect(const Rectangle& outputRect) {
 }
 
 void Renderer::popClipRect() {
+    if (recording_ != nullptr) return;
     if (clips_.empty()) return;
     flush();
     clips_.pop_back();

@@ -25,6 +25,18 @@ class TextureSource;
 
 class Renderer {
 public:
+    // One quad as recorded for a static batch: its corners in the recording's space (top left, top
+    // right, bottom left, bottom right), its texture region and its colour. No texture source: a plain
+    // rectangle.
+    struct RecordedQuad {
+        std::shared_ptr<TextureSource> source;
+        float xy[8];
+        float uv[4];
+        std::uint32_t rgb;
+        float alpha;
+        BlendMode blendMode;
+    };
+
     struct Stats {
         int drawCalls = 0;
         int quads = 0;
@@ -60,6 +72,14 @@ public:
     // Sends the pending batch.
     void flush();
 
+    // --- Static batches (a flattened Sprite) ---
+    // Between these two calls drawing goes into out instead of the target (recordings nest); clip
+    // rectangles are not applied.
+    void beginRecording(std::vector<RecordedQuad>& out);
+    void endRecording();
+    // Draws recorded quads with their recording space mapped to output pixels by state.
+    void drawRecorded(const std::vector<RecordedQuad>& quads, const RenderState& state);
+
     // The device lost its textures: every upload is dropped and redone on next use.
     void invalidateTextures();
     // Called by TextureSource when it uploads to this renderer.
@@ -82,6 +102,8 @@ private:
     SDL_Texture* batchTexture_ = nullptr;
     BlendMode batchBlend_ = BlendMode::Normal;
     std::vector<SDL_Rect> clips_;
+    std::vector<RecordedQuad>* recording_ = nullptr;
+    std::vector<std::vector<RecordedQuad>*> outerRecordings_;
     Stats stats_;
 };
 

@@ -15,13 +15,28 @@ DisplayObject* Sprite::hitTest(const Point& localPoint) {
     return DisplayObjectContainer::hitTest(localPoint);
 }
 
-void Sprite::render(Renderer& renderer, const RenderState& state) {
-    if (!clipRect_) {
+void Sprite::renderContent(Renderer& renderer, const RenderState& state) {
+    if (!flattened_) {
         renderChildren(renderer, state);
         return;
     }
+    if (!recorded_) {
+        RenderState own{Matrix(), 1.0, BlendMode::Normal};
+        renderer.beginRecording(batch_);
+        renderChildren(renderer, own);
+        renderer.endRecording();
+        recorded_ = true;
+    }
+    renderer.drawRecorded(batch_, state);
+}
+
+void Sprite::render(Renderer& renderer, const RenderState& state) {
+    if (!clipRect_) {
+        renderContent(renderer, state);
+        return;
+    }
     if (!renderer.pushClipRect(state.matrix.transformRect(*clipRect_))) return;  // nothing visible
-    renderChildren(renderer, state);
+    renderContent(renderer, state);
     renderer.popClipRect();
 }
 

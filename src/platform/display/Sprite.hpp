@@ -1,8 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/display/DisplayObjectContainer.hpp"
+#include "platform/display/Renderer.hpp"
 
 namespace quorvale::platform {
 
@@ -16,11 +18,23 @@ public:
     const std::optional<Rectangle>& clipRect() const { return clipRect_; }
     void setClipRect(std::optional<Rectangle> rect) { clipRect_ = rect; }
 
-    // Marks the subtree as static content. Drawing is batched the same either way, so this only
-    // records the wish; callers may rely on the flag.
-    void flatten() { flattened_ = true; }
-    void unflatten() { flattened_ = false; }
+    // Freezes the subtree into one static batch: the next draw records the children's quads once, in
+    // the sprite's own space, and from then on every draw sends the recording without visiting the
+    // children. Changes below the sprite do not show until flatten() is called again (which records
+    // anew) or unflatten(). Clip rectangles inside a flattened sprite are not applied; its own is.
+    void flatten() {
+        flattened_ = true;
+        recorded_ = false;
+        batch_.clear();
+    }
+    void unflatten() {
+        flattened_ = false;
+        recorded_ = false;
+        batch_.clear();
+    }
     bool isFlattened() const { return flattened_; }
+    // The quads of the static batch (empty before its first draw).
+    std::size_t batchSize() const { return batch_.size(); }
 
     Rectangle boundsIn(const Matrix& toTarget) const override;
     DisplayObject* hitTest(const Point& localPoint) override;
@@ -31,8 +45,12 @@ public:
     bool setTweenProperty(const std::string& name, double value) override;
 
 private:
+    void renderContent(Renderer& renderer, const RenderState& state);
+
     std::optional<Rectangle> clipRect_;
     bool flattened_ = false;
+    bool recorded_ = false;
+    std::vector<Renderer::RecordedQuad> batch_;
 };
 
 }  // namespace quorvale::platform

@@ -12,6 +12,7 @@
 #include "platform/Runtime.hpp"
 #include "platform/display/DisplayEvent.hpp"
 #include "platform/display/Image.hpp"
+#include "platform/display/ParticleSystem.hpp"
 #include "platform/display/Quad.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/display/Stage.hpp"
@@ -296,4 +297,80 @@ TEST_F(DisplayRender, TextFieldDrawsItsGlyphs) {
     EXPECT_EQ(f.at(14, 4), 0xFF00FF00u);  // second A at 7 + 4
     EXPECT_EQ(f.at(3, 0), 0xFF0000FFu);   // yoffset 1
     EXPECT_EQ(f.at(20, 4), 0xFF0000FFu);  // the bullet is not in the font
+}
+
+TEST_F(DisplayRender, FlattenedSpriteDrawsItsRecordingUntilFlattenedAgain) {
+    auto batch = stage->addChild(std::make_shared<Sprite>());
+    auto red = batch->addChild(std::make_shared<Image>(solid(20, 20, 0xFFFF0000)));
+    auto green = batch->addChild(std::make_shared<Image>(solid(20, 20, 0xFF00FF00)));
+    green->setPosition(40, 0);
+    red->setScaleX(-1);  // mirrored about its anchor: drawn from x = -20 to 0 inside the sprite
+    batch->setPosition(50, 30);
+    batch->flatten();
+    {
+        Frame f = frame();
+        EXPECT_TRUE(near(f.at(40, 40), 0xFFFF0000));
+        EXPECT_TRUE(near(f.at(95, 40), 0xFF00FF00));
+        EXPECT_TRUE(near(f.at(60, 40), 0xFF0000FF));
+    }
+    EXPECT_EQ(batch->batchSize(), 2u);
+
+    // The children are frozen in the batch; the sprite itself still moves, scales and fades.
+    green->setPosition(0, 100);
+    batch->setX(60);
+    {
+        Frame f = frame();
+        EXPECT_TRUE(near(f.at(105, 40), 0xFF00FF00));
+        EXPECT_TRUE(near(f.at(50, 40), 0xFFFF0000));
+    }
+    batch->setAlpha(0);
+    EXPECT_TRUE(near(frame().at(105, 40), 0xFF0000FF));
+    batch->setAlpha(1);
+
+    batch->flatten();  // records anew
+    {
+        Frame f = frame();
+        EXPECT_TRUE(near(f.at(105, 40), 0xFF0000FF));
+        EXPECT_TRUE(near(f.at(50, 40), 0xFFFF0000));
+    }
+    batch->unflatten();
+    green->setPosition(40, 0);
+    EXPECT_TRUE(near(frame().at(105, 40), 0xFF00FF00));
+    EXPECT_EQ(batch->batchSize(), 0u);
+}
+
+TEST_F(DisplayRender, FlattenedLevelOfManyTilesGoesOutInOneDrawCall) {
+    auto tile = solid(8, 8, 0xFFFFFF00);
+    auto batch = stage->addChild(std::make_shared<Sprite>());
+    for (int i = 0; i < 100; ++i) {
+        auto image = batch->addChild(std::make_shared<Image>(tile));
+        image->setPosition((i % 25) * 8, (i / 25) * 8);
+    }
+    batch->flatten();
+    window->renderFrame();
+    EXPECT_EQ(window->renderer().stats().quads, 100);
+    EXPECT_EQ(window->renderer().stats().drawCalls, 1);
+    EXPECT_TRUE(near(frame().at(199, 31), 0xFFFFFF00));
+}
+
+TEST_F(DisplayRender, ParticlesDrawTintedQuadsOfTheirTexture) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(R"(<particleEmitterConfig>
+      <maxParticles value="1"/> <particleLifeSpan value="10"/> <speed value="0"/>
+      <startParticleSize value="20"/> <finishParticleSize value="20"/>
+      <startColor red="1" green="0" blue="0" alpha="1"/> <finishColor red="1" green="0" blue="0" alpha="1"/>
+      </particleEmitterConfig>)"));
+    auto config = ParticleConfig::fromXml(doc);
+    ASSERT_TRUE(config);
+    auto system = stage->addChild(std::make_shared<ParticleSystem>(*config, solid(10, 10, 0xFFFFFFFF)));
+    system->setPosition(100, 0);
+    system->setEmitterPosition(0, 50);
+    system->setEmissionRate(10);
+    system->start();
+    system->advanceTime(0.5);
+    ASSERT_EQ(system->numParticles(), 1);
+    Frame f = frame();
+    EXPECT_TRUE(near(f.at(100, 50), 0xFFFF0000));  // a 20-point quad centred on the emitter
+    EXPECT_TRUE(near(f.at(108, 58), 0xFFFF0000));
+    EXPECT_TRUE(near(f.at(115, 50), 0xFF0000FF));
 }

@@ -1,0 +1,23 @@
+#include "view/BaseShortEffect.hpp"
+
+#include "platform/display/DisplayObjectContainer.hpp"
+#include "view/ShortEffectsEvent.hpp"
+
+namespace quorvale::view {
+
+void BaseShortEffect::initialize(std::shared_ptr<platform::DisplayObjectContainer> container, double xX, double yY,
+                                 const ViewContext& context) {
+    container_ = std::move(container);
+    context_ = context;
+    _xX = xX;
+    _yY = yY;
+}
+
+void BaseShortEffect::finish() {
+    finished_ = true;
+    dispatchEventWith(ShortEffectsEvent::ANIMATION_FINISHED, false, ShortEffectFinishedData{this});
+}
+
+void BaseShortEffect::destroy() { container_.reset(); }
+
+}  // namespace quorvale::view

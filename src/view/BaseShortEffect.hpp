@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/EventDispatcher.hpp"
+#include "view/ViewContext.hpp"
+
+namespace quorvale::platform {
+class DisplayObjectContainer;
+}
+
+namespace quorvale::view {
+
+// A one-off animation laid over the level at a point of a container; it reports its end with
+// "ShortEffectsEvent.animationFinished".
+class BaseShortEffect : public platform::EventDispatcher {
+public:
+    ~BaseShortEffect() override = default;
+
+    virtual void initialize(std::shared_ptr<platform::DisplayObjectContainer> container, double xX, double yY,
+                            const ViewContext& context);
+    virtual void start() = 0;
+    bool finished() const { return finished_; }
+    virtual void destroy();
+
+protected:
+    void finish();
+
+    std::shared_ptr<platform::DisplayObjectContainer> container_;
+    ViewContext context_;
+    double _xX = 0;
+    double _yY = 0;
+    bool finished_ = false;
+};
+
+}  // namespace quorvale::view

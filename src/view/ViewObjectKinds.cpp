@@ -1,0 +1,20 @@
+#include "view/ViewObjectKinds.hpp"
+
+#include "engine/entities/Lantern.hpp"
+#include "engine/entities/Monster.hpp"
+#include "engine/vevad/Vevad.hpp"
+#include "view/PlaceholderViewObject.hpp"
+#include "view/StaticAnimatedViewObject.hpp"
+
+namespace quorvale::view {
+
+ViewObjectKinds ViewObjectKinds::placeholders() {
+    ViewObjectKinds kinds;
+    kinds.lantern = [](engine::Lantern& lantern) { return std::make_shared<PlaceholderViewObject>(lantern); };
+    kinds.shadow = [](engine::Shadow& shadow) { return std::make_shared<StaticAnimatedViewObject>(shadow); };
+    kinds.monster = [](engine::Monster& monster) { return std::make_shared<PlaceholderViewObject>(monster); };
+    kinds.vevad = [](engine::Vevad& vevad) { return std::make_shared<PlaceholderViewObject>(vevad); };
+    return kinds;
+}
+
+}  // namespace quorvale::view

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine/IWorldView.hpp"
+#include "engine/core/Random.hpp"
+#include "platform/display/Point.hpp"
+#include "view/ViewContext.hpp"
+#include "view/ViewObjectKinds.hpp"
+
+namespace quorvale::platform {
+class DisplayObjectContainer;
+class ParticleSystem;
+class Sprite;
+}  // namespace quorvale::platform
+
+namespace quorvale::view {
+
+class BaseShortEffect;
+class BaseViewObject;
+class Camera;
+class DynamicViewObject;
+class GateViewObject;
+class PlatformViewObject;
+class StaticAnimatedViewObject;
+
+// Draws one running level: five named layers in the container the engine gives (the level
+// controller's layer, which it keeps owning: the view empties it at the end and never disposes it),
+// the tiled background baked with the decoration and platform pictures into one static batch, one view
+// object per entity, the camera, pick-up bursts and sounds, culling and score pop-ups. It reads the
+// model and never changes it.
+//
+// "worldviewevent.ready" is sent exactly once, when every crate view has its movie or has found that
+// it cannot get one; without crates, or with movies answered at once, it comes inside runWorld(),
+// possibly before the ninja view and the camera exist.
+class WorldView final : public engine::IWorldView {
+public:
+    WorldView(engine::WorldModel& model, std::shared_ptr<platform::DisplayObjectContainer> container, ViewContext context,
+              ViewObjectKinds kinds = ViewObjectKinds::placeholders());
+    ~WorldView() override;
+
+    // A factory for the engine: one WorldView per level on this context (a null random source is
+    // replaced by a seeded one of the view's own; the constants are the engine's).
+    static engine::WorldViewFactory factory(ViewContext context, ViewObjectKinds kinds = ViewObjectKinds::placeholders());
+
+    void initialize(int userGlobalLevelIndex) override;
+    void runWorld() override;
+    void render() override;
+    void pause(bool state) override;
+    void gameComplete() override;
+    void gameContinue() override;
+    void darkBG(bool state) override;
+    void drawReceivePoints(double value, const engine::Vec2& position) override;
+    void destroy() override;
+
+    // The background theme of a level: "1" for global indexes 0 to 19, "3" for 20 to 39, "2" after;
+    // for the platform texture "platform5a", the empty text (it is used without a theme).
+    static std::string getAssetsIndexAccordingToLevel(int globalLevelIndex, const std::string& platformTexture = {});
+
+    const std::shared_ptr<platform::DisplayObjectContainer>& container() const { return container_; }
+    std::shared_ptr<platform::Sprite> layer(const std::string& name) const;
+    Camera* camera() const { return camera_.get(); }
+    const std::vector<std::shared_ptr<DynamicViewObject>>& dynamicViews() const { return dynamicList_; }
+    const std::vector<std::shared_ptr<StaticAnimatedViewObject>>& shadowViews() const { return shadowViews_; }
+    const std::vector<std::shared_ptr<PlatformViewObject>>& platformViews() const { return platformViews_; }
+    const std::shared_ptr<GateViewObject>& gateView() const { return gateView_; }
+    const std::shared_ptr<DynamicViewObject>& vevadView() const { return vevadView_; }
+    // The pick-up bursts (asset scale 2 only): "gem", "scroll", "hourglass".
+    std::shared_ptr<platform::ParticleSystem> pickupParticles(const std::string& type) const;
+    std::size_t livePopUps() const { return popUps_ ? popUps_->size() : 0; }
+    bool popUpListExists() const { return popUps_.has_value(); }
+    int waitingCrates() const { return waitingCrates_; }
+    bool readySent() const { return readySent_; }
+    bool isGameComplete() const { return gameCompleteFlag_; }
+    double cullWidth() const { return cameraViewWidth_; }
+    double cullHeight() const { return cameraViewHeight_; }
+
+private:
+    void buildLayers();
+    void buildViews();
+    void buildCrates();
+    void drawBackground();
+    void createCamera();
+    void addToDynamicList(const std::shared_ptr<DynamicViewObject>& view);
+    void onCrateAnswered(BaseViewObject* crate);
+    void sendReady();
+    void hideNotVisibleObject(BaseViewObject& view, int ninjaX, int ninjaY);
+    void onDieAnimComplete(const std::shared_ptr<DynamicViewObject>& view, const std::string& type);
+    void checkProcessParticles(const std::string& type, double x, double y);
+    platform::Point cameraTarget() const;
+    void retire(std::shared_ptr<platform::EventDispatcher> object);
+
+    engine::WorldModel* model_;
+    std::shared_ptr<platform::DisplayObjectContainer> container_;
+    ViewContext context_;
+    ViewObjectKinds kinds_;
+    engine::SeededRandom ownRandom_;
+    std::map<std::string, std::shared_ptr<platform::Sprite>> layers_;
+    std::vector<std::string> layerOrder_;
+    std::unique_ptr<Camera> camera_;
+    std::shared_ptr<DynamicViewObject> vevadView_;
+    std::shared_ptr<GateViewObject> gateView_;
+    std::vector<std::shared_ptr<PlatformViewObject>> platformViews_;
+    std::vector<std::shared_ptr<DynamicViewObject>> dynamicList_;
+    std::vector<std::shared_ptr<StaticAnimatedViewObject>> shadowViews_;
+    std::size_t numShadows_ = 0;
+    std::optional<std::vector<std::shared_ptr<BaseShortEffect>>> popUps_;
+    std::map<std::string, std::shared_ptr<platform::ParticleSystem>> pickupParticles_;
+    std::shared_ptr<platform::Sprite> particlesLayer_;
+    std::shared_ptr<platform::Sprite> shadowParticlesLayer_;
+    // Objects taken out during one of their own callbacks, released at the next render.
+    std::vector<std::shared_ptr<platform::EventDispatcher>> retired_;
+    double screenScale_ = 1;
+    bool particles_ = false;
+    int userGlobalLevelIndex_ = 0;
+    int waitingCrates_ = 0;
+    bool readySent_ = false;
+    double cameraViewWidth_ = 0;
+    double cameraViewHeight_ = 0;
+    bool gameCompleteFlag_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace quorvale::view
