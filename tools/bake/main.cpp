@@ -94,6 +94,10 @@
 
 namespace fs = std::filesystem;
 
+// Fontconfig, which librsvg uses to draw the text of our SVGs, keeps its caches for the life of the
+// process; the sanitizer build would report them as leaks of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 int main(int argc, char** argv) {
     using namespace quorvale::bake;
     if (argc != 3) {
