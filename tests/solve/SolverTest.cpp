@@ -1,0 +1,154 @@
+// The solver: it finds runs that a fresh simulation replays to the gate, on the shipped levels and on
+// small made-up ones; the same level and seed give the same run; a level that cannot be won ends in
+// "not found" within the candidate budget.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "LevelValidator.hpp"
+#include "Solver.hpp"
+#include "engine/world/WorldModel.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quorvale::engine::RunFile;
+using quorvale::engine::Simulation;
+using quorvale::solve::Move;
+using quorvale::solve::SolveOptions;
+using quorvale::solve::SolveResult;
+using quorvale::solve::Solver;
+
+const fs::path kBaked = QUORVALE_BAKED_CONTENT;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A one-location level: a flat floor `width` wide (a multiple of 240), the ninja at startX and the gate
+// near the right end.
+std::string level(const std::string& children, int width = 960, int startX = 40) {
+    const std::string w = std::to_string(width);
+    std::string text = R"(<level startLocationId="main"><location id="main">
+<physics width=")" + w + R"(" height="480" cameraW="640" cameraH="360">
+)";
+    for (int x = 0; x < width; x += 240) text += R"(<platform id="5a" x=")" + std::to_string(x) + R"(" y="400"/>)" "\n";
+    return text + R"(<vevad x=")" + std::to_string(startX) + R"(" y="352"/>
+<gate x=")" + std::to_string(width - 100) + R"(" y="310"/>
+<fallDeathArea box="0,470,)" + w + R"(,10"/>
+)" + children + "\n</physics></location></level>\n";
+}
+
+struct SolverTest : ::testing::Test {
+    static inline pugi::xml_document config;
+
+    static void SetUpTestSuite() {
+        const std::string text = quorvale::validate::readConfigText(kBaked / "assets/config/gameConfig.xml");
+        ASSERT_TRUE(config.load_buffer(text.data(), text.size()));
+    }
+
+    // Replays the found run from its text, as a run file read back from disk would be.
+    static Simulation& replay(Simulation& simulation, const std::string& levelText, const SolveResult& result) {
+        std::string error;
+        const auto run = RunFile::parse(result.run.text(), error);
+        EXPECT_TRUE(run) << error;
+        EXPECT_TRUE(simulation.load(config, levelText, *run, error)) << error;
+        simulation.play();
+        return simulation;
+    }
+};
+
+TEST_F(SolverTest, FindsARunThatReplaysToTheGateOnEveryShippedTestLevel) {
+    for (const char* name : {"floor1/test01", "floor1/test02", "floor1/test03"}) {
+        SCOPED_TRACE(name);
+        const std::string text = readFile(kBaked / "assets/levels" / (std::string(name) + ".xml"));
+        ASSERT_FALSE(text.empty());
+        const SolveResult result = Solver(config, name, text).solve({});
+        ASSERT_TRUE(result.found()) << result.summary();
+        EXPECT_EQ(result.run.level, name);
+        EXPECT_EQ(result.run.checksum, RunFile::checksumOf(text));
+        EXPECT_EQ(result.run.ticks, result.outcome.gateTick + SolveOptions{}.gateMargin);
+
+        Simulation simulation;
+        const auto& outcome = replay(simulation, text, result).outcome();
+        EXPECT_TRUE(outcome.reachedGate()) << outcome.text();
+        EXPECT_EQ(outcome.gateTick, result.outcome.gateTick);
+        EXPECT_EQ(outcome.gems, outcome.gemsTotal);
+    }
+}
+
+TEST_F(SolverTest, ATinyLevelIsWonByOneRunToTheRight) {
+    const std::string text = level(R"(<gem x="200" y="366"/>)", 480);
+    const SolveResult result = Solver(config, "made/tiny", text).solve({});
+    ASSERT_TRUE(result.found()) << result.summary();
+    // Whatever else the search tried, the shortened run keeps one move: the one that sets off right.
+    ASSERT_EQ(std::count_if(result.moves.begin(), result.moves.end(), [](Move m) { return m != Move::Wait; }), 1);
+    EXPECT_TRUE(result.moves[0] == Move::RunRight || result.moves[0] == Move::LeapRight)
+        << quorvale::solve::moveName(result.moves[0]);
+    Simulation simulation;
+    const auto& outcome = replay(simulation, text, result).outcome();
+    EXPECT_TRUE(outcome.reachedGate()) << outcome.text();
+    EXPECT_EQ(outcome.gems, 1);
+}
+
+TEST_F(SolverTest, TheSameLevelAndSeedGiveTheSameRun) {
+    const std::string text = readFile(kBaked / "assets/levels/floor1/test02.xml");
+    SolveOptions options;
+    options.seed = 7;
+    const SolveResult first = Solver(config, "floor1/test02", text).solve(options);
+    const SolveResult second = Solver(config, "floor1/test02", text).solve(options);
+    ASSERT_TRUE(first.found()) << first.summary();
+    EXPECT_EQ(first.run.seed, 7u);
+    EXPECT_EQ(first.run.text(), second.run.text());
+    EXPECT_EQ(first.candidates, second.candidates);
+}
+
+TEST_F(SolverTest, CollectingEverythingFetchesTheScrollAndHourglassOffThePath) {
+    // Both lie behind the ninja: the plain solve runs right past the gem to the gate without them.
+    const std::string text = level(R"(<gem x="600" y="366"/>
+<scroll x="120" y="366"/>
+<hourglass x="240" y="362"/>)", 960, 420);
+    SolveOptions options;
+    const SolveResult plain = Solver(config, "made/behind", text).solve(options);
+    ASSERT_TRUE(plain.found()) << plain.summary();
+    EXPECT_EQ(plain.outcome.scrolls, 0);
+
+    options.collectEverything = true;
+    const SolveResult everything = Solver(config, "made/behind", text).solve(options);
+    ASSERT_TRUE(everything.found()) << everything.summary();
+    Simulation simulation;
+    replay(simulation, text, everything);
+    EXPECT_TRUE(simulation.outcome().reachedGate()) << simulation.outcome().text();
+    EXPECT_EQ(simulation.outcome().scrolls, 1);
+    EXPECT_TRUE(simulation.engine().model()->hourglasses().empty());
+}
+
+TEST_F(SolverTest, AGemSealedInWallsEndsInNotFoundWithinTheBudget) {
+    // Floor below, walls either side, a lid on top: the gem can be seen and never reached, so the gate
+    // never opens. The validator has nothing against it.
+    const std::string text = level(R"(<platform id="w1" x="560" y="160"/>
+<platform id="w1" x="680" y="160"/>
+<platform id="5a" x="500" y="130"/>
+<gem x="620" y="366"/>)");
+    EXPECT_TRUE(quorvale::validate::LevelValidator(config).checkLevelText("sealed", text).empty());
+    SolveOptions options;
+    options.maxCandidates = 400;
+    const SolveResult result = Solver(config, "made/sealed", text).solve(options);
+    EXPECT_EQ(result.status, SolveResult::Status::OutOfBudget) << result.summary();
+    EXPECT_EQ(result.candidates, 400);
+    EXPECT_TRUE(result.run.events.empty());
+}
+
+TEST_F(SolverTest, ALevelThatCannotBeLoadedIsReported) {
+    const SolveResult result = Solver(config, "made/broken", "<level><location>").solve({});
+    EXPECT_EQ(result.status, SolveResult::Status::Unplayable);
+    EXPECT_NE(result.error.find("not valid XML"), std::string::npos) << result.error;
+}
+
+}  // namespace

@@ -1,0 +1,366 @@
+#include "Solver.hpp"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "engine/vevad/Vevad.hpp"
+#include "engine/world/WorldModel.hpp"
+
+namespace quorvale::solve {
+
+using engine::RunEvent;
+using engine::RunFile;
+using engine::Simulation;
+using engine::SimulationOutcome;
+
+namespace {
+
+constexpr double kSwipeStrength = 20;  // past the ninja's walking strength: a run
+// Progress weights: a pick-up outweighs any distance, a pulled switch or a weapon in hand a short one.
+constexpr double kTargetWeight = 1e6;
+constexpr double kSwitchWeight = 2000;
+constexpr double kWeaponWeight = 1000;
+// Once the ninja has touched the gate, a replay plays on at most this long for the outcome.
+constexpr long kGateTicks = 600;
+
+struct MoveGestures {
+    const char* name;
+    bool press;         // a press first (and a lift last)
+    const char* swipe;  // the swipe's key; nullptr for none
+};
+
+// Indexed by Move.
+constexpr std::array<MoveGestures, kMoveCount> kMoves = {{
+    {"wait", false, nullptr},
+    {"run right", true, "right"},
+    {"run left", true, "left"},
+    {"jump", true, "top"},
+    {"jump right", true, "top_right"},
+    {"jump left", true, "top_left"},
+    {"leap right", false, "top_right"},
+    {"leap left", false, "top_left"},
+    {"stop", true, nullptr},
+    {"drop", true, "bottom"},
+}};
+
+const MoveGestures& gesturesFor(Move move) { return kMoves[static_cast<std::size_t>(move)]; }
+
+// A leaner move with the same effect in most places, tried when a found run is made shorter.
+std::optional<Move> leaner(Move move) {
+    if (move == Move::JumpRight) return Move::LeapRight;
+    if (move == Move::JumpLeft) return Move::LeapLeft;
+    return std::nullopt;
+}
+
+engine::Vec2 center(const engine::Rect& box) { return {box.x + box.width / 2, box.y + box.height / 2}; }
+
+long cell(double value, double size) { return static_cast<long>(std::floor(value / size)); }
+
+// What the de-duplication compares: the ninja's place, motion and contact, the controls' state, and
+// which pick-ups, switches, crates and monsters are left. Two candidates of one decision point (and so
+// of one tick) with equal keys are taken to play on alike.
+using StateKey = std::array<long, 17>;
+
+// The places of what is left of a list, folded into one number.
+template <class T>
+long leftOf(const std::vector<T*>& list) {
+    std::uint64_t hash = 0xcbf29ce484222325ull ^ list.size();
+    for (const T* entity : list) {
+        for (double v : {entity->position().x, entity->position().y}) {
+            hash ^= static_cast<std::uint64_t>(static_cast<long>(std::floor(v)));
+            hash *= 0x100000001b3ull;
+        }
+    }
+    return static_cast<long>(hash >> 1);
+}
+
+struct Probe {
+    enum class Fate { Alive, Won, Lost };
+    Fate fate = Fate::Lost;
+    long gateTick = -1;
+    double score = 0;
+    StateKey key{};
+};
+
+// One search: the level, the run every candidate is built on, and the counters.
+class Search {
+public:
+    Search(const pugi::xml_node& config, const std::string& levelText, RunFile base, const SolveOptions& options)
+        : config_(config), levelText_(levelText), base_(std::move(base)), options_(options) {
+        simulationOptions_.timeLimit = options.timeLimit;
+    }
+
+    // A fresh simulation of a run; nullptr (and the reason) when the level cannot be played.
+    std::unique_ptr<Simulation> load(const RunFile& run, std::string& error) const {
+        auto simulation = std::make_unique<Simulation>();
+        if (!simulation->load(config_, levelText_, run, error, simulationOptions_)) return nullptr;
+        return simulation;
+    }
+
+    RunFile runOf(const std::vector<Move>& moves) const {
+        RunFile run = base_;
+        run.events = gesturesOf(moves, options_.decisionTicks);
+        return run;
+    }
+
+    // Won: at the gate, and with everything collected when that is asked for.
+    bool won(Simulation& simulation) const {
+        if (!simulation.outcome().reachedGate()) return false;
+        if (!options_.collectEverything) return true;
+        engine::WorldModel& model = *simulation.engine().model();
+        return model.gems().empty() && model.scrolls().empty() && model.hourglasses().empty();
+    }
+
+    // Plays the moves from the start to untilTick (on to the outcome once the ninja touched the gate) and
+    // judges the state reached.
+    Probe probe(const std::vector<Move>& moves, long untilTick) {
+        ++candidates;
+        Probe probe;
+        std::string error;
+        const auto simulation = load(runOf(moves), error);
+        if (!simulation) return probe;
+        const engine::Vevad* vevad = simulation->engine().model()->vevad();
+        while (simulation->tick() < untilTick && simulation->step()) {
+        }
+        for (long extra = 0; vevad->reachedExit && extra < kGateTicks && simulation->step(); ++extra) {
+        }
+        if (simulation->outcome().reachedGate()) {
+            if (won(*simulation)) {
+                probe.fate = Probe::Fate::Won;
+                probe.gateTick = simulation->outcome().gateTick;
+            }
+            return probe;
+        }
+        if (simulation->tick() < untilTick || vevad->dying() || vevad->dead()) return probe;
+        probe.fate = Probe::Fate::Alive;
+        judge(*simulation, probe);
+        return probe;
+    }
+
+    // Replays a run from its file form, as quorvale-sim would.
+    bool verify(const RunFile& run, SimulationOutcome& outcome, std::string& error) const {
+        const auto simulation = load(run, error);
+        if (!simulation) return false;
+        outcome = simulation->play();
+        if (won(*simulation)) return true;
+        error = "the found run did not win on its replay";
+        return false;
+    }
+
+    long candidates = 0;
+
+private:
+    void judge(Simulation& simulation, Probe& probe) const {
+        engine::PlatformerEngine& engine = simulation.engine();
+        engine::WorldModel& model = *engine.model();
+        const engine::Vevad& vevad = *model.vevad();
+
+        std::vector<const engine::WorldEntity*> targets(model.gems().begin(), model.gems().end());
+        if (options_.collectEverything) {
+            targets.insert(targets.end(), model.scrolls().begin(), model.scrolls().end());
+            targets.insert(targets.end(), model.hourglasses().begin(), model.hourglasses().end());
+        }
+        const engine::Vec2 at = center(vevad.bounds());
+        double nearest = std::numeric_limits<double>::infinity();
+        for (const engine::WorldEntity* target : targets) {
+            const engine::Vec2 there = center(target->bounds());
+            nearest = std::min(nearest, std::hypot(there.x - at.x, there.y - at.y));
+        }
+        if (targets.empty() && model.gate()) {
+            const engine::Vec2 gate = center(model.gate()->bounds());
+            nearest = std::hypot(gate.x - at.x, gate.y - at.y);
+        }
+        if (!std::isfinite(nearest)) nearest = 0;
+        const engine::WeaponBase* weapon = vevad.currentWeapon();
+        probe.score = -kTargetWeight * static_cast<double>(targets.size()) -
+                      kSwitchWeight * static_cast<double>(model.switchers().size()) +
+                      (weapon && weapon->strikes > 0 ? kWeaponWeight : 0) - nearest;
+
+        const auto contact = vevad.collisionCurrent();
+        const double vy = vevad.velocityY();
+        const long flags = (vevad.onLantern ? 1 : 0) | (vevad.insideShadow() ? 2 : 0) | (engine.upPressed() ? 4 : 0) |
+                           (engine.downPressed() ? 8 : 0) | (vevad.freezed() ? 16 : 0) |
+                           (vevad.invulnerable ? 32 : 0) | (vevad.justCollidedWithShadow ? 64 : 0) |
+                           (vevad.justCollidedWithLantern ? 128 : 0) | (vevad.currentShadow() ? 256 : 0);
+        probe.key = {cell(vevad.position().x, options_.cellSize),
+                     cell(vevad.position().y, options_.cellSize),
+                     vy > 0 ? 1 : (vy < 0 ? -1 : 0),
+                     contact ? static_cast<long>(*contact) : -1,
+                     static_cast<long>(vevad.positionStateId()),
+                     engine.keyPressed(),
+                     static_cast<long>(vevad.movingDirection),
+                     static_cast<long>(vevad.facing()),
+                     flags,
+                     leftOf(model.gems()),
+                     leftOf(model.scrolls()),
+                     leftOf(model.hourglasses()),
+                     leftOf(model.switchers()),
+                     leftOf(model.crates()),
+                     leftOf(model.monsters()),
+                     weapon ? weapon->strikes : -1,
+                     static_cast<long>(vevad.weapons().size())};
+    }
+
+    pugi::xml_node config_;
+    const std::string& levelText_;
+    RunFile base_;
+    SolveOptions options_;
+    Simulation::Options simulationOptions_;
+};
+
+struct Candidate {
+    std::vector<Move> moves;
+    Probe probe;
+};
+
+}  // namespace
+
+std::string_view moveName(Move move) { return gesturesFor(move).name; }
+
+std::vector<RunEvent> gesturesOf(const std::vector<Move>& moves, int decisionTicks) {
+    std::vector<RunEvent> events;
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const MoveGestures& g = gesturesFor(moves[i]);
+        long tick = static_cast<long>(i) * decisionTicks;
+        const auto add = [&](RunEvent::Kind kind) {
+            RunEvent& e = events.emplace_back();
+            e.tick = tick++;
+            e.kind = kind;
+        };
+        if (g.press) add(RunEvent::Kind::Press);
+        if (g.swipe) {
+            add(RunEvent::Kind::Swipe);
+            events.back().direction = g.swipe;
+            events.back().strength = kSwipeStrength;
+        }
+        if (g.press) add(RunEvent::Kind::Lift);
+    }
+    return events;
+}
+
+std::string SolveResult::summary() const {
+    std::ostringstream out;
+    switch (status) {
+        case Status::Found: out << "found a run to the gate at tick " << outcome.gateTick; break;
+        case Status::Exhausted: out << "no run found: every candidate died or ran out of time"; break;
+        case Status::OutOfBudget: out << "no run found within the candidate budget"; break;
+        case Status::OutOfTime: out << "no run found within the time budget"; break;
+        case Status::Unplayable: return "the level cannot be played: " + error;
+    }
+    out << " (" << candidates << " candidates, " << depth << " decision points";
+    if (simplifications) out << ", " << simplifications << " replays to shorten it";
+    out << ")";
+    return out.str();
+}
+
+Solver::Solver(const pugi::xml_node& gameConfig, std::string levelName, std::string levelText)
+    : config_(gameConfig), levelName_(std::move(levelName)), levelText_(std::move(levelText)) {}
+
+SolveResult Solver::solve(const SolveOptions& options) const {
+    SolveResult result;
+    RunFile base;
+    base.level = levelName_;
+    base.checksum = RunFile::checksumOf(levelText_);
+    base.seed = options.seed;
+    Search search(config_, levelText_, base, options);
+    {
+        const auto loaded = search.load(base, result.error);
+        if (!loaded) return result;
+    }
+    if (options.decisionTicks < 3 || options.beamWidth < 1 || !(options.cellSize > 0)) {
+        result.error = "decision points need 3 ticks, the beam a candidate and the cells a size";
+        return result;
+    }
+
+    const auto started = std::chrono::steady_clock::now();
+    const auto outOfTime = [&] {
+        return options.maxSeconds > 0 &&
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() > options.maxSeconds;
+    };
+    const long tickLimit = std::min(RunFile::kMaxTicks, static_cast<long>(std::ceil(options.timeLimit / Simulation::kTickSeconds)));
+    const long depthLimit = std::max(1L, tickLimit / options.decisionTicks);
+
+    std::vector<Candidate> beam(1);
+    std::optional<Candidate> winner;
+    result.status = SolveResult::Status::Exhausted;
+    for (long depth = 0; depth < depthLimit && !winner; ++depth) {
+        result.depth = static_cast<int>(depth + 1);
+        const long untilTick = (depth + 1) * options.decisionTicks;
+        std::vector<Candidate> children;
+        children.reserve(beam.size() * kMoveCount);
+        for (const Candidate& parent : beam) {
+            for (int m = 0; m < kMoveCount; ++m) {
+                if (search.candidates >= options.maxCandidates) {
+                    result.status = SolveResult::Status::OutOfBudget;
+                    break;
+                }
+                if (outOfTime()) {
+                    result.status = SolveResult::Status::OutOfTime;
+                    break;
+                }
+                Candidate child{parent.moves, {}};
+                child.moves.push_back(static_cast<Move>(m));
+                child.probe = search.probe(child.moves, untilTick);
+                if (child.probe.fate == Probe::Fate::Won &&
+                    (!winner || child.probe.gateTick < winner->probe.gateTick))
+                    winner = child;
+                if (child.probe.fate == Probe::Fate::Alive) children.push_back(std::move(child));
+            }
+            if (result.status != SolveResult::Status::Exhausted) break;
+        }
+        if (winner || result.status != SolveResult::Status::Exhausted) break;
+
+        std::stable_sort(children.begin(), children.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.probe.score > b.probe.score; });
+        std::set<StateKey> seen;
+        beam.clear();
+        for (Candidate& child : children) {
+            if (static_cast<int>(beam.size()) == options.beamWidth) break;
+            if (seen.insert(child.probe.key).second) beam.push_back(std::move(child));
+        }
+        if (beam.empty()) break;
+    }
+    result.candidates = search.candidates;
+    if (!winner) return result;
+
+    // Shorter: from the last move back, each move that the win does not need becomes a wait (or a leaner
+    // move); trailing waits go.
+    std::vector<Move> moves = winner->moves;
+    long gateTick = winner->probe.gateTick;
+    const long settle = static_cast<long>(moves.size()) * options.decisionTicks + kGateTicks;
+    for (std::size_t i = moves.size(); i-- > 0;) {
+        if (moves[i] == Move::Wait) continue;
+        const Move kept = moves[i];
+        for (std::optional<Move> trial : {std::optional<Move>(Move::Wait), leaner(kept)}) {
+            if (!trial) continue;
+            moves[i] = *trial;
+            const Probe probe = search.probe(moves, settle);
+            ++result.simplifications;
+            if (probe.fate == Probe::Fate::Won) {
+                gateTick = probe.gateTick;
+                break;
+            }
+            moves[i] = kept;
+        }
+    }
+    while (!moves.empty() && moves.back() == Move::Wait) moves.pop_back();
+
+    RunFile run = search.runOf(moves);
+    run.ticks = std::min(RunFile::kMaxTicks, gateTick + options.gateMargin);
+    if (!search.verify(run, result.outcome, result.error)) {
+        result.status = SolveResult::Status::Unplayable;
+        return result;
+    }
+    result.status = SolveResult::Status::Found;
+    result.run = std::move(run);
+    result.moves = std::move(moves);
+    return result;
+}
+
+}  // namespace quorvale::solve
