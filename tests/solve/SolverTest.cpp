@@ -69,7 +69,9 @@ TEST_F(SolverTest, FindsARunThatReplaysToTheGateOnEveryShippedTestLevel) {
         SCOPED_TRACE(name);
         const std::string text = readFile(kBaked / "assets/levels" / (std::string(name) + ".xml"));
         ASSERT_FALSE(text.empty());
-        const SolveResult result = Solver(config, name, text).solve({});
+        SolveOptions options;
+        options.threads = 4;
+        const SolveResult result = Solver(config, name, text).solve(options);
         ASSERT_TRUE(result.found()) << result.summary();
         EXPECT_EQ(result.run.level, name);
         EXPECT_EQ(result.run.checksum, RunFile::checksumOf(text));
@@ -97,16 +99,20 @@ TEST_F(SolverTest, ATinyLevelIsWonByOneRunToTheRight) {
     EXPECT_EQ(outcome.gems, 1);
 }
 
-TEST_F(SolverTest, TheSameLevelAndSeedGiveTheSameRun) {
+TEST_F(SolverTest, TheSameLevelAndSeedGiveTheSameRunOnAnyNumberOfThreads) {
+    // The level with a monster and a weapon: the engine's random source plays its part.
     const std::string text = readFile(kBaked / "assets/levels/floor1/test02.xml");
     SolveOptions options;
     options.seed = 7;
     const SolveResult first = Solver(config, "floor1/test02", text).solve(options);
+    options.threads = 4;
     const SolveResult second = Solver(config, "floor1/test02", text).solve(options);
+    const SolveResult third = Solver(config, "floor1/test02", text).solve(options);
     ASSERT_TRUE(first.found()) << first.summary();
     EXPECT_EQ(first.run.seed, 7u);
     EXPECT_EQ(first.run.text(), second.run.text());
     EXPECT_EQ(first.candidates, second.candidates);
+    EXPECT_EQ(second.run.text(), third.run.text());
 }
 
 TEST_F(SolverTest, CollectingEverythingFetchesTheScrollAndHourglassOffThePath) {
@@ -115,6 +121,7 @@ TEST_F(SolverTest, CollectingEverythingFetchesTheScrollAndHourglassOffThePath) {
 <scroll x="120" y="366"/>
 <hourglass x="240" y="362"/>)", 960, 420);
     SolveOptions options;
+    options.threads = 4;
     const SolveResult plain = Solver(config, "made/behind", text).solve(options);
     ASSERT_TRUE(plain.found()) << plain.summary();
     EXPECT_EQ(plain.outcome.scrolls, 0);

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "engine/vevad/Vevad.hpp"
 #include "engine/world/WorldModel.hpp"
@@ -119,8 +122,7 @@ public:
 
     // Plays the moves from the start to untilTick (on to the outcome once the ninja touched the gate) and
     // judges the state reached.
-    Probe probe(const std::vector<Move>& moves, long untilTick) {
-        ++candidates;
+    Probe probe(const std::vector<Move>& moves, long untilTick) const {
         Probe probe;
         std::string error;
         const auto simulation = load(runOf(moves), error);
@@ -152,8 +154,6 @@ public:
         error = "the found run did not win on its replay";
         return false;
     }
-
-    long candidates = 0;
 
 private:
     void judge(Simulation& simulation, Probe& probe) const {
@@ -219,6 +219,39 @@ struct Candidate {
     Probe probe;
 };
 
+// Probes every candidate, on up to `threads` threads: each probe plays in its own simulation and writes
+// only its own candidate, so the results do not depend on the threads. False when stop() said so
+// before every candidate was probed.
+template <class Stop, class Play>
+bool probeAll(std::vector<Candidate>& candidates, int threads, const Stop& stop, const Play& play) {
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stopped{false};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto work = [&] {
+        try {
+            for (std::size_t i; !stopped && (i = next.fetch_add(1)) < candidates.size();) {
+                if (stop()) {
+                    stopped = true;
+                    break;
+                }
+                play(candidates[i]);
+            }
+        } catch (...) {
+            const std::lock_guard lock(failureLock);
+            if (!failure) failure = std::current_exception();
+            stopped = true;
+        }
+    };
+    const std::size_t workers = std::min(static_cast<std::size_t>(std::max(1, threads)), candidates.size());
+    std::vector<std::thread> pool;
+    for (std::size_t t = 1; t < workers; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool) thread.join();
+    if (failure) std::rethrow_exception(failure);
+    return !stopped;
+}
+
 }  // namespace
 
 std::string_view moveName(Move move) { return gesturesFor(move).name; }
@@ -283,50 +316,56 @@ SolveResult Solver::solve(const SolveOptions& options) const {
         return options.maxSeconds > 0 &&
                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() > options.maxSeconds;
     };
-    const long tickLimit = std::min(RunFile::kMaxTicks, static_cast<long>(std::ceil(options.timeLimit / Simulation::kTickSeconds)));
+    const long tickLimit =
+        std::min(RunFile::kMaxTicks, static_cast<long>(std::ceil(options.timeLimit / Simulation::kTickSeconds)));
     const long depthLimit = std::max(1L, tickLimit / options.decisionTicks);
 
     std::vector<Candidate> beam(1);
-    std::optional<Candidate> winner;
+    const Candidate* winner = nullptr;
+    std::vector<Candidate> children;
     result.status = SolveResult::Status::Exhausted;
-    for (long depth = 0; depth < depthLimit && !winner; ++depth) {
+    for (long depth = 0; depth < depthLimit; ++depth) {
         result.depth = static_cast<int>(depth + 1);
-        const long untilTick = (depth + 1) * options.decisionTicks;
-        std::vector<Candidate> children;
-        children.reserve(beam.size() * kMoveCount);
+        children.clear();
         for (const Candidate& parent : beam) {
             for (int m = 0; m < kMoveCount; ++m) {
-                if (search.candidates >= options.maxCandidates) {
-                    result.status = SolveResult::Status::OutOfBudget;
-                    break;
-                }
-                if (outOfTime()) {
-                    result.status = SolveResult::Status::OutOfTime;
-                    break;
-                }
-                Candidate child{parent.moves, {}};
+                Candidate& child = children.emplace_back(Candidate{parent.moves, {}});
                 child.moves.push_back(static_cast<Move>(m));
-                child.probe = search.probe(child.moves, untilTick);
-                if (child.probe.fate == Probe::Fate::Won &&
-                    (!winner || child.probe.gateTick < winner->probe.gateTick))
-                    winner = child;
-                if (child.probe.fate == Probe::Fate::Alive) children.push_back(std::move(child));
             }
-            if (result.status != SolveResult::Status::Exhausted) break;
         }
-        if (winner || result.status != SolveResult::Status::Exhausted) break;
+        const long room = options.maxCandidates - result.candidates;
+        const bool cut = static_cast<long>(children.size()) > room;
+        if (cut) children.resize(static_cast<std::size_t>(std::max(0L, room)));
+        const long untilTick = (depth + 1) * options.decisionTicks;
+        if (!probeAll(children, options.threads, outOfTime,
+                      [&](Candidate& child) { child.probe = search.probe(child.moves, untilTick); })) {
+            result.status = SolveResult::Status::OutOfTime;
+            break;
+        }
+        result.candidates += static_cast<long>(children.size());
 
-        std::stable_sort(children.begin(), children.end(),
-                         [](const Candidate& a, const Candidate& b) { return a.probe.score > b.probe.score; });
+        for (const Candidate& child : children)
+            if (child.probe.fate == Probe::Fate::Won && (!winner || child.probe.gateTick < winner->probe.gateTick))
+                winner = &child;
+        if (winner) break;
+        if (cut) {
+            result.status = SolveResult::Status::OutOfBudget;
+            break;
+        }
+
+        std::vector<Candidate*> alive;
+        for (Candidate& child : children)
+            if (child.probe.fate == Probe::Fate::Alive) alive.push_back(&child);
+        std::stable_sort(alive.begin(), alive.end(),
+                         [](const Candidate* a, const Candidate* b) { return a->probe.score > b->probe.score; });
         std::set<StateKey> seen;
         beam.clear();
-        for (Candidate& child : children) {
+        for (Candidate* child : alive) {
             if (static_cast<int>(beam.size()) == options.beamWidth) break;
-            if (seen.insert(child.probe.key).second) beam.push_back(std::move(child));
+            if (seen.insert(child->probe.key).second) beam.push_back(std::move(*child));
         }
         if (beam.empty()) break;
     }
-    result.candidates = search.candidates;
     if (!winner) return result;
 
     // Shorter: from the last move back, each move that the win does not need becomes a wait (or a leaner

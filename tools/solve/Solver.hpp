@@ -50,6 +50,8 @@ struct SolveOptions {
     // ...or after this many seconds of wall time (0: no limit). Only the candidate budget keeps the
     // answer the same on every machine: this one is a safety stop, and a search it stops fails.
     double maxSeconds = 0;
+    // Threads that play candidates at once; the answer is the same for any number.
+    int threads = 1;
     // Ticks the written run plays past the gate.
     long gateMargin = 30;
 };

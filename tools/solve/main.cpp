@@ -1,5 +1,5 @@
 // quorvale-solve LEVEL --out RUN [--all-gems] [--seed N] [--time S] [--budget SECONDS]
-//                [--budget-candidates N] [--beam W] [--step K] [--level NAME]
+//                [--budget-candidates N] [--beam W] [--step K] [--jobs N] [--level NAME]
 //
 // Searches the gestures of a winning run of a level headless and writes it as a run file (see
 // RunFile.hpp), replayed and verified first. Exits 0 with the run written, 1 when no run was found within
@@ -16,11 +16,13 @@
 //                        options always give the same run
 //   --budget SECONDS     a wall-time safety stop (600): a search it stops fails
 //   --beam W, --step K   candidates kept per decision point (48), ticks between decision points (8)
+//   --jobs N             threads that play candidates (one a core); the run is the same for any N
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <limits>
 #include <string>
+#include <thread>
 
 #include "LevelValidator.hpp"
 #include "Solver.hpp"
@@ -36,7 +38,7 @@ namespace {
 int usage(const std::string& why) {
     std::cerr << "quorvale-solve: " << why
               << "\nusage: quorvale-solve LEVEL --out RUN [--all-gems] [--seed N] [--time S] [--budget SECONDS]"
-                 " [--budget-candidates N] [--beam W] [--step K] [--level NAME]\n";
+                 " [--budget-candidates N] [--beam W] [--step K] [--jobs N] [--level NAME]\n";
     return 2;
 }
 
@@ -67,6 +69,7 @@ int main(int argc, char** argv) {
     std::string levelName;
     SolveOptions options;
     options.maxSeconds = 600;
+    options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         long value = 0;
@@ -93,6 +96,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--beam" && hasValue) {
             if (!wholeNumber(argv[++i], 1, 10000, value)) return usage("--beam takes a count");
             options.beamWidth = static_cast<int>(value);
+        } else if (arg == "--jobs" && hasValue) {
+            if (!wholeNumber(argv[++i], 1, 256, value)) return usage("--jobs takes a count");
+            options.threads = static_cast<int>(value);
         } else if (arg == "--step" && hasValue) {
             if (!wholeNumber(argv[++i], 3, 120, value)) return usage("--step takes 3 to 120 ticks");
             options.decisionTicks = static_cast<int>(value);
