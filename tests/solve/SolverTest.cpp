@@ -136,7 +136,24 @@ TEST_F(SolverTest, CollectingEverythingFetchesTheScrollAndHourglassOffThePath) {
     EXPECT_TRUE(simulation.engine().model()->hourglasses().empty());
 }
 
-TEST_F(SolverTest, AGemSealedInWallsEndsInNotFoundWithinTheBudget) {
+TEST_F(SolverTest, AGemHighUpBehindTheStartIsReachedByAWayRound) {
+    // Right above the start as the crow flies, but only the stairs on the right lead up to it: going
+    // nearer first leads nowhere.
+    const std::string text = level(R"(<platform id="3" x="700" y="320"/>
+<platform id="3" x="520" y="240"/>
+<platform id="3" x="340" y="160"/>
+<platform id="4" x="100" y="80"/>
+<gem x="140" y="42"/>)",
+                                   1200);
+    SolveOptions options;
+    options.threads = 4;
+    const SolveResult result = Solver(config, "made/stairs", text).solve(options);
+    ASSERT_TRUE(result.found()) << result.summary();
+    Simulation simulation;
+    EXPECT_TRUE(replay(simulation, text, result).outcome().reachedGate()) << simulation.outcome().text();
+}
+
+TEST_F(SolverTest, AGemSealedInWallsEndsInNotFound) {
     // Floor below, walls either side, a lid on top: the gem can be seen and never reached, so the gate
     // never opens. The validator has nothing against it.
     const std::string text = level(R"(<platform id="w1" x="560" y="160"/>
@@ -144,12 +161,29 @@ TEST_F(SolverTest, AGemSealedInWallsEndsInNotFoundWithinTheBudget) {
 <platform id="5a" x="500" y="130"/>
 <gem x="620" y="366"/>)");
     EXPECT_TRUE(quorvale::validate::LevelValidator(config).checkLevelText("sealed", text).empty());
-    SolveOptions options;
-    options.maxCandidates = 400;
-    const SolveResult result = Solver(config, "made/sealed", text).solve(options);
-    EXPECT_EQ(result.status, SolveResult::Status::OutOfBudget) << result.summary();
-    EXPECT_EQ(result.candidates, 400);
-    EXPECT_TRUE(result.run.events.empty());
+    struct Case {
+        const char* name;
+        long maxCandidates;
+        long stallTicks;
+        SolveResult::Status expected;
+    };
+    const Case cases[] = {
+        {"the candidate budget runs out", 400, SolveOptions{}.stallTicks, SolveResult::Status::OutOfBudget},
+        // Every footing around the box is found early; then nothing new turns up.
+        {"the search stalls", SolveOptions{}.maxCandidates, 160, SolveResult::Status::Stalled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolveOptions options;
+        options.threads = 4;
+        options.maxCandidates = c.maxCandidates;
+        options.stallTicks = c.stallTicks;
+        const SolveResult result = Solver(config, "made/sealed", text).solve(options);
+        EXPECT_EQ(result.status, c.expected) << result.summary();
+        EXPECT_LE(result.candidates, c.maxCandidates);
+        if (c.expected == SolveResult::Status::OutOfBudget) EXPECT_EQ(result.candidates, c.maxCandidates);
+        EXPECT_TRUE(result.run.events.empty());
+    }
 }
 
 TEST_F(SolverTest, ALevelThatCannotBeLoadedIsReported) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -83,12 +84,30 @@ long leftOf(const std::vector<T*>& list) {
     return static_cast<long>(hash >> 1);
 }
 
+// Where a candidate is, coarsely, what holds it and what it has taken: the search counts its visits to
+// each place. Only a place with a footing counts as found: a ninja in the air is on its way elsewhere
+// (often to a fall past the level's edge).
+using Place = std::array<long, 4>;
+constexpr long kInTheAir = 0;
+
+long footing(const engine::Vevad& vevad) {
+    if (vevad.onLantern) return 3;
+    if (vevad.insideShadow()) return 4;
+    switch (vevad.collisionCurrent().value_or(engine::Contact::None)) {
+        case engine::Contact::Down: return 1;
+        case engine::Contact::Left:
+        case engine::Contact::Right: return 2;
+        default: return kInTheAir;
+    }
+}
+
 struct Probe {
     enum class Fate { Alive, Won, Lost };
     Fate fate = Fate::Lost;
     long gateTick = -1;
     double score = 0;
     StateKey key{};
+    Place place{};
 };
 
 // One search: the level, the run every candidate is built on, and the counters.
@@ -188,6 +207,9 @@ private:
                            (engine.downPressed() ? 8 : 0) | (vevad.freezed() ? 16 : 0) |
                            (vevad.invulnerable ? 32 : 0) | (vevad.justCollidedWithShadow ? 64 : 0) |
                            (vevad.justCollidedWithLantern ? 128 : 0) | (vevad.currentShadow() ? 256 : 0);
+        const long taken = leftOf(model.gems()) ^ (leftOf(model.scrolls()) << 1) ^ (leftOf(model.hourglasses()) << 2) ^
+                           (leftOf(model.switchers()) << 3) ^ (leftOf(model.crates()) << 4);
+        probe.place = {cell(at.x, options_.placeSize), cell(at.y, options_.placeSize), footing(vevad), taken};
         probe.key = {cell(vevad.position().x, options_.cellSize),
                      cell(vevad.position().y, options_.cellSize),
                      vy > 0 ? 1 : (vy < 0 ? -1 : 0),
@@ -282,6 +304,7 @@ std::string SolveResult::summary() const {
     switch (status) {
         case Status::Found: out << "found a run to the gate at tick " << outcome.gateTick; break;
         case Status::Exhausted: out << "no run found: every candidate died or ran out of time"; break;
+        case Status::Stalled: out << "no run found: no new place was reached for a while"; break;
         case Status::OutOfBudget: out << "no run found within the candidate budget"; break;
         case Status::OutOfTime: out << "no run found within the time budget"; break;
         case Status::Unplayable: return "the level cannot be played: " + error;
@@ -306,7 +329,7 @@ SolveResult Solver::solve(const SolveOptions& options) const {
         const auto loaded = search.load(base, result.error);
         if (!loaded) return result;
     }
-    if (options.decisionTicks < 3 || options.beamWidth < 1 || !(options.cellSize > 0)) {
+    if (options.decisionTicks < 3 || options.beamWidth < 1 || !(options.cellSize > 0) || !(options.placeSize > 0)) {
         result.error = "decision points need 3 ticks, the beam a candidate and the cells a size";
         return result;
     }
@@ -323,6 +346,8 @@ SolveResult Solver::solve(const SolveOptions& options) const {
     std::vector<Candidate> beam(1);
     const Candidate* winner = nullptr;
     std::vector<Candidate> children;
+    std::map<Place, long> visits;
+    long lastDiscovery = 0;
     result.status = SolveResult::Status::Exhausted;
     for (long depth = 0; depth < depthLimit; ++depth) {
         result.depth = static_cast<int>(depth + 1);
@@ -353,18 +378,37 @@ SolveResult Solver::solve(const SolveOptions& options) const {
             break;
         }
 
+        // The next beam: the best by progress, then the explorers, the distinct states in the places the
+        // search has visited least (the best first among equals), which get it past a pick-up that
+        // is near as the crow flies but reached by a way round.
         std::vector<Candidate*> alive;
         for (Candidate& child : children)
             if (child.probe.fate == Probe::Fate::Alive) alive.push_back(&child);
         std::stable_sort(alive.begin(), alive.end(),
                          [](const Candidate* a, const Candidate* b) { return a->probe.score > b->probe.score; });
         std::set<StateKey> seen;
+        std::vector<Candidate*> distinct;
+        for (Candidate* child : alive)
+            if (seen.insert(child->probe.key).second) distinct.push_back(child);
+        const std::size_t width = static_cast<std::size_t>(options.beamWidth);
+        const std::size_t explorers = std::min(width, static_cast<std::size_t>(options.explorers));
+        const std::size_t leaders = std::min(distinct.size(), width - explorers);
+        const auto visitsOf = [&](const Candidate* c) {
+            const auto at = visits.find(c->probe.place);
+            return at == visits.end() ? 0L : at->second;
+        };
+        std::stable_sort(distinct.begin() + static_cast<std::ptrdiff_t>(leaders), distinct.end(),
+                         [&](const Candidate* a, const Candidate* b) { return visitsOf(a) < visitsOf(b); });
+        for (const Candidate* child : alive)
+            if (visits[child->probe.place]++ == 0 && child->probe.place[2] != kInTheAir) lastDiscovery = depth;
+
         beam.clear();
-        for (Candidate* child : alive) {
-            if (static_cast<int>(beam.size()) == options.beamWidth) break;
-            if (seen.insert(child->probe.key).second) beam.push_back(std::move(*child));
-        }
+        for (std::size_t i = 0; i < distinct.size() && i < width; ++i) beam.push_back(std::move(*distinct[i]));
         if (beam.empty()) break;
+        if ((depth - lastDiscovery) * options.decisionTicks >= options.stallTicks) {
+            result.status = SolveResult::Status::Stalled;
+            break;
+        }
     }
     if (!winner) return result;
 

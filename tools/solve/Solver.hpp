@@ -45,6 +45,12 @@ struct SolveOptions {
     int beamWidth = 48;
     // Positions closer than this (world units) count as the same state.
     double cellSize = 8;
+    // Of the beam, the candidates chosen for the places least visited rather than for progress.
+    int explorers = 16;
+    // The side of the places whose visits are counted (world units; the ninja is about 56 wide).
+    double placeSize = 48;
+    // The search stops when no candidate found a new footing (or took something) for this many ticks.
+    long stallTicks = 600;
     // The search gives up after simulating this many candidates...
     long maxCandidates = 2'000'000;
     // ...or after this many seconds of wall time (0: no limit). Only the candidate budget keeps the
@@ -60,6 +66,7 @@ struct SolveResult {
     enum class Status {
         Found,
         Exhausted,    // every candidate died or timed out
+        Stalled,      // no new place was reached for stallTicks
         OutOfBudget,  // the candidate budget was spent
         OutOfTime,    // the wall-time safety stop
         Unplayable,   // the level cannot be loaded (see error)

@@ -1,5 +1,5 @@
 // quorvale-solve LEVEL --out RUN [--all-gems] [--seed N] [--time S] [--budget SECONDS]
-//                [--budget-candidates N] [--beam W] [--step K] [--jobs N] [--level NAME]
+//                [--budget-candidates N] [--beam W] [--explorers N] [--step K] [--jobs N] [--level NAME]
 //
 // Searches the gestures of a winning run of a level headless and writes it as a run file (see
 // RunFile.hpp), replayed and verified first. Exits 0 with the run written, 1 when no run was found within
@@ -16,6 +16,7 @@
 //                        options always give the same run
 //   --budget SECONDS     a wall-time safety stop (600): a search it stops fails
 //   --beam W, --step K   candidates kept per decision point (48), ticks between decision points (8)
+//   --explorers N        of the beam, the candidates kept for the places least visited (16)
 //   --jobs N             threads that play candidates (one a core); the run is the same for any N
 #include <cstdlib>
 #include <filesystem>
@@ -38,7 +39,7 @@ namespace {
 int usage(const std::string& why) {
     std::cerr << "quorvale-solve: " << why
               << "\nusage: quorvale-solve LEVEL --out RUN [--all-gems] [--seed N] [--time S] [--budget SECONDS]"
-                 " [--budget-candidates N] [--beam W] [--step K] [--jobs N] [--level NAME]\n";
+                 " [--budget-candidates N] [--beam W] [--explorers N] [--step K] [--jobs N] [--level NAME]\n";
     return 2;
 }
 
@@ -96,6 +97,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--beam" && hasValue) {
             if (!wholeNumber(argv[++i], 1, 10000, value)) return usage("--beam takes a count");
             options.beamWidth = static_cast<int>(value);
+        } else if (arg == "--explorers" && hasValue) {
+            if (!wholeNumber(argv[++i], 0, 10000, value)) return usage("--explorers takes a count");
+            options.explorers = static_cast<int>(value);
         } else if (arg == "--jobs" && hasValue) {
             if (!wholeNumber(argv[++i], 1, 256, value)) return usage("--jobs takes a count");
             options.threads = static_cast<int>(value);
