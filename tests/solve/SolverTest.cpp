@@ -181,7 +181,9 @@ TEST_F(SolverTest, AGemSealedInWallsEndsInNotFound) {
         const SolveResult result = Solver(config, "made/sealed", text).solve(options);
         EXPECT_EQ(result.status, c.expected) << result.summary();
         EXPECT_LE(result.candidates, c.maxCandidates);
-        if (c.expected == SolveResult::Status::OutOfBudget) EXPECT_EQ(result.candidates, c.maxCandidates);
+        if (c.expected == SolveResult::Status::OutOfBudget) {
+            EXPECT_EQ(result.candidates, c.maxCandidates);
+        }
         EXPECT_TRUE(result.run.events.empty());
     }
 }
