@@ -170,7 +170,7 @@ public:
         if (!simulation) return false;
         outcome = simulation->play();
         if (won(*simulation)) return true;
-        error = "the found run did not win on its replay";
+        error = "the replay ended: " + outcome.text();
         return false;
     }
 
@@ -308,6 +308,7 @@ std::string SolveResult::summary() const {
         case Status::OutOfBudget: out << "no run found within the candidate budget"; break;
         case Status::OutOfTime: out << "no run found within the time budget"; break;
         case Status::Unplayable: return "the level cannot be played: " + error;
+        case Status::Unverified: return "the run found did not win on its replay: the engine is not deterministic";
     }
     out << " (" << candidates << " candidates, " << depth << " decision points";
     if (simplifications) out << ", " << simplifications << " replays to shorten it";
@@ -437,7 +438,7 @@ SolveResult Solver::solve(const SolveOptions& options) const {
     RunFile run = search.runOf(moves);
     run.ticks = std::min(RunFile::kMaxTicks, gateTick + options.gateMargin);
     if (!search.verify(run, result.outcome, result.error)) {
-        result.status = SolveResult::Status::Unplayable;
+        result.status = SolveResult::Status::Unverified;
         return result;
     }
     result.status = SolveResult::Status::Found;

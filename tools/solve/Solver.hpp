@@ -70,6 +70,7 @@ struct SolveResult {
         OutOfBudget,  // the candidate budget was spent
         OutOfTime,    // the wall-time safety stop
         Unplayable,   // the level cannot be loaded (see error)
+        Unverified,   // the run found did not win when replayed from its file form: the engine's fault
     };
     Status status = Status::Unplayable;
     engine::RunFile run;  // when found: the run, replayed and verified
