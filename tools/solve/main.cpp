@@ -18,7 +18,9 @@
 //   --beam W, --step K   candidates kept per decision point (48), ticks between decision points (8)
 //   --explorers N        of the beam, the candidates kept for the places least visited (16)
 //   --jobs N             threads that play candidates (one a core); the run is the same for any N
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <iostream>
 #include <limits>
@@ -71,41 +73,40 @@ int main(int argc, char** argv) {
     SolveOptions options;
     options.maxSeconds = 600;
     options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // The options that take a whole number: the name, the range, and where it goes.
+    struct NumberOption {
+        const char* name;
+        long min;
+        long max;
+        std::function<void(long)> set;
+    };
+    const NumberOption numbers[] = {
+        {"--seed", 0, std::numeric_limits<long>::max(), [&](long v) { options.seed = static_cast<std::uint64_t>(v); }},
+        {"--time", 1, 600, [&](long v) { options.timeLimit = static_cast<int>(v); }},
+        {"--budget", 1, 86400, [&](long v) { options.maxSeconds = static_cast<double>(v); }},
+        {"--budget-candidates", 1, 1'000'000'000, [&](long v) { options.maxCandidates = v; }},
+        {"--beam", 1, 10000, [&](long v) { options.beamWidth = static_cast<int>(v); }},
+        {"--explorers", 0, 10000, [&](long v) { options.explorers = static_cast<int>(v); }},
+        {"--jobs", 1, 256, [&](long v) { options.threads = static_cast<int>(v); }},
+        {"--step", 3, 120, [&](long v) { options.decisionTicks = static_cast<int>(v); }},
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        long value = 0;
         const bool hasValue = i + 1 < argc;
-        if (arg == "--all-gems") {
+        const auto number = std::find_if(std::begin(numbers), std::end(numbers),
+                                         [&](const NumberOption& o) { return arg == o.name; });
+        if (number != std::end(numbers) && hasValue) {
+            long value = 0;
+            if (!wholeNumber(argv[++i], number->min, number->max, value))
+                return usage(arg + " takes a whole number from " + std::to_string(number->min) + " to " +
+                             std::to_string(number->max));
+            number->set(value);
+        } else if (arg == "--all-gems") {
             options.collectEverything = true;
         } else if (arg == "--out" && hasValue) {
             outPath = argv[++i];
         } else if (arg == "--level" && hasValue) {
             levelName = argv[++i];
-        } else if (arg == "--seed" && hasValue) {
-            if (!wholeNumber(argv[++i], 0, std::numeric_limits<long>::max(), value)) return usage("--seed takes a whole number");
-            options.seed = static_cast<std::uint64_t>(value);
-        } else if (arg == "--time" && hasValue) {
-            if (!wholeNumber(argv[++i], 1, 600, value))
-                return usage("--time takes whole seconds, at most ten minutes");
-            options.timeLimit = static_cast<int>(value);
-        } else if (arg == "--budget" && hasValue) {
-            if (!wholeNumber(argv[++i], 1, 86400, value)) return usage("--budget takes whole seconds");
-            options.maxSeconds = static_cast<double>(value);
-        } else if (arg == "--budget-candidates" && hasValue) {
-            if (!wholeNumber(argv[++i], 1, 1'000'000'000, value)) return usage("--budget-candidates takes a count");
-            options.maxCandidates = value;
-        } else if (arg == "--beam" && hasValue) {
-            if (!wholeNumber(argv[++i], 1, 10000, value)) return usage("--beam takes a count");
-            options.beamWidth = static_cast<int>(value);
-        } else if (arg == "--explorers" && hasValue) {
-            if (!wholeNumber(argv[++i], 0, 10000, value)) return usage("--explorers takes a count");
-            options.explorers = static_cast<int>(value);
-        } else if (arg == "--jobs" && hasValue) {
-            if (!wholeNumber(argv[++i], 1, 256, value)) return usage("--jobs takes a count");
-            options.threads = static_cast<int>(value);
-        } else if (arg == "--step" && hasValue) {
-            if (!wholeNumber(argv[++i], 3, 120, value)) return usage("--step takes 3 to 120 ticks");
-            options.decisionTicks = static_cast<int>(value);
         } else if (arg.rfind("--", 0) == 0) {
             return usage("unknown option " + arg + (hasValue ? "" : " (or its value is missing)"));
         } else if (levelPath.empty()) {
