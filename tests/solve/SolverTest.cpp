@@ -100,15 +100,23 @@ TEST_F(SolverTest, ATinyLevelIsWonByOneRunToTheRight) {
 }
 
 TEST_F(SolverTest, TheSameLevelAndSeedGiveTheSameRunOnAnyNumberOfThreads) {
-    // The level with a monster and a weapon: the engine's random source plays its part.
-    const std::string text = readFile(kBaked / "assets/levels/floor1/test02.xml");
+    // A crate with a club and a monster pacing before the gem: weapons, kills and the engine's random
+    // source all play their part.
+    std::string path;
+    for (int x = 440; x < 560; x += 4) path += std::to_string(x) + ",360|";
+    for (int x = 560; x > 440; x -= 4) path += std::to_string(x) + ",360|";
+    path.pop_back();
+    const std::string text = level(R"(<crate x="200" y="360"><params swords="sword_hit_club"/></crate>
+<monster type="0" x="440" y="360"><movement>)" + path + R"(</movement></monster>
+<gem x="700" y="366"/>)");
     SolveOptions options;
     options.seed = 7;
-    const SolveResult first = Solver(config, "floor1/test02", text).solve(options);
+    const SolveResult first = Solver(config, "made/guard", text).solve(options);
     options.threads = 4;
-    const SolveResult second = Solver(config, "floor1/test02", text).solve(options);
-    const SolveResult third = Solver(config, "floor1/test02", text).solve(options);
+    const SolveResult second = Solver(config, "made/guard", text).solve(options);
+    const SolveResult third = Solver(config, "made/guard", text).solve(options);
     ASSERT_TRUE(first.found()) << first.summary();
+    EXPECT_EQ(first.outcome.kills, 1);
     EXPECT_EQ(first.run.seed, 7u);
     EXPECT_EQ(first.run.text(), second.run.text());
     EXPECT_EQ(first.candidates, second.candidates);
