@@ -111,6 +111,8 @@ TEST_F(SolverTest, TheSameLevelAndSeedGiveTheSameRunOnAnyNumberOfThreads) {
 <gem x="700" y="366"/>)");
     SolveOptions options;
     options.seed = 7;
+    options.beamWidth = 16;  // a narrow search is as deterministic and a third of the work
+    options.explorers = 4;
     const SolveResult first = Solver(config, "made/guard", text).solve(options);
     options.threads = 4;
     const SolveResult second = Solver(config, "made/guard", text).solve(options);

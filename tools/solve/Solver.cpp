@@ -304,7 +304,7 @@ std::string SolveResult::summary() const {
     switch (status) {
         case Status::Found: out << "found a run to the gate at tick " << outcome.gateTick; break;
         case Status::Exhausted: out << "no run found: every candidate died or ran out of time"; break;
-        case Status::Stalled: out << "no run found: no new place was reached for a while"; break;
+        case Status::Stalled: out << "no run found: no new footing was found for a while"; break;
         case Status::OutOfBudget: out << "no run found within the candidate budget"; break;
         case Status::OutOfTime: out << "no run found within the time budget"; break;
         case Status::Unplayable: return "the level cannot be played: " + error;

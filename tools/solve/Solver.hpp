@@ -66,7 +66,7 @@ struct SolveResult {
     enum class Status {
         Found,
         Exhausted,    // every candidate died or timed out
-        Stalled,      // no new place was reached for stallTicks
+        Stalled,      // no new footing was found for stallTicks
         OutOfBudget,  // the candidate budget was spent
         OutOfTime,    // the wall-time safety stop
         Unplayable,   // the level cannot be loaded (see error)
@@ -88,8 +88,10 @@ struct SolveResult {
 
 // Finds a run that wins a level by a beam search over moves: every decision point extends each kept
 // candidate by every move, plays each extension from the start in a fresh simulation (the engine cannot
-// be copied), and keeps the best few distinct states by progress. Nothing in the choices reads the
-// clock, so the same level, seed and options always give the same run.
+// be copied), and keeps a few distinct states: most by progress (pick-ups taken, then the distance to
+// the nearest one left or to the open gate), the explorers by the places least visited. The run found
+// is shortened (moves it does not need become waits) and verified by a replay of its file form. Nothing
+// in the choices reads the clock, so the same level, seed and options always give the same run.
 class Solver {
 public:
     // gameConfig must outlive the solver. levelName is the name written into the run.
