@@ -4,7 +4,7 @@
 
 namespace quorvale::platform {
 
-ListenerToken EventDispatcher::nextToken_ = 1;
+std::atomic<ListenerToken> EventDispatcher::nextToken_{1};
 
 EventDispatcher::~EventDispatcher() {
     if (!listeners_) return;
@@ -34,7 +34,7 @@ bool EventDispatcher::addEventListener(const std::string& type, const void* owne
 }
 
 ListenerToken EventDispatcher::addEventListener(const std::string& type, Listener listener) {
-    ListenerToken token = nextToken_++;
+    ListenerToken token = nextToken_.fetch_add(1, std::memory_order_relaxed);
     add(type, nullptr, 0, token, std::move(listener));
     return token;
 }

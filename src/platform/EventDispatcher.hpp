@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -90,7 +91,8 @@ private:
     bool deliver(Event& event);
 
     std::shared_ptr<Listeners> listeners_;  // made with the first listener
-    static ListenerToken nextToken_;
+    // Shared by every dispatcher; engines on several threads (the solver) take tokens at once.
+    static std::atomic<ListenerToken> nextToken_;
 };
 
 }  // namespace quorvale::platform
