@@ -22,36 +22,7 @@
 #include "engine/world/WorldModel.hpp"
 #include "platform/Juggler.hpp"
 
-namespace {
-
-std::atomic<std::uint64_t> allocations{0};
-
-}  // namespace
-
-// The replaced operators pair malloc with free themselves; the compiler cannot see that through the
-// new/delete names.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "CountingAllocator.hpp"
 
 namespace {
 
@@ -171,12 +142,12 @@ void BM_CollisionPass(benchmark::State& state) {
         crowd.step();
         crowd.manager.processCollisions();
     }
-    const std::uint64_t before = allocations.load();
+    const std::uint64_t before = bench::allocations.load();
     for (auto _ : state) {
         crowd.step();
         crowd.manager.processCollisions();
     }
-    const std::uint64_t made = allocations.load() - before;
+    const std::uint64_t made = bench::allocations.load() - before;
     state.counters["allocs_per_pass"] =
         benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
     state.counters["platforms"] = static_cast<double>(crowd.model.platforms().size());
@@ -191,7 +162,7 @@ void BM_PlatformQuery(benchmark::State& state) {
     const Rect base = crowd.model.vevad()->bounds();
     double x = 200;
     std::size_t contacts = 0;
-    const std::uint64_t before = allocations.load();
+    const std::uint64_t before = bench::allocations.load();
     for (auto _ : state) {
         x = x > 11000 ? 200 : x + 5;
         const ContactList found = crowd.collisions.getCollisions(
@@ -199,7 +170,7 @@ void BM_PlatformQuery(benchmark::State& state) {
         contacts += found.size();
         benchmark::DoNotOptimize(found.data());
     }
-    const std::uint64_t made = allocations.load() - before;
+    const std::uint64_t made = bench::allocations.load() - before;
     state.counters["allocs_per_query"] =
         benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
     state.counters["contacts_per_query"] =

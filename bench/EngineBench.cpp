@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "CountingAllocator.hpp"
 #include "app/storage/TEAEncryption.hpp"
 #include "engine/headless/Simulation.hpp"
 #include "engine/level/LevelConfig.hpp"
@@ -27,8 +28,6 @@
 
 namespace {
 
-std::atomic<long long> allocations{0};
-
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
@@ -37,16 +36,6 @@ std::string readFile(const std::filesystem::path& path) {
 }
 
 }  // namespace
-
-// Every allocation of the program goes through here (the matching deletes below free it).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -84,14 +73,20 @@ void loadConfig(pugi::xml_document& config) {
     config.load_string(text.c_str());
 }
 
-void BM_EngineTick(benchmark::State& state) {
+// The largest level and the game configuration; nullptr (the benchmark skipped) without a level.
+const Level* prepare(benchmark::State& state, pugi::xml_document& config) {
     static const Level level = largestLevel();
-    pugi::xml_document config;
     loadConfig(config);
-    if (level.text.empty()) {
-        state.SkipWithError("no shipped level with a run");
-        return;
-    }
+    if (!level.text.empty()) return &level;
+    state.SkipWithError("no shipped level with a run");
+    return nullptr;
+}
+
+void BM_EngineTick(benchmark::State& state) {
+    pugi::xml_document config;
+    const Level* shipped = prepare(state, config);
+    if (!shipped) return;
+    const Level& level = *shipped;
     auto simulation = std::make_unique<Simulation>();
     std::string error;
     const auto restart = [&] {
@@ -104,14 +99,14 @@ void BM_EngineTick(benchmark::State& state) {
     long long counted = 0;
     long long allocatingTicks = 0;
     for (auto _ : state) {
-        const long long before = allocations.load(std::memory_order_relaxed);
+        const long long before = static_cast<long long>(bench::allocations.load(std::memory_order_relaxed));
         if (!simulation->step()) {
             state.PauseTiming();
             restart();
             state.ResumeTiming();
             continue;
         }
-        const long long made = allocations.load(std::memory_order_relaxed) - before;
+        const long long made = static_cast<long long>(bench::allocations.load(std::memory_order_relaxed)) - before;
         counted += made;
         if (made > 0) ++allocatingTicks;
         ++ticks;
@@ -127,13 +122,10 @@ void BM_EngineTick(benchmark::State& state) {
 BENCHMARK(BM_EngineTick);
 
 void BM_EngineTickWithView(benchmark::State& state) {
-    static const Level level = largestLevel();
     pugi::xml_document config;
-    loadConfig(config);
-    if (level.text.empty()) {
-        state.SkipWithError("no shipped level with a run");
-        return;
-    }
+    const Level* shipped = prepare(state, config);
+    if (!shipped) return;
+    const Level& level = *shipped;
     quorvale::view::LevelDisplay display;
     std::string error;
     if (!display.open(QUORVALE_BAKED_CONTENT, 2, 1280, 720, error)) {
