@@ -162,15 +162,6 @@ void EnemyViewObject::stopSound() {
     ambient_.reset();
 }
 
-std::shared_ptr<platform::Image> EnemyViewObject::half(const std::string& name) {
-    auto texture = context_.assets != nullptr ? context_.assets->getTexture(name) : nullptr;
-    if (!texture) {
-        Trace::warning("level view: no texture \"" + name + "\" for the monster's death");
-        return nullptr;
-    }
-    return std::make_shared<platform::Image>(std::move(texture));
-}
-
 void EnemyViewObject::makeDieMonsterAnimation() {
     dying_ = true;
     if (context_.clock == nullptr) return;
@@ -181,8 +172,8 @@ void EnemyViewObject::makeDieMonsterAnimation() {
     }
     const double asf = context_.assetScale();
     const std::string prefix = "monsterdie" + std::to_string(typeNumber_ + 1);
-    upper_ = half(prefix + "_up");
-    lower_ = half(prefix + "_down");
+    upper_ = namedImage(prefix + "_up", "the monster's death");
+    lower_ = namedImage(prefix + "_down", "the monster's death");
     const double x = container_->scaleX() == 1 ? data_->shift_x_die_left : data_->shift_x_die_right;
     const double move = static_cast<int>(MONSTER_DIE_MOVE_TO_Y * asf);
     if (lower_) {
@@ -209,10 +200,7 @@ void EnemyViewObject::stopDeath() {
         if (upper_) context_.clock->removeTweens(upper_);
         if (lower_) context_.clock->removeTweens(lower_);
     }
-    for (auto* picture : {&upper_, &lower_}) {
-        if (*picture) (*picture)->removeFromParent(true);
-        picture->reset();
-    }
+    for (auto* picture : {&upper_, &lower_}) releaseImage(*picture);
     if (dieDelay_) dieDelay_->cancel();
     dieDelay_.reset();
 }

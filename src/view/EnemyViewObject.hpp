@@ -70,7 +70,6 @@ private:
     void onChangeState(const std::string& state);
     void setAmbientSoundVolume();
     void makeDieMonsterAnimation();
-    std::shared_ptr<platform::Image> half(const std::string& name);
     void stopDeath();
 
     std::unique_ptr<MonsterViewDataBase> data_;

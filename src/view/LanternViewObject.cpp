@@ -24,13 +24,8 @@ bool LanternViewObject::facingLeft() const {
 }
 
 std::shared_ptr<platform::Image> LanternViewObject::image(const std::string& name) {
-    auto texture = context_.assets != nullptr ? context_.assets->getTexture(name) : nullptr;
-    if (!texture) {
-        Trace::warning("level view: no texture \"" + name + "\" for the lantern");
-        return nullptr;
-    }
-    auto picture = std::make_shared<platform::Image>(std::move(texture));
-    picture->setX(-picture->width() / 2);
+    auto picture = namedImage(name, "the lantern");
+    if (picture) picture->setX(-picture->width() / 2);
     return picture;
 }
 
@@ -192,10 +187,7 @@ void LanternViewObject::destroy() {
     if (vevadShown_) takeHangingAway();
     vevadShown_ = false;
     if (model_ != nullptr) model_->removeAllListeners(this);
-    for (auto* picture : {&rope_, &pin_, &body_}) {
-        if (*picture) (*picture)->removeFromParent(true);
-        picture->reset();
-    }
+    for (auto* picture : {&rope_, &pin_, &body_}) releaseImage(*picture);
     releaseClip(hanging_);
     stopTrail();
     releaseParticles(trail_);
