@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/api/IKivAssetManager.hpp"
+#include "app/core/Trace.hpp"
 #include "platform/Juggler.hpp"
+#include "platform/display/Image.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/ParticleSystem.hpp"
@@ -115,6 +118,20 @@ void BaseViewObject::releaseClip(std::shared_ptr<platform::MovieClip>& clip) {
     takeOffClock(clip.get());
     clip->removeFromParent(true);
     clip.reset();
+}
+
+std::shared_ptr<platform::Image> BaseViewObject::namedImage(const std::string& name, const std::string& forWhat) const {
+    auto texture = context_.assets != nullptr ? context_.assets->getTexture(name) : nullptr;
+    if (!texture) {
+        Trace::warning("level view: no texture \"" + name + "\" for " + forWhat);
+        return nullptr;
+    }
+    return std::make_shared<platform::Image>(std::move(texture));
+}
+
+void BaseViewObject::releaseImage(std::shared_ptr<platform::Image>& image) {
+    if (image) image->removeFromParent(true);
+    image.reset();
 }
 
 void BaseViewObject::destroy() {

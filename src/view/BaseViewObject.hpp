@@ -15,6 +15,7 @@ namespace platform {
 class DisplayObject;
 class DisplayObjectContainer;
 class IAnimatable;
+class Image;
 class Sprite;
 }  // namespace platform
 }  // namespace quorvale
@@ -77,6 +78,10 @@ protected:
     void releaseParticles(std::shared_ptr<class platform::ParticleSystem>& system);
     // Stops a clip, takes it off the clock and out of its container, and disposes it.
     void releaseClip(std::shared_ptr<class platform::MovieClip>& clip);
+    // An image of the named texture; nullptr (and a trace naming what it was for) when there is none.
+    std::shared_ptr<platform::Image> namedImage(const std::string& name, const std::string& forWhat) const;
+    // Takes an image (may be null) out of its container, disposes it and forgets it.
+    static void releaseImage(std::shared_ptr<platform::Image>& image);
 
     engine::IWorldEntity* model_;
     std::shared_ptr<platform::DisplayObject> view_;

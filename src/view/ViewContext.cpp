@@ -21,19 +21,22 @@ std::shared_ptr<platform::MovieClip> ViewContext::clip(const std::string& prefix
     return std::make_shared<platform::MovieClip>(std::move(frames), fps);
 }
 
-std::shared_ptr<platform::ParticleSystem> ViewContext::particleSystem(const std::string& config,
-                                                                      const std::string& texture) const {
+std::optional<platform::ParticleConfig> ViewContext::particleConfig(const std::string& config) const {
     const pugi::xml_document* document = assets != nullptr ? assets->getConfigXML(config) : nullptr;
     if (document == nullptr) {
         Trace::warning("level view: no particle configuration \"" + config + "\"");
-        return nullptr;
+        return std::nullopt;
     }
     std::string error;
     auto settings = platform::ParticleConfig::fromXml(*document, &error);
-    if (!settings) {
-        Trace::warning("level view: particle configuration \"" + config + "\": " + error);
-        return nullptr;
-    }
+    if (!settings) Trace::warning("level view: particle configuration \"" + config + "\": " + error);
+    return settings;
+}
+
+std::shared_ptr<platform::ParticleSystem> ViewContext::particleSystem(const std::string& config,
+                                                                      const std::string& texture) const {
+    auto settings = particleConfig(config);
+    if (!settings) return nullptr;
     auto picture = assets->getTexture(texture);
     if (!picture) Trace::warning("level view: no particle texture \"" + texture + "\"");
     const auto seed = static_cast<std::uint32_t>(std::floor(random01() * 4294967296.0));

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/PlatfromerConstants.hpp"
+#include "platform/display/ParticleConfig.hpp"
 
 namespace quorvale {
 class IKivAssetManager;
@@ -47,6 +49,8 @@ struct ViewContext {
     std::shared_ptr<platform::MovieClip> clip(const std::string& prefix, double fps) const;
     // The particle system of a configuration and a texture; nullptr (and a trace) when the
     // configuration is missing or unreadable. A missing texture gives a system that draws nothing.
+    // A particle configuration by name; none (and a trace) when it is missing or unreadable.
+    std::optional<platform::ParticleConfig> particleConfig(const std::string& config) const;
     std::shared_ptr<platform::ParticleSystem> particleSystem(const std::string& config,
                                                              const std::string& texture) const;
     void playSound(const std::string& name) const;

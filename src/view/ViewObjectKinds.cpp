@@ -3,7 +3,10 @@
 #include "engine/entities/Lantern.hpp"
 #include "engine/entities/Monster.hpp"
 #include "engine/vevad/Vevad.hpp"
+#include "view/EnemyViewObject.hpp"
+#include "view/LanternViewObject.hpp"
 #include "view/PlaceholderViewObject.hpp"
+#include "view/ShadowViewObject.hpp"
 #include "view/StaticAnimatedViewObject.hpp"
 
 namespace quorvale::view {
@@ -14,6 +17,14 @@ ViewObjectKinds ViewObjectKinds::placeholders() {
     kinds.shadow = [](engine::Shadow& shadow) { return std::make_shared<StaticAnimatedViewObject>(shadow); };
     kinds.monster = [](engine::Monster& monster) { return std::make_shared<PlaceholderViewObject>(monster); };
     kinds.vevad = [](engine::Vevad& vevad) { return std::make_shared<PlaceholderViewObject>(vevad); };
+    return kinds;
+}
+
+ViewObjectKinds ViewObjectKinds::defaults() {
+    ViewObjectKinds kinds = placeholders();
+    kinds.lantern = [](engine::Lantern& lantern) { return std::make_shared<LanternViewObject>(lantern); };
+    kinds.shadow = [](engine::Shadow& shadow) { return std::make_shared<ShadowViewObject>(shadow); };
+    kinds.monster = [](engine::Monster& monster) { return std::make_shared<EnemyViewObject>(monster); };
     return kinds;
 }
 

@@ -27,6 +27,8 @@ struct ViewObjectKinds {
     // Stand-ins: a plain picture of the catalogue texture for lanterns, monsters and the ninja, and
     // shadows that draw nothing.
     static ViewObjectKinds placeholders();
+    // The game's own views of lanterns, shadows and monsters; the ninja is still the stand-in.
+    static ViewObjectKinds defaults();
 };
 
 class IShadowView {

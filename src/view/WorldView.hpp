@@ -40,12 +40,12 @@ class StaticAnimatedViewObject;
 class WorldView final : public engine::IWorldView {
 public:
     WorldView(engine::WorldModel& model, std::shared_ptr<platform::DisplayObjectContainer> container, ViewContext context,
-              ViewObjectKinds kinds = ViewObjectKinds::placeholders());
+              ViewObjectKinds kinds = ViewObjectKinds::defaults());
     ~WorldView() override;
 
     // A factory for the engine: one WorldView per level on this context (a null random source is
     // replaced by a seeded one of the view's own; the constants are the engine's).
-    static engine::WorldViewFactory factory(ViewContext context, ViewObjectKinds kinds = ViewObjectKinds::placeholders());
+    static engine::WorldViewFactory factory(ViewContext context, ViewObjectKinds kinds = ViewObjectKinds::defaults());
 
     void initialize(int userGlobalLevelIndex) override;
     void runWorld() override;

@@ -16,6 +16,13 @@ struct FlagData {
     bool state = false;
 };
 
+// {state, weaponExists}: an attack or knock-back clip of the hanging ninja starts (true) or ends
+// (false); at the end, whether the ninja still holds a weapon.
+struct HitMonsterData {
+    bool state = false;
+    bool weaponExists = false;
+};
+
 // {x, y}: where a teleporting monster will reappear.
 struct PointData {
     double x = 0;
