@@ -149,7 +149,9 @@ TEST(LanternView, HangsTheNinjaWithHisWeaponPlacedByFacing) {
         EXPECT_DOUBLE_EQ(weapon->x(), c.x);
         EXPECT_DOUBLE_EQ(weapon->y(), hanging->y() + c.dy);
         EXPECT_NEAR(std::remainder(weapon->rotation() - c.rotation, 2 * kPi), 0, 1e-9);
-        if (view->trail()) EXPECT_TRUE(view->trail()->isEmitting());
+        if (view->trail()) {
+            EXPECT_TRUE(view->trail()->isEmitting());
+        }
 
         lantern.attachVevad(0, false);
         EXPECT_FALSE(view->vevadShown());
@@ -391,7 +393,9 @@ TEST(MonsterView, DeathVanishesAndReportsAfterASecond) {
         EXPECT_EQ(m.reports, 0);
         m.rig.advance(0.2);
         EXPECT_EQ(m.reports, 1);
-        if (asf == 2) EXPECT_NEAR(m.view->upperHalf()->y(), -16 - 100, 1e-6);
+        if (asf == 2) {
+            EXPECT_NEAR(m.view->upperHalf()->y(), -16 - 100, 1e-6);
+        }
         m.view->destroy();
     }
     MonsterRig gone("0", 1);
