@@ -8,6 +8,7 @@
 #include "app/api/IAnalyticsManager.hpp"
 #include "app/api/ICrashReporting.hpp"
 #include "app/api/IConfigsManager.hpp"
+#include "app/api/IFloorsManager.hpp"
 #include "app/api/IDailyRewardsManager.hpp"
 #include "app/api/IKivAssetManager.hpp"
 #include "app/api/IKivFlumpAnimationMaster.hpp"
@@ -95,6 +96,7 @@ void Main::release() {
     registry.setNotificationManager(nullptr);
     registry.setDailyRewards(nullptr);
     registry.setFlumpAnimation(nullptr);
+    registry.setFloorsManager(nullptr);
     registry.setConfigsManager(nullptr);
     registry.setPanelManager(nullptr);
     registry.setRageManager(nullptr);
@@ -236,6 +238,9 @@ void Main::initializeManagers() {
     if (setup_.createConfigsManager) configsManager_ = setup_.createConfigsManager();
     registry.setConfigsManager(configsManager_.get());
     filled("configsManager");
+    if (setup_.createFloorsManager) floorsManager_ = setup_.createFloorsManager();
+    registry.setFloorsManager(floorsManager_.get());
+    filled("floorsManager");
     if (setup_.createFlumpAnimation) flumpAnimation_ = setup_.createFlumpAnimation();
     registry.setFlumpAnimation(flumpAnimation_.get());
     filled("flumpAnimation");

@@ -93,7 +93,8 @@ TEST_F(MainTest, ServicesAreCreatedInTheirOrderAndAnOfflineStartHandsOverAtOnce)
     const std::vector<std::string> order = {
         "deviceUtils", "depot", "localStorage", "analyticsManager", "substitution", "assetManager", "inventory",
         "store", "user", "soundManager", "localizationManager", "rageManager", "panelManager", "configsManager",
-        "flumpAnimation", "dailyRewards", "notificationManager", "encryption", "sharedObject", "chartboostManager"};
+        "floorsManager", "flumpAnimation", "dailyRewards", "notificationManager", "encryption", "sharedObject",
+        "chartboostManager"};
     EXPECT_EQ(main.creationOrder(), order);
     auto& registry = CommonManager::instance();
     EXPECT_NE(registry.assetManager(), nullptr);
