@@ -99,7 +99,7 @@ int Floor::getGlobalLevelIndex(const std::string& levelId) const {
 }
 
 void Floor::prepeareLevel(int index, Completion done) {
-    requests_.push_back({index, std::move(done), {}});
+    requests_.push_back({index, std::move(done), {}, {}});
     if (!busy_) start();
 }
 
@@ -122,11 +122,8 @@ void Floor::start() {
     config->deserializeLocations(document->document_element(), CommonConstants::ASSETS_SCALE_FACTOR);
     config->deserializeSettings(settings->settings(), random_);
     const engine::LevelIssues issues = config->check();
-    if (!issues.empty()) {
-        configs_.erase(settings->id);
-        return finish(where + " cannot be played: " + issues.all().front().message);
-    }
-    configs_[settings->id] = std::move(config);
+    if (!issues.empty()) return finish(where + " cannot be played: " + issues.all().front().message);
+    request.config = std::move(config);
     loadLevelObjects();
 }
 
@@ -168,6 +165,11 @@ void Floor::finish(std::string error) {
     busy_ = false;
     request.result.ready = error.empty();
     request.result.error = std::move(error);
+    // A failed preparation leaves no configuration of that level to play.
+    if (request.result.ready)
+        configs_[request.result.levelId] = std::move(request.config);
+    else if (!request.result.levelId.empty())
+        configs_.erase(request.result.levelId);
     if (!request.result.ready) Trace::warning("Level preparation failed: " + request.result.error);
     auto alive = alive_;
     dispatchEventWith(FloorEvent::LEVEL_READY, false, request.result);

@@ -73,6 +73,7 @@ class Floor : public platform::EventDispatcher {
         int index = 0;
         Completion done;
         LevelReadyData result;
+        std::shared_ptr<engine::LevelConfig> config;  // kept once the preparation succeeds
     };
 
     void start();
