@@ -20,6 +20,10 @@ std::string threeDigits(std::size_t number) {
 
 void FloorsManager::deserialize(const pugi::xml_node& xml) {
     const pugi::xml_node root = rootElement(xml);
+    floors_.clear();
+    order_.clear();
+    levelFloor_.clear();
+    settings_.clear();
     errors_ = FloorRequirements::checkFloorsList(root);
     int index = 0;
     for (const pugi::xml_node& element : root.children("Floor")) {
