@@ -349,11 +349,14 @@ void Main::onDeactivate() {
         std::string screen = setup_.topScreenName ? setup_.topScreenName() : std::string();
         nlohmann::json data = nlohmann::json::object();
         data["Current Screen"] = screen.empty() ? "InGame" : screen;
-        // The floors, coin packs and social records come with their services; until then the session
-        // has no level and no coin or social purchases.
-        data["Stage #"] = nullptr;
-        data["Level #"] = nullptr;
-        data["# of Levels Played"] = 0;
+        // The coin packs and social records come with their services; until then the session has no
+        // coin or social purchases.
+        const IFloorsManager* floors = registry.floorsManager();
+        const int played = floors != nullptr ? floors->lastLevelPlayed() : -1;
+        const auto stage = played > -1 ? floors->getFloorIdByGlobalIndex(played) : std::nullopt;
+        data["Stage #"] = stage ? nlohmann::json(*stage) : nlohmann::json();
+        data["Level #"] = played > -1 ? nlohmann::json(floors->getLevelIdByGlobalIndex(played)) : nlohmann::json();
+        data["# of Levels Played"] = played > -1 ? floors->numberPlayedLevelsInSession() : 0;
         data["Coins Purchased"] = "No";
         const bool rageBought = store_ && store_->analytics().isRageLevelPurchased;
         const bool itemBought = store_ && store_->analytics().isItemsPurchased;
