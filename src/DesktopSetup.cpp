@@ -16,6 +16,7 @@
 #include "platform/display/Stage.hpp"
 #include "play/MainClip.hpp"
 #include "progress/config/ConfigsManager.hpp"
+#include "progress/floors/FloorsManager.hpp"
 #include "progress/inventory/UserInventory.hpp"
 #include "progress/rage/RageManager.hpp"
 #include "progress/store/Store.hpp"
@@ -53,6 +54,7 @@ MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Sta
     setup.createUser = [] { return std::make_unique<UserData>(); };
     setup.createRageManager = [] { return std::make_unique<RageManager>(); };
     setup.createConfigsManager = [] { return std::make_unique<ConfigsManager>(); };
+    setup.createFloorsManager = [] { return std::make_unique<FloorsManager>(); };
     setup.createPanelManager = [stage] {
         auto panels = std::make_unique<KivPanelManager>(stage);
         panels->setNetConnection(&KivNetConnection::instance(), [] { return KivNetConnection::instance().isConnected(); });

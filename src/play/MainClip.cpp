@@ -6,6 +6,7 @@
 #include "app/api/IAnalyticsManager.hpp"
 #include "app/api/IKivAssetManager.hpp"
 #include "app/api/IKivPanelManager.hpp"
+#include "app/api/IFloorsManager.hpp"
 #include "app/api/ILocalStorage.hpp"
 #include "app/api/ILocalizationManager.hpp"
 #include "app/api/ISoundManager.hpp"
@@ -218,6 +219,10 @@ void MainClip::onConfigsLoaded() {
     if (auto* storage = registry.localStorage()) storage->flush();
     if (auto* panels = registry.panelManager()) {
         panels->setRoot(std::static_pointer_cast<platform::DisplayObjectContainer>(shared_from_this()));
+    }
+    if (auto* floors = registry.floorsManager(); floors != nullptr && assets != nullptr) {
+        floors->initialize(assets);
+        if (const pugi::xml_document* list = assets->getConfigXML("floors")) floors->deserialize(*list);
     }
     GesturesConfig::load(GesturesConfig::fromAssets());
     if (auto* words = registry.localizationManager(); words != nullptr && assets != nullptr) {

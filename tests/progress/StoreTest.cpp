@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/api/IAnalyticsObject.hpp"
-#include "app/api/IFloorsManager.hpp"
+#include "progress/floors/FloorsManager.hpp"
 #include "progress/ProgressTestSupport.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
 #include "progress/store/StoreEvent.hpp"
@@ -47,10 +47,6 @@ const char* const kStore = R"(
   </purchasableunit>
 </store>)";
 
-class FloorsAtLevel : public IFloorsManager {
-public:
-    int currentLevelPlay() const override { return 11; }
-};
 
 class StoreTest : public ::testing::Test, protected ProgressFixture {
 protected:
@@ -62,6 +58,7 @@ protected:
         store.addEventListener(StoreEvent::PURCHASE_FAILED, this, [this](platform::Event& event) {
             failed.push_back(*event.dataAs<PurchaseFailedData>());
         });
+        floors.setCurrentLevelPlay(11);
         CommonManager::instance().setFloorsManager(&floors);
     }
     ~StoreTest() override { CommonManager::instance().setFloorsManager(nullptr); }
@@ -75,7 +72,7 @@ protected:
         return obj;
     }
 
-    FloorsAtLevel floors;
+    FloorsManager floors;
     std::vector<PurchaseCompleteData> complete;
     std::vector<PurchaseFailedData> failed;
 };

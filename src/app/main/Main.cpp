@@ -8,6 +8,7 @@
 #include "app/api/IAnalyticsManager.hpp"
 #include "app/api/ICrashReporting.hpp"
 #include "app/api/IConfigsManager.hpp"
+#include "app/api/IFloorsManager.hpp"
 #include "app/api/IDailyRewardsManager.hpp"
 #include "app/api/IKivAssetManager.hpp"
 #include "app/api/IKivFlumpAnimationMaster.hpp"
@@ -95,6 +96,7 @@ void Main::release() {
     registry.setNotificationManager(nullptr);
     registry.setDailyRewards(nullptr);
     registry.setFlumpAnimation(nullptr);
+    registry.setFloorsManager(nullptr);
     registry.setConfigsManager(nullptr);
     registry.setPanelManager(nullptr);
     registry.setRageManager(nullptr);
@@ -236,6 +238,9 @@ void Main::initializeManagers() {
     if (setup_.createConfigsManager) configsManager_ = setup_.createConfigsManager();
     registry.setConfigsManager(configsManager_.get());
     filled("configsManager");
+    if (setup_.createFloorsManager) floorsManager_ = setup_.createFloorsManager();
+    registry.setFloorsManager(floorsManager_.get());
+    filled("floorsManager");
     if (setup_.createFlumpAnimation) flumpAnimation_ = setup_.createFlumpAnimation();
     registry.setFlumpAnimation(flumpAnimation_.get());
     filled("flumpAnimation");
@@ -344,11 +349,14 @@ void Main::onDeactivate() {
         std::string screen = setup_.topScreenName ? setup_.topScreenName() : std::string();
         nlohmann::json data = nlohmann::json::object();
         data["Current Screen"] = screen.empty() ? "InGame" : screen;
-        // The floors, coin packs and social records come with their services; until then the session
-        // has no level and no coin or social purchases.
-        data["Stage #"] = nullptr;
-        data["Level #"] = nullptr;
-        data["# of Levels Played"] = 0;
+        // The coin packs and social records come with their services; until then the session has no
+        // coin or social purchases.
+        const IFloorsManager* floors = registry.floorsManager();
+        const int played = floors != nullptr ? floors->lastLevelPlayed() : -1;
+        const auto stage = played > -1 ? floors->getFloorIdByGlobalIndex(played) : std::nullopt;
+        data["Stage #"] = stage ? nlohmann::json(*stage) : nlohmann::json();
+        data["Level #"] = played > -1 ? nlohmann::json(floors->getLevelIdByGlobalIndex(played)) : nlohmann::json();
+        data["# of Levels Played"] = played > -1 ? floors->numberPlayedLevelsInSession() : 0;
         data["Coins Purchased"] = "No";
         const bool rageBought = store_ && store_->analytics().isRageLevelPurchased;
         const bool itemBought = store_ && store_->analytics().isItemsPurchased;

@@ -24,6 +24,7 @@ class DeviceUtils;
 class ICrashReporting;
 class IAnalyticsManager;
 class IConfigsManager;
+class IFloorsManager;
 class IDailyRewardsManager;
 class KivAssetManager;
 class IKivFlumpAnimationMaster;
@@ -64,6 +65,8 @@ struct MainSetup {
     std::function<std::unique_ptr<IRageManager>()> createRageManager;
     std::function<std::unique_ptr<IKivPanelManager>()> createPanelManager;
     std::function<std::unique_ptr<IConfigsManager>()> createConfigsManager;
+    // The floors registry; the root object feeds it once the configuration files are loaded.
+    std::function<std::unique_ptr<IFloorsManager>()> createFloorsManager;
     std::function<std::unique_ptr<IKivFlumpAnimationMaster>()> createFlumpAnimation;
     std::function<std::unique_ptr<IDailyRewardsManager>()> createDailyRewards;
     std::function<std::unique_ptr<INotificationManager>()> createNotificationManager;
@@ -160,6 +163,7 @@ private:
     std::unique_ptr<IRageManager> rageManager_;
     std::unique_ptr<IKivPanelManager> panelManager_;
     std::unique_ptr<IConfigsManager> configsManager_;
+    std::unique_ptr<IFloorsManager> floorsManager_;
     std::unique_ptr<IKivFlumpAnimationMaster> flumpAnimation_;
     std::unique_ptr<IDailyRewardsManager> dailyRewards_;
     std::unique_ptr<INotificationManager> notificationManager_;

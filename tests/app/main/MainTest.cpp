@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/api/IAnalyticsManager.hpp"
+#include "app/api/IFloorsManager.hpp"
 #include "app/api/IMBXAdsManager.hpp"
 #include "app/main/RecordingAnalytics.hpp"
 #include "app/main/StartUpFolders.hpp"
@@ -93,7 +94,8 @@ TEST_F(MainTest, ServicesAreCreatedInTheirOrderAndAnOfflineStartHandsOverAtOnce)
     const std::vector<std::string> order = {
         "deviceUtils", "depot", "localStorage", "analyticsManager", "substitution", "assetManager", "inventory",
         "store", "user", "soundManager", "localizationManager", "rageManager", "panelManager", "configsManager",
-        "flumpAnimation", "dailyRewards", "notificationManager", "encryption", "sharedObject", "chartboostManager"};
+        "floorsManager", "flumpAnimation", "dailyRewards", "notificationManager", "encryption", "sharedObject",
+        "chartboostManager"};
     EXPECT_EQ(main.creationOrder(), order);
     auto& registry = CommonManager::instance();
     EXPECT_NE(registry.assetManager(), nullptr);
@@ -186,6 +188,81 @@ TEST_F(MainTest, SessionSummaryWithoutScreensOrLevels) {
     runtime.advance(1);
     runtime.deactivate();
     EXPECT_EQ(analytics->last("App - Session Ended"), nullptr) << "no screen manager, no summary";
+}
+
+// The last level played, its floor and the session's level count, as a floors registry tells them.
+class PlayedFloors : public IFloorsManager {
+public:
+    int last = -1;
+    void initialize(IKivAssetManager*) override {}
+    void deserialize(const pugi::xml_node&) override {}
+    const std::vector<std::shared_ptr<Floor>>& floors() const override { return none_; }
+    void prepeareLevel(int) override {}
+    std::shared_ptr<engine::LevelConfig> getLevelConfig(int) const override { return nullptr; }
+    bool checkRequirements(bool = false) override { return false; }
+    Levels* getLevelsByFloorId(const std::string&) const override { return nullptr; }
+    int getGlobalLevelIndex(const std::string&) const override { return -1; }
+    int lastLevelPlayed() const override { return last; }
+    void setLastLevelPlayed(int index) override { last = index; }
+    int numOpenedLevels() const override { return 0; }
+    std::optional<std::string> lastLevel() const override { return std::nullopt; }
+    const std::map<std::string, std::shared_ptr<LevelSettings>>& levelSettings() const override { return settings_; }
+    Floor* getFloorById(const std::string&) const override { return nullptr; }
+    bool isFloorLocking(int) const override { return true; }
+    std::string getLevelIdByGlobalIndex(int index) const override { return index == 4 ? "005" : ""; }
+    std::optional<std::string> getFloorIdByGlobalIndex(int index) const override {
+        return index == 4 ? std::optional<std::string>("floor1") : std::nullopt;
+    }
+    void destroy() override {}
+    bool isLastLevelOnFloor(const std::string&, const std::string&) const override { return false; }
+    int numberPlayedLevelsInSession() const override { return 2; }
+    int currentLevelPlay() const override { return 0; }
+    void setCurrentLevelPlay(int) override {}
+
+private:
+    std::vector<std::shared_ptr<Floor>> none_;
+    std::map<std::string, std::shared_ptr<LevelSettings>> settings_;
+};
+
+// An empty screen stack.
+class EmptyPanels : public IKivPanelManager {
+public:
+    DisplayObjectPtr defaultOverlayFactory() override { return nullptr; }
+    std::shared_ptr<platform::DisplayObjectContainer> root() const override { return nullptr; }
+    void setRoot(std::shared_ptr<platform::DisplayObjectContainer>) override {}
+    void addPopUp(DisplayObjectPtr, bool = true, bool = false, OverlayFactory = {}) override {}
+    void removePopUp(const platform::DisplayObject*, bool = false) override {}
+    bool isPopUp(const platform::DisplayObject*) const override { return false; }
+    bool isTopLevelPopUp(const platform::DisplayObject*) const override { return false; }
+    void centerPopUp(platform::DisplayObject&) override {}
+    void removePopUpWhere(const PopUpPredicate&) override {}
+    DisplayObjectPtr getPopUpWhere(const PopUpPredicate&) const override { return nullptr; }
+    DisplayObjectPtr getTopPanel() const override { return nullptr; }
+};
+
+TEST_F(MainTest, SessionSummaryNamesTheLastLevelPlayed) {
+    const struct {
+        int last;
+        nlohmann::json stage, level, count;
+    } cases[] = {{-1, nullptr, nullptr, 0}, {4, "floor1", "005", 2}};
+    for (const auto& c : cases) {
+        auto s = setup();
+        s.createPanelManager = [] { return std::make_unique<EmptyPanels>(); };
+        s.createFloorsManager = [&c] {
+            auto floors = std::make_unique<PlayedFloors>();
+            floors->last = c.last;
+            return floors;
+        };
+        Main main(std::move(s));
+        runtime.advance(1);
+        runtime.deactivate();
+        const auto* tag = analytics->last("App - Session Ended");
+        ASSERT_NE(tag, nullptr) << c.last;
+        EXPECT_EQ(tag->data["Stage #"], c.stage) << c.last;
+        EXPECT_EQ(tag->data["Level #"], c.level) << c.last;
+        EXPECT_EQ(tag->data["# of Levels Played"], c.count) << c.last;
+        runtime.activate();
+    }
 }
 
 TEST_F(MainTest, UncaughtErrorsAreTaggedWithTheirTimeBucket) {
