@@ -20,6 +20,7 @@
 #include "CountingAllocator.hpp"
 #include "app/storage/TEAEncryption.hpp"
 #include "engine/headless/Simulation.hpp"
+#include "platform/Files.hpp"
 #include "engine/level/LevelConfig.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/display/Window.hpp"
@@ -28,11 +29,9 @@
 
 namespace {
 
+// The whole file, or "" when it cannot be read.
 std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return quorvale::platform::Files::read(path).value_or(std::string());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "EngineTestSupport.hpp"
 #include "app/storage/TEAEncryption.hpp"
 #include "engine/headless/Simulation.hpp"
+#include "platform/Files.hpp"
 #include "engine/vevad/Vevad.hpp"
 #include "engine/world/WorldModel.hpp"
 
@@ -17,11 +18,9 @@ namespace fs = std::filesystem;
 
 const fs::path kLevels = fs::path(QUORVALE_BAKED_CONTENT) / "assets/levels";
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+// The whole file, or "" when it cannot be read.
+std::string readFile(const std::filesystem::path& path) {
+    return quorvale::platform::Files::read(path).value_or(std::string());
 }
 
 struct Shipped : ::testing::Test {

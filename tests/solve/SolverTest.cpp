@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Files.hpp"
 #include "LevelValidator.hpp"
 #include "Solver.hpp"
 #include "engine/world/WorldModel.hpp"
@@ -24,12 +25,8 @@ using quorvale::solve::Solver;
 
 const fs::path kBaked = QUORVALE_BAKED_CONTENT;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+// The whole file, or "" when it cannot be read.
+std::string readFile(const fs::path& path) { return quorvale::platform::Files::read(path).value_or(std::string()); }
 
 // A one-location level: a flat floor `width` wide (a multiple of 240), the ninja at startX and the gate
 // near the right end.

@@ -16,9 +16,7 @@
 //                 Missing art draws nothing: the picture then shows what exists.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "LevelValidator.hpp"
@@ -28,6 +26,7 @@
 #include "engine/headless/Simulation.hpp"
 #include "engine/vevad/Vevad.hpp"
 #include "engine/world/WorldModel.hpp"
+#include "platform/Files.hpp"
 #include "platform/display/Sprite.hpp"
 #include "view/LevelDisplay.hpp"
 #include "view/WorldView.hpp"
@@ -36,15 +35,6 @@ namespace fs = std::filesystem;
 using namespace quorvale::engine;
 
 namespace {
-
-bool readFile(const fs::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    out = bytes.str();
-    return true;
-}
 
 int usage(const std::string& why) {
     std::cerr << "quorvale-sim: " << why
@@ -115,21 +105,20 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::string levelText;
-    std::string runText;
-    if (!readFile(files[0], levelText)) return usage(files[0] + ": cannot be read");
-    if (!readFile(files[1], runText)) return usage(files[1] + ": cannot be read");
+    const std::optional<std::string> levelText = quorvale::platform::Files::read(files[0]);
+    const std::optional<std::string> runText = quorvale::platform::Files::read(files[1]);
+    if (!levelText) return usage(files[0] + ": cannot be read");
+    if (!runText) return usage(files[1] + ": cannot be read");
     std::string error;
-    auto run = RunFile::parse(runText, error);
+    auto run = RunFile::parse(*runText, error);
     if (!run) {
         std::cerr << files[1] << ": " << error << "\n";
         return 2;
     }
     if (stamp) {
-        run->checksum = RunFile::checksumOf(levelText);
-        std::ofstream out(files[1], std::ios::binary | std::ios::trunc);
-        out << run->text();
-        if (!out) return usage(files[1] + ": cannot be written");
+        run->checksum = RunFile::checksumOf(*levelText);
+        if (!quorvale::platform::Files::writeAtomic(files[1], run->text()))
+            return usage(files[1] + ": cannot be written");
     }
 
     Simulation simulation;
@@ -143,7 +132,7 @@ int main(int argc, char** argv) {
         // The camera of the level's start location sets the screen scale, as in the game.
         pugi::xml_document level;
         Rect camera;
-        if (level.load_buffer(levelText.data(), levelText.size())) {
+        if (level.load_buffer(levelText->data(), levelText->size())) {
             LevelConfig levelConfig(run->level, "");
             levelConfig.deserializeLocations(level.child("level"), options.assetScale);
             if (const auto* start = levelConfig.getLocationById(levelConfig.startLocationId())) camera = start->camera();
@@ -156,7 +145,7 @@ int main(int argc, char** argv) {
             if (tick == at && !pictured) pictured = display.screenshot(screenshot, error);
         };
     }
-    if (!simulation.load(config, levelText, *run, error, options)) {
+    if (!simulation.load(config, *levelText, *run, error, options)) {
         std::cerr << files[1] << ": " << error << "\n";
         return 1;
     }

@@ -1,9 +1,7 @@
 #include "LevelValidator.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
 #include "app/storage/TEAEncryption.hpp"
@@ -12,6 +10,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/level/LevelConfig.hpp"
 #include "engine/world/WorldModel.hpp"
+#include "platform/Files.hpp"
 #include "platform/Juggler.hpp"
 
 namespace quorvale::validate {
@@ -160,11 +159,9 @@ std::vector<Fault> LevelValidator::checkGameConfig(const std::string& file) cons
 }
 
 std::vector<Fault> LevelValidator::checkLevelFile(const std::filesystem::path& path) const {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {{path.string(), 0, "", "cannot be read"}};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return checkLevelText(path.string(), text.str());
+    const std::optional<std::string> text = platform::Files::read(path);
+    if (!text) return {{path.string(), 0, "", "cannot be read"}};
+    return checkLevelText(path.string(), *text);
 }
 
 std::vector<Fault> LevelValidator::checkLevelText(const std::string& file, const std::string& text) const {
@@ -282,11 +279,9 @@ std::vector<Fault> LevelValidator::checkFloorText(const std::string& file, const
 }
 
 std::string readConfigText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path.string() + ": cannot be read");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const std::string data = bytes.str();
+    const std::optional<std::string> read = platform::Files::read(path);
+    if (!read) throw std::runtime_error(path.string() + ": cannot be read");
+    const std::string& data = *read;
     // Plain XML begins with "<" (or white space); anything else is the compressed form.
     const auto first = data.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
     if (first != std::string::npos && data[first] == '<') return data;

@@ -75,17 +75,14 @@ void MovementsManager::moveVevad(double c) {
         vevad.setPositionState(PositionStateId::Normal);
     }
     const auto contact = vevad.collisionCurrent();
-    bool slid = false;
     if (contact == Contact::Left || contact == Contact::Right) {
         wallSlide(c);
-        slid = true;
     } else {
         vevad.tryToMoveToDirection = Direction::None;
         const auto old = vevad.collisionOld();
         if (old == Contact::Left || old == Contact::Right) vevad.setPositionState(PositionStateId::Normal);
         verticalStep(c);
     }
-    (void)slid;
     const double y = vevad.position().y + vevad.velocityY();
     vevad.setVelocityY(vevad.velocityY() / c);
     vevad.move(x, y);
