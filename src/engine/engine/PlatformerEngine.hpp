@@ -10,6 +10,7 @@
 #include "engine/core/EngineContext.hpp"
 #include "engine/core/LevelIssues.hpp"
 #include "engine/engine/EngineEvents.hpp"
+#include "engine/engine/IPlatformerEngine.hpp"
 #include "engine/engine/IWorldView.hpp"
 #include "engine/level/LevelUserData.hpp"
 #include "engine/level/SwordConfig.hpp"
@@ -60,7 +61,7 @@ struct EngineSetup {
 // seeded random source and a clock the caller advances, a level plays the same way every time, faster
 // than real time. The engine's own timers and tweens (invulnerability, blinking, the walk into the
 // gate, a door's opening) run on the clock, also while the owner pauses and stops calling render.
-class PlatformerEngine final : public platform::EventDispatcher, public IEngineRules {
+class PlatformerEngine final : public IPlatformerEngine, public IEngineRules {
 public:
     explicit PlatformerEngine(EngineSetup setup);
     ~PlatformerEngine() override;
@@ -69,28 +70,28 @@ public:
     // this call). Returns false, with the faults in issues, when the location cannot be played; nothing
     // of it is kept and render does nothing.
     bool init(std::shared_ptr<platform::DisplayObjectContainer> container, const pugi::xml_node& physicsXML,
-              LevelUserData& userData, LevelIssues* issues = nullptr);
+              LevelUserData& userData, LevelIssues* issues = nullptr) override;
     bool running() const { return state_ == State::Running; }
 
-    unsigned getGemsNumber() const;
-    WeaponData weapon() const;
+    unsigned getGemsNumber() const override;
+    WeaponData weapon() const override;
     // Counted at the first read and kept: later kills do not change it.
-    int numKillableMonsters();
-    int numCollectableScrolls() const;
-    void runEngine() {}
+    int numKillableMonsters() override;
+    int numCollectableScrolls() const override;
+    void runEngine() override {}
     // One tick; frameRateCoef in 1..2. Harmless before init and after destroy.
-    void render(double frameRateCoef);
-    void pause(bool state);
-    void stop() { stopMotion(); }
-    void showReceivePoints(double value, const Vec2& position);
-    void destroy();
+    void render(double frameRateCoef) override;
+    void pause(bool state) override;
+    void stop() override { stopMotion(); }
+    void showReceivePoints(double value, const Vec2& position) override;
+    void destroy() override;
 
     // Rules the owner calls.
-    void applySword(const std::string& key, bool rageSword = false);
-    void openGates();
-    void removeMonk();
-    void saveVevad();
-    void timeIsOver();
+    void applySword(const std::string& key, bool rageSword = false) override;
+    void openGates() override;
+    void removeMonk() override;
+    void saveVevad() override;
+    void timeIsOver() override;
 
     // The rule operations of the collision response and the controls.
     void vevadTakeScroll(const Vec2& position) override;
