@@ -50,6 +50,11 @@ public:
 class RecordingLeaderBoard : public ILeaderBoard {
 public:
     std::vector<int> achievements;
+    bool isSignedIn() const override { return true; }
+    void login(std::shared_ptr<ICommand>) override {}
+    void showAchievements() override {}
+    void showLeaderboardByLevelNum(int) override {}
+    void submitScoreByLevelNum(int, int) override {}
     void submitAchievementByNum(int number) override { achievements.push_back(number); }
 };
 
