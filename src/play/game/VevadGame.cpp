@@ -81,7 +81,7 @@ bool VevadGame::initialize(IKivAssetManager* assets, std::shared_ptr<engine::Lev
     addChild(engineLayer_);
     addChild(hudLayer_);
 
-    const Rect& camera = location_->camera();
+    const engine::Rect& camera = location_->camera();
     screenScale_ = std::min(services_.stageWidth / camera.width, services_.stageHeight / camera.height);
     CommonConstants::SCREEN_SCALE_FACTOR = screenScale_;
     engine::PlatfromerConstants constants;
@@ -512,8 +512,7 @@ void VevadGame::destroy() {
         engine_.engine->destroy();
     }
     engine_ = LevelEngine{};
-    if (engineLayer_) engineLayer_->removeFromParent();
-    if (hudLayer_) hudLayer_->removeFromParent();
+    removeChildren();
     if (tick_) {
         tick_->stop();
         tick_->removeAllListeners(this);
