@@ -277,17 +277,19 @@ void MainClip::maybeReady() {
     openFirstScreen();
 }
 
-void MainClip::deactivateForSuspend() { ++pauseCounter_; }
-
-void MainClip::activateFromSuspend() {
-    if (pauseCounter_ > 0) --pauseCounter_;
-    if (auto* sounds = CommonManager::instance().soundManager()) sounds->resumeAllSounds();
-}
-
 void MainClip::openFirstScreen() {
     auto& registry = CommonManager::instance();
-    if (auto* sounds = registry.soundManager()) sounds->playSound("LevelSelectMusic");
-    if (auto* panels = registry.panelManager()) pushDemoPanel(*panels, "Quorvale");
+    if (!screens_) {
+        if (auto* sounds = registry.soundManager()) sounds->playSound("LevelSelectMusic");
+        if (auto* panels = registry.panelManager()) pushDemoPanel(*panels, "Quorvale");
+        return;
+    }
+    if (firstRun_) {
+        showIntroCutscenes();
+    } else {
+        if (auto* sounds = registry.soundManager()) sounds->playSound("LevelSelectMusic", 1, SoundDefines::INFINITE_LOOPS);
+        showLevelSelectPanel();
+    }
 }
 
 }  // namespace quorvale

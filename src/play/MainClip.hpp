@@ -1,11 +1,15 @@
 #pragma once
 
+#include <any>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/main/MainClipBase.hpp"
+#include "engine/headless/RunFile.hpp"
 
 namespace pugi {
 class xml_node;
@@ -14,19 +18,44 @@ class xml_node;
 namespace quorvale {
 
 class KivLogo;
+class KivPanel;
 class DemoPanel;
+class IGameScreens;
+class VevadGame;
+struct ResultPanelCloseData;
+
+class IAnalyticsObject;
 
 namespace platform {
 class AudioBackend;
-}
+class Event;
+}  // namespace platform
+
+// Developer options of the level runs, never shown to players: record the gestures of every play to
+// a file, play a recorded run instead of the player's touches, and the engine's random seed (0: a new
+// one per play).
+struct PlayOptions {
+    std::string recordRunTo;
+    std::optional<engine::RunFile> replay;
+    std::uint64_t seed = 0;
+};
 
 // The root display object. It plays the logo, then loads the game in stages (start-up folders and the
 // installed update's description, the settings file, the configuration files, the sounds), reporting
 // "progress" {ratio}, and sends "ready" once the logo has ended and the sounds are initialised. Then it
-// opens the first screen. The game flow between screens comes with the screens themselves; until then
-// the first screen is the toolkit's demo screen over the level-select music.
+// opens the first screen and drives the game from screen to screen: the level select, the rage screen,
+// the preparation and the play of a level, the in-level store, the pause menu and the result screens.
+// It keeps the pause counter that halts a running level while a screen covers it or the application is
+// in the background. Without a screens factory the first screen is the toolkit's demo screen.
 class MainClip : public MainClipBase {
 public:
+    // The flow's next step after a result screen.
+    static inline const std::string NEXT_NONE = "none";
+    static inline const std::string NEXT_RAGE = "ragePanel";
+    static inline const std::string NEXT_RAGE_WITHOUT_PLAY = "rageWithoutPlay";
+    static inline const std::string NEXT_LEVEL_SELECT = "levelSelectPanel";
+    static inline const std::string NEXT_GAME_OVER = "gameOverPanel";
+
     static inline const std::vector<std::string> START_UP_FOLDERS = {
         "assets/{0}x/common", "assets/{0}x/panels/common", "assets/{0}x/panels/additional", "assets/2x/fonts",
         "assets/{0}x/particles"};
@@ -46,10 +75,23 @@ public:
     // The names a settings document lists: plain names, and "prefix=first::last" ranges expanded.
     static std::set<std::string> settingsNames(const pugi::xml_node& root);
 
+    void setGameScreens(std::shared_ptr<IGameScreens> screens) { screens_ = std::move(screens); }
+    void setPlayOptions(PlayOptions options) { playOptions_ = std::move(options); }
+
     bool isFirstRun() const { return firstRun_; }
     bool isReady() const { return readySent_; }
     int pauseCounter() const { return pauseCounter_; }
     double lastRatio() const { return lastRatio_; }
+    const std::shared_ptr<VevadGame>& game() const { return game_; }
+    int globalLevelIndex() const { return globalLevelIndex_; }
+    const std::string& floorId() const { return floorId_; }
+
+    // One more (true) or one less (false) reason to halt the running level.
+    void setPause(bool value);
+
+    void showIntroCutscenes(bool playFromButton = false, bool startCutscenes = true);
+    void showLevelSelectPanel(bool rageWasWithoutPlayButton = false);
+    void showRagePanel(int additionalRage = 0, bool showPlayButton = true);
 
 private:
     void startLogo();
@@ -64,6 +106,30 @@ private:
     void maybeReady();
     void openFirstScreen();
 
+    // The flow.
+    void push(const std::shared_ptr<KivPanel>& screen);
+    void onLevelSelectClosed(const std::any& data);
+    void onPlay(const std::shared_ptr<KivPanel>& rage);
+    void onLevelReady(const std::any& data);
+    void levelFailedToPrepare(const std::string& why);
+    void start();
+    void onViewReady();
+    void showLevel();
+    void listenToGame();
+    void stopListeningToGame();
+    void onFinishGame(platform::Event& event);
+    void openPauseMenu();
+    void openInGameStore();
+    void onStorePurchase(const std::string& key, std::int32_t price, std::shared_ptr<IAnalyticsObject> analytics);
+    void closeInGameStore(bool purchased, const std::string& key);
+    void finishGameClosePanel(const std::any& data);
+    std::string parseRecivedParams(const std::any& data);
+    void applyQuit(const std::string& panelName = NEXT_RAGE);
+    void quitEngine();
+    void saveVevad();
+    void fail();
+    void complete(int numRages);
+
     platform::AudioBackend* audio_;
     std::shared_ptr<KivLogo> logo_;
     bool initialized_ = false;
@@ -72,6 +138,23 @@ private:
     bool soundsReady_ = false;
     bool readySent_ = false;
     int pauseCounter_ = 0;
+
+    std::shared_ptr<IGameScreens> screens_;
+    PlayOptions playOptions_;
+    std::shared_ptr<VevadGame> game_;
+    int globalLevelIndex_ = 0;
+    std::string floorId_;
+    bool levelSucceed_ = true;
+    int numObtainedRage_ = 0;
+    std::weak_ptr<KivPanel> storePanel_;
+    bool storeListening_ = false;
+    bool animateFirstLevel_ = false;
+    bool suspended_ = false;
+    bool quit_ = true;
+    bool waitingForView_ = false;
+    bool viewReadyWhileSuspended_ = false;
+    bool preparing_ = false;
+    int plays_ = 0;
     double lastRatio_ = 0.0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -54,6 +54,8 @@ public:
     // Sends "storeitemrendererevent.press_purchase" (StoreItemPressData) from itself; closes with no
     // data.
     virtual std::shared_ptr<KivPanel> makeInGameStorePanel(const InGameStorePanelData& data) = 0;
+    // A message to the player (a level that cannot be opened), closed by a tap; no data.
+    virtual std::shared_ptr<KivPanel> makeMessagePanel(const std::string& text) = 0;
 };
 
 }  // namespace quorvale

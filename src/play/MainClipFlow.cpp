@@ -1,0 +1,596 @@
+// The game flow of the root: which screen follows which, the start and the end of every level, and the
+// pause counter. The start-up half of the class is in MainClip.cpp.
+#include <chrono>
+
+#include "app/api/IAnalyticsManager.hpp"
+#include "app/api/IConfigsManager.hpp"
+#include "app/api/IDepot.hpp"
+#include "app/api/IFloorsManager.hpp"
+#include "app/api/IKivAssetManager.hpp"
+#include "app/api/IKivPanelManager.hpp"
+#include "app/api/IRageManager.hpp"
+#include "app/api/ISoundManager.hpp"
+#include "app/api/IStore.hpp"
+#include "app/api/IUserInventory.hpp"
+#include "app/core/CommonConstants.hpp"
+#include "app/core/CommonManager.hpp"
+#include "app/core/Trace.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/engine/EngineEvents.hpp"
+#include "platform/Files.hpp"
+#include "platform/Runtime.hpp"
+#include "play/MainClip.hpp"
+#include "play/flow/IGameScreens.hpp"
+#include "play/flow/ScreenCloseData.hpp"
+#include "play/game/LevelEngineFactory.hpp"
+#include "play/game/VevadGame.hpp"
+#include "play/game/VevadGameEventData.hpp"
+#include "play/stats/LevelStatisticCollector.hpp"
+#include "progress/floors/Floor.hpp"
+#include "progress/floors/Levels.hpp"
+#include "progress/inventory/CatalogItemKey.hpp"
+#include "progress/store/StoreEvent.hpp"
+#include "toolkit/panels/KivPanel.hpp"
+#include "toolkit/panels/KivPanelEvent.hpp"
+
+namespace quorvale {
+
+namespace {
+
+const std::string kLevelSelectMusic = "LevelSelectMusic";
+
+CommonManager& registry() { return CommonManager::instance(); }
+
+void playLevelSelectMusic() {
+    if (auto* sounds = registry().soundManager()) sounds->playSound(kLevelSelectMusic, 1, SoundDefines::INFINITE_LOOPS);
+}
+
+void stopLevelSelectMusic() {
+    if (auto* sounds = registry().soundManager()) sounds->stopSound(kLevelSelectMusic);
+}
+
+// The level's file name under assets/levels, without ".xml", as run files name it.
+std::string runLevelName(const std::string& url) {
+    std::string name = url;
+    const std::string prefix = "assets/levels/";
+    if (name.rfind(prefix, 0) == 0) name = name.substr(prefix.size());
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0) name.resize(name.size() - 4);
+    return name;
+}
+
+}  // namespace
+
+void MainClip::push(const std::shared_ptr<KivPanel>& screen) {
+    if (!screen) return;
+    if (auto* panels = registry().panelManager()) panels->addPopUp(screen, true, false);
+}
+
+// ---- the pause counter ----
+
+void MainClip::setPause(bool value) {
+    if (value) {
+        ++pauseCounter_;
+    } else if (pauseCounter_ > 0) {
+        --pauseCounter_;
+    } else {
+        Trace::warning("MainClip: a pause was ended that never began");
+    }
+    if (game_) game_->setPause(pauseCounter_ > 0);
+}
+
+void MainClip::deactivateForSuspend() {
+    // The platform may report a suspension twice; one suspension holds one count.
+    if (suspended_) return;
+    if (game_) game_->deactivate();
+    suspended_ = true;
+    setPause(true);
+}
+
+void MainClip::activateFromSuspend() {
+    if (!suspended_) return;
+    suspended_ = false;
+    setPause(false);
+    if (game_) {
+        auto* panels = registry().panelManager();
+        auto rage = panels ? panels->getPopUpByClass<IRagePanel>() : nullptr;
+        if (rage || waitingForView_) {
+            if (viewReadyWhileSuspended_) {
+                viewReadyWhileSuspended_ = false;
+                onViewReady();
+            }
+        } else {
+            game_->activateFromSuspend();
+        }
+    } else if (auto* sounds = registry().soundManager()) {
+        sounds->resumeAllSounds();
+    }
+}
+
+// ---- screens between levels ----
+
+void MainClip::showIntroCutscenes(bool playFromButton, bool startCutscenes) {
+    auto screen = screens_->makeCutscenesPanel(playFromButton, startCutscenes);
+    auto alive = alive_;
+    screen->addEventListener(KivPanelEvent::CLOSED, this, [this, alive](platform::Event& e) {
+        if (!*alive) return;
+        const auto* data = e.dataAs<CutscenesCloseData>();
+        if (data && data->showCredits) {
+            auto credits = screens_->makeCreditsPanel();
+            credits->addEventListener(KivPanelEvent::CLOSED, this, [this, alive](platform::Event&) {
+                if (*alive) showLevelSelectPanel();
+            });
+            push(credits);
+        } else {
+            showLevelSelectPanel();
+        }
+    });
+    push(screen);
+}
+
+void MainClip::showLevelSelectPanel(bool rageWasWithoutPlayButton) {
+    auto* floors = registry().floorsManager();
+    if (!floors) {
+        Trace::warning("MainClip: no floors; the level select cannot open");
+        return;
+    }
+    auto screen = screens_->makeLevelSelectPanel(*floors, rageWasWithoutPlayButton);
+    auto alive = alive_;
+    screen->addEventListener(KivPanelEvent::CLOSED, this, [this, alive](platform::Event& e) {
+        if (*alive) onLevelSelectClosed(e.data());
+    });
+    push(screen);
+}
+
+void MainClip::onLevelSelectClosed(const std::any& data) {
+    const auto* close = std::any_cast<LevelSelectCloseData>(&data);
+    auto* floors = registry().floorsManager();
+    if (close && close->isCutscenes) {
+        stopLevelSelectMusic();
+        showIntroCutscenes(true);
+        return;
+    }
+    int index = close && floors ? floors->getGlobalLevelIndex(close->levelId) : -1;
+    if (index < 0) {
+        // Nothing was chosen (or the level is unknown): stay on the level select.
+        showLevelSelectPanel();
+        return;
+    }
+    globalLevelIndex_ = index;
+    floors->setCurrentLevelPlay(index);
+    floors->setLastLevelPlayed(index);
+    floorId_ = close->floorId;
+    showRagePanel();
+}
+
+void MainClip::showRagePanel(int additionalRage, bool showPlayButton) {
+    RagePanelData data;
+    data.numObtainedRages = additionalRage;
+    data.levelSucceed = levelSucceed_;
+    data.currentLevelIndex = globalLevelIndex_;
+    data.showPlayButton = showPlayButton;
+    auto screen = screens_->makeRagePanel(data);
+    auto alive = alive_;
+    std::weak_ptr<KivPanel> weak = screen;
+    screen->addEventListener(KivPanelEvent::CLOSED, this, [this, alive, weak](platform::Event& e) {
+        if (!*alive) return;
+        if (auto rage = weak.lock()) rage->removeAllListeners(this);
+        const auto* close = e.dataAs<RagePanelCloseData>();
+        showLevelSelectPanel(close && close->withoutPlayButton);
+    });
+    screen->addEventListener(KivPanelEvent::PLAY_GAME, this, [this, alive, weak](platform::Event&) {
+        if (!*alive) return;
+        if (auto rage = weak.lock()) onPlay(rage);
+    });
+    push(screen);
+    levelSucceed_ = true;
+}
+
+// ---- the start of a level ----
+
+void MainClip::onPlay(const std::shared_ptr<KivPanel>& rage) {
+    rage->removeAllListeners(this);
+    stopLevelSelectMusic();
+    auto* floors = registry().floorsManager();
+    if (!floors || preparing_) return;
+    preparing_ = true;
+    auto alive = alive_;
+    floors->addEventListener(FloorConfiguratorEvent::LEVEL_READY, this, [this, alive](platform::Event& e) {
+        if (*alive) onLevelReady(e.data());
+    });
+    floors->prepeareLevel(globalLevelIndex_);
+}
+
+void MainClip::onLevelReady(const std::any& data) {
+    auto* floors = registry().floorsManager();
+    const auto* ready = std::any_cast<LevelReadyData>(&data);
+    if (ready && ready->globalIndex != globalLevelIndex_) return;  // another preparation's answer
+    floors->removeEventListener(FloorConfiguratorEvent::LEVEL_READY, this);
+    preparing_ = false;
+    if (!ready || !ready->ready) {
+        levelFailedToPrepare(ready ? ready->error : "no answer");
+        return;
+    }
+    start();
+}
+
+void MainClip::levelFailedToPrepare(const std::string& why) {
+    Trace::warning("MainClip: the level " + std::to_string(globalLevelIndex_ + 1) + " cannot be played: " + why);
+    quitEngine();
+    if (auto* panels = registry().panelManager()) panels->removePopUpWhere([](const platform::DisplayObject& screen) {
+        return dynamic_cast<const IRagePanel*>(&screen) != nullptr;
+    });
+    playLevelSelectMusic();
+    showLevelSelectPanel();
+    push(screens_->makeMessagePanel("This level could not be opened.\n" + why));
+}
+
+void MainClip::start() {
+    auto& services = registry();
+    auto* floors = services.floorsManager();
+    auto level = floors ? floors->getLevelConfig(globalLevelIndex_) : nullptr;
+    if (!level) {
+        levelFailedToPrepare("the level has no configuration");
+        return;
+    }
+    auto* runtime = platform::Runtime::current();
+    VevadGameServices game;
+    game.runtime = runtime;
+    game.sound = services.soundManager();
+    game.rage = services.rageManager();
+    game.store = services.store();
+    game.configs = services.configsManager();
+    game.device = services.deviceUtils();
+    static engine::SeededRandom deathSounds(std::chrono::steady_clock::now().time_since_epoch().count());
+    game.random = &deathSounds;
+    game.stageWidth = CommonConstants::STAGE_WIDTH > 0 ? CommonConstants::STAGE_WIDTH : 1280;
+    game.stageHeight = CommonConstants::STAGE_HEIGHT > 0 ? CommonConstants::STAGE_HEIGHT : 720;
+    game.assetScale = CommonConstants::ASSETS_SCALE_FACTOR;
+
+    LevelEngineFactory::Options engine;
+    engine.assets = services.assetManager();
+    engine.flump = services.flumpAnimation();
+    engine.sound = services.soundManager();
+    engine.telemetry = services.analyticsManager() ? &services.analyticsManager()->platform() : nullptr;
+    engine.configs = services.configsManager();
+    engine.viewClock = runtime ? &runtime->juggler() : nullptr;
+    engine.stageWidth = game.stageWidth;
+    engine.stageHeight = game.stageHeight;
+    engine.seed = playOptions_.seed != 0
+                      ? playOptions_.seed
+                      : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    engine.currentLevelPlay = globalLevelIndex_;
+    engine.replay = playOptions_.replay;
+    engine.recordTo = playOptions_.recordRunTo;
+    if (!engine.recordTo.empty() && floors) {
+        auto settings = floors->levelSettings().find(level->id());
+        if (settings != floors->levelSettings().end()) {
+            engine.levelName = runLevelName(settings->second->url);
+            if (auto bytes = platform::Files::read(platform::Files::applicationFolder() / settings->second->url)) {
+                engine.levelChecksum = engine::RunFile::checksumOf(*bytes);
+            }
+        }
+    }
+    game.makeEngine = LevelEngineFactory::maker(std::move(engine));
+
+    game_ = VevadGame::create(std::move(game));
+    listenToGame();
+    auto alive = alive_;
+    game_->addEventListener(engine::VevadGameEvent::VIEW_IS_READY_TO_PLAY, this, [this, alive](platform::Event&) {
+        if (!*alive) return;
+        game_->removeEventListener(engine::VevadGameEvent::VIEW_IS_READY_TO_PLAY, this);
+        if (suspended_) {
+            viewReadyWhileSuspended_ = true;
+            return;
+        }
+        onViewReady();
+    });
+    game_->setVisible(false);
+    addChildAt(game_, 0);
+    waitingForView_ = true;
+    // A revive bought for an earlier level does not carry over.
+    if (auto* inventory = services.inventory()) inventory->removeQuantity(CatalogItemKey::SAVE_VEVAD, 1);
+    std::string error;
+    if (!game_->initialize(services.assetManager(), level, error)) levelFailedToPrepare(error);
+}
+
+void MainClip::onViewReady() {
+    auto* panels = registry().panelManager();
+    auto rage = panels ? panels->getPopUpByClass<IRagePanel>() : nullptr;
+    auto screen = std::dynamic_pointer_cast<KivPanel>(rage);
+    if (!screen) {
+        showLevel();
+        return;
+    }
+    auto alive = alive_;
+    screen->addEventListener(KivPanelEvent::CLOSED, this, [this, alive](platform::Event&) {
+        if (*alive) showLevel();
+    });
+    rage->hidePanel();
+}
+
+void MainClip::showLevel() {
+    if (!game_ || !waitingForView_) return;
+    waitingForView_ = false;
+    game_->setVisible(true);
+    // The counter is checked at every level's start: nothing may hold the new level halted.
+    if (pauseCounter_ != (suspended_ ? 1 : 0)) {
+        Trace::warning("MainClip: the pause counter was " + std::to_string(pauseCounter_) + " at a level's start");
+        pauseCounter_ = suspended_ ? 1 : 0;
+    }
+    game_->runGame();
+    if (pauseCounter_ > 0) game_->setPause(true);
+    if (auto* depot = registry().depot()) {
+        auto plays = depot->getData("num_plays");
+        depot->setData("num_plays", (plays.is_number_integer() ? plays.get<int>() : 0) + 1);
+    }
+    ++plays_;
+    if (auto* analytics = registry().analyticsManager()) analytics->onTagEvent("Game Play");
+}
+
+// ---- in the level ----
+
+void MainClip::listenToGame() {
+    auto alive = alive_;
+    using G = engine::VevadGameEvent;
+    for (const std::string* type : {&G::PRESS_PAUSE, &G::FAIL, &G::COMPLETE}) {
+        game_->addEventListener(*type, this, [this, alive](platform::Event& e) {
+            if (*alive) onFinishGame(e);
+        });
+    }
+    game_->addEventListener(G::OPEN_IN_GAME_STORE, this, [this, alive](platform::Event&) {
+        if (*alive) openInGameStore();
+    });
+}
+
+void MainClip::stopListeningToGame() {
+    if (!game_) return;
+    using G = engine::VevadGameEvent;
+    for (const std::string* type : {&G::PRESS_PAUSE, &G::FAIL, &G::COMPLETE, &G::OPEN_IN_GAME_STORE}) {
+        game_->removeEventListener(*type, this);
+    }
+}
+
+void MainClip::onFinishGame(platform::Event& event) {
+    using G = engine::VevadGameEvent;
+    auto alive = alive_;
+    if (event.type() == G::PRESS_PAUSE) {
+        openPauseMenu();
+        return;
+    }
+    std::shared_ptr<KivPanel> screen;
+    if (event.type() == G::FAIL) {
+        quit_ = true;
+        const auto* data = event.dataAs<GameFailData>();
+        LevelFailPanelData fail;
+        fail.levelGlobalIndex = globalLevelIndex_;
+        fail.failType = data ? data->type : "";
+        fail.monsterType = data ? std::to_string(data->monsterType) : "-1";
+        screen = screens_->makeLevelFailPanel(fail);
+        setPause(true);
+    } else {
+        quit_ = true;
+        const auto* data = event.dataAs<GameCompleteData>();
+        std::shared_ptr<LevelStatisticCollector> statistics = data ? data->statistics : nullptr;
+        complete(statistics ? statistics->numRage() : 0);
+        if (auto* floors = registry().floorsManager()) animateFirstLevel_ = floors->checkRequirements();
+        screen = screens_->makeLevelCompletePanel(LevelCompletePanelData(statistics));
+        setPause(true);
+    }
+    screen->addEventListener(KivPanelEvent::CLOSED, this, [this, alive](platform::Event& e) {
+        if (*alive) finishGameClosePanel(e.data());
+    });
+    push(screen);
+    stopListeningToGame();
+}
+
+void MainClip::openPauseMenu() {
+    // Only one screen over the level at a time; a request while one is open (or in the background)
+    // changes nothing, so the screen that is open keeps deciding what follows its close.
+    if (pauseCounter_ != 0) return;
+    if (auto* sounds = registry().soundManager()) sounds->playSound("btn_click");
+    auto menu = screens_->makeOptionsPanel();
+    setPause(true);
+    quit_ = false;
+    auto alive = alive_;
+    std::weak_ptr<KivPanel> weak = menu;
+    auto stopButtons = [this, weak] {
+        if (auto m = weak.lock()) {
+            m->removeEventListener(KivPanelEvent::OPTIONS_PANEL_PRESS_CONTINUE, this);
+            m->removeEventListener(KivPanelEvent::OPTIONS_PANEL_PRESS_HELP, this);
+            m->removeEventListener(KivPanelEvent::OPTIONS_PANEL_PRESS_LEVEL_SELECT, this);
+        }
+    };
+    menu->addEventListener(KivPanelEvent::OPTIONS_PANEL_PRESS_CONTINUE, this, [stopButtons](platform::Event&) {
+        stopButtons();
+    });
+    menu->addEventListener(KivPanelEvent::OPTIONS_PANEL_PRESS_HELP, this, [this, alive, stopButtons](platform::Event&) {
+        if (!*alive) return;
+        stopButtons();
+        setPause(true);
+        auto help = screens_->makeHelpPanel();
+        help->addEventListener(KivPanelEvent::CLOSED, this, [this, alive](platform::Event&) {
+            if (!*alive) return;
+            setPause(false);
+            if (game_) game_->deactivate();
+        });
+        push(help);
+    });
+    menu->addEventListener(KivPanelEvent::OPTIONS_PANEL_PRESS_LEVEL_SELECT, this,
+                           [this, alive, stopButtons](platform::Event&) {
+        if (!*alive) return;
+        stopButtons();
+        setPause(true);
+        auto confirm = screens_->makeAreYouSureQuitPanel();
+        auto quitting = std::make_shared<bool>(false);
+        confirm->addEventListener(KivPanelEvent::QUIT_GAME, this, [this, alive, quitting](platform::Event&) {
+            if (!*alive) return;
+            *quitting = true;
+            fail();
+            applyQuit();
+        });
+        confirm->addEventListener(KivPanelEvent::CLOSED, this, [this, alive, quitting](platform::Event&) {
+            if (!*alive) return;
+            setPause(false);
+            if (!*quitting && game_) game_->deactivate();
+        });
+        push(confirm);
+    });
+    menu->addEventListener(KivPanelEvent::CLOSED, this, [this, alive](platform::Event& e) {
+        if (*alive) finishGameClosePanel(e.data());
+    });
+    push(menu);
+}
+
+void MainClip::openInGameStore() {
+    if (!game_) return;
+    setPause(true);
+    InGameStorePanelData data(game_->levelConfig());
+    data.currentLevelIndex = globalLevelIndex_;
+    auto screen = screens_->makeInGameStorePanel(data);
+    storePanel_ = screen;
+    auto alive = alive_;
+    storeListening_ = true;
+    screen->addEventListener(StoreItemRendererEvent::PRESS_PURCHASE, this, [this, alive](platform::Event& e) {
+        if (!*alive || !storeListening_) return;
+        if (const auto* press = e.dataAs<StoreItemPressData>()) onStorePurchase(press->key, press->price, press->analyticsObj);
+    });
+    screen->addEventListener(KivPanelEvent::CLOSED, this, [this, alive](platform::Event&) {
+        if (*alive) closeInGameStore(false, "");
+    });
+    push(screen);
+}
+
+void MainClip::onStorePurchase(const std::string& key, std::int32_t price, std::shared_ptr<IAnalyticsObject> analytics) {
+    auto* store = registry().store();
+    if (!store) return;
+    // One purchase at a time; a failure lets the player try again.
+    storeListening_ = false;
+    std::int32_t cost = store->getCost(key, CatalogItemKey::CURRENCY_SOFT);
+    if (cost < 0) {
+        storeListening_ = true;
+        return;
+    }
+    auto alive = alive_;
+    bool granted = false;
+    store->addEventListener(StoreEvent::PURCHASE_COMPLETE, this, [this, alive, key, &granted](platform::Event& e) {
+        const auto* done = e.dataAs<PurchaseCompleteData>();
+        if (!*alive || !done || done->key != key) return;  // someone else's purchase
+        granted = true;
+    });
+    // The extra amount is what the tile asks beyond the store's price: 0 for an ordinary tile, minus the
+    // price for an offer already earned with a video.
+    PurchaseResult result = store->purchase(key, 1, CatalogItemKey::CURRENCY_SOFT, price - cost, analytics.get());
+    store->removeEventListener(StoreEvent::PURCHASE_COMPLETE, this);
+    if (!*alive) return;
+    if (result == PurchaseResult::Complete && granted) {
+        if (auto* tags = registry().analyticsManager()) {
+            tags->onTagEvent("in_game_purchase", {{"level_" + std::to_string(globalLevelIndex_ + 1), "1"}, {key, cost}});
+        }
+        closeInGameStore(true, key);
+    } else {
+        storeListening_ = true;
+    }
+}
+
+void MainClip::closeInGameStore(bool purchased, const std::string& key) {
+    auto screen = storePanel_.lock();
+    storePanel_.reset();
+    storeListening_ = false;
+    if (screen) {
+        screen->removeAllListeners(this);
+        if (purchased) {
+            if (auto* panels = registry().panelManager()) panels->removePopUp(screen, true);
+        }
+    }
+    setPause(false);
+    if (purchased && game_) {
+        game_->applySword(key);
+        game_->removeMonk();
+    }
+}
+
+void MainClip::finishGameClosePanel(const std::any& data) {
+    setPause(false);
+    if (!quit_) return;  // the pause menu closed
+    std::string next = parseRecivedParams(data);
+    if (next != NEXT_NONE) applyQuit(next);
+}
+
+std::string MainClip::parseRecivedParams(const std::any& data) {
+    const auto* close = std::any_cast<ResultPanelCloseData>(&data);
+    if (!close) return NEXT_RAGE;
+    if (close->panelFrom == "PanelNames.level_fail") {
+        if (close->saveMe) {
+            saveVevad();
+            return NEXT_NONE;
+        }
+        fail();
+    }
+    if (close->isReplayLevel) return NEXT_RAGE;
+    auto* floors = registry().floorsManager();
+    bool nextLocked = !floors || floors->isFloorLocking(globalLevelIndex_ + 1);
+    if (!nextLocked) {
+        ++globalLevelIndex_;
+        if (auto floor = floors->getFloorIdByGlobalIndex(globalLevelIndex_)) floorId_ = *floor;
+    }
+    if (floors && floors->lastLevel() && close->levelId == *floors->lastLevel()) return NEXT_GAME_OVER;
+    if (animateFirstLevel_ || nextLocked) return NEXT_RAGE_WITHOUT_PLAY;
+    return NEXT_RAGE;
+}
+
+void MainClip::applyQuit(const std::string& panelName) {
+    stopListeningToGame();
+    quitEngine();
+    playLevelSelectMusic();
+    if (panelName == NEXT_RAGE) {
+        showRagePanel(numObtainedRage_, true);
+    } else if (panelName == NEXT_RAGE_WITHOUT_PLAY) {
+        showRagePanel(numObtainedRage_, false);
+    } else if (panelName == NEXT_LEVEL_SELECT) {
+        showLevelSelectPanel();
+    } else if (panelName == NEXT_GAME_OVER) {
+        showIntroCutscenes(true, false);
+    }
+}
+
+void MainClip::quitEngine() {
+    waitingForView_ = false;
+    viewReadyWhileSuspended_ = false;
+    auto* panels = registry().panelManager();
+    if (game_) {
+        game_->removeAllListeners(this);
+        game_->destroy();
+        game_->removeFromParent();
+        // Screens removed without their close give back the pause they hold.
+        if (panels) {
+            while (auto menu = panels->getPopUpByClass<IOptionsPanel>()) {
+                panels->removePopUpByClass<IOptionsPanel>();
+                setPause(false);
+            }
+        }
+        platform::Runtime::get().disposeLater(std::move(game_));
+        game_.reset();
+    }
+    if (auto* floors = registry().floorsManager()) {
+        if (auto* floor = floors->getFloorById(floorId_)) floor->disposeAssets();
+    }
+    if (auto* assets = registry().assetManager()) assets->removeTextureAtlas("top-ui");
+}
+
+void MainClip::saveVevad() {
+    if (!game_) return;
+    listenToGame();
+    game_->saveVevad();
+}
+
+void MainClip::fail() {
+    levelSucceed_ = false;
+    numObtainedRage_ = 0;
+}
+
+void MainClip::complete(int numRages) {
+    levelSucceed_ = true;
+    numObtainedRage_ = numRages;
+}
+
+}  // namespace quorvale
