@@ -10,6 +10,7 @@
 
 #include "app/main/MainClipBase.hpp"
 #include "engine/headless/RunFile.hpp"
+#include "play/game/VevadGame.hpp"
 
 namespace pugi {
 class xml_node;
@@ -77,6 +78,8 @@ public:
 
     void setGameScreens(std::shared_ptr<IGameScreens> screens) { screens_ = std::move(screens); }
     void setPlayOptions(PlayOptions options) { playOptions_ = std::move(options); }
+    // Makes the levels' engines instead of the game's own (headless tests of the flow).
+    void setLevelEngineMaker(LevelEngineMaker maker) { engineMaker_ = std::move(maker); }
 
     bool isFirstRun() const { return firstRun_; }
     bool isReady() const { return readySent_; }
@@ -141,6 +144,7 @@ private:
 
     std::shared_ptr<IGameScreens> screens_;
     PlayOptions playOptions_;
+    LevelEngineMaker engineMaker_;
     std::shared_ptr<VevadGame> game_;
     int globalLevelIndex_ = 0;
     std::string floorId_;

@@ -270,7 +270,7 @@ void MainClip::start() {
             }
         }
     }
-    game.makeEngine = LevelEngineFactory::maker(std::move(engine));
+    game.makeEngine = engineMaker_ ? engineMaker_ : LevelEngineFactory::maker(std::move(engine));
 
     game_ = VevadGame::create(std::move(game));
     listenToGame();
@@ -470,6 +470,9 @@ void MainClip::onStorePurchase(const std::string& key, std::int32_t price, std::
         storeListening_ = true;
         return;
     }
+    // The store's price is charged, whatever the tile shows; a tile asks 0 only for the offer the
+    // screen unlocked with a watched video, and that one is free.
+    std::int32_t extra = price == 0 ? -cost : 0;
     auto alive = alive_;
     bool granted = false;
     store->addEventListener(StoreEvent::PURCHASE_COMPLETE, this, [this, alive, key, &granted](platform::Event& e) {
@@ -477,9 +480,7 @@ void MainClip::onStorePurchase(const std::string& key, std::int32_t price, std::
         if (!*alive || !done || done->key != key) return;  // someone else's purchase
         granted = true;
     });
-    // The extra amount is what the tile asks beyond the store's price: 0 for an ordinary tile, minus the
-    // price for an offer already earned with a video.
-    PurchaseResult result = store->purchase(key, 1, CatalogItemKey::CURRENCY_SOFT, price - cost, analytics.get());
+    PurchaseResult result = store->purchase(key, 1, CatalogItemKey::CURRENCY_SOFT, extra, analytics.get());
     store->removeEventListener(StoreEvent::PURCHASE_COMPLETE, this);
     if (!*alive) return;
     if (result == PurchaseResult::Complete && granted) {

@@ -21,6 +21,7 @@
 #include "play/stats/LevelFailType.hpp"
 #include "play/stats/LevelStatisticCollector.hpp"
 #include "progress/rage/RageItem.hpp"
+#include "play/PlayFakes.hpp"
 #include "support/NullServices.hpp"
 
 namespace quorvale {
@@ -28,68 +29,8 @@ namespace {
 
 using engine::EngineEvents;
 using engine::VevadGameEvent;
-
-// An engine that does nothing but record what it is asked and send what the test tells it to.
-class ScriptedEngine final : public engine::IPlatformerEngine {
-public:
-    bool init(std::shared_ptr<platform::DisplayObjectContainer>, const pugi::xml_node& physics,
-              engine::LevelUserData& userData, engine::LevelIssues* issues) override {
-        record = &userData;
-        livesAtInit = userData.lives;
-        if (refuse) {
-            if (issues) issues->add("refused for the test");
-            return false;
-        }
-        physicsName = physics.name();
-        if (readyInInit) dispatchEventWith(EngineEvents::READY);
-        return true;
-    }
-    unsigned getGemsNumber() const override { return gems; }
-    engine::WeaponData weapon() const override { return weaponInHand; }
-    int numKillableMonsters() override { return 4; }
-    int numCollectableScrolls() const override { return 2; }
-    void runEngine() override { ++runs; }
-    void render(double) override { ++renders; }
-    void pause(bool state) override { pausedNow = state; }
-    void stop() override { ++stops; }
-    void showReceivePoints(double value, const engine::Vec2&) override { points.push_back(value); }
-    void destroy() override { ++*destroys; }
-    void applySword(const std::string& key, bool) override { swords.push_back(key); }
-    void openGates() override { ++gatesOpened; }
-    void removeMonk() override { ++monksRemoved; }
-    void saveVevad() override { ++revives; }
-    void timeIsOver() override { ++timeOuts; }
-
-    bool refuse = false;
-    bool readyInInit = true;
-    unsigned gems = 2;
-    engine::WeaponData weaponInHand;
-    engine::LevelUserData* record = nullptr;
-    int livesAtInit = 0;
-    std::string physicsName;
-    int* destroys = nullptr;
-    int runs = 0, renders = 0, stops = 0, gatesOpened = 0, monksRemoved = 0, revives = 0,
-        timeOuts = 0;
-    bool pausedNow = false;
-    std::vector<double> points;
-    std::vector<std::string> swords;
-};
-
-class RecordingSounds final : public testing::NullSoundManager {
-public:
-    std::shared_ptr<ISoundClipChannel> playSound(const std::string& name, double, int, double, SoundCallback,
-                                                 SoundCallback) override {
-        played.push_back(name);
-        return nullptr;
-    }
-    void stopSound(const std::string& name) override { stopped.push_back(name); }
-    void pauseAllSounds(int) override { ++pauses; }
-    void resumeAllSounds(int) override { ++resumes; }
-    int count(const std::string& name) const { return static_cast<int>(std::count(played.begin(), played.end(), name)); }
-    std::vector<std::string> played;
-    std::vector<std::string> stopped;
-    int pauses = 0, resumes = 0;
-};
+using testing::RecordingSounds;
+using testing::ScriptedEngine;
 
 class RecordingStore final : public testing::NullStore {
 public:

@@ -1,0 +1,422 @@
+// The game flow on the whole game (our baked content, the manual clock, a storage folder of its own),
+// with screens that close with the data a test gives them and levels run by a scripted engine: which
+// screen follows which, the pause counter, the in-level store and leaving levels.
+#include <gtest/gtest.h>
+
+#include "app/api/IKivPanelManager.hpp"
+#include "app/api/IUserInventory.hpp"
+#include "app/core/CommonManager.hpp"
+#include "app/main/Main.hpp"
+#include "app/main/RecordingAnalytics.hpp"
+#include "app/main/StartUpFolders.hpp"
+#include "platform/audio/NullAudioBackend.hpp"
+#include "platform/display/Stage.hpp"
+#include "play/MainClip.hpp"
+#include "play/PlayFakes.hpp"
+#include "play/flow/IGameScreens.hpp"
+#include "play/flow/ScreenCloseData.hpp"
+#include "play/game/VevadGame.hpp"
+#include "play/stats/LevelFailType.hpp"
+#include "progress/config/ConfigsManager.hpp"
+#include "progress/floors/FloorsManager.hpp"
+#include "progress/inventory/CatalogItemKey.hpp"
+#include "progress/inventory/UserInventory.hpp"
+#include "progress/rage/RageManager.hpp"
+#include "progress/store/Store.hpp"
+#include "progress/userdata/UserData.hpp"
+#include "toolkit/flump/KivFlumpAnimationMaster.hpp"
+#include "toolkit/panels/KivPanel.hpp"
+#include "toolkit/panels/KivPanelEvent.hpp"
+#include "toolkit/panels/KivPanelManager.hpp"
+
+namespace quorvale {
+namespace {
+
+using engine::EngineEvents;
+using engine::VevadGameEvent;
+
+// A screen that shows nothing of its own and closes with the data the test gives it.
+class ScriptedPanel : public KivPanel {
+public:
+    explicit ScriptedPanel(std::string kind) : kind(std::move(kind)) { _panelName = this->kind; }
+    void closeWith(std::any data = {}) {
+        closeData = std::move(data);
+        simulatePressClose();
+    }
+    void send(const std::string& type, std::any data = {}) { dispatchEventWith(type, false, std::move(data)); }
+    std::string kind;
+    std::any input;
+
+protected:
+    void onFinishClosed() override {
+        dispatchEventWith(KivPanelEvent::CLOSED, false, closeData);
+        removeFromStack();
+    }
+    std::any closeData;
+};
+
+class ScriptedRagePanel final : public ScriptedPanel, public IRagePanel {
+public:
+    ScriptedRagePanel() : ScriptedPanel("rage") {}
+    void hidePanel() override {
+        ++hides;
+        closeWith(RagePanelCloseData{});
+    }
+    int hides = 0;
+};
+
+class ScriptedOptionsPanel final : public ScriptedPanel, public IOptionsPanel {
+public:
+    ScriptedOptionsPanel() : ScriptedPanel("pause") {}
+};
+
+class ScriptedScreens final : public IGameScreens {
+public:
+    template <class P = ScriptedPanel, class... A>
+    std::shared_ptr<KivPanel> made(std::any input, A&&... args) {
+        auto panel = std::make_shared<P>(std::forward<A>(args)...);
+        panel->input = std::move(input);
+        kinds.push_back(panel->kind);
+        return panel;
+    }
+    std::shared_ptr<KivPanel> makeCutscenesPanel(bool playFromButton, bool startCutscenes) override {
+        return made(std::make_pair(playFromButton, startCutscenes), startCutscenes ? "cutscenes" : "ending");
+    }
+    std::shared_ptr<KivPanel> makeCreditsPanel() override { return made({}, "credits"); }
+    std::shared_ptr<KivPanel> makeLevelSelectPanel(IFloorsManager&, bool withoutPlay) override {
+        return made(withoutPlay, "levelSelect");
+    }
+    std::shared_ptr<KivPanel> makeRagePanel(const RagePanelData& data) override {
+        rage.push_back(data);
+        return made<ScriptedRagePanel>(data);
+    }
+    std::shared_ptr<KivPanel> makeLevelCompletePanel(const LevelCompletePanelData& data) override {
+        completeScores.push_back(data.totalScore());
+        return made({}, "complete");
+    }
+    std::shared_ptr<KivPanel> makeLevelFailPanel(const LevelFailPanelData& data) override {
+        return made(data, "fail");
+    }
+    std::shared_ptr<KivPanel> makeOptionsPanel() override { return made<ScriptedOptionsPanel>({}); }
+    std::shared_ptr<KivPanel> makeHelpPanel() override { return made({}, "help"); }
+    std::shared_ptr<KivPanel> makeAreYouSureQuitPanel() override { return made({}, "quit"); }
+    std::shared_ptr<KivPanel> makeInGameStorePanel(const InGameStorePanelData& data) override {
+        return made(data.storeItemsKeys(), "store");
+    }
+    std::shared_ptr<KivPanel> makeMessagePanel(const std::string& text) override {
+        messages.push_back(text);
+        return made(text, "message");
+    }
+    std::vector<std::string> kinds;
+    std::vector<RagePanelData> rage;
+    std::vector<int> completeScores;
+    std::vector<std::string> messages;
+};
+
+class GameFlow : public ::testing::Test {
+protected:
+    testing::StartUpFolders folders{"quorvale-flow"};
+    std::shared_ptr<platform::ManualClock> clock = std::make_shared<platform::ManualClock>();
+    std::unique_ptr<platform::Runtime> runtime;
+    std::shared_ptr<platform::Stage> stage = std::make_shared<platform::Stage>(1280, 720);
+    std::unique_ptr<platform::NullAudioBackend> audio;
+    std::shared_ptr<MainClip> root;
+    std::shared_ptr<ScriptedScreens> screens = std::make_shared<ScriptedScreens>();
+    testing::ScriptedEngines engines;
+    std::unique_ptr<Main> main;
+
+    void SetUp() override {
+        runtime = std::make_unique<platform::Runtime>(clock);
+        audio = std::make_unique<platform::NullAudioBackend>(*runtime, 16);
+        MainSetup setup;
+        setup.runtime = runtime.get();
+        setup.stage = stage;
+        setup.audio = audio.get();
+        setup.osText = "Linux";
+        setup.createRoot = [this] {
+            root = std::make_shared<MainClip>(audio.get());
+            root->setGameScreens(screens);
+            root->setLevelEngineMaker(engines.maker());
+            return root;
+        };
+        setup.createAnalytics = [] { return std::make_unique<testing::RecordingAnalytics>(); };
+        setup.createPanelManager = [this] { return std::make_unique<KivPanelManager>(stage); };
+        setup.createFlumpAnimation = [] {
+            return std::make_unique<KivFlumpAnimationMaster>(CommonManager::instance().assetManager());
+        };
+        setup.createInventory = [] { return std::make_unique<UserInventory>(); };
+        setup.createStore = [](IUserInventory* inventory) { return std::make_unique<Store>(inventory); };
+        setup.createUser = [] { return std::make_unique<UserData>(); };
+        setup.createRageManager = [] { return std::make_unique<RageManager>(); };
+        setup.createConfigsManager = [] { return std::make_unique<ConfigsManager>(); };
+        setup.createFloorsManager = [] { return std::make_unique<FloorsManager>(); };
+        main = std::make_unique<Main>(std::move(setup));
+        for (int i = 0; i < 3000 && !(root && root->isReady()); ++i) runtime->advance(16);
+        ASSERT_TRUE(root && root->isReady());
+        settle();
+    }
+    void TearDown() override {
+        main.reset();
+        audio.reset();
+        runtime.reset();
+    }
+
+    void settle(int ms = 1500) { runtime->advance(ms); }
+    ScriptedPanel* top() {
+        auto panel = CommonManager::instance().panelManager()->getTopPanel();
+        return dynamic_cast<ScriptedPanel*>(panel.get());
+    }
+    std::string topKind() {
+        auto* panel = top();
+        return panel ? panel->kind : "(none)";
+    }
+    void closeTop(std::any data = {}) {
+        ASSERT_NE(top(), nullptr);
+        top()->closeWith(std::move(data));
+        settle();
+    }
+    IUserInventory& inventory() { return *CommonManager::instance().inventory(); }
+
+    // From the first screen to a running level: the cut-scenes, the level select, the rage screen's Play.
+    void playLevel(const std::string& levelId = "001") {
+        if (topKind() == "cutscenes") closeTop(CutscenesCloseData{false});
+        ASSERT_EQ(topKind(), "levelSelect");
+        closeTop(LevelSelectCloseData{false, "floor1", 0, levelId});
+        pressPlay();
+    }
+    void pressPlay() {
+        ASSERT_EQ(topKind(), "rage");
+        top()->send(KivPanelEvent::PLAY_GAME);
+        settle();
+        ASSERT_NE(root->game(), nullptr);
+        ASSERT_EQ(root->game()->state(), VevadGame::State::Playing);
+        EXPECT_TRUE(root->game()->visible());
+        EXPECT_EQ(root->pauseCounter(), 0);
+    }
+    void completeLevel() {
+        engines.send(EngineEvents::STARTED_EXIT);
+        engines.send(EngineEvents::REACHED_EXIT);
+        settle();
+    }
+    void dieOnce() {
+        engines.send(EngineEvents::VEVAD_DEAD, engine::VevadDeadData{engine::VevadDeadData::KILLED_BY_FALLING, ""});
+        settle();
+    }
+};
+
+TEST_F(GameFlow, AFirstRunGoesFromTheCutScenesToAPlayedLevelAndOnToTheNext) {
+    ASSERT_EQ(topKind(), "cutscenes");
+    playLevel("001");
+    EXPECT_EQ(root->globalLevelIndex(), 0);
+    EXPECT_EQ(root->floorId(), "floor1");
+    ASSERT_FALSE(screens->rage.empty());
+    EXPECT_EQ(screens->rage.back().numObtainedRages, 0);
+    EXPECT_TRUE(screens->rage.back().levelSucceed);
+    EXPECT_TRUE(screens->rage.back().showPlayButton);
+
+    completeLevel();
+    ASSERT_EQ(topKind(), "complete");
+    EXPECT_EQ(root->pauseCounter(), 1);
+    EXPECT_TRUE(root->game()->paused());
+    closeTop(ResultPanelCloseData{"PanelNames.level_complete", false, false, "001"});
+    // The next level of the floor, with Play.
+    EXPECT_EQ(root->game(), nullptr);
+    EXPECT_EQ(root->pauseCounter(), 0);
+    ASSERT_EQ(topKind(), "rage");
+    EXPECT_EQ(root->globalLevelIndex(), 1);
+    EXPECT_TRUE(screens->rage.back().showPlayButton);
+    EXPECT_TRUE(inventory().isItemExist(CatalogItemKey::getLevelStarKeyFrom("001"))) << "progress is recorded";
+    pressPlay();
+    EXPECT_EQ(engines.made, 2);
+    EXPECT_EQ(engines.destroyed, 1);
+}
+
+TEST_F(GameFlow, AFailWithoutReviveReplaysTheLevelAndAReviveGoesOnPlaying) {
+    playLevel();
+    dieOnce();
+    ASSERT_EQ(topKind(), "fail");
+    const auto* input = std::any_cast<LevelFailPanelData>(&top()->input);
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->failType, LevelFailType::KILLED_BY_FALLING);
+    // Revive: the same controller goes on.
+    auto* game = root->game().get();
+    closeTop(ResultPanelCloseData{"PanelNames.level_fail", true, true, ""});
+    EXPECT_EQ(root->game().get(), game);
+    EXPECT_EQ(game->state(), VevadGame::State::Playing);
+    EXPECT_EQ(engines.last->revives, 1);
+    EXPECT_EQ(root->pauseCounter(), 0);
+    // Fail again and give up: the rage screen for the same level, after a failure.
+    dieOnce();
+    closeTop(ResultPanelCloseData{"PanelNames.level_fail", false, true, ""});
+    ASSERT_EQ(topKind(), "rage");
+    EXPECT_EQ(root->globalLevelIndex(), 0);
+    EXPECT_FALSE(screens->rage.back().levelSucceed);
+    EXPECT_EQ(screens->rage.back().numObtainedRages, 0);
+    pressPlay();
+    // The rage screen after that one counts as after a success again.
+    dieOnce();
+    closeTop(ResultPanelCloseData{"PanelNames.level_fail", false, true, ""});
+    EXPECT_FALSE(screens->rage.back().levelSucceed);
+}
+
+TEST_F(GameFlow, ThePauseMenuWithHelpAndTheQuitConfirmationKeepsTheCounterInStep) {
+    playLevel();
+    runtime->pressBackKey();
+    settle();
+    ASSERT_EQ(topKind(), "pause");
+    EXPECT_EQ(root->pauseCounter(), 1);
+    EXPECT_TRUE(root->game()->paused());
+    // A second request while the menu is open changes nothing, not even what the menu's close does.
+    runtime->pressBackKey();
+    root->game()->deactivate();
+    settle();
+    EXPECT_EQ(root->pauseCounter(), 1);
+
+    top()->send(KivPanelEvent::OPTIONS_PANEL_PRESS_HELP);
+    closeTop();  // the menu closes itself
+    ASSERT_EQ(topKind(), "help");
+    EXPECT_EQ(root->pauseCounter(), 1);
+    closeTop();
+    ASSERT_EQ(topKind(), "pause") << "help returns to the pause menu";
+    EXPECT_EQ(root->pauseCounter(), 1);
+    top()->send(KivPanelEvent::OPTIONS_PANEL_PRESS_CONTINUE);
+    closeTop();
+    EXPECT_EQ(root->pauseCounter(), 0);
+    EXPECT_FALSE(root->game()->paused());
+    EXPECT_EQ(root->game()->state(), VevadGame::State::Playing);
+
+    runtime->pressBackKey();
+    settle();
+    top()->send(KivPanelEvent::OPTIONS_PANEL_PRESS_LEVEL_SELECT);
+    closeTop();
+    ASSERT_EQ(topKind(), "quit");
+    // Cancelled: back to the menu.
+    top()->send(KivPanelEvent::CONTINUE_GAME);
+    closeTop();
+    ASSERT_EQ(topKind(), "pause");
+    top()->send(KivPanelEvent::OPTIONS_PANEL_PRESS_LEVEL_SELECT);
+    closeTop();
+    // Confirmed: the level ends and the rage screen of the same level opens, after a failure.
+    top()->send(KivPanelEvent::QUIT_GAME);
+    closeTop();
+    EXPECT_EQ(root->game(), nullptr);
+    ASSERT_EQ(topKind(), "rage");
+    EXPECT_FALSE(screens->rage.back().levelSucceed);
+    EXPECT_EQ(root->pauseCounter(), 0);
+    pressPlay();
+}
+
+TEST_F(GameFlow, ASuspensionDuringPlayOpensThePauseMenuAndRepeatedReportsCountOnce) {
+    playLevel();
+    root->deactivateForSuspend();
+    root->deactivateForSuspend();
+    settle();
+    ASSERT_EQ(topKind(), "pause");
+    EXPECT_EQ(root->pauseCounter(), 2);
+    root->activateFromSuspend();
+    root->activateFromSuspend();
+    EXPECT_EQ(root->pauseCounter(), 1);
+    EXPECT_EQ(topKind(), "pause");
+}
+
+TEST_F(GameFlow, AViewReadyDuringASuspensionStartsTheLevelOnActivation) {
+    engines.readyInInit = false;
+    if (topKind() == "cutscenes") closeTop(CutscenesCloseData{false});
+    closeTop(LevelSelectCloseData{false, "floor1", 0, "001"});
+    top()->send(KivPanelEvent::PLAY_GAME);
+    settle();
+    ASSERT_NE(root->game(), nullptr);
+    root->deactivateForSuspend();
+    engines.send(EngineEvents::READY);
+    settle();
+    EXPECT_EQ(topKind(), "rage") << "nothing happens in the background";
+    root->activateFromSuspend();
+    settle();
+    EXPECT_EQ(root->game()->state(), VevadGame::State::Playing);
+    EXPECT_EQ(root->pauseCounter(), 0);
+}
+
+TEST_F(GameFlow, TheInLevelStoreChargesTheStorePriceAndGivesTheWeapon) {
+    playLevel();
+    auto& store = *CommonManager::instance().store();
+    inventory().addQuantity(CatalogItemKey::CURRENCY_SOFT, 1000);
+    int before = inventory().getQuantity(CatalogItemKey::CURRENCY_SOFT);
+    engines.send(EngineEvents::SHOW_MONK_STORE);
+    settle();
+    ASSERT_EQ(topKind(), "store");
+    EXPECT_EQ(root->pauseCounter(), 1);
+    const auto* keys = std::any_cast<std::vector<std::string>>(&top()->input);
+    ASSERT_NE(keys, nullptr);
+    ASSERT_FALSE(keys->empty());
+    std::string key = keys->front();
+    std::int32_t price = store.getCost(key, CatalogItemKey::CURRENCY_SOFT);
+    ASSERT_GT(price, 1);
+    // The tile asks less than the store's price: the store's price is charged.
+    top()->send(StoreItemRendererEvent::PRESS_PURCHASE, StoreItemPressData{key, price - 1, nullptr});
+    settle();
+    EXPECT_EQ(inventory().getQuantity(CatalogItemKey::CURRENCY_SOFT), before - price);
+    EXPECT_NE(topKind(), "store") << "removed at once after the purchase";
+    EXPECT_EQ(root->pauseCounter(), 0);
+    EXPECT_EQ(engines.last->swords, std::vector<std::string>{key});
+    EXPECT_EQ(engines.last->monksRemoved, 1);
+
+    // Out of coins: the store stays open for another try, and a close resumes the level.
+    inventory().removeQuantity(CatalogItemKey::CURRENCY_SOFT, inventory().getQuantity(CatalogItemKey::CURRENCY_SOFT));
+    engines.send(EngineEvents::SHOW_MONK_STORE);
+    settle();
+    auto storePanel = CommonManager::instance().panelManager()->getPopUpWhere(
+        [](const platform::DisplayObject& p) { return dynamic_cast<const ScriptedPanel*>(&p) &&
+                                                      static_cast<const ScriptedPanel&>(p).kind == "store"; });
+    ASSERT_NE(storePanel, nullptr);
+    static_cast<ScriptedPanel&>(*storePanel).send(StoreItemRendererEvent::PRESS_PURCHASE,
+                                                  StoreItemPressData{key, price, nullptr});
+    settle();
+    EXPECT_EQ(engines.last->swords.size(), 1u);
+    EXPECT_TRUE(CommonManager::instance().panelManager()->isPopUp(storePanel.get()));
+    // Whatever the coin store did meanwhile, closing the weapon store resumes the level.
+    while (CommonManager::instance().panelManager()->getTopPanel() != storePanel) {
+        CommonManager::instance().panelManager()->removePopUp(CommonManager::instance().panelManager()->getTopPanel(), true);
+    }
+    static_cast<ScriptedPanel&>(*storePanel).closeWith();
+    settle();
+    EXPECT_EQ(root->pauseCounter(), 0);
+    EXPECT_FALSE(root->game()->paused());
+}
+
+TEST_F(GameFlow, TheLastLevelEndsWithTheEndingCutScenesAndTheCredits) {
+    playLevel("003");
+    EXPECT_EQ(root->globalLevelIndex(), 2);
+    completeLevel();
+    closeTop(ResultPanelCloseData{"PanelNames.level_complete", false, false, "003"});
+    ASSERT_EQ(topKind(), "ending");
+    closeTop(CutscenesCloseData{true});
+    ASSERT_EQ(topKind(), "credits");
+    closeTop();
+    EXPECT_EQ(topKind(), "levelSelect");
+}
+
+TEST_F(GameFlow, ALevelThatCannotStartReturnsToTheLevelSelectWithAMessage) {
+    if (topKind() == "cutscenes") closeTop(CutscenesCloseData{false});
+    // A level the floors do not know stays on the level select.
+    closeTop(LevelSelectCloseData{false, "floor1", 0, "nope"});
+    ASSERT_EQ(topKind(), "levelSelect");
+    root->setLevelEngineMaker([](auto&&...) { return LevelEngine{}; });  // no engine can be made
+    closeTop(LevelSelectCloseData{false, "floor1", 0, "001"});
+    top()->send(KivPanelEvent::PLAY_GAME);
+    settle();
+    EXPECT_EQ(root->game(), nullptr);
+    ASSERT_EQ(screens->messages.size(), 1u);
+    EXPECT_EQ(topKind(), "message");
+    closeTop();
+    EXPECT_EQ(topKind(), "levelSelect");
+    EXPECT_EQ(root->pauseCounter(), 0);
+}
+
+TEST_F(GameFlow, EachLevelStartTakesBackOneRevive) {
+    inventory().addQuantity(CatalogItemKey::SAVE_VEVAD, 2);
+    playLevel();
+    EXPECT_EQ(inventory().getQuantity(CatalogItemKey::SAVE_VEVAD), 1);
+}
+
+}  // namespace
+}  // namespace quorvale
