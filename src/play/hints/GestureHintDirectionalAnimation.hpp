@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Geometry.hpp"
 #include "play/hints/GestureHintAnimation.hpp"
 
 namespace quorvale {
@@ -45,6 +46,10 @@ protected:
     // The finger's stroke to (x, y): cubic ease-out over strokeSeconds, repeated endlessly from the
     // start position with pauseSeconds between strokes; replaces any other tween of the finger.
     void prepareStroke(double x, double y, double strokeSeconds, double pauseSeconds);
+    // The usual subclass alignment: the arrow turned by degrees with its centre moved down by arrowY,
+    // the finger at start, and its stroke to end prepared.
+    void layout(double degrees, double arrowY, engine::Vec2 start, engine::Vec2 end, double strokeSeconds,
+                double pauseSeconds);
     // Stops and forgets the current tween of the finger.
     void stopTween();
     void setTween(std::shared_ptr<platform::Tween> tween) { tween_ = std::move(tween); }

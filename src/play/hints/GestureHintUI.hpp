@@ -29,7 +29,7 @@ public:
     GestureHintUI& operator=(const GestureHintUI&) = delete;
 
     void show(const engine::FueStepData& data);
-    // Passed to the current animation.
+    // Passed to the current animation (and kept for the next one).
     void setPause(bool paused);
     // Destroys and removes the current animation, without telemetry, and drops the container. Later
     // calls to show() do nothing.

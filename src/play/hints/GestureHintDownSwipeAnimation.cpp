@@ -1,0 +1,10 @@
+#include "play/hints/GestureHintDownSwipeAnimation.hpp"
+
+namespace quorvale {
+
+void GestureHintDownSwipeAnimation::align() {
+    GestureHintDirectionalAnimation::align();
+    layout(90, 0, {0, -double(hw_)}, {0, double(hw_)}, 1.0, 1.0);
+}
+
+}  // namespace quorvale

@@ -1,0 +1,60 @@
+#include "play/hud/IconCounterUI.hpp"
+
+#include <algorithm>
+
+#include "app/api/IKivAssetManager.hpp"
+#include "app/core/CommonManager.hpp"
+#include "platform/display/Image.hpp"
+#include "toolkit/text/KivTextureTextField.hpp"
+
+namespace quorvale {
+
+IconCounterUI::IconCounterUI(const std::string& iconTexture, const std::vector<std::string>& chars,
+                             const std::vector<std::string>& textures, const std::string& sample) {
+    setTouchable(false);
+    IKivAssetManager* assets = CommonManager::instance().assetManager();
+    double iconWidth = 0;
+    double iconHeight = 0;
+    if (auto texture = assets != nullptr ? assets->getTexture(iconTexture) : nullptr) {
+        icon_ = std::make_shared<platform::Image>(texture);
+        iconWidth = icon_->width();
+        iconHeight = icon_->height();
+        addChild(icon_);
+    }
+    field_ = std::make_shared<KivTextureTextField>(chars, textures, sample);
+    addChild(field_);
+    const double fieldHeight = field_->textureHeight();
+    const double line = std::max(iconHeight, fieldHeight) / 2;
+    if (icon_) {
+        icon_->setPivotY(iconHeight / 2);
+        icon_->setY(line);
+    }
+    field_->setPivotY(fieldHeight / 2);
+    field_->setPosition(iconWidth, line);
+    field_->setText({});
+}
+
+IconCounterUI::~IconCounterUI() = default;
+
+const std::string& IconCounterUI::text() const {
+    static const std::string none;
+    return field_ ? field_->text() : none;
+}
+
+void IconCounterUI::showText(const std::string& text) {
+    if (field_ && field_->text() != text) field_->setText(text);
+}
+
+void IconCounterUI::destroy() {
+    if (field_) {
+        field_->destroy();
+        field_->removeFromParent(true);
+        field_.reset();
+    }
+    if (icon_) {
+        icon_->removeFromParent(true);
+        icon_.reset();
+    }
+}
+
+}  // namespace quorvale

@@ -1,0 +1,99 @@
+// What the level statistics and the games-service commands are tested with: a level built from floor-file
+// settings, a games service that records every call, and a floors registry that only tells how many
+// levels are open.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "app/api/IFloorsManager.hpp"
+#include "app/api/ISocialManager.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/level/LevelConfig.hpp"
+
+namespace quorvale::testing {
+
+// A level with the given settings element (as in a floor file).
+inline std::shared_ptr<engine::LevelConfig> levelWithSettings(const std::string& id, int globalIndex,
+                                                              const std::string& settings) {
+    auto level = std::make_shared<engine::LevelConfig>(id, "floor1");
+    level->globalIndex = globalIndex;
+    pugi::xml_document document;
+    if (!document.load_string(settings.c_str())) return level;
+    engine::SeededRandom random(1);
+    level->deserializeSettings(document.document_element(), random);
+    return level;
+}
+
+// Every call, as text in order: "score 3=250", "achievement 1", "show achievements", "show leaderboard 7",
+// "login".
+class RecordingGamesService : public ILeaderBoard {
+public:
+    std::vector<std::string> calls;
+    std::shared_ptr<ICommand> pending;
+
+    bool isSignedIn() const override { return true; }
+    void login(std::shared_ptr<ICommand> command) override {
+        calls.push_back("login");
+        pending = std::move(command);
+    }
+    void showAchievements() override { calls.push_back("show achievements"); }
+    void showLeaderboardByLevelNum(int levelNum) override {
+        calls.push_back("show leaderboard " + std::to_string(levelNum));
+    }
+    void submitScoreByLevelNum(int levelNum, int score) override {
+        calls.push_back("score " + std::to_string(levelNum) + "=" + std::to_string(score));
+    }
+    void submitAchievementByNum(int number) override { calls.push_back("achievement " + std::to_string(number)); }
+
+    std::vector<int> achievements() const {
+        std::vector<int> numbers;
+        for (const std::string& call : calls)
+            if (call.rfind("achievement ", 0) == 0) numbers.push_back(std::stoi(call.substr(12)));
+        return numbers;
+    }
+};
+
+class GamesSocialManager : public ISocialManager {
+public:
+    RecordingGamesService games;
+    ILeaderBoard* leaderBoard() override { return &games; }
+};
+
+// A floors registry that answers how many levels are open, and nothing else.
+class OpenedLevelsFloors : public IFloorsManager {
+public:
+    int opened = 0;
+    void initialize(IKivAssetManager*) override {}
+    void deserialize(const pugi::xml_node&) override {}
+    const std::vector<std::shared_ptr<Floor>>& floors() const override { return none_; }
+    void prepeareLevel(int) override {}
+    std::shared_ptr<engine::LevelConfig> getLevelConfig(int) const override { return nullptr; }
+    bool checkRequirements(bool = false) override { return false; }
+    Levels* getLevelsByFloorId(const std::string&) const override { return nullptr; }
+    int getGlobalLevelIndex(const std::string&) const override { return -1; }
+    int lastLevelPlayed() const override { return -1; }
+    void setLastLevelPlayed(int) override {}
+    int numOpenedLevels() const override { return opened; }
+    std::optional<std::string> lastLevel() const override { return std::nullopt; }
+    const std::map<std::string, std::shared_ptr<LevelSettings>>& levelSettings() const override { return settings_; }
+    Floor* getFloorById(const std::string&) const override { return nullptr; }
+    bool isFloorLocking(int) const override { return true; }
+    std::string getLevelIdByGlobalIndex(int) const override { return ""; }
+    std::optional<std::string> getFloorIdByGlobalIndex(int) const override { return std::nullopt; }
+    void destroy() override {}
+    bool isLastLevelOnFloor(const std::string&, const std::string&) const override { return false; }
+    int numberPlayedLevelsInSession() const override { return 0; }
+    int currentLevelPlay() const override { return 0; }
+    void setCurrentLevelPlay(int) override {}
+
+private:
+    std::vector<std::shared_ptr<Floor>> none_;
+    std::map<std::string, std::shared_ptr<LevelSettings>> settings_;
+};
+
+}  // namespace quorvale::testing
