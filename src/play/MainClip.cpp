@@ -9,7 +9,15 @@
 #include "app/api/IFloorsManager.hpp"
 #include "app/api/ILocalStorage.hpp"
 #include "app/api/ILocalizationManager.hpp"
+#include "app/api/IConfigsManager.hpp"
+#include "app/api/IRageManager.hpp"
 #include "app/api/ISoundManager.hpp"
+#include "app/api/IStore.hpp"
+#include "app/api/IUserData.hpp"
+#include "app/api/IUserInventory.hpp"
+#include "app/storage/LocalStorageKey.hpp"
+#include "app/storage/LocalValue.hpp"
+#include "progress/inventory/FirstUserScript.hpp"
 #include "app/core/CommonConstants.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/core/Trace.hpp"
@@ -205,6 +213,7 @@ void MainClip::loadConfigs() {
         return;
     }
     for (const auto& file : CONFIG_FILES) assets->addToLoadQueue("assets/config/" + file);
+    if (firstRun_) assets->addToLoadQueue("assets/config/" + FIRST_RUN_INVENTORY_FILE);
     auto alive = alive_;
     assets->loadQueue([this, alive](double ratio) {
         if (!*alive) return;
@@ -213,9 +222,55 @@ void MainClip::loadConfigs() {
     });
 }
 
+void MainClip::wireServices() {
+    auto& registry = CommonManager::instance();
+    auto* assets = registry.assetManager();
+    auto config = [assets](const char* name) -> pugi::xml_node {
+        const pugi::xml_document* document = assets != nullptr ? assets->getConfigXML(name) : nullptr;
+        if (document == nullptr) {
+            Trace::warning(std::string("MainClip: the configuration \"") + name + "\" is missing");
+            return {};
+        }
+        return document->document_element();
+    };
+    if (auto* store = registry.store()) store->initialize(config("store"));
+    if (auto* inventory = registry.inventory()) {
+        auto* storage = registry.localStorage();
+        if (firstRun_) {
+            if (storage != nullptr) inventory->setSaver(storage);
+            FirstUserScript::run();
+        } else {
+            if (storage != nullptr) {
+                LocalValue stored = storage->getValue(LocalStorageKey::INVENTORY);
+                if (stored.isXml()) {
+                    inventory->deserialize(stored.xml());
+                } else if (!stored.isNull()) {
+                    Trace::warning("MainClip: the stored inventory cannot be read; it is kept as it is");
+                }
+                inventory->setSaver(storage);
+            }
+        }
+    }
+    pugi::xml_node gameConfig = config("gameConfig");
+    pugi::xml_node rages = gameConfig.child("ragemechanics");
+    if (auto* inventory = registry.inventory()) {
+        inventory->setRageLevelLimit(static_cast<std::int32_t>(std::distance(rages.children("rage").begin(), rages.children("rage").end())));
+    }
+    if (auto* rage = registry.rageManager()) {
+        rage->deserialize(rages, nullptr);
+        rage->initialize();
+    }
+    if (auto* configs = registry.configsManager()) {
+        configs->deserializeSwords(gameConfig.child("swords"));
+        configs->deserializeFBConfig(config("facebookConfig"));
+    }
+    if (auto* user = registry.user()) user->identifyState();
+}
+
 void MainClip::onConfigsLoaded() {
     auto& registry = CommonManager::instance();
     auto* assets = registry.assetManager();
+    wireServices();
     if (auto* storage = registry.localStorage()) storage->flush();
     if (auto* panels = registry.panelManager()) {
         panels->setRoot(std::static_pointer_cast<platform::DisplayObjectContainer>(shared_from_this()));

@@ -64,6 +64,8 @@ public:
         "floors.xml", "gameConfig.xml", "fb/facebookConfig.xml", "credits/credits.xml", "store/store.xml",
         "store/inAppStore.xml", "sounds.xml", "floor/floor1.xml", "floor/floor2.xml", "floor/floor3.xml",
         "floor/floor4.xml", "floor/floor5.xml", "floor/floor6.xml", "floor/floor7.xml", "language.json"};
+    // Read on a first run only: what a new player starts with.
+    static inline const std::string FIRST_RUN_INVENTORY_FILE = "firstuser/inventory.xml";
 
     // The backend plays the logo's jingle; without one the logo is silent.
     explicit MainClip(platform::AudioBackend* audio = nullptr);
@@ -72,6 +74,7 @@ public:
     void initialize() override;
     void deactivateForSuspend() override;
     void activateFromSuspend() override;
+    void release() override;
 
     // The names a settings document lists: plain names, and "prefix=first::last" ranges expanded.
     static std::set<std::string> settingsNames(const pugi::xml_node& root);
@@ -104,6 +107,8 @@ private:
     void loadSettings();
     void loadConfigs();
     void onConfigsLoaded();
+    // Hands the loaded configuration to the services, in the order they depend on each other.
+    void wireServices();
     void onSoundsInitialized();
     void progress(double ratio);
     void maybeReady();

@@ -578,6 +578,14 @@ void MainClip::quitEngine() {
     if (auto* assets = registry().assetManager()) assets->removeTextureAtlas("top-ui");
 }
 
+void MainClip::release() {
+    if (!game_) return;
+    game_->removeAllListeners(this);
+    game_->destroy();
+    game_->removeFromParent();
+    game_.reset();
+}
+
 void MainClip::saveVevad() {
     if (!game_) return;
     listenToGame();

@@ -80,7 +80,10 @@ Main::~Main() { release(); }
 
 void Main::release() {
     runtime_.removeAllListeners(this);
-    if (root_ != nullptr) root_->removeAllListeners(this);
+    if (root_ != nullptr) {
+        root_->removeAllListeners(this);
+        root_->release();
+    }
     if (localStorage_) localStorage_->removeAllListeners(this);
     if (updater_) {
         updater_->removeAllListeners(this);

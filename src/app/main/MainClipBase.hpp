@@ -24,6 +24,8 @@ public:
     virtual void initialize() = 0;
     virtual void deactivateForSuspend() = 0;
     virtual void activateFromSuspend() = 0;
+    // The services are about to go: let go of everything that uses them (a running level).
+    virtual void release() {}
 };
 
 }  // namespace quorvale

@@ -205,7 +205,8 @@ void VevadGame::runGame() {
 
     takeTimeReference();
     // No extra loop: a time-out stands, and a revive after it gives the revive time (see saveVevad).
-    countdown_ = std::make_shared<CountdownTickTimer>(userData_.time * 1000.0, 0, paused_);
+    countdown_ = std::make_shared<CountdownTickTimer>(userData_.time * 1000.0, 0, false);
+    if (paused_) countdown_->pause();
     countdown_->addEventListener(TickTimerEvent::TICK, this, [this](platform::Event&) { countdownReport(); });
     countdown_->addEventListener(TickTimerEvent::SET, this, [this](platform::Event&) { countdownReport(); });
     countdown_->addEventListener(TickTimerEvent::COMPLETE, this, [this](platform::Event&) { onCountdownComplete(); });
@@ -385,7 +386,6 @@ void VevadGame::stopIntenseMusic() {
 }
 
 void VevadGame::stopCountdown() {
-    countdownStopped_ = true;
     if (countdown_) countdown_->stop();
 }
 
@@ -434,10 +434,10 @@ void VevadGame::saveVevad() {
     }
     const double floor = engine::PlatfromerConstants::SAVE_VEVAD_TIME_VALUE;
     state_ = State::Playing;
-    countdownStopped_ = false;
     failedThisUpdate_ = false;
     if (countdown_->timeLeft() < floor) countdown_->addTime(floor - countdown_->timeLeft());
-    if (!paused_) countdown_->resume();
+    // The stop of the death or the time-out ends; a pause of the flow, if any, stays.
+    countdown_->start();
     engine_.engine->saveVevad();
     takeTimeReference();
     if (tick_) tick_->start();
@@ -459,7 +459,7 @@ void VevadGame::sendClose(bool deactivated) {
 }
 
 void VevadGame::deactivate() {
-    if (!countdown_ || countdownStopped_ || paused_ || state_ != State::Playing) return;
+    if (!countdown_ || !countdown_->running() || paused_ || state_ != State::Playing) return;
     sendClose(true);
 }
 
@@ -474,7 +474,7 @@ void VevadGame::setPause(bool value) {
         engine_.engine->pause(true);
     } else {
         takeTimeReference();
-        if (!countdownStopped_ && state_ == State::Playing) countdown_->resume();
+        countdown_->resume();
         if (services_.sound) services_.sound->resumeAllSounds();
         engine_.engine->pause(false);
     }

@@ -152,9 +152,6 @@ private:
     std::shared_ptr<LevelStatisticCollector> statistics_;
     std::unique_ptr<platform::Timer> tick_;
     std::shared_ptr<CountdownTickTimer> countdown_;
-    // The controller stops the countdown at the exit and at a death; a pause and its end leave a
-    // stopped countdown stopped.
-    bool countdownStopped_ = false;
     bool failedThisUpdate_ = false;
     bool listeningToGems_ = false;
     bool keysListened_ = false;

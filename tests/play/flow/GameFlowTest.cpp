@@ -35,29 +35,41 @@ namespace {
 using engine::EngineEvents;
 using engine::VevadGameEvent;
 
-// A screen that shows nothing of its own and closes with the data the test gives it.
-class ScriptedPanel : public KivPanel {
+// What the test does with a screen: read what it was opened with, send its events, close it with data.
+class Scripted {
 public:
-    explicit ScriptedPanel(std::string kind) : kind(std::move(kind)) { _panelName = this->kind; }
-    void closeWith(std::any data = {}) {
-        closeData = std::move(data);
-        simulatePressClose();
-    }
-    void send(const std::string& type, std::any data = {}) { dispatchEventWith(type, false, std::move(data)); }
+    virtual ~Scripted() = default;
+    virtual void closeWith(std::any data = {}) = 0;
+    virtual void send(const std::string& type, std::any data = {}) = 0;
     std::string kind;
     std::any input;
+};
+
+// A screen that shows nothing of its own and closes with the data the test gives it.
+template <class Panel>
+class ScriptedPanelOf : public Panel, public Scripted {
+public:
+    explicit ScriptedPanelOf(std::string name) { kind = std::move(name); }
+    void closeWith(std::any data = {}) override {
+        closeData = std::move(data);
+        this->simulatePressClose();
+    }
+    void send(const std::string& type, std::any data = {}) override {
+        this->dispatchEventWith(type, false, std::move(data));
+    }
 
 protected:
     void onFinishClosed() override {
-        dispatchEventWith(KivPanelEvent::CLOSED, false, closeData);
-        removeFromStack();
+        this->dispatchEventWith(KivPanelEvent::CLOSED, false, closeData);
+        this->removeFromStack();
     }
     std::any closeData;
 };
+using ScriptedPanel = ScriptedPanelOf<KivPanel>;
 
-class ScriptedRagePanel final : public ScriptedPanel, public IRagePanel {
+class ScriptedRagePanel final : public ScriptedPanelOf<IRagePanel> {
 public:
-    ScriptedRagePanel() : ScriptedPanel("rage") {}
+    ScriptedRagePanel() : ScriptedPanelOf("rage") {}
     void hidePanel() override {
         ++hides;
         closeWith(RagePanelCloseData{});
@@ -65,15 +77,15 @@ public:
     int hides = 0;
 };
 
-class ScriptedOptionsPanel final : public ScriptedPanel, public IOptionsPanel {
+class ScriptedOptionsPanel final : public ScriptedPanelOf<IOptionsPanel> {
 public:
-    ScriptedOptionsPanel() : ScriptedPanel("pause") {}
+    ScriptedOptionsPanel() : ScriptedPanelOf("pause") {}
 };
 
 class ScriptedScreens final : public IGameScreens {
 public:
     template <class P = ScriptedPanel, class... A>
-    std::shared_ptr<KivPanel> made(std::any input, A&&... args) {
+    std::shared_ptr<P> made(std::any input, A&&... args) {
         auto panel = std::make_shared<P>(std::forward<A>(args)...);
         panel->input = std::move(input);
         kinds.push_back(panel->kind);
@@ -86,7 +98,7 @@ public:
     std::shared_ptr<KivPanel> makeLevelSelectPanel(IFloorsManager&, bool withoutPlay) override {
         return made(withoutPlay, "levelSelect");
     }
-    std::shared_ptr<KivPanel> makeRagePanel(const RagePanelData& data) override {
+    std::shared_ptr<IRagePanel> makeRagePanel(const RagePanelData& data) override {
         rage.push_back(data);
         return made<ScriptedRagePanel>(data);
     }
@@ -97,7 +109,7 @@ public:
     std::shared_ptr<KivPanel> makeLevelFailPanel(const LevelFailPanelData& data) override {
         return made(data, "fail");
     }
-    std::shared_ptr<KivPanel> makeOptionsPanel() override { return made<ScriptedOptionsPanel>({}); }
+    std::shared_ptr<IOptionsPanel> makeOptionsPanel() override { return made<ScriptedOptionsPanel>({}); }
     std::shared_ptr<KivPanel> makeHelpPanel() override { return made({}, "help"); }
     std::shared_ptr<KivPanel> makeAreYouSureQuitPanel() override { return made({}, "quit"); }
     std::shared_ptr<KivPanel> makeInGameStorePanel(const InGameStorePanelData& data) override {
@@ -162,13 +174,31 @@ protected:
     }
 
     void settle(int ms = 1500) { runtime->advance(ms); }
-    ScriptedPanel* top() {
+    Scripted* top() {
         auto panel = CommonManager::instance().panelManager()->getTopPanel();
-        return dynamic_cast<ScriptedPanel*>(panel.get());
+        return dynamic_cast<Scripted*>(panel.get());
     }
     std::string topKind() {
         auto* panel = top();
         return panel ? panel->kind : "(none)";
+    }
+    // The screen of that kind on the stack (the top one when several are).
+    Scripted* find(const std::string& kind) {
+        Scripted* found = nullptr;
+        CommonManager::instance().panelManager()->getPopUpWhere([&](const platform::DisplayObject& p) {
+            auto* scripted = dynamic_cast<const Scripted*>(&p);
+            if (scripted && scripted->kind == kind) found = const_cast<Scripted*>(scripted);
+            return false;
+        });
+        return found;
+    }
+    // A screen's button that closes it: its event, then its close.
+    void press(const std::string& kind, const std::string& event) {
+        Scripted* panel = find(kind);
+        ASSERT_NE(panel, nullptr) << kind;
+        panel->send(event);
+        panel->closeWith();
+        settle();
     }
     void closeTop(std::any data = {}) {
         ASSERT_NE(top(), nullptr);
@@ -272,33 +302,27 @@ TEST_F(GameFlow, ThePauseMenuWithHelpAndTheQuitConfirmationKeepsTheCounterInStep
     settle();
     EXPECT_EQ(root->pauseCounter(), 1);
 
-    top()->send(KivPanelEvent::OPTIONS_PANEL_PRESS_HELP);
-    closeTop();  // the menu closes itself
+    press("pause", KivPanelEvent::OPTIONS_PANEL_PRESS_HELP);
     ASSERT_EQ(topKind(), "help");
     EXPECT_EQ(root->pauseCounter(), 1);
     closeTop();
     ASSERT_EQ(topKind(), "pause") << "help returns to the pause menu";
     EXPECT_EQ(root->pauseCounter(), 1);
-    top()->send(KivPanelEvent::OPTIONS_PANEL_PRESS_CONTINUE);
-    closeTop();
+    press("pause", KivPanelEvent::OPTIONS_PANEL_PRESS_CONTINUE);
     EXPECT_EQ(root->pauseCounter(), 0);
     EXPECT_FALSE(root->game()->paused());
     EXPECT_EQ(root->game()->state(), VevadGame::State::Playing);
 
     runtime->pressBackKey();
     settle();
-    top()->send(KivPanelEvent::OPTIONS_PANEL_PRESS_LEVEL_SELECT);
-    closeTop();
+    press("pause", KivPanelEvent::OPTIONS_PANEL_PRESS_LEVEL_SELECT);
     ASSERT_EQ(topKind(), "quit");
     // Cancelled: back to the menu.
-    top()->send(KivPanelEvent::CONTINUE_GAME);
-    closeTop();
+    press("quit", KivPanelEvent::CONTINUE_GAME);
     ASSERT_EQ(topKind(), "pause");
-    top()->send(KivPanelEvent::OPTIONS_PANEL_PRESS_LEVEL_SELECT);
-    closeTop();
+    press("pause", KivPanelEvent::OPTIONS_PANEL_PRESS_LEVEL_SELECT);
     // Confirmed: the level ends and the rage screen of the same level opens, after a failure.
-    top()->send(KivPanelEvent::QUIT_GAME);
-    closeTop();
+    press("quit", KivPanelEvent::QUIT_GAME);
     EXPECT_EQ(root->game(), nullptr);
     ASSERT_EQ(topKind(), "rage");
     EXPECT_FALSE(screens->rage.back().levelSucceed);
@@ -365,10 +389,12 @@ TEST_F(GameFlow, TheInLevelStoreChargesTheStorePriceAndGivesTheWeapon) {
     engines.send(EngineEvents::SHOW_MONK_STORE);
     settle();
     auto storePanel = CommonManager::instance().panelManager()->getPopUpWhere(
-        [](const platform::DisplayObject& p) { return dynamic_cast<const ScriptedPanel*>(&p) &&
-                                                      static_cast<const ScriptedPanel&>(p).kind == "store"; });
+        [](const platform::DisplayObject& p) {
+            const auto* scripted = dynamic_cast<const Scripted*>(&p);
+            return scripted && scripted->kind == "store";
+        });
     ASSERT_NE(storePanel, nullptr);
-    static_cast<ScriptedPanel&>(*storePanel).send(StoreItemRendererEvent::PRESS_PURCHASE,
+    dynamic_cast<Scripted&>(*storePanel).send(StoreItemRendererEvent::PRESS_PURCHASE,
                                                   StoreItemPressData{key, price, nullptr});
     settle();
     EXPECT_EQ(engines.last->swords.size(), 1u);
@@ -377,7 +403,7 @@ TEST_F(GameFlow, TheInLevelStoreChargesTheStorePriceAndGivesTheWeapon) {
     while (CommonManager::instance().panelManager()->getTopPanel() != storePanel) {
         CommonManager::instance().panelManager()->removePopUp(CommonManager::instance().panelManager()->getTopPanel(), true);
     }
-    static_cast<ScriptedPanel&>(*storePanel).closeWith();
+    dynamic_cast<Scripted&>(*storePanel).closeWith();
     settle();
     EXPECT_EQ(root->pauseCounter(), 0);
     EXPECT_FALSE(root->game()->paused());
@@ -414,8 +440,9 @@ TEST_F(GameFlow, ALevelThatCannotStartReturnsToTheLevelSelectWithAMessage) {
 
 TEST_F(GameFlow, EachLevelStartTakesBackOneRevive) {
     inventory().addQuantity(CatalogItemKey::SAVE_VEVAD, 2);
+    int before = inventory().getQuantity(CatalogItemKey::SAVE_VEVAD);
     playLevel();
-    EXPECT_EQ(inventory().getQuantity(CatalogItemKey::SAVE_VEVAD), 1);
+    EXPECT_EQ(inventory().getQuantity(CatalogItemKey::SAVE_VEVAD), before - 1);
 }
 
 }  // namespace

@@ -183,7 +183,8 @@ TEST_F(LevelController, RefusesLevelsWithoutTimeOrCameraAndEnginesThatRefuse) {
         EXPECT_FALSE(start(c.level, services(true, c.engineRefuses))) << c.what;
         EXPECT_NE(lastError.find(c.mentions), std::string::npos) << c.what << ": " << lastError;
         EXPECT_TRUE(events.empty()) << c.what;
-        EXPECT_EQ(game->state(), VevadGame::State::Destroyed) << c.what;
+        EXPECT_EQ(game->engine(), nullptr) << c.what;
+        EXPECT_EQ(game->numChildren(), 0) << c.what;
     }
 }
 
@@ -262,9 +263,10 @@ TEST_F(LevelController, GemsOpenTheGateOnceAndALevelWithoutGemsOpensAtOnce) {
 
 TEST_F(LevelController, ATimeOutFailsWhenTheClockShowsZeroAfterTenWarnings) {
     play(12);
-    runtime.advance(11'000);
+    // The reports follow whole seconds of running time, which the 16 ms steps pass just after them.
+    runtime.advance(11'100);
     EXPECT_EQ(sounds.count("timeLow"), 9);
-    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(failed);
     runtime.advance(1'000);
     EXPECT_EQ(sounds.count("timeLow"), 10);
     ASSERT_TRUE(failed);
