@@ -239,7 +239,10 @@ void MainClip::start() {
     game.rage = services.rageManager();
     game.store = services.store();
     game.configs = services.configsManager();
-    game.device = services.deviceUtils();
+    // A recorded run replays exactly only at the step size it was recorded with: recording and
+    // replaying take every step at the nominal frame time.
+    bool recording = playOptions_.replay.has_value() || !playOptions_.recordRunTo.empty();
+    game.device = recording ? nullptr : services.deviceUtils();
     static engine::SeededRandom deathSounds(std::chrono::steady_clock::now().time_since_epoch().count());
     game.random = &deathSounds;
     game.stageWidth = CommonConstants::STAGE_WIDTH > 0 ? CommonConstants::STAGE_WIDTH : 1280;

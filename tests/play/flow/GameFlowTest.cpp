@@ -9,6 +9,7 @@
 #include "app/main/Main.hpp"
 #include "app/main/RecordingAnalytics.hpp"
 #include "app/main/StartUpFolders.hpp"
+#include "platform/Files.hpp"
 #include "platform/audio/NullAudioBackend.hpp"
 #include "platform/display/Stage.hpp"
 #include "play/MainClip.hpp"
@@ -137,6 +138,9 @@ protected:
     testing::ScriptedEngines engines;
     std::unique_ptr<Main> main;
 
+    // The levels' engines: scripted unless a test plays real ones.
+    virtual void configure(MainClip& clip) { clip.setLevelEngineMaker(engines.maker()); }
+
     void SetUp() override {
         runtime = std::make_unique<platform::Runtime>(clock);
         audio = std::make_unique<platform::NullAudioBackend>(*runtime, 16);
@@ -148,7 +152,7 @@ protected:
         setup.createRoot = [this] {
             root = std::make_shared<MainClip>(audio.get());
             root->setGameScreens(screens);
-            root->setLevelEngineMaker(engines.maker());
+            configure(*root);
             return root;
         };
         setup.createAnalytics = [] { return std::make_unique<testing::RecordingAnalytics>(); };
@@ -217,7 +221,9 @@ protected:
     void pressPlay() {
         ASSERT_EQ(topKind(), "rage");
         top()->send(KivPanelEvent::PLAY_GAME);
-        settle();
+        for (int i = 0; i < 300 && (!root->game() || root->game()->state() != VevadGame::State::Playing); ++i) {
+            runtime->advance(16);
+        }
         ASSERT_NE(root->game(), nullptr);
         ASSERT_EQ(root->game()->state(), VevadGame::State::Playing);
         EXPECT_TRUE(root->game()->visible());
@@ -443,6 +449,32 @@ TEST_F(GameFlow, EachLevelStartTakesBackOneRevive) {
     int before = inventory().getQuantity(CatalogItemKey::SAVE_VEVAD);
     playLevel();
     EXPECT_EQ(inventory().getQuantity(CatalogItemKey::SAVE_VEVAD), before - 1);
+}
+
+// The first level played for real: its file, its textures, the engine and the level view, driven by
+// the level's recorded run through the controller, to the level-complete screen and the saved stars.
+class GameFlowWithRealLevels : public GameFlow {
+protected:
+    void configure(MainClip& clip) override {
+        auto text = platform::Files::read(std::filesystem::path(QUORVALE_BAKED_CONTENT) / "assets/levels/floor1/test01.run");
+        ASSERT_TRUE(text);
+        std::string error;
+        auto run = engine::RunFile::parse(*text, error);
+        ASSERT_TRUE(run) << error;
+        clip.setPlayOptions(PlayOptions{"", *run, 0});
+    }
+};
+
+TEST_F(GameFlowWithRealLevels, TheFirstLevelIsPlayedToTheLevelCompleteScreen) {
+    playLevel("001");
+    auto* game = root->game().get();
+    EXPECT_GT(game->userData().gemsToCollect, 0);
+    for (int i = 0; i < 1000 && topKind() != "complete"; ++i) runtime->advance(16);
+    ASSERT_EQ(topKind(), "complete") << "the run did not reach the gate; the level is at " << int(game->state());
+    EXPECT_EQ(game->userData().gemsToCollect, 0);
+    ASSERT_EQ(screens->completeScores.size(), 1u);
+    EXPECT_GT(screens->completeScores.back(), 0);
+    EXPECT_TRUE(inventory().isItemExist(CatalogItemKey::getLevelScoreKeyFrom("001")));
 }
 
 }  // namespace
