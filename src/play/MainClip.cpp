@@ -1,5 +1,7 @@
 #include "play/MainClip.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
@@ -24,7 +26,9 @@
 #include "app/net/AssetsUpdateManager.hpp"
 #include "app/sound/SoundManagerEvent.hpp"
 #include "app/utils/Utils.hpp"
+#include "platform/Digest.hpp"
 #include "platform/Files.hpp"
+#include "platform/files/FileSystem.hpp"
 #include "platform/Runtime.hpp"
 #include "app/sound/SoundClip.hpp"
 #include "app/sound/SoundClipParams.hpp"
@@ -114,7 +118,9 @@ void MainClip::loadStartUpFolders() {
     assets->setVerbose(false);
     for (const auto& folder : START_UP_FOLDERS) assets->enqueue(withScale(folder));
     bool hasUpdate = false;
-    if (storage != nullptr && !storage->getValue("assetsUpdateVersion").isNull()) {
+    // "0" marks an update that no longer fits this version of the game.
+    LocalValue updateVersion = storage != nullptr ? storage->getValue("assetsUpdateVersion") : LocalValue();
+    if (!updateVersion.isNull() && updateVersion.textForm() != "0") {
         std::string base = storage->getValue("assetsUpdateBasePath").textForm();
         if (platform::Files::storageFolder().empty() || base.empty()) {
             hasUpdate = false;
@@ -143,19 +149,41 @@ void MainClip::applyUpdateDescription() {
         storage->saveValue("assetsUpdateVersion", "0");
         return;
     }
+    std::vector<UpdatedFile> files = updatedFiles(root);
+    assets->setUpdatedFiles(files);
+}
+
+std::vector<UpdatedFile> MainClip::updatedFiles(const pugi::xml_node& root) {
     std::vector<UpdatedFile> files;
     for (auto file : root.children("file")) {
+        std::string name = file.attribute("name").value();
         std::string path = file.attribute("path").value();
+        // The downloaded files stay inside the storage folder; the asset manager checks again.
+        auto inside = platform::FileSystem::inStorageFolder(path);
+        if (!inside) {
+            Trace::warning("MainClip: the update entry '" + name + "' lies outside the storage folder; it is not used");
+            continue;
+        }
+        // A digest, where the description gives one, must match the downloaded file.
+        if (auto digest = file.attribute("sha256")) {
+            auto bytes = platform::Files::read(*inside);
+            std::string expected = digest.value();
+            std::transform(expected.begin(), expected.end(), expected.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (!bytes || platform::Digest::sha256Hex(*bytes) != expected) {
+                Trace::warning("MainClip: the update entry '" + name + "' does not match its digest; the shipped file is kept");
+                continue;
+            }
+        }
         std::string entry = file.attribute("entry").value();
         if (entry.empty()) {
             // Older descriptions hold only the storage path: the update folder, then the entry.
             auto slash = path.find('/');
             entry = slash == std::string::npos ? path : path.substr(slash + 1);
         }
-        files.push_back(UpdatedFile{file.attribute("name").value(), entry,
-                                    (platform::Files::storageFolder() / path).string()});
+        files.push_back(UpdatedFile{name, entry, path});
     }
-    assets->setUpdatedFiles(files);
+    return files;
 }
 
 std::set<std::string> MainClip::settingsNames(const pugi::xml_node& root) {

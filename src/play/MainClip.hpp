@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/api/IKivAssetManager.hpp"
 #include "app/main/MainClipBase.hpp"
 #include "engine/headless/RunFile.hpp"
 #include "play/game/VevadGame.hpp"
@@ -78,6 +79,9 @@ public:
 
     // The names a settings document lists: plain names, and "prefix=first::last" ranges expanded.
     static std::set<std::string> settingsNames(const pugi::xml_node& root);
+    // The files an installed update's description replaces: entries whose file lies outside the
+    // storage folder, or does not match the digest the entry gives ("sha256"), are left out.
+    static std::vector<UpdatedFile> updatedFiles(const pugi::xml_node& root);
 
     void setGameScreens(std::shared_ptr<IGameScreens> screens) { screens_ = std::move(screens); }
     void setPlayOptions(PlayOptions options) { playOptions_ = std::move(options); }

@@ -17,6 +17,7 @@
 #include "app/main/RecordingAnalytics.hpp"
 #include "app/main/StartUpFolders.hpp"
 #include "app/utils/Utils.hpp"
+#include "platform/Digest.hpp"
 #include "platform/Files.hpp"
 #include "platform/Settings.hpp"
 #include "platform/audio/NullAudioBackend.hpp"
@@ -36,6 +37,30 @@ TEST(MainClipSettings, NamesAndRanges) {
                        <file name="worse=a::2"/><file name=""/><file name="one=7::7"/></settings>)");
     auto names = MainClip::settingsNames(doc.document_element());
     EXPECT_EQ(names, (std::set<std::string>{"gameConfig", "floor1", "floor2", "floor3", "one7"}));
+}
+
+TEST(MainClipUpdate, EntriesOutsideTheStorageFolderOrWithAWrongDigestAreLeftOut) {
+    testing::StartUpFolders folders{"quorvale-update"};
+    ASSERT_TRUE(platform::Files::writeAtomic(folders.storage() / "u/a.xml", "<a/>"));
+    const std::string good = platform::Digest::sha256Hex("<a/>");
+    std::string upper = good;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    pugi::xml_document doc;
+    std::string text = "<updates>"
+                       "<file name='plain' path='u/a.xml' entry='assets/config/a.xml'/>"
+                       "<file name='signed' path='u/a.xml' sha256='" + good + "'/>"
+                       "<file name='upper' path='u/a.xml' sha256='" + upper + "'/>"
+                       "<file name='forged' path='u/a.xml' sha256='" + std::string(64, '0') + "'/>"
+                       "<file name='missing' path='u/none.xml' sha256='" + good + "'/>"
+                       "<file name='escape' path='../outside.xml'/>"
+                       "<file name='absolute' path='/etc/passwd'/>"
+                       "</updates>";
+    ASSERT_TRUE(doc.load_string(text.c_str()));
+    std::vector<std::string> names;
+    for (const auto& file : MainClip::updatedFiles(doc.document_element())) names.push_back(file.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"plain", "signed", "upper"}));
+    auto files = MainClip::updatedFiles(doc.document_element());
+    EXPECT_EQ(files[1].path, "a.xml") << "an older entry without its own path keeps the part after the folder";
 }
 
 // The whole game on the manual clock with our baked content, in a storage folder of its own.
