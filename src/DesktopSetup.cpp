@@ -36,7 +36,7 @@ std::string className(const platform::DisplayObject& object) {
 }
 
 MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Stage> stage,
-                       platform::AudioBackend* audio) {
+                       platform::AudioBackend* audio, PlayOptions play) {
     MainSetup setup;
     setup.runtime = &runtime;
     setup.stage = stage;
@@ -45,7 +45,11 @@ MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Sta
     setup.fullScreenHeight = static_cast<int>(stage->stageHeight());
     setup.osText = SDL_GetPlatform();
     setup.manufacturer = "Desktop";
-    setup.createRoot = [audio] { return std::make_shared<MainClip>(audio); };
+    setup.createRoot = [audio, play] {
+        auto root = std::make_shared<MainClip>(audio);
+        root->setPlayOptions(play);
+        return root;
+    };
     setup.crashReporting = &Crittercism::getInstance();
     setup.createRewardedVideo = [] { return std::make_unique<ZIVAdsManager>(); };
     setup.createAnalytics = [] { return std::make_unique<AnalyticsManager>(); };

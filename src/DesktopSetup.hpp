@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/main/Main.hpp"
+#include "play/MainClip.hpp"
 
 namespace quorvale {
 
@@ -18,8 +19,9 @@ class Stage;
 // backend, the desktop's facts and the makers of every service of the higher layers (the root, crash
 // reporting, rewarded video, analytics, the inventory, the store, the user record, the rage powers, the
 // weapon and social-post configuration, the screen stack, keyframe animations).
+// play holds the developer options of the level runs (recording and replaying runs).
 MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Stage> stage,
-                       platform::AudioBackend* audio);
+                       platform::AudioBackend* audio, PlayOptions play = {});
 
 // The unqualified class name of a display object ("DemoPanel").
 std::string className(const platform::DisplayObject& object);

@@ -4,6 +4,12 @@
 //   quorvale --headless --frames N --screenshot out.png
 //                                             runs N frames offscreen on a stepped clock (17 ms a
 //                                             frame) and writes the last one
+//
+// Developer options (not for players):
+//   --record-run FILE    writes the gestures of every level played to FILE (a run file), replayable
+//                        with quorvale-sim or --replay-run
+//   --replay-run FILE    plays the levels with the gestures of a recorded run instead of the mouse
+//   --seed N             the levels' random seed (by default a new one for every play)
 #include <SDL.h>
 
 #include <cstdlib>
@@ -14,6 +20,7 @@
 
 #include "DesktopSetup.hpp"
 #include "app/main/Main.hpp"
+#include "platform/Files.hpp"
 #include "platform/Runtime.hpp"
 #include "platform/audio/AudioBackend.hpp"
 #include "platform/display/Stage.hpp"
@@ -27,6 +34,7 @@ struct Options {
     bool headless = false;
     int frames = 120;
     std::string screenshot;
+    PlayOptions play;
 };
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -55,9 +63,39 @@ std::optional<Options> parse(int argc, char** argv) {
                 return std::nullopt;
             }
             o.screenshot = *v;
+        } else if (arg == "--record-run") {
+            auto v = value();
+            if (!v || v->empty()) {
+                std::cerr << "quorvale: --record-run needs a file name\n";
+                return std::nullopt;
+            }
+            o.play.recordRunTo = *v;
+        } else if (arg == "--replay-run") {
+            auto v = value();
+            auto text = v ? platform::Files::read(*v) : std::nullopt;
+            if (!text) {
+                std::cerr << "quorvale: --replay-run needs a readable run file\n";
+                return std::nullopt;
+            }
+            std::string error;
+            o.play.replay = engine::RunFile::parse(*text, error);
+            if (!o.play.replay) {
+                std::cerr << "quorvale: " << *v << ": " << error << "\n";
+                return std::nullopt;
+            }
+        } else if (arg == "--seed") {
+            auto v = value();
+            char* end = nullptr;
+            unsigned long long n = v ? std::strtoull(v->c_str(), &end, 10) : 0;
+            if (!v || end == v->c_str() || *end != '\0' || n == 0) {
+                std::cerr << "quorvale: --seed needs a whole number above 0\n";
+                return std::nullopt;
+            }
+            o.play.seed = n;
         } else {
             std::cerr << "quorvale: unknown option '" << arg << "'\n"
-                      << "usage: quorvale [--headless] [--frames N] [--screenshot out.png]\n";
+                      << "usage: quorvale [--headless] [--frames N] [--screenshot out.png]\n"
+                      << "                [--record-run FILE] [--replay-run FILE] [--seed N]\n";
             return std::nullopt;
         }
     }
@@ -90,7 +128,7 @@ int main(int argc, char** argv) {
     window->attach(runtime);
     auto audio = platform::AudioBackend::create(runtime);
 
-    return Main::run(desktopSetup(runtime, stage, audio.get()), [&](Main&) {
+    return Main::run(desktopSetup(runtime, stage, audio.get(), options->play), [&](Main&) {
         if (!options->headless) return runtime.run();
         for (int i = 0; i < options->frames; ++i) runtime.advance(17);
         if (!options->screenshot.empty() && !window->saveScreenshot(options->screenshot, &error)) {
