@@ -1,12 +1,15 @@
-// Do-nothing sound and asset managers for tests. A test's fake derives from one of them and overrides
+// Do-nothing sound and asset managers, store and floors registry for tests. A test's fake derives from one of them and overrides
 // only what it records or does; everything else answers as an empty service would.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/api/IFloorsManager.hpp"
 #include "app/api/IKivAssetManager.hpp"
 #include "app/api/IStore.hpp"
 #include "app/api/ISoundManager.hpp"
@@ -97,6 +100,37 @@ public:
 
 private:
     StoreAnalytics analytics_;
+};
+
+// No floors and no levels: every level is locked and unknown, nothing has been played.
+class NullFloorsManager : public IFloorsManager {
+public:
+    void initialize(IKivAssetManager*) override {}
+    void deserialize(const pugi::xml_node&) override {}
+    const std::vector<std::shared_ptr<Floor>>& floors() const override { return floors_; }
+    void prepeareLevel(int) override {}
+    std::shared_ptr<engine::LevelConfig> getLevelConfig(int) const override { return nullptr; }
+    bool checkRequirements(bool = false) override { return false; }
+    Levels* getLevelsByFloorId(const std::string&) const override { return nullptr; }
+    int getGlobalLevelIndex(const std::string&) const override { return -1; }
+    int lastLevelPlayed() const override { return -1; }
+    void setLastLevelPlayed(int) override {}
+    int numOpenedLevels() const override { return 0; }
+    std::optional<std::string> lastLevel() const override { return std::nullopt; }
+    const std::map<std::string, std::shared_ptr<LevelSettings>>& levelSettings() const override { return settings_; }
+    Floor* getFloorById(const std::string&) const override { return nullptr; }
+    bool isFloorLocking(int) const override { return true; }
+    std::string getLevelIdByGlobalIndex(int) const override { return ""; }
+    std::optional<std::string> getFloorIdByGlobalIndex(int) const override { return std::nullopt; }
+    void destroy() override {}
+    bool isLastLevelOnFloor(const std::string&, const std::string&) const override { return false; }
+    int numberPlayedLevelsInSession() const override { return 0; }
+    int currentLevelPlay() const override { return 0; }
+    void setCurrentLevelPlay(int) override {}
+
+private:
+    std::vector<std::shared_ptr<Floor>> floors_;
+    std::map<std::string, std::shared_ptr<LevelSettings>> settings_;
 };
 
 }  // namespace quorvale::testing

@@ -12,7 +12,7 @@ class LevelStatisticCollector;
 
 // What the game flow hands the level-complete screen: a read-only view of the finished level's
 // statistics, answering the collector's values at the time of reading. After destroy() it holds no
-// collector and answers 0 and empty values.
+// collector and answers 0, empty values and -1 for the level index.
 class LevelCompletePanelData {
 public:
     explicit LevelCompletePanelData(std::shared_ptr<const LevelStatisticCollector> collector)

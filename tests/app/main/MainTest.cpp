@@ -27,6 +27,7 @@
 #include "platform/Files.hpp"
 #include "platform/Settings.hpp"
 #include "platform/audio/NullAudioBackend.hpp"
+#include "support/NullServices.hpp"
 
 namespace quorvale {
 namespace {
@@ -191,37 +192,16 @@ TEST_F(MainTest, SessionSummaryWithoutScreensOrLevels) {
 }
 
 // The last level played, its floor and the session's level count, as a floors registry tells them.
-class PlayedFloors : public IFloorsManager {
+class PlayedFloors : public testing::NullFloorsManager {
 public:
     int last = -1;
-    void initialize(IKivAssetManager*) override {}
-    void deserialize(const pugi::xml_node&) override {}
-    const std::vector<std::shared_ptr<Floor>>& floors() const override { return none_; }
-    void prepeareLevel(int) override {}
-    std::shared_ptr<engine::LevelConfig> getLevelConfig(int) const override { return nullptr; }
-    bool checkRequirements(bool = false) override { return false; }
-    Levels* getLevelsByFloorId(const std::string&) const override { return nullptr; }
-    int getGlobalLevelIndex(const std::string&) const override { return -1; }
     int lastLevelPlayed() const override { return last; }
     void setLastLevelPlayed(int index) override { last = index; }
-    int numOpenedLevels() const override { return 0; }
-    std::optional<std::string> lastLevel() const override { return std::nullopt; }
-    const std::map<std::string, std::shared_ptr<LevelSettings>>& levelSettings() const override { return settings_; }
-    Floor* getFloorById(const std::string&) const override { return nullptr; }
-    bool isFloorLocking(int) const override { return true; }
     std::string getLevelIdByGlobalIndex(int index) const override { return index == 4 ? "005" : ""; }
     std::optional<std::string> getFloorIdByGlobalIndex(int index) const override {
         return index == 4 ? std::optional<std::string>("floor1") : std::nullopt;
     }
-    void destroy() override {}
-    bool isLastLevelOnFloor(const std::string&, const std::string&) const override { return false; }
     int numberPlayedLevelsInSession() const override { return 2; }
-    int currentLevelPlay() const override { return 0; }
-    void setCurrentLevelPlay(int) override {}
-
-private:
-    std::vector<std::shared_ptr<Floor>> none_;
-    std::map<std::string, std::shared_ptr<LevelSettings>> settings_;
 };
 
 // An empty screen stack.

@@ -115,6 +115,7 @@ TEST_F(LevelStatisticCollectorTest, StarsRewardsAndWritesOverReplays) {
     const Finish finishes[] = {
         {"a first finish without a star records the level as finished, written at once", 0, 0, 0, 0, 0, 0, 0, {}, 1},
         {"the same again records nothing new: no write", 0, 0, 0, 0, 0, 0, 0, {}, 0},
+        {"a better score without a star is written", 60, 0, 0, 0, 60, 0, 0, {}, 1},
         {"two stars: first-time rewards of stars 1 and 2", 250, 2, 2, 2, 250, 30, 1, {"currency-soft,20"}, 1},
         {"three stars: replay rewards of 1 and 2, first-time of 3",
          350, 3, 3, 3, 350, 1 + 2 + 30, 0, {"currency-soft,30", "save_vevad_pu,1"}, 1},

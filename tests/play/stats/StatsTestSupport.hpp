@@ -3,17 +3,15 @@
 // levels are open.
 #pragma once
 
-#include <map>
 #include <memory>
-#include <optional>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
 
-#include "app/api/IFloorsManager.hpp"
 #include "app/api/ISocialManager.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/level/LevelConfig.hpp"
+#include "support/NullServices.hpp"
 
 namespace quorvale::testing {
 
@@ -65,35 +63,10 @@ public:
 };
 
 // A floors registry that answers how many levels are open, and nothing else.
-class OpenedLevelsFloors : public IFloorsManager {
+class OpenedLevelsFloors : public NullFloorsManager {
 public:
     int opened = 0;
-    void initialize(IKivAssetManager*) override {}
-    void deserialize(const pugi::xml_node&) override {}
-    const std::vector<std::shared_ptr<Floor>>& floors() const override { return none_; }
-    void prepeareLevel(int) override {}
-    std::shared_ptr<engine::LevelConfig> getLevelConfig(int) const override { return nullptr; }
-    bool checkRequirements(bool = false) override { return false; }
-    Levels* getLevelsByFloorId(const std::string&) const override { return nullptr; }
-    int getGlobalLevelIndex(const std::string&) const override { return -1; }
-    int lastLevelPlayed() const override { return -1; }
-    void setLastLevelPlayed(int) override {}
     int numOpenedLevels() const override { return opened; }
-    std::optional<std::string> lastLevel() const override { return std::nullopt; }
-    const std::map<std::string, std::shared_ptr<LevelSettings>>& levelSettings() const override { return settings_; }
-    Floor* getFloorById(const std::string&) const override { return nullptr; }
-    bool isFloorLocking(int) const override { return true; }
-    std::string getLevelIdByGlobalIndex(int) const override { return ""; }
-    std::optional<std::string> getFloorIdByGlobalIndex(int) const override { return std::nullopt; }
-    void destroy() override {}
-    bool isLastLevelOnFloor(const std::string&, const std::string&) const override { return false; }
-    int numberPlayedLevelsInSession() const override { return 0; }
-    int currentLevelPlay() const override { return 0; }
-    void setCurrentLevelPlay(int) override {}
-
-private:
-    std::vector<std::shared_ptr<Floor>> none_;
-    std::map<std::string, std::shared_ptr<LevelSettings>> settings_;
 };
 
 }  // namespace quorvale::testing
