@@ -32,12 +32,12 @@ struct InGameStorePanelData {
     int currentLevelIndex = 0;
 };
 
-// The level-failed screen: the level and how it was lost (a LevelFailType text and, for a monster,
-// its type).
+// The level-failed screen: the level and how it was lost (a LevelFailType text: "time_is_over",
+// "killed_by_monster", "killed_by_falling"; and for a monster its type, as the engine reports it).
 struct LevelFailPanelData {
     int levelGlobalIndex = 0;
     std::string failType;
-    int monsterType = 0;
+    std::string monsterType;
 };
 
 // The level-complete screen: the finished attempt as the level's statistics summarised it. The flow

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "play/flow/IGameScreens.hpp"
+
+namespace quorvale {
+
+// The screens the game flow opens, as stand-ins until the real screens exist (each in the folder the
+// real one will take). Every answer is a new screen.
+class GameScreensStandIn : public IGameScreens {
+public:
+    std::shared_ptr<KivPanel> makeCutscenesPanel(bool playFromButton, bool startCutscenes) override;
+    std::shared_ptr<KivPanel> makeCreditsPanel() override;
+    std::shared_ptr<KivPanel> makeLevelSelectPanel(IFloorsManager& floors, bool rageWasWithoutPlayButton) override;
+    std::shared_ptr<KivPanel> makeRagePanel(const RagePanelData& data) override;
+    std::shared_ptr<KivPanel> makeLevelCompletePanel(const LevelCompletePanelData& data) override;
+    std::shared_ptr<KivPanel> makeLevelFailPanel(const LevelFailPanelData& data) override;
+    std::shared_ptr<KivPanel> makeOptionsPanel() override;
+    std::shared_ptr<KivPanel> makeHelpPanel() override;
+    std::shared_ptr<KivPanel> makeAreYouSureQuitPanel() override;
+    std::shared_ptr<KivPanel> makeInGameStorePanel(const InGameStorePanelData& data) override;
+};
+
+}  // namespace quorvale
