@@ -30,13 +30,7 @@ TEST_F(PauseStandIn, EachMenuChoiceSendsItsEventOnceThenCloses) {
         sent.clear();
         closes.clear();
         auto menu = open(std::make_shared<OptionsStandInPanel>(), kMenuEvents);
-        if (c.how == "back key") {
-            EXPECT_TRUE(backKey());
-        } else if (c.how == "overlay") {
-            tap(2, 2);
-        } else {
-            tapButton(*menu, c.how);
-        }
+        leaveBy(*menu, c.how);
         EXPECT_EQ(sent, std::vector<std::string>{c.event}) << c.how << ": the event comes at once";
         // A second choice while it closes counts for nothing.
         tapButton(*menu, OptionsStandInPanel::HELP_LABEL);
@@ -59,13 +53,7 @@ TEST_F(PauseStandIn, TheQuitConfirmationAnswersWhenItsCloseHasFinished) {
     for (const auto& c : cases) {
         sent.clear();
         auto quit = open(std::make_shared<AreYouSureQuitStandInPanel>(), kQuitEvents);
-        if (c.how == "back key") {
-            EXPECT_TRUE(backKey());
-        } else if (c.how == "overlay") {
-            tap(2, 2);
-        } else {
-            tapButton(*quit, c.how);
-        }
+        leaveBy(*quit, c.how);
         EXPECT_TRUE(sent.empty()) << c.how << ": nothing before the closing transition has run";
         runtime.advance(1000);
         EXPECT_EQ(sent, (std::vector<std::string>{c.answer, KivPanelEvent::CLOSED})) << c.how;
@@ -77,13 +65,7 @@ TEST_F(PauseStandIn, HelpClosesWithItsButtonTheBackKeyOrTheOverlay) {
         closes.clear();
         auto help = open(std::make_shared<HelpStandInPanel>());
         EXPECT_EQ(help->texts().size(), 1 + HelpStandInPanel::LINES.size());
-        if (how == "back key") {
-            EXPECT_TRUE(backKey());
-        } else if (how == "overlay") {
-            tap(2, 2);
-        } else {
-            tapButton(*help, how);
-        }
+        leaveBy(*help, how);
         runtime.advance(1000);
         EXPECT_EQ(closes.size(), 1u) << how;
         EXPECT_FALSE(panels.isPopUp(help.get())) << how;

@@ -46,17 +46,12 @@ TEST_F(RageStandIn, PlayStartsTheLevelAndOnlyHidePanelClosesItThen) {
 }
 
 TEST_F(RageStandIn, BeforePlayMenuTheBackKeyAndTheOverlayClose) {
-    enum class Way { Menu, BackKey, Overlay };
-    for (Way way : {Way::Menu, Way::BackKey, Way::Overlay}) {
+    for (const std::string& how : {RageStandInPanel::MENU_LABEL, std::string("back key"), std::string("overlay")}) {
         closes.clear();
         sent.clear();
         auto rage = openRage(true, false);
         EXPECT_NE(rage->buttonByLabel(RageStandInPanel::REPLAY_LABEL), nullptr) << "after a failed level";
-        if (way == Way::Menu) tapButton(*rage, RageStandInPanel::MENU_LABEL);
-        if (way == Way::BackKey) {
-            EXPECT_TRUE(backKey());
-        }
-        if (way == Way::Overlay) tap(2, 2);
+        leaveBy(*rage, how);
         runtime.advance(1000);
         auto data = onlyClose<RagePanelCloseData>();
         EXPECT_FALSE(data.withoutPlayButton);

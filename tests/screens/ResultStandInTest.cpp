@@ -38,11 +38,7 @@ TEST_F(ResultStandIn, LevelCompleteClosesWithReplayOrNot) {
         tap(2, 2);  // beside the card: chooses nothing
         runtime.advance(1000);
         EXPECT_TRUE(closes.empty()) << c.how;
-        if (std::string(c.how) == "back key") {
-            EXPECT_TRUE(backKey());
-        } else {
-            tapButton(*complete, c.how);
-        }
+        leaveBy(*complete, c.how);
         runtime.advance(1000);
         auto closed = onlyClose<ResultPanelCloseData>();
         EXPECT_EQ(closed.isReplayLevel, c.replay) << c.how;

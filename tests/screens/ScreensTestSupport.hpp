@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/api/IDiagnosticOverlay.hpp"
@@ -54,20 +55,16 @@ inline constexpr const char* kFloorB = R"(<floor>
   <level id="005" url="assets/levels/b/5.xml" title="5"><settings time="60"/></level>
 </floor>)";
 
-inline constexpr const char* kStoreFile = R"(<store>
-  <purchasableunit key="sword_hit_club">
-    <catalogitems><catalogitem key="sword_hit_club" quantity="1"/></catalogitems>
-    <costs><catalogitem key="currency-soft" quantity="60"/></costs>
-  </purchasableunit>
-  <purchasableunit key="sword_hit_axe">
-    <catalogitems><catalogitem key="sword_hit_axe" quantity="1"/></catalogitems>
-    <costs><catalogitem key="currency-soft" quantity="90"/></costs>
-  </purchasableunit>
-  <purchasableunit key="save_vevad_pu">
-    <catalogitems><catalogitem key="save_vevad_pu" quantity="1"/></catalogitems>
-    <costs><catalogitem key="currency-soft" quantity="150"/></costs>
-  </purchasableunit>
-</store>)";
+// A store file selling each key for that many coins.
+inline std::string storeFile(const std::vector<std::pair<std::string, int>>& units) {
+    std::string markup = "<store>";
+    for (const auto& [key, price] : units) {
+        markup += "<purchasableunit key=\"" + key + "\"><catalogitems><catalogitem key=\"" + key +
+                  "\" quantity=\"1\"/></catalogitems><costs><catalogitem key=\"currency-soft\" quantity=\"" +
+                  std::to_string(price) + "\"/></costs></purchasableunit>";
+    }
+    return markup + "</store>";
+}
 
 // The floor files by name, for the floors registry.
 class FloorDocuments : public NullAssetManager {
@@ -130,7 +127,8 @@ struct ScreensFixture : PanelFixture {
         inventory.setSaver(&storage);
         registry.setInventory(&inventory);
         pugi::xml_document store;
-        EXPECT_TRUE(store.load_string(kStoreFile));
+        const std::string markup = storeFile({{"sword_hit_club", 60}, {"sword_hit_axe", 90}, {"save_vevad_pu", 150}});
+        EXPECT_TRUE(store.load_string(markup.c_str()));
         shop.initialize(store);
         registry.setStore(&shop);
         floorFiles.add("floors", kFloorsList);
@@ -184,6 +182,17 @@ struct ScreensFixture : PanelFixture {
         auto button = panel.buttonByLabel(label);
         ASSERT_NE(button, nullptr) << label;
         tapOn(*button);
+    }
+    // The player's way out of the top screen: "back key" (which it must consume), "overlay" (a tap
+    // beside the card) or a tap on the button with that label.
+    void leaveBy(const StandInPanel& panel, const std::string& how) {
+        if (how == "back key") {
+            EXPECT_TRUE(backKey()) << "the screen takes the back key";
+        } else if (how == "overlay") {
+            tap(2, 2);
+        } else {
+            tapButton(panel, how);
+        }
     }
     // A touch held on the object for that long, then released on it.
     void holdOn(const platform::DisplayObject& object, std::uint64_t ms) {

@@ -54,13 +54,7 @@ TEST_F(StoreStandIn, CloseTheBackKeyAndTheOverlayCloseWithNoData) {
     for (const std::string how : {"Close", "back key", "overlay"}) {
         closes.clear();
         auto store = openStore({"sword_hit_club"});
-        if (how == "back key") {
-            EXPECT_TRUE(backKey());
-        } else if (how == "overlay") {
-            tap(2, 2);
-        } else {
-            tapButton(*store, how);
-        }
+        leaveBy(*store, how);
         runtime.advance(1000);
         ASSERT_EQ(closes.size(), 1u) << how;
         EXPECT_FALSE(closes.front().has_value()) << how;
