@@ -47,30 +47,28 @@ public:
 };
 
 // A screen that shows nothing of its own and closes with the data the test gives it.
-template <class Panel>
-class ScriptedPanelOf : public Panel, public Scripted {
+class ScriptedPanel : public KivPanel, public Scripted {
 public:
-    explicit ScriptedPanelOf(std::string name) { kind = std::move(name); }
+    explicit ScriptedPanel(std::string name) { kind = std::move(name); }
     void closeWith(std::any data = {}) override {
         closeData = std::move(data);
-        this->simulatePressClose();
+        simulatePressClose();
     }
     void send(const std::string& type, std::any data = {}) override {
-        this->dispatchEventWith(type, false, std::move(data));
+        dispatchEventWith(type, false, std::move(data));
     }
 
 protected:
     void onFinishClosed() override {
-        this->dispatchEventWith(KivPanelEvent::CLOSED, false, closeData);
-        this->removeFromStack();
+        dispatchEventWith(KivPanelEvent::CLOSED, false, closeData);
+        removeFromStack();
     }
     std::any closeData;
 };
-using ScriptedPanel = ScriptedPanelOf<KivPanel>;
 
-class ScriptedRagePanel final : public ScriptedPanelOf<IRagePanel> {
+class ScriptedRagePanel final : public ScriptedPanel, public IRagePanel {
 public:
-    ScriptedRagePanel() : ScriptedPanelOf("rage") {}
+    ScriptedRagePanel() : ScriptedPanel("rage") {}
     void hidePanel() override {
         ++hides;
         closeWith(RagePanelCloseData{});
@@ -78,9 +76,9 @@ public:
     int hides = 0;
 };
 
-class ScriptedOptionsPanel final : public ScriptedPanelOf<IOptionsPanel> {
+class ScriptedOptionsPanel final : public ScriptedPanel, public IOptionsPanel {
 public:
-    ScriptedOptionsPanel() : ScriptedPanelOf("pause") {}
+    ScriptedOptionsPanel() : ScriptedPanel("pause") {}
 };
 
 class ScriptedScreens final : public IGameScreens {
@@ -99,7 +97,7 @@ public:
     std::shared_ptr<KivPanel> makeLevelSelectPanel(IFloorsManager&, bool withoutPlay) override {
         return made(withoutPlay, "levelSelect");
     }
-    std::shared_ptr<IRagePanel> makeRagePanel(const RagePanelData& data) override {
+    std::shared_ptr<KivPanel> makeRagePanel(const RagePanelData& data) override {
         rage.push_back(data);
         return made<ScriptedRagePanel>(data);
     }
@@ -110,7 +108,7 @@ public:
     std::shared_ptr<KivPanel> makeLevelFailPanel(const LevelFailPanelData& data) override {
         return made(data, "fail");
     }
-    std::shared_ptr<IOptionsPanel> makeOptionsPanel() override { return made<ScriptedOptionsPanel>({}); }
+    std::shared_ptr<KivPanel> makeOptionsPanel() override { return made<ScriptedOptionsPanel>({}); }
     std::shared_ptr<KivPanel> makeHelpPanel() override { return made({}, "help"); }
     std::shared_ptr<KivPanel> makeAreYouSureQuitPanel() override { return made({}, "quit"); }
     std::shared_ptr<KivPanel> makeInGameStorePanel(const InGameStorePanelData& data) override {

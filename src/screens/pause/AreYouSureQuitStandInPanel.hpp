@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "screens/common/StandInPanel.hpp"
+
+namespace quorvale {
+
+// Stands in for the quit confirmation: Quit and Continue. Named "PanelNames.areYouSure". When its
+// close has finished it sends "kivpanelevent.quit_game" (Quit) or "kivpanelevent.continue_game"
+// (Continue, the back key or an overlay touch), then "kivpanelevent.closed" with no data.
+class AreYouSureQuitStandInPanel : public StandInPanel {
+public:
+    static inline const std::string QUIT_LABEL = "Quit";
+    static inline const std::string CONTINUE_LABEL = "Continue";
+    static constexpr std::uint32_t COLOR = 0x6A4A2E;
+
+    AreYouSureQuitStandInPanel();
+
+    bool backButtonPressed() override;
+    void simulatePressClose() override { answer(false); }
+    bool confirmed() const { return confirmed_; }
+
+protected:
+    void buildContent() override;
+    void onFinishClosed() override;
+
+private:
+    void answer(bool quit);
+
+    bool confirmed_ = false;
+};
+
+}  // namespace quorvale
