@@ -5,7 +5,11 @@
 #include "app/core/CommonManager.hpp"
 #include "app/utils/Utils.hpp"
 #include "platform/display/Sprite.hpp"
+#include "progress/BillingKeys.hpp"
+#include "progress/FakeBillingService.hpp"
+#include "progress/billing/AndroidPurchaseAPI.hpp"
 #include "progress/billing/BasePurchaseAPI.hpp"
+#include "progress/billing/InAppPurchaseData.hpp"
 #include "progress/gate/ICoinStoreScreens.hpp"
 #include "progress/gate/InAppPurchaseManager.hpp"
 #include "progress/gate/InAppStorePanelData.hpp"
@@ -44,9 +48,16 @@ public:
     std::shared_ptr<platform::DisplayObject> openCoinStore(const InAppStorePanelData& data, const IAnalyticsObject& obj,
                                                            bool outOfCoins) override {
         shown.push_back("store:" + data.enterStoreReason + ":" + obj.location + (outOfCoins ? ":out" : ""));
+        storeOpen = true;
         return std::make_shared<platform::Sprite>();
     }
-    bool closeCoinStore() override { return false; }
+    bool closeCoinStore() override {
+        if (!storeOpen) return false;
+        storeOpen = false;
+        shown.push_back("closed store");
+        return true;
+    }
+    bool storeOpen = false;
 };
 
 class TagRecorder : public IAnalyticsManager, public IPlatformAnalyticsManager {
@@ -135,6 +146,30 @@ TEST(CoinStoreGateTest, TheGateRefusesUntilItHasAClient) {
     EXPECT_FALSE(gate.checkShowStore());
     EXPECT_EQ(screens.shown, (std::vector<std::string>{"message:MessageData.StoreDataNotLoaded"}));
     EXPECT_FALSE(gate.hadTransactions());
+}
+
+TEST(CoinStoreGateTest, ABillingServiceThatTurnsUnsupportedClosesTheOpenStoreWithTheErrorMessage) {
+    pugi::xml_document packs;
+    ASSERT_TRUE(packs.load_string(R"(<r><item pu="p1" quantity="10"/><item pu="p2" quantity="40"/></r>)"));
+    InAppPurchaseData::load(packs);
+    testing::FakeBillingService billing;
+    billing.details = {{"p1", "One", "", "$1.00"}, {"p2", "Two", "", "$3.00"}};
+    RecordingScreens screens;
+    InAppPurchaseManager gate(
+        [&] { return std::make_unique<AndroidPurchaseAPI>(billing, nullptr, testing::BillingKeys::store().publicKeyBase64()); },
+        &screens, [] { return true; });
+    CommonManager::instance().setInAppManager(&gate);
+    gate.init();
+    InAppStorePanelData data;
+    EXPECT_EQ(data.storeItemsKeys, (std::vector<std::string>{"p1", "p2"}));
+    data.enterStoreReason = InAppStorePanelData::REASON_ADD_COINS;
+    ASSERT_NE(gate.showStore(data, IAnalyticsObject{}), nullptr);
+    billing.listener->onServiceNotSupported();
+    EXPECT_EQ(screens.shown, (std::vector<std::string>{"store:add_coins:", "closed store",
+                                                       "message:MessageData.StoreDataNotLoaded"}));
+    EXPECT_FALSE(gate.checkShowStore());
+    CommonManager::instance().setInAppManager(nullptr);
+    InAppPurchaseData::reset();
 }
 
 }  // namespace
