@@ -4,19 +4,29 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <random>
 #include <typeinfo>
 
 #include "analytics/AnalyticsManager.hpp"
 #include "app/api/IKivPanelManager.hpp"
 #include "app/core/CommonManager.hpp"
+#include "app/core/Trace.hpp"
 #include "app/net/KivNetConnection.hpp"
 #include "online/Crittercism.hpp"
 #include "online/ZIVAdsManager.hpp"
 #include "platform/Runtime.hpp"
 #include "platform/display/Stage.hpp"
 #include "play/MainClip.hpp"
+#include "engine/core/Random.hpp"
+#include "progress/billing/DesktopPurchaseAPI.hpp"
 #include "progress/config/ConfigsManager.hpp"
+#include "progress/daily/DailyRewardsManager.hpp"
+#include "progress/daily/LocalNotificationsStandIn.hpp"
+#include "progress/daily/NotificationManager.hpp"
+#include "progress/daily/SystemWallClock.hpp"
 #include "progress/floors/FloorsManager.hpp"
+#include "progress/gate/CoinStoreScreensStandIn.hpp"
+#include "progress/gate/InAppPurchaseManager.hpp"
 #include "progress/inventory/UserInventory.hpp"
 #include "progress/rage/RageManager.hpp"
 #include "progress/store/Store.hpp"
@@ -59,6 +69,24 @@ MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Sta
     setup.createRageManager = [] { return std::make_unique<RageManager>(); };
     setup.createConfigsManager = [] { return std::make_unique<ConfigsManager>(); };
     setup.createFloorsManager = [] { return std::make_unique<FloorsManager>(); };
+    // The desktop's clock, notifications (none) and coin-store screens (stand-ins) live for the process.
+    static SystemWallClock wallClock;
+    static LocalNotificationsStandIn notifications;
+    static CoinStoreScreensStandIn coinStoreScreens;
+    setup.createNotificationManager = [] { return std::make_unique<NotificationManager>(notifications, wallClock); };
+    setup.createDailyRewards = [] {
+        auto random = std::make_shared<engine::SeededRandom>(std::random_device{}());
+        return std::make_unique<DailyRewardsManager>(
+            wallClock, [random] { return random->random(); },
+            [](int day, const std::vector<AwardConfig>&) {
+                Trace::line("DailyRewardsManager: day " + std::to_string(day) + " granted; no daily reward screen yet");
+            });
+    };
+    setup.createInAppManager = [] {
+        return std::make_unique<InAppPurchaseManager>([] { return std::make_unique<DesktopPurchaseAPI>(); },
+                                                      &coinStoreScreens,
+                                                      [] { return KivNetConnection::instance().isConnected(); });
+    };
     setup.createPanelManager = [stage] {
         auto panels = std::make_unique<KivPanelManager>(stage);
         panels->setNetConnection(&KivNetConnection::instance(), [] { return KivNetConnection::instance().isConnected(); });

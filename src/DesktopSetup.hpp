@@ -18,7 +18,8 @@ class Stage;
 // What the desktop game hands to the entry object: the runtime, the stage and its size, the audio
 // backend, the desktop's facts and the makers of every service of the higher layers (the root, crash
 // reporting, rewarded video, analytics, the inventory, the store, the user record, the rage powers, the
-// weapon and social-post configuration, the screen stack, keyframe animations).
+// weapon and social-post configuration, the screen stack, keyframe animations, the daily rewards and
+// their reminder, the coin-store gate with its billing client).
 // play holds the developer options of the level runs (recording and replaying runs).
 MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Stage> stage,
                        platform::AudioBackend* audio, PlayOptions play = {});

@@ -18,6 +18,11 @@ public:
     std::string levelInGame;
     std::string itemType;
     std::string itemName;
+    // A real-money purchase: the price text, who took the payment and how it ended ("Success",
+    // "Cancel", "FailTechnical").
+    std::string currencyCode;
+    std::string paymentProvider;
+    std::string action;
     bool addGamePlayId = false;
     // Set by the inventory once an addition made with this context has been reported.
     bool isFree = false;

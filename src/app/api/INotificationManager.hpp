@@ -6,6 +6,11 @@ namespace quorvale {
 class INotificationManager {
 public:
     virtual ~INotificationManager() = default;
+
+    // Replaces any pending reminder by a new one at the next local noon.
+    virtual void initialize() = 0;
+    // The device's time since boot in milliseconds, or -1 where local notifications are not supported.
+    virtual double getTimeFromBoot() const = 0;
 };
 
 }  // namespace quorvale

@@ -14,6 +14,7 @@
 #include "app/api/IKivFlumpAnimationMaster.hpp"
 #include "app/api/IKivPanelManager.hpp"
 #include "app/api/IMBXAdsManager.hpp"
+#include "app/api/IInAppPurchaseManager.hpp"
 #include "app/api/INotificationManager.hpp"
 #include "app/api/IRageManager.hpp"
 #include "app/api/IStore.hpp"
@@ -93,6 +94,7 @@ void Main::release() {
     nativeLayer_->removeFromParent();
     auto& registry = CommonManager::instance();
     // The services go in the reverse order of their creation; the registry forgets them first.
+    registry.setInAppManager(nullptr);
     registry.setChartboostManager(nullptr);
     registry.setSharedObject(nullptr);
     registry.setEncryption(nullptr);
@@ -116,6 +118,7 @@ void Main::release() {
     registry.setDeviceUtils(nullptr);
     registry.setAdsManager(nullptr);
     updater_.reset();
+    inAppManager_.reset();
     interstitials_.reset();
     engine_.reset();
     soundManager_.reset();
@@ -337,6 +340,11 @@ void Main::onMainClipReady() {
         runtime_.disposeLater(std::move(preloader_));
     }
     tag("loading", "5_preloadingComplete");
+    if (setup_.createInAppManager && !inAppManager_) {
+        inAppManager_ = setup_.createInAppManager();
+        CommonManager::instance().setInAppManager(inAppManager_.get());
+        if (inAppManager_) inAppManager_->init();
+    }
 }
 
 void Main::onDeactivate() {
@@ -352,15 +360,14 @@ void Main::onDeactivate() {
         std::string screen = setup_.topScreenName ? setup_.topScreenName() : std::string();
         nlohmann::json data = nlohmann::json::object();
         data["Current Screen"] = screen.empty() ? "InGame" : screen;
-        // The coin packs and social records come with their services; until then the session has no
-        // coin or social purchases.
+        // The social records come with their service; until then the session has no social posts.
         const IFloorsManager* floors = registry.floorsManager();
         const int played = floors != nullptr ? floors->lastLevelPlayed() : -1;
         const auto stage = played > -1 ? floors->getFloorIdByGlobalIndex(played) : std::nullopt;
         data["Stage #"] = stage ? nlohmann::json(*stage) : nlohmann::json();
         data["Level #"] = played > -1 ? nlohmann::json(floors->getLevelIdByGlobalIndex(played)) : nlohmann::json();
         data["# of Levels Played"] = played > -1 ? floors->numberPlayedLevelsInSession() : 0;
-        data["Coins Purchased"] = "No";
+        data["Coins Purchased"] = inAppManager_ && inAppManager_->hadTransactions() ? "Yes" : "No";
         const bool rageBought = store_ && store_->analytics().isRageLevelPurchased;
         const bool itemBought = store_ && store_->analytics().isItemsPurchased;
         data["Rage Level Purchased"] = rageBought ? "Yes" : "No";

@@ -25,6 +25,7 @@ class ICrashReporting;
 class IAnalyticsManager;
 class IConfigsManager;
 class IFloorsManager;
+class IInAppPurchaseManager;
 class IDailyRewardsManager;
 class KivAssetManager;
 class IKivFlumpAnimationMaster;
@@ -70,6 +71,8 @@ struct MainSetup {
     std::function<std::unique_ptr<IKivFlumpAnimationMaster>()> createFlumpAnimation;
     std::function<std::unique_ptr<IDailyRewardsManager>()> createDailyRewards;
     std::function<std::unique_ptr<INotificationManager>()> createNotificationManager;
+    // The coin-store gate: made, put in the registry and started once the root is ready.
+    std::function<std::unique_ptr<IInAppPurchaseManager>()> createInAppManager;
     // The interstitials manager; empty: the plain AdsManager.
     std::function<std::unique_ptr<AdsManager>()> createInterstitials;
     // The top screen's class name for the session summary; empty or "" counts as no screen.
@@ -167,6 +170,7 @@ private:
     std::unique_ptr<IKivFlumpAnimationMaster> flumpAnimation_;
     std::unique_ptr<IDailyRewardsManager> dailyRewards_;
     std::unique_ptr<INotificationManager> notificationManager_;
+    std::unique_ptr<IInAppPurchaseManager> inAppManager_;
     std::unique_ptr<TEAEncryption> encryption_;
     std::unique_ptr<SharedObjectManager> sharedObject_;
     std::unique_ptr<AdsManager> interstitials_;
