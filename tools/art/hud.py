@@ -29,7 +29,7 @@ GLYPHS = {
     "9": '<path d="M2.8,11.6 C6,12.4 7.8,9.5 7.8,5.5 C7.8,3 6.5,2 5,2 C3.2,2 2.2,3.2 2.2,5 C2.2,6.8 3.3,8 5,8 '
          'C6.4,8 7.5,7 7.8,5.5"/>',
     "slash": '<path d="M7.4,1.6 L2.6,12.4"/>',
-    "two_points": '<circle cx="3" cy="4.6" r="0.3"/><circle cx="3" cy="10.2" r="0.3"/>',
+    "two_points": '<path d="M3,4.4 V4.8 M3,9.9 V10.3"/>',
 }
 NARROW = {"two_points": 6}  # glyph box width where it is not 10
 
