@@ -165,6 +165,13 @@ TEST_F(GestureHintUITest, PauseFreezesTheSwipeFinger) {
     hints.setPause(false);
     seconds(0.1);
     EXPECT_GT(swipe()->finger()->x(), x);
+
+    // Removed, the hint leaves no tween of its finger on the clock.
+    auto finger = swipe()->finger();
+    auto tween = swipe()->tween();
+    hints.show(step("hideFUE"));
+    EXPECT_TRUE(tween->isStopped());
+    EXPECT_FALSE(runtime.juggler().containsTweens(finger));
 }
 
 // Wall jump: stroke 1, stroke 2, hidden for 0.2 s back at the start, shown again as stroke 1 starts;
@@ -204,6 +211,16 @@ TEST_F(GestureHintUITest, WallJumpCycleAndPauseDuringItsWait) {
     EXPECT_TRUE(s->finger()->visible());
     EXPECT_TRUE(s->arrowContainer()->visible());
     EXPECT_LT(s->finger()->x(), 50);
+
+    // Replaced in its wait, the cycle stops for good: nothing shows or moves the old finger again.
+    for (int i = 0; i < 100 && s->finger()->visible(); ++i) runtime.advance(17);
+    ASSERT_FALSE(s->finger()->visible());
+    auto finger = s->finger();
+    hints.show(step("fueStep1"));
+    seconds(2);
+    EXPECT_FALSE(finger->visible());
+    EXPECT_DOUBLE_EQ(finger->x(), 50);
+    EXPECT_FALSE(runtime.juggler().containsTweens(finger));
 }
 
 // Replacing a wall-jump hint reports first-use step 20 with the game-play id; no other replacement, and

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/api/IAnalyticsManager.hpp"
+#include "app/main/RecordingAnalytics.hpp"
 #include "app/api/IKivFlumpAnimationMaster.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/Texture.hpp"
@@ -95,20 +95,13 @@ private:
 };
 
 // Every first-use step sent, with its game-play flag.
-class FueRecorder : public IAnalyticsManager, public IPlatformAnalyticsManager {
+class FueRecorder : public quorvale::testing::RecordingAnalytics {
 public:
     struct Step {
         FUEAnalyticsData data;
         bool withGamePlay;
     };
     std::vector<Step> steps;
-    void initialize() override {}
-    void onTagEvent(const std::string&, nlohmann::json) override {}
-    void onActivate() override {}
-    void onDeactivate() override {}
-    void onExiting() override {}
-    IPlatformAnalyticsManager& platform() override { return *this; }
-    void trackCustomEvent(const std::string&, const nlohmann::json&, bool) override {}
     void trackFueEvent(const FUEAnalyticsData& data, bool withGamePlay) override { steps.push_back({data, withGamePlay}); }
 };
 
