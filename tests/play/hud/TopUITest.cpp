@@ -6,6 +6,7 @@
 #include "HudTestSupport.hpp"
 #include "engine/engine/EngineEvents.hpp"
 #include "platform/Tween.hpp"
+#include "play/hints/GestureHintAnimation.hpp"
 #include "play/hints/GestureHintUI.hpp"
 #include "play/hud/ButtonWithCallback.hpp"
 #include "play/hud/GemsUI.hpp"
@@ -283,4 +284,21 @@ TEST_F(TopUITest, DestroyWithdrawsEverything) {
     seconds(1);
     EXPECT_EQ(hud->numChildren(), 0);
     EXPECT_EQ(flump.waiting(), 0u);
+}
+
+// The hints draw into the HUD itself and follow its pause.
+TEST_F(TopUITest, HintsDrawIntoTheHudAndFollowItsPause) {
+    engine::FueStepData step;
+    step.stepId = "fueStep1";
+    hud->showFUEStep(step);
+    ASSERT_NE(hud->hint()->current(), nullptr);
+    EXPECT_EQ(hud->hint()->current()->parent(), hud.get());
+    auto finger = hud->hint()->current()->getChildAt(1);
+    hud->setPause(true);
+    const double x = finger->x();
+    seconds(1);
+    EXPECT_DOUBLE_EQ(finger->x(), x);
+    hud->setPause(false);
+    seconds(0.5);
+    EXPECT_NE(finger->x(), x);
 }
