@@ -252,8 +252,8 @@ TEST_F(GestureHintUITest, ReplacedWallJumpHintReportsItsStep) {
     EXPECT_EQ(hud->numChildren(), 0);
 }
 
-// The tap movie arrives later: it loops on the runtime's clock, comes off it while paused, and the
-// request is withdrawn once answered.
+// The tap movie arrives later: the hint is placed by its size then, the movie loops on the runtime's
+// clock and comes off it while paused, and the request is withdrawn once answered.
 TEST_F(GestureHintUITest, TapHintPlaysTheMovieWhenItArrives) {
     hints.show(step("fueStepTap"));
     auto* tapHint = currentAs<GestureHintTapAnimation>();
@@ -262,9 +262,14 @@ TEST_F(GestureHintUITest, TapHintPlaysTheMovieWhenItArrives) {
     EXPECT_EQ(flump.requests[0].library, "fueClips");
     EXPECT_EQ(flump.requests[0].movie, "FUE_tap");
     EXPECT_EQ(tapHint->movie(), nullptr);
+    EXPECT_DOUBLE_EQ(tapHint->y(), 300);
     flump.answer();
     ASSERT_NE(tapHint->movie(), nullptr);
     EXPECT_EQ(tapHint->movie()->parent(), tapHint);
+    // Placed again by its size once the movie is there, so that it does not stand below the stage.
+    EXPECT_GT(tapHint->height(), 0);
+    EXPECT_DOUBLE_EQ(tapHint->y(), 300 - tapHint->height());
+    EXPECT_DOUBLE_EQ(tapHint->x(), 200);
     EXPECT_FALSE(tapHint->waiting());
     EXPECT_TRUE(runtime.juggler().contains(tapHint->movie().get()));
     hints.setPause(true);

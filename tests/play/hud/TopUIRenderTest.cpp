@@ -16,7 +16,10 @@
 #include "platform/display/Stage.hpp"
 #include "platform/display/Window.hpp"
 #include "play/hud/HudAssets.hpp"
+#include "play/hints/GestureHintAnimation.hpp"
+#include "play/hints/GestureHintUI.hpp"
 #include "play/hud/TopUI.hpp"
+#include "toolkit/flump/KivFlumpAnimationMaster.hpp"
 
 using namespace quorvale;
 using quorvale::platform::testing::pixelAt;
@@ -31,7 +34,7 @@ bool near(std::uint32_t argb, std::uint32_t expected, int tolerance = 12) {
 
 // The HUD drawn with the baked art over an empty 1280 x 720 stage at asset scale 2: the clock and its
 // hourglass at the top left, the weapon under it, the gems at the centre and the pause button at the
-// top right, with the right-swipe hint at the bottom centre.
+// top right, with the tapping-finger hint at the bottom centre.
 TEST(TopUIRender, HudOverAnEmptyStage) {
     auto clock = std::make_shared<platform::ManualClock>();
     platform::Runtime runtime(clock);
@@ -58,6 +61,7 @@ TEST(TopUIRender, HudOverAnEmptyStage) {
     bool loaded = false;
     std::vector<std::string> files;
     for (const auto& file : HudAssets::files(2)) files.push_back(content + "/" + file);
+    files.push_back(content + "/assets/2x/common/fueClips.zip");
     assets.enqueue(files);
     assets.loadQueue([&](double ratio) { loaded = loaded || ratio >= 1; });
     for (int i = 0; i < 1000 && !loaded; ++i) runtime.advance(1);
@@ -65,6 +69,9 @@ TEST(TopUIRender, HudOverAnEmptyStage) {
     bool again = false;
     HudAssets::load(assets, 2, [&] { again = true; });
     EXPECT_TRUE(again);
+
+    KivFlumpAnimationMaster flump(&assets);
+    CommonManager::instance().setFlumpAnimation(&flump);
 
     auto hud = std::make_shared<TopUI>();
     stage->addChild(hud);
@@ -74,9 +81,12 @@ TEST(TopUIRender, HudOverAnEmptyStage) {
     hud->updateTime(75);
     hud->updateRegularSword(7, "sword_hit_axe");
     engine::FueStepData step;
-    step.stepId = "fueStep1";
+    step.stepId = "fueStepTap";
     hud->showFUEStep(step);
-    runtime.advance(500);
+    runtime.advance(400);
+    auto* hint = hud->hint()->current().get();
+    ASSERT_NE(hint, nullptr);
+    ASSERT_GT(hint->numChildren(), 0) << "the tap movie has arrived";
 
     SDL_Surface* shot = window->capture();
     ASSERT_NE(shot, nullptr);
@@ -91,12 +101,19 @@ TEST(TopUIRender, HudOverAnEmptyStage) {
     // The gem icon, its anchor at 30% of its width on the centre line: drawn from x 625.6 over 48.
     EXPECT_TRUE(near(pixelAt(shot, 650, 32), 0xFF3FD8B0));
     EXPECT_TRUE(near(pixelAt(shot, 620, 32), 0xFF0B0820, 3));
+    // The tap hint stands on the stage at the bottom centre.
+    const auto tap = hint->getBounds(stage.get());
+    EXPECT_GE(tap.y, 500);
+    EXPECT_LE(tap.y + tap.height, 720.5);
+    EXPECT_NEAR(tap.x + tap.width / 2, 640, 40);
     // Nothing over the middle of the stage.
     EXPECT_TRUE(near(pixelAt(shot, 640, 360), 0xFF0B0820, 3));
     SDL_FreeSurface(shot);
 
     hud->destroy();
     hud->removeFromParent(true);
+    flump.destroy();
+    CommonManager::instance().setFlumpAnimation(nullptr);
     CommonManager::instance().setAssetManager(nullptr);
     CommonConstants::ASSETS_SCALE_FACTOR = savedScale;
     CommonConstants::STAGE_WIDTH = savedWidth;
