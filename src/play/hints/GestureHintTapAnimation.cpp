@@ -16,9 +16,11 @@ void GestureHintTapAnimation::create() {
     IKivFlumpAnimationMaster* flump = CommonManager::instance().flumpAnimation();
     if (flump == nullptr) return;
     waiting_ = true;
+    creating_ = true;
     // The request is withdrawn by destroy() and by the destructor, so the answer never reaches a hint
     // that is gone; one that comes after destroy() is ignored.
     flump->loadAnimation(LIBRARY, MOVIE, this, [this](std::shared_ptr<flump::Movie> movie) { onMovie(std::move(movie)); });
+    creating_ = false;
 }
 
 void GestureHintTapAnimation::onMovie(std::shared_ptr<flump::Movie> movie) {
@@ -40,6 +42,10 @@ void GestureHintTapAnimation::onMovie(std::shared_ptr<flump::Movie> movie) {
         if (platform::Runtime* runtime = platform::Runtime::current()) runtime->juggler().add(movie_);
     }
     onMovieAdded();
+    if (!creating_ && onLateMovie_) {
+        auto call = onLateMovie_;
+        call();
+    }
 }
 
 void GestureHintTapAnimation::withdraw() {
@@ -64,6 +70,7 @@ void GestureHintTapAnimation::setPause(bool paused) {
 void GestureHintTapAnimation::destroy() {
     if (destroyed()) return;
     withdraw();
+    onLateMovie_ = nullptr;
     if (movie_) {
         movie_->stop();
         if (platform::Runtime* runtime = platform::Runtime::current()) runtime->juggler().remove(movie_.get());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,9 @@ public:
     void setPause(bool paused) override;
     void destroy() override;
 
+    // Called when the movie arrives after create() has returned (and never after destroy()).
+    void setOnLateMovie(std::function<void()> call) { onLateMovie_ = std::move(call); }
+
     const std::shared_ptr<flump::Movie>& movie() const { return movie_; }
     // True until the service has answered (or the request was withdrawn).
     bool waiting() const { return waiting_; }
@@ -42,6 +46,8 @@ private:
     void onMovie(std::shared_ptr<flump::Movie> movie);
     void withdraw();
 
+    std::function<void()> onLateMovie_;
+    bool creating_ = false;
     bool waiting_ = false;
     bool paused_ = false;
 };

@@ -33,6 +33,10 @@ std::shared_ptr<GestureHintAnimation> makeAnimation(const std::string& kind) {
     return nullptr;
 }
 
+void placeAtBottomCentre(GestureHintAnimation& animation) {
+    animation.setPosition(CommonConstants::STAGE_WIDTH / 2, CommonConstants::STAGE_HEIGHT - animation.height());
+}
+
 double screenScale() {
     const double s = CommonConstants::SCREEN_SCALE_FACTOR;
     return std::isfinite(s) && s > 0 ? s : 1.0;
@@ -58,8 +62,15 @@ void GestureHintUI::show(const engine::FueStepData& data) {
     const double stageHeight = CommonConstants::STAGE_HEIGHT;
     const double w = current_->width();
     const double h = current_->height();
-    if (kind_ == GestureHintType::LEFT || kind_ == GestureHintType::RIGHT || kind_ == GestureHintType::TAP) {
-        current_->setPosition(stageWidth / 2, stageHeight - h);
+    if (kind_ == GestureHintType::TAP) {
+        // A movie that arrives later would stand below the stage's bottom edge: the hint is placed
+        // again by its size once it is there.
+        placeAtBottomCentre(*current_);
+        if (auto* tap = dynamic_cast<GestureHintTapAnimation*>(current_.get())) {
+            tap->setOnLateMovie([tap] { placeAtBottomCentre(*tap); });
+        }
+    } else if (kind_ == GestureHintType::LEFT || kind_ == GestureHintType::RIGHT) {
+        placeAtBottomCentre(*current_);
     } else if (kind_ == GestureHintType::DOWN || kind_ == GestureHintType::UP) {
         current_->setPosition(stageWidth - w / 2, stageHeight - h / 2);
     } else if (kind_ == GestureHintType::WALL_JUMP || kind_ == GestureHintType::WALL_CLIMB) {

@@ -22,27 +22,29 @@ void GestureHintWallJumpSwipeAnimation::start() {
 }
 
 // Every stroke is stopped by destroy() (and the destructor), so the callbacks never outlive the hint.
-void GestureHintWallJumpSwipeAnimation::strokeOne(double delay) {
-    auto tween = std::make_shared<platform::Tween>(finger_, kStrokeSeconds, platform::Transitions::EASE_OUT_CUBIC);
-    tween->moveTo(-hw_ / 2.0, 0).setDelay(delay);
-    tween->setOnStart([this] {
-        if (finger_) finger_->setVisible(true);
-        if (arrowContainer_) arrowContainer_->setVisible(true);
-    });
-    tween->setOnComplete([this] { strokeTwo(); });
+void GestureHintWallJumpSwipeAnimation::stroke(double x, double y, const std::string& transition, double delay,
+                                               std::function<void()> onStart, std::function<void()> onComplete) {
+    auto tween = std::make_shared<platform::Tween>(finger_, kStrokeSeconds, transition);
+    tween->moveTo(x, y).setDelay(delay);
+    if (onStart) tween->setOnStart(std::move(onStart));
+    tween->setOnComplete(std::move(onComplete));
     if (paused_) tween->pause();
     setTween(tween);
     platform::Runtime::get().juggler().add(tween);
 }
 
+void GestureHintWallJumpSwipeAnimation::strokeOne(double delay) {
+    stroke(-hw_ / 2.0, 0, platform::Transitions::EASE_OUT_CUBIC, delay,
+           [this] {
+               if (finger_) finger_->setVisible(true);
+               if (arrowContainer_) arrowContainer_->setVisible(true);
+           },
+           [this] { strokeTwo(); });
+}
+
 void GestureHintWallJumpSwipeAnimation::strokeTwo() {
     if (destroyed() || !finger_) return;
-    auto tween = std::make_shared<platform::Tween>(finger_, kStrokeSeconds, platform::Transitions::EASE_OUT_QUAD);
-    tween->moveTo(hw_, -0.9 * hh_);
-    tween->setOnComplete([this] { restart(); });
-    if (paused_) tween->pause();
-    setTween(tween);
-    platform::Runtime::get().juggler().add(tween);
+    stroke(hw_, -0.9 * hh_, platform::Transitions::EASE_OUT_QUAD, 0, nullptr, [this] { restart(); });
 }
 
 void GestureHintWallJumpSwipeAnimation::restart() {

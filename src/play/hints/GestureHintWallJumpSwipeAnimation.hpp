@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "play/hints/GestureHintDirectionalAnimation.hpp"
@@ -25,6 +26,8 @@ protected:
     std::string arrowTexture() const override { return PICTURE; }
 
 private:
+    void stroke(double x, double y, const std::string& transition, double delay, std::function<void()> onStart,
+                std::function<void()> onComplete);
     void strokeOne(double delay);
     void strokeTwo();
     void restart();

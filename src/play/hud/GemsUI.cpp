@@ -1,29 +1,10 @@
 #include "play/hud/GemsUI.hpp"
 
 #include <string>
-#include <vector>
 
 namespace quorvale {
 
-namespace {
-
-std::vector<std::string> characters() {
-    std::vector<std::string> out;
-    for (char d = '0'; d <= '9'; ++d) out.emplace_back(1, d);
-    out.emplace_back("/");
-    return out;
-}
-
-std::vector<std::string> textures() {
-    std::vector<std::string> out;
-    for (char d = '0'; d <= '9'; ++d) out.push_back(GemsUI::DIGITS + d);
-    out.push_back(GemsUI::DIGITS + "slash");
-    return out;
-}
-
-}  // namespace
-
-GemsUI::GemsUI() : IconCounterUI(ICON, characters(), textures(), "00") {}
+GemsUI::GemsUI() : IconCounterUI(ICON, DIGITS, "/", "slash") {}
 
 void GemsUI::setValue(int value) {
     value_ = value;

@@ -6,10 +6,9 @@
 
 namespace quorvale {
 
-std::string HudAssets::folder(double assetScale) {
-    const std::string scale = assetScale >= 2 ? "2" : "1";
-    const auto at = FOLDER.find("{0}");
-    return FOLDER.substr(0, at) + scale + FOLDER.substr(at + 3);
+std::vector<std::string> HudAssets::files(double assetScale) {
+    const std::string folder = std::string("assets/") + (assetScale >= 2 ? "2" : "1") + "x/common/";
+    return {folder + ATLAS + ".png", folder + ATLAS + ".xml"};
 }
 
 void HudAssets::load(IKivAssetManager& assets, double assetScale, std::function<void()> done) {
@@ -17,7 +16,7 @@ void HudAssets::load(IKivAssetManager& assets, double assetScale, std::function<
         if (done) done();
         return;
     }
-    assets.enqueue(folder(assetScale));
+    for (const auto& file : files(assetScale)) assets.addToLoadQueue(file);
     auto call = std::make_shared<std::function<void()>>(std::move(done));
     assets.loadQueue([call](double ratio) {
         if (ratio < 1 || !*call) return;

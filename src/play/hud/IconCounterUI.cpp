@@ -9,9 +9,25 @@
 
 namespace quorvale {
 
-IconCounterUI::IconCounterUI(const std::string& iconTexture, const std::vector<std::string>& chars,
-                             const std::vector<std::string>& textures, const std::string& sample) {
+std::vector<std::string> IconCounterUI::digits() {
+    std::vector<std::string> out;
+    for (char d = '0'; d <= '9'; ++d) out.emplace_back(1, d);
+    return out;
+}
+
+std::vector<std::string> IconCounterUI::digitTextures(const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& d : digits()) out.push_back(prefix + d);
+    return out;
+}
+
+IconCounterUI::IconCounterUI(const std::string& iconTexture, const std::string& digitPrefix,
+                             const std::string& extraChar, const std::string& extraSuffix) {
     setTouchable(false);
+    auto chars = digits();
+    chars.push_back(extraChar);
+    auto textures = digitTextures(digitPrefix);
+    textures.push_back(digitPrefix + extraSuffix);
     IKivAssetManager* assets = CommonManager::instance().assetManager();
     double iconWidth = 0;
     double iconHeight = 0;
@@ -21,7 +37,8 @@ IconCounterUI::IconCounterUI(const std::string& iconTexture, const std::vector<s
         iconHeight = icon_->height();
         addChild(icon_);
     }
-    field_ = std::make_shared<KivTextureTextField>(chars, textures, sample);
+    // A two-digit sample gives the line its height before the first value.
+    field_ = std::make_shared<KivTextureTextField>(chars, textures, "00");
     addChild(field_);
     const double fieldHeight = field_->textureHeight();
     const double line = std::max(iconHeight, fieldHeight) / 2;

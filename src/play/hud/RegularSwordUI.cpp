@@ -7,25 +7,10 @@
 #include "app/core/CommonConstants.hpp"
 #include "app/core/CommonManager.hpp"
 #include "platform/display/Image.hpp"
+#include "play/hud/IconCounterUI.hpp"
 #include "toolkit/text/KivTextureTextField.hpp"
 
 namespace quorvale {
-
-namespace {
-
-std::vector<std::string> characters() {
-    std::vector<std::string> out;
-    for (char d = '0'; d <= '9'; ++d) out.emplace_back(1, d);
-    return out;
-}
-
-std::vector<std::string> textures() {
-    std::vector<std::string> out;
-    for (char d = '0'; d <= '9'; ++d) out.push_back(RegularSwordUI::DIGITS + d);
-    return out;
-}
-
-}  // namespace
 
 RegularSwordUI::~RegularSwordUI() = default;
 
@@ -60,7 +45,7 @@ void RegularSwordUI::rebuild() {
     }
     const bool first = !field_;
     if (first) {
-        field_ = std::make_shared<KivTextureTextField>(characters(), textures());
+        field_ = std::make_shared<KivTextureTextField>(IconCounterUI::digits(), IconCounterUI::digitTextures(DIGITS));
         addChild(field_);
     }
     const double iconWidth = iconImage_ ? iconImage_->width() : 0;
