@@ -17,6 +17,8 @@
 #include "platform/Runtime.hpp"
 #include "platform/display/Stage.hpp"
 #include "play/MainClip.hpp"
+#include "screens/GameScreensStandIn.hpp"
+#include "screens/diagnostics/DiagnosticOverlay.hpp"
 #include "engine/core/Random.hpp"
 #include "progress/billing/DesktopPurchaseAPI.hpp"
 #include "progress/config/ConfigsManager.hpp"
@@ -55,9 +57,15 @@ MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Sta
     setup.fullScreenHeight = static_cast<int>(stage->stageHeight());
     setup.osText = SDL_GetPlatform();
     setup.manufacturer = "Desktop";
+    // The version and log texts show over the stage until the next touch.
+    static std::unique_ptr<DiagnosticOverlay> overlay;
+    overlay = std::make_unique<DiagnosticOverlay>(stage);
+    DiagnosticOverlay::attach(overlay.get());
     setup.createRoot = [audio, play] {
         auto root = std::make_shared<MainClip>(audio);
         root->setPlayOptions(play);
+        // The screens of the flow are stand-ins until the real ones are built.
+        root->setGameScreens(std::make_shared<GameScreensStandIn>());
         return root;
     };
     setup.crashReporting = &Crittercism::getInstance();

@@ -12,6 +12,8 @@
 #include "app/api/ILocalStorage.hpp"
 #include "app/api/ILocalizationManager.hpp"
 #include "app/api/IConfigsManager.hpp"
+#include "app/api/IDailyRewardsManager.hpp"
+#include "app/api/INotificationManager.hpp"
 #include "app/api/IRageManager.hpp"
 #include "app/api/ISoundManager.hpp"
 #include "app/api/IStore.hpp"
@@ -292,7 +294,10 @@ void MainClip::wireServices() {
         configs->deserializeSwords(gameConfig.child("swords"));
         configs->deserializeFBConfig(config("facebookConfig"));
     }
+    if (auto* daily = registry.dailyRewards()) daily->deserialize(gameConfig.child("dailyRewards"));
     if (auto* user = registry.user()) user->identifyState();
+    if (auto* notifications = registry.notificationManager()) notifications->initialize();
+    if (auto* daily = registry.dailyRewards()) daily->initialize();
 }
 
 void MainClip::onConfigsLoaded() {

@@ -578,7 +578,6 @@ void MainClip::quitEngine() {
     if (auto* floors = registry().floorsManager()) {
         if (auto* floor = floors->getFloorById(floorId_)) floor->disposeAssets();
     }
-    if (auto* assets = registry().assetManager()) assets->removeTextureAtlas("top-ui");
 }
 
 void MainClip::release() {
