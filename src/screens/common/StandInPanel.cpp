@@ -66,6 +66,8 @@ std::shared_ptr<platform::TextField> StandInPanel::addText(const std::string& te
                                                            platform::HAlign align) {
     auto field = std::make_shared<platform::TextField>(w, h, text, IconWithTextSprite::DEFAULT_FONT, size, color);
     field->setHAlign(align);
+    // A line too long for its box shrinks rather than losing words.
+    field->setAutoScale(true);
     field->setPosition(x, y);
     field->setTouchable(false);
     card_->addChild(field);

@@ -1,0 +1,142 @@
+// The whole desktop game, headless: from the logo through the cut-scenes and the level select to a
+// played level, with real SDL mouse events on the window; the first level is played with its recorded
+// run; its result is kept across a restart of the game.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "DesktopSetup.hpp"
+#include "app/api/IKivPanelManager.hpp"
+#include "app/api/IUserInventory.hpp"
+#include "app/core/CommonManager.hpp"
+#include "app/main/Main.hpp"
+#include "app/main/StartUpFolders.hpp"
+#include "platform/Files.hpp"
+#include "platform/audio/NullAudioBackend.hpp"
+#include "platform/display/Stage.hpp"
+#include "platform/display/Window.hpp"
+#include "play/MainClip.hpp"
+#include "play/game/VevadGame.hpp"
+#include "progress/inventory/CatalogItemKey.hpp"
+#include "screens/common/StandInPanel.hpp"
+#include "screens/levelselect/LevelSelectStandInPanel.hpp"
+#include "support/MouseEvents.hpp"
+#include "toolkit/buttons/Button.hpp"
+
+namespace quorvale {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlayThrough : public ::testing::Test {
+protected:
+    testing::StartUpFolders folders{"quorvale-playthrough"};
+    std::shared_ptr<platform::ManualClock> clock = std::make_shared<platform::ManualClock>();
+    std::unique_ptr<platform::Runtime> runtime;
+    std::shared_ptr<platform::Stage> stage;
+    std::unique_ptr<platform::Window> window;
+    std::unique_ptr<platform::NullAudioBackend> audio;
+    std::unique_ptr<Main> main;
+    std::string shots = std::string(QUORVALE_BUILD_FOLDER) + "/playthrough-";
+
+    void boot(PlayOptions play) {
+        runtime = std::make_unique<platform::Runtime>(clock);
+        stage = std::make_shared<platform::Stage>(1280, 720);
+        std::string error;
+        window = platform::Window::create(stage, {}, &error);
+        ASSERT_NE(window, nullptr) << error;
+        window->attach(*runtime);
+        audio = std::make_unique<platform::NullAudioBackend>(*runtime, 16);
+        main = std::make_unique<Main>(desktopSetup(*runtime, stage, audio.get(), std::move(play)));
+        frames(400);
+    }
+    void shutDown() {
+        main.reset();
+        audio.reset();
+        window.reset();
+        runtime.reset();
+    }
+    void TearDown() override { shutDown(); }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) runtime->advance(17);
+    }
+    StandInPanel* top() {
+        auto panel = CommonManager::instance().panelManager()->getTopPanel();
+        return dynamic_cast<StandInPanel*>(panel.get());
+    }
+    std::string topName() { return top() ? top()->panelName() : "(none)"; }
+    // A click of the mouse on the middle of an object, as SDL delivers it to the window.
+    void click(const platform::DisplayObject& object) {
+        auto bounds = object.getBounds(stage.get());
+        click(static_cast<int>(bounds.x + bounds.width / 2), static_cast<int>(bounds.y + bounds.height / 2));
+    }
+    void click(int x, int y) {
+        runtime->handleSdlEvent(testing::mouseMotion(x, y));
+        runtime->handleSdlEvent(testing::mouseButton(true, x, y));
+        frames(2);
+        runtime->handleSdlEvent(testing::mouseButton(false, x, y));
+        frames(60);
+    }
+    void clickLabel(const std::string& label) {
+        ASSERT_NE(top(), nullptr);
+        auto button = top()->buttonByLabel(label);
+        ASSERT_NE(button, nullptr) << label << " on " << topName();
+        click(*button);
+    }
+    void screenshot(const std::string& name) {
+        window->renderFrame();
+        std::string error;
+        EXPECT_TRUE(window->saveScreenshot(shots + name + ".png", &error)) << error;
+    }
+};
+
+TEST_F(PlayThrough, TheFirstLevelIsPlayedWithTheMouseToItsResultAndTheResultIsKept) {
+    auto text = platform::Files::read(fs::path(QUORVALE_BAKED_CONTENT) / "assets/levels/floor1/test01.run");
+    ASSERT_TRUE(text);
+    std::string error;
+    auto run = engine::RunFile::parse(*text, error);
+    ASSERT_TRUE(run) << error;
+    boot(PlayOptions{"", *run, 0});
+    ASSERT_EQ(topName(), "PanelNames.cutscenes") << "a first run opens with the story";
+    click(640, 360);
+    ASSERT_EQ(topName(), "PanelNames.level_select");
+    auto* select = dynamic_cast<LevelSelectStandInPanel*>(top());
+    ASSERT_NE(select, nullptr);
+    screenshot("level-select");
+    // A locked level refuses.
+    click(*select->levelButton("002"));
+    EXPECT_EQ(topName(), "PanelNames.level_select");
+    EXPECT_FALSE(select->refusal().empty());
+    click(*select->levelButton("001"));
+    ASSERT_EQ(topName(), "PanelNames.rage");
+    clickLabel("Play");
+    auto root = std::dynamic_pointer_cast<MainClip>(CommonManager::instance().panelManager()->root());
+    ASSERT_NE(root, nullptr);
+    for (int i = 0; i < 200 && !(root->game() && root->game()->state() == VevadGame::State::Playing); ++i) frames(1);
+    ASSERT_NE(root->game(), nullptr);
+    frames(120);
+    screenshot("level");
+    for (int i = 0; i < 1200 && topName() != "PanelNames.level_complete"; ++i) frames(1);
+    ASSERT_EQ(topName(), "PanelNames.level_complete");
+    frames(60);
+    screenshot("complete");
+    clickLabel("Next");
+    ASSERT_EQ(topName(), "PanelNames.rage") << "on to the next level";
+    auto& inventory = *CommonManager::instance().inventory();
+    int score = inventory.getQuantity(CatalogItemKey::getLevelScoreKeyFrom("001"));
+    EXPECT_GT(score, 0);
+
+    // The game starts again: the result and the open level are still there.
+    shutDown();
+    boot({});
+    ASSERT_EQ(topName(), "PanelNames.level_select") << "a later run opens on the level select";
+    EXPECT_EQ(CommonManager::instance().inventory()->getQuantity(CatalogItemKey::getLevelScoreKeyFrom("001")), score);
+    select = dynamic_cast<LevelSelectStandInPanel*>(top());
+    ASSERT_NE(select, nullptr);
+    click(*select->levelButton("002"));
+    EXPECT_EQ(topName(), "PanelNames.rage") << "the second level is open now";
+}
+
+}  // namespace
+}  // namespace quorvale
