@@ -3,6 +3,9 @@
 // run; its result is kept across a restart of the game.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cstdlib>
 #include <filesystem>
 
 #include "DesktopSetup.hpp"
@@ -12,6 +15,7 @@
 #include "app/main/Main.hpp"
 #include "app/main/StartUpFolders.hpp"
 #include "platform/Files.hpp"
+#include "platform/display/DisplayTestSupport.hpp"
 #include "platform/audio/NullAudioBackend.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/Window.hpp"
@@ -56,7 +60,10 @@ protected:
         window.reset();
         runtime.reset();
     }
-    void TearDown() override { shutDown(); }
+    void TearDown() override {
+        if (frame) SDL_FreeSurface(frame);
+        shutDown();
+    }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) runtime->advance(17);
@@ -84,11 +91,32 @@ protected:
         ASSERT_NE(button, nullptr) << label << " on " << topName();
         click(*button);
     }
-    void screenshot(const std::string& name) {
+    // Saves the frame for people to look at, and hands it to the test to check.
+    SDL_Surface* screenshot(const std::string& name) {
         window->renderFrame();
         std::string error;
         EXPECT_TRUE(window->saveScreenshot(shots + name + ".png", &error)) << error;
+        if (frame) SDL_FreeSurface(frame);
+        frame = window->capture();
+        return frame;
     }
+    // The share of pixels in a box of the frame that are light (channels above 150 on average).
+    double brightShare(int x, int y, int w, int h) const {
+        int bright = 0;
+        for (int j = y; j < y + h; ++j) {
+            for (int i = x; i < x + w; ++i) {
+                std::uint32_t p = platform::testing::pixelAt(frame, i, j);
+                if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 3 * 150) ++bright;
+            }
+        }
+        return static_cast<double>(bright) / (w * h);
+    }
+    std::uint32_t pixelAtCentre(const platform::DisplayObject& object) const {
+        auto bounds = object.getBounds(stage.get());
+        return platform::testing::pixelAt(frame, static_cast<int>(bounds.x + bounds.width / 2),
+                                         static_cast<int>(bounds.y + 4));
+    }
+    SDL_Surface* frame = nullptr;
 };
 
 TEST_F(PlayThrough, TheFirstLevelIsPlayedWithTheMouseToItsResultAndTheResultIsKept) {
@@ -103,7 +131,12 @@ TEST_F(PlayThrough, TheFirstLevelIsPlayedWithTheMouseToItsResultAndTheResultIsKe
     ASSERT_EQ(topName(), "PanelNames.level_select");
     auto* select = dynamic_cast<LevelSelectStandInPanel*>(top());
     ASSERT_NE(select, nullptr);
-    screenshot("level-select");
+    ASSERT_NE(screenshot("level-select"), nullptr);
+    // The open level is drawn green, the locked one grey.
+    std::uint32_t open = pixelAtCentre(*select->levelButton("001"));
+    std::uint32_t locked = pixelAtCentre(*select->levelButton("002"));
+    EXPECT_GT((open >> 8) & 0xFF, ((open >> 16) & 0xFF) + 40) << std::hex << open;
+    EXPECT_LT(std::abs(int((locked >> 8) & 0xFF) - int((locked >> 16) & 0xFF)), 20) << std::hex << locked;
     // A locked level refuses.
     click(*select->levelButton("002"));
     EXPECT_EQ(topName(), "PanelNames.level_select");
@@ -116,11 +149,17 @@ TEST_F(PlayThrough, TheFirstLevelIsPlayedWithTheMouseToItsResultAndTheResultIsKe
     for (int i = 0; i < 200 && !(root->game() && root->game()->state() == VevadGame::State::Playing); ++i) frames(1);
     ASSERT_NE(root->game(), nullptr);
     frames(120);
-    screenshot("level");
+    ASSERT_NE(screenshot("level"), nullptr);
+    // The level under its HUD: the clock's digits at the top left and the pause button at the top right
+    // are light over the dark level.
+    EXPECT_GT(brightShare(50, 10, 100, 40), 0.1);
+    EXPECT_GT(brightShare(1200, 20, 50, 50), 0.3);
+    EXPECT_LT(brightShare(300, 100, 600, 300), 0.05) << "the level's backdrop is dark";
     for (int i = 0; i < 1200 && topName() != "PanelNames.level_complete"; ++i) frames(1);
     ASSERT_EQ(topName(), "PanelNames.level_complete");
     frames(60);
-    screenshot("complete");
+    ASSERT_NE(screenshot("complete"), nullptr);
+    EXPECT_GT(brightShare(400, 220, 480, 60), 0.05) << "the score line";
     clickLabel("Next");
     ASSERT_EQ(topName(), "PanelNames.rage") << "on to the next level";
     auto& inventory = *CommonManager::instance().inventory();
