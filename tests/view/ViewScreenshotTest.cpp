@@ -50,7 +50,8 @@ TEST(ViewScreenshot, CameraShowsTheNinjaStartPlatformsAndGems) {
     ASSERT_NE(shot, nullptr);
     const std::string file = std::string(QUORVALE_BAKED_CONTENT) + "/../view-screenshot.png";
     IMG_SavePNG(shot, file.c_str());
-    EXPECT_TRUE(near(pixelAt(shot, 120, 380), 0xFF0000FF));   // the ninja
+    // The ninja's run clip sits at (-20, -30) in his view, less the pivot of half its width.
+    EXPECT_TRUE(near(pixelAt(shot, 80, 350), 0xFF0000FF));
     EXPECT_TRUE(near(pixelAt(shot, 520, 490), 0xFFFF0000));   // the platform (400..640, 460..520)
     EXPECT_TRUE(near(pixelAt(shot, 630, 348), 0xFF00FF00));   // the gem, its clip 14, 12 inside
     EXPECT_TRUE(near(pixelAt(shot, 900, 100), 0xFF203040));   // the background tiles
