@@ -27,40 +27,25 @@ def pex(name, comment, *, max_particles, life, life_var, angle, angle_var, speed
         return (f'  <{tag} red="{r:g}" green="{g:g}" blue="{b:g}" alpha="{a:g}"/>\n'
                 f'  <{tag}Variance red="{vr:g}" green="{vg:g}" blue="{vb:g}" alpha="{va:g}"/>\n')
 
-    text = f"<!-- {comment} -->\n<particleEmitterConfig>\n"
-    text += f'  <emitterType value="{emitter}"/>\n'
-    text += f'  <maxParticles value="{max_particles}"/>\n'
-    text += f'  <particleLifeSpan value="{life:g}"/>\n'
-    text += f'  <particleLifespanVariance value="{life_var:g}"/>\n'
-    text += '  <duration value="-1"/>\n'
-    text += f'  <angle value="{angle:g}"/>\n'
-    text += f'  <angleVariance value="{angle_var:g}"/>\n'
-    text += f'  <speed value="{speed:g}"/>\n'
-    text += f'  <speedVariance value="{speed_var:g}"/>\n'
-    text += f'  <gravity x="{gravity[0]:g}" y="{gravity[1]:g}"/>\n'
-    text += f'  <sourcePositionVariance x="{source[0]:g}" y="{source[1]:g}"/>\n'
-    text += f'  <radialAcceleration value="{radial[0]:g}"/>\n'
-    text += f'  <radialAccelVariance value="{radial[1]:g}"/>\n'
-    text += f'  <tangentialAcceleration value="{tangential[0]:g}"/>\n'
-    text += f'  <tangentialAccelVariance value="{tangential[1]:g}"/>\n'
+    values = [("emitterType", emitter), ("maxParticles", max_particles), ("particleLifeSpan", life),
+              ("particleLifespanVariance", life_var), ("duration", -1), ("angle", angle), ("angleVariance", angle_var),
+              ("speed", speed), ("speedVariance", speed_var)]
+    points = [("gravity", gravity), ("sourcePositionVariance", source)]
+    values2 = [("radialAcceleration", radial[0]), ("radialAccelVariance", radial[1]),
+               ("tangentialAcceleration", tangential[0]), ("tangentialAccelVariance", tangential[1])]
     if emitter == 1:
-        text += f'  <maxRadius value="{max_radius:g}"/>\n'
-        text += '  <maxRadiusVariance value="0"/>\n'
-        text += f'  <minRadius value="{min_radius:g}"/>\n'
-        text += f'  <rotatePerSecond value="{rotate:g}"/>\n'
-        text += '  <rotatePerSecondVariance value="0"/>\n'
-    text += f'  <startParticleSize value="{size:g}"/>\n'
-    text += f'  <startParticleSizeVariance value="{size_var:g}"/>\n'
-    text += f'  <finishParticleSize value="{end_size:g}"/>\n'
-    text += f'  <FinishParticleSizeVariance value="{end_size_var:g}"/>\n'
-    text += f'  <rotationStart value="{rotation[0]:g}"/>\n'
-    text += f'  <rotationStartVariance value="{rotation[1]:g}"/>\n'
-    text += f'  <rotationEnd value="{rotation[2]:g}"/>\n'
-    text += f'  <rotationEndVariance value="{rotation[3]:g}"/>\n'
-    text += colour("startColor", start)
-    text += colour("finishColor", end)
-    text += '  <blendFuncSource value="770"/>\n'
-    text += f'  <blendFuncDestination value="{blend}"/>\n'
+        values2 += [("maxRadius", max_radius), ("maxRadiusVariance", 0), ("minRadius", min_radius),
+                    ("rotatePerSecond", rotate), ("rotatePerSecondVariance", 0)]
+    values2 += [("startParticleSize", size), ("startParticleSizeVariance", size_var),
+                ("finishParticleSize", end_size), ("FinishParticleSizeVariance", end_size_var),
+                ("rotationStart", rotation[0]), ("rotationStartVariance", rotation[1]),
+                ("rotationEnd", rotation[2]), ("rotationEndVariance", rotation[3])]
+    text = f"<!-- {comment} -->\n<particleEmitterConfig>\n"
+    text += "".join(f'  <{tag} value="{v:g}"/>\n' for tag, v in values)
+    text += "".join(f'  <{tag} x="{x:g}" y="{y:g}"/>\n' for tag, (x, y) in points)
+    text += "".join(f'  <{tag} value="{v:g}"/>\n' for tag, v in values2)
+    text += colour("startColor", start) + colour("finishColor", end)
+    text += f'  <blendFuncSource value="770"/>\n  <blendFuncDestination value="{blend}"/>\n'
     text += "</particleEmitterConfig>\n"
     with open(os.path.join(PEX, name + ".pex"), "w") as out:
         out.write(text)
