@@ -132,7 +132,7 @@ void VevadViewObject::drawContent() {
         clips_[name] = std::move(clip);
     }
     shadowEyes_ = bodyClip(ANIM_SHADOW_EYES_LEFT);
-    setAnimation(ANIM_RUN, false, false, true);
+    setAnimation(ANIM_RUN, true);
     showContainer(container_);
     if (auto run = bodyClip(ANIM_RUN)) container_->setPivotX(run->width() / 2);
     if (holdsWeapon()) addRemoveSword(true);
@@ -148,12 +148,12 @@ void VevadViewObject::listen() {
     on(VevadEvent::ANIM_GRAB_WEAPON, [this](platform::Event&) {
         addRemoveSword(false);
         addRemoveSword(true);
-        setAnimation(ANIM_GRAB_WEAPON, true);
+        setAnimation(ANIM_GRAB_WEAPON);
     });
-    on(VevadEvent::ANIM_JUMP_UP, [this](platform::Event&) { setAnimation(ANIM_JUMP_UP, true, true); });
-    on(VevadEvent::ANIM_JUMP_DOWN, [this](platform::Event&) { setAnimation(ANIM_JUMP_DOWN, true, true); });
+    on(VevadEvent::ANIM_JUMP_UP, [this](platform::Event&) { setAnimation(ANIM_JUMP_UP); });
+    on(VevadEvent::ANIM_JUMP_DOWN, [this](platform::Event&) { setAnimation(ANIM_JUMP_DOWN); });
     on(VevadEvent::ANIM_DIES, [this](platform::Event&) {
-        if (setAnimation(ANIM_DIES, true)) waiting_ = true;
+        if (setAnimation(ANIM_DIES)) waiting_ = true;
         if (holdsWeapon()) {
             addRemoveSword(false);
             particles_.stopSwordParticles();
@@ -164,7 +164,7 @@ void VevadViewObject::listen() {
     });
     on(VevadEvent::ANIM_WEAPON_BROKE, [this](platform::Event&) { onWeaponBroke(); });
     on(VevadEvent::ANIM_GO_TO_GATE, [this](platform::Event&) {
-        const bool playing = setAnimation(ANIM_GO_TO_GATE, true);
+        const bool playing = setAnimation(ANIM_GO_TO_GATE);
         addRemoveSword(false);
         if (playing) waiting_ = true;
     });
@@ -177,7 +177,7 @@ void VevadViewObject::listen() {
 void VevadViewObject::onHitMonster() {
     engine::Vevad* entity = vevad();
     if (entity->onLantern) tellLantern(true);
-    if (setAnimation(ANIM_ATTACK, true)) waiting_ = true;
+    if (setAnimation(ANIM_ATTACK)) waiting_ = true;
     particles_.playHitMonster(container_->x(), container_->y());
     particles_.correctSwordParEmissionRate(false);
 }
@@ -188,7 +188,7 @@ void VevadViewObject::onChangeState(const std::string& state) {
     } else if (state == engine::Vevad::POSITION_LANTERN) {
         hideAnimation();
     } else if (state == engine::Vevad::POSITION_KNOCKED) {
-        if (setAnimation(ANIM_KNOCKED, true)) waiting_ = true;
+        if (setAnimation(ANIM_KNOCKED)) waiting_ = true;
         if (vevad()->onLantern) {
             addRemoveSword(false);
             tellLantern(true);
@@ -216,9 +216,7 @@ void VevadViewObject::tellLantern(bool state) {
 
 // ----- body clips -----
 
-bool VevadViewObject::setAnimation(const std::string& name, bool playOnce, bool holdLastFrame, bool firstRequest) {
-    (void)playOnce;
-    (void)holdLastFrame;  // how a clip plays is fixed by the clip table
+bool VevadViewObject::setAnimation(const std::string& name, bool firstRequest) {
     engine::Vevad* entity = vevad();
     if (name != lastName_) {
         particles_.processDustParticles(container_->x(), container_->y(), name, lastName_);
@@ -371,7 +369,7 @@ void VevadViewObject::updateView() {
     }
     if (weaponShown_ && !entity->onLantern) placeWeapon();
     if (entity->insideShadow()) {
-        setAnimation(ANIM_SHADOW, true);
+        setAnimation(ANIM_SHADOW);
         if (holdsWeapon()) {
             addRemoveSword(false);
             particles_.stopSwordParticles();
@@ -402,7 +400,7 @@ void VevadViewObject::updateView() {
             if (dy == 0) {
                 setAnimation(ANIM_RUN);
             } else {
-                setAnimation(ANIM_JUMP_DOWN, true, true);
+                setAnimation(ANIM_JUMP_DOWN);
             }
         }
     }

@@ -131,9 +131,9 @@ private:
     void onChangeState(const std::string& state);
     void onWeaponBroke();
 
-    // Returns whether the named clip is current afterwards.
-    bool setAnimation(const std::string& name, bool playOnce = false, bool holdLastFrame = false,
-                      bool firstRequest = false);
+    // Requests a body clip (how it plays, once or looping, is the clip table's); returns whether the
+    // named clip is current afterwards.
+    bool setAnimation(const std::string& name, bool firstRequest = false);
     void removeCurrentAnimation();
     void leaveClip();
     void onAnimationCompleted(const std::string& name);
