@@ -173,6 +173,7 @@ TEST(ViewScreenshot, BakedLevelArtHoldsEveryNinjaClip) {
         view::LevelDisplay display;
         std::string error;
         ASSERT_TRUE(display.open(QUORVALE_BAKED_CONTENT, scale, 320, 200, error)) << error;
+        platform::testing::pinGraphicsDriver();
         const auto problems = view::VevadViewObject::checkAssets(display.assets(), "vevadRun");
         EXPECT_TRUE(problems.empty()) << problems.front();
         EXPECT_FALSE(display.assets().getTextures("vevadIdleBody").empty());
