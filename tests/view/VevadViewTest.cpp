@@ -6,6 +6,8 @@
 
 #include "ViewTestSupport.hpp"
 #include "engine/core/EventData.hpp"
+#include "engine/engine/EngineEvents.hpp"
+#include "engine/engine/PlatformerEngine.hpp"
 #include "engine/entities/Lantern.hpp"
 #include "engine/vevad/Vevad.hpp"
 #include "engine/vevad/VevadEvent.hpp"
@@ -629,4 +631,70 @@ TEST(VevadView, BubbleShowsOncePlaysToItsEndAndGoes) {
     n.send(VevadEvent::ANIM_MESSAGE_WEAPON);
     n.rig.flump.answer();
     EXPECT_EQ(ninja->bubble(), nullptr);
+}
+
+// The engine itself on the level view: a knock-back, a death and the walk into the gate each go on as
+// soon as the ninja's view answers, long before the engine's own time-out, with or without the clips.
+TEST(VevadView, TheEngineGoesOnWithTheViewsAnswers) {
+    using namespace engine;
+    for (bool withClips : {true, false}) {
+        SCOPED_TRACE(withClips ? "with the clips" : "without them");
+        engine_test::Seams seams;
+        seams.context.constants.ASSETS_SCALE_FACTOR = 1;
+        seams.context.constants.SCREEN_SCALE_FACTOR = 1;
+        KivAssetManager assets{1.0};
+        addMadeUpAssets(assets);
+        std::map<std::string, int> counts;
+        if (!withClips) counts = {{"vevadDies", 0}, {"vevadKnocked", 0}, {"vevadGoesToGate", 0}};
+        addNinjaAssets(assets, 4, counts);
+        view::ViewContext context;
+        context.assets = &assets;
+        context.clock = &seams.clock;
+        context.constants = seams.context.constants;
+        auto config = engine_test::parseXml(engine_test::kGameConfig);
+        std::string floor;
+        for (int x = 0; x < 1000; x += 120) floor += R"(<platform id="4" x=")" + std::to_string(x) + R"(" y="500"/>)";
+        auto level = engine_test::parseXml(engine_test::physics(
+            floor + R"(<monster type="0" x="600" y="460"><movement>600,460,0</movement></monster>)" +
+            R"(<vevad x="40" y="452"/><gate x="900" y="410"/>)"));
+        EngineSetup setup;
+        setup.context = seams.context;
+        setup.gameConfig = *config;
+        setup.viewFactory = view::WorldView::factory(context);
+        PlatformerEngine engine(std::move(setup));
+        std::vector<std::string> events;
+        for (const std::string* type : {&EngineEvents::VEVAD_DEAD, &EngineEvents::REACHED_EXIT}) {
+            engine.addEventListener(*type, &events, [&events](platform::Event& e) { events.push_back(e.type()); });
+        }
+        LevelUserData userData;
+        userData.time = 60;
+        userData.lives = 2;
+        ASSERT_TRUE(engine.init(std::make_shared<platform::Sprite>(), level->first_child(), userData));
+        Vevad& vevad = *engine.model()->vevad();
+        auto ticks = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                engine.render(1);
+                seams.clock.advanceTime(0.016);
+            }
+        };
+        ticks(5);
+        engine.hitVevad(*engine.model()->monsters()[0]);
+        ASSERT_EQ(vevad.positionStateId(), PositionStateId::Knocked);
+        ticks(20);  // 0.32 s, against a time-out of 5 s
+        EXPECT_EQ(vevad.positionStateId(), PositionStateId::Normal);
+        EXPECT_TRUE(vevad.invulnerable);
+        ticks(200);  // the blinking ends
+        engine.hitVevad(*engine.model()->monsters()[0]);
+        ASSERT_TRUE(vevad.dying());
+        ticks(40);
+        EXPECT_TRUE(vevad.dead());
+        EXPECT_EQ(std::count(events.begin(), events.end(), EngineEvents::VEVAD_DEAD), 1);
+
+        engine.saveVevad();
+        ticks(200);
+        engine.vevadReachedExit(900, 410);
+        ticks(45);  // 0.72 s: the walk's clip, 0.5 s
+        EXPECT_EQ(std::count(events.begin(), events.end(), EngineEvents::REACHED_EXIT), 1);
+        engine.removeAllListeners(&events);
+    }
 }
