@@ -179,3 +179,82 @@ TEST(ViewScreenshot, BakedLevelArtHoldsEveryNinjaClip) {
         EXPECT_FALSE(display.assets().getTextures("vevadIdleBody").empty());
     }
 }
+
+// The ninja in his still poses on our baked art, holding a weapon: idle, sliding down a wall, falling.
+// Each picture shows his scarf inside the body clip and the weapon's own pixels inside its clip.
+TEST(ViewScreenshot, NinjaPosesWithHisWeaponOnOurArt) {
+    view::LevelDisplay display;
+    std::string error;
+    ASSERT_TRUE(display.open(QUORVALE_BAKED_CONTENT, 2, 640, 360, error)) << error;
+    platform::testing::pinGraphicsDriver();
+    BuiltModel level(physics(R"(<platform id="4" x="20" y="452"/>)"), 2);
+    ASSERT_TRUE(level.ok) << level.issues.summary();
+    auto context = display.context(level.seams.clock);
+    view::WorldView view(level.model, display.container(), context);
+    view.initialize(0);
+    view.runWorld();
+    auto ninja = std::dynamic_pointer_cast<view::VevadViewObject>(view.vevadView());
+    ASSERT_NE(ninja, nullptr);
+    engine::Vevad& vevad = *level.model.vevad();
+    engine::SwordConfig sword;
+    sword.key = "sword_hit_axe";
+    sword.texture = "swordAxe";
+    sword.hits = 3;
+    engine::WeaponBase axe;
+    axe.deserialize(sword);
+    vevad.addWeapon(axe);
+    struct Pose {
+        const char* name;
+        const std::string* clip;
+        std::function<void()> make;
+    } poses[] = {
+        {"idle", &view::VevadViewObject::ANIM_IDLE, [&] { vevad.move(vevad.position().x, vevad.position().y); }},
+        {"wall", &view::VevadViewObject::ANIM_WALL,
+         [&] {
+             vevad.setCollisionCurrent(engine::Contact::Left);
+             vevad.setPositionState(engine::PositionStateId::Wall);
+             vevad.move(vevad.position().x, vevad.position().y + 2);
+         }},
+        {"fall", &view::VevadViewObject::ANIM_JUMP_DOWN,
+         [&] {
+             vevad.setCollisionCurrent(engine::Contact::None);
+             vevad.setPositionState(engine::PositionStateId::Normal);
+             vevad.move(vevad.position().x + 4, vevad.position().y + 6);
+         }},
+    };
+    for (const Pose& pose : poses) {
+        SCOPED_TRACE(pose.name);
+        pose.make();
+        view.render();
+        level.seams.clock.advanceTime(0.1);
+        pose.make();
+        view.render();
+        ASSERT_EQ(ninja->currentAnimation(), *pose.clip);
+        ASSERT_NE(ninja->weaponClip(), nullptr);
+        display.renderFrame();
+        SDL_Surface* shot = display.window().capture();
+        ASSERT_NE(shot, nullptr);
+        const std::string file =
+            (std::filesystem::path(QUORVALE_BAKED_CONTENT).parent_path() / ("ninja-pose-" + std::string(pose.name) + ".png")).string();
+        IMG_SavePNG(shot, file.c_str());
+        auto* stage = display.container()->stage();
+        EXPECT_GT(pixelsNear(shot, ninja->currentClip()->getBounds(stage), 0xFFD7263D, 40), 10);
+        // The weapon's own pixels: the same frame drawn without it differs inside its clip.
+        const auto weapon = ninja->weaponClip()->getBounds(stage);
+        ninja->weaponClip()->setVisible(false);
+        display.renderFrame();
+        SDL_Surface* bare = display.window().capture();
+        ninja->weaponClip()->setVisible(true);
+        ASSERT_NE(bare, nullptr);
+        int differ = 0;
+        for (int y = std::max(0, static_cast<int>(weapon.y)); y < std::min(shot->h, static_cast<int>(weapon.bottom())); ++y) {
+            for (int x = std::max(0, static_cast<int>(weapon.x)); x < std::min(shot->w, static_cast<int>(weapon.right())); ++x) {
+                if (!near(pixelAt(shot, x, y), pixelAt(bare, x, y), 8)) ++differ;
+            }
+        }
+        EXPECT_GT(differ, 50) << "the weapon is drawn";
+        SDL_FreeSurface(bare);
+        SDL_FreeSurface(shot);
+    }
+    view.destroy();
+}
