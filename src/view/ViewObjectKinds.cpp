@@ -8,6 +8,7 @@
 #include "view/PlaceholderViewObject.hpp"
 #include "view/ShadowViewObject.hpp"
 #include "view/StaticAnimatedViewObject.hpp"
+#include "view/VevadViewObject.hpp"
 
 namespace quorvale::view {
 
@@ -25,6 +26,7 @@ ViewObjectKinds ViewObjectKinds::defaults() {
     kinds.lantern = [](engine::Lantern& lantern) { return std::make_shared<LanternViewObject>(lantern); };
     kinds.shadow = [](engine::Shadow& shadow) { return std::make_shared<ShadowViewObject>(shadow); };
     kinds.monster = [](engine::Monster& monster) { return std::make_shared<EnemyViewObject>(monster); };
+    kinds.vevad = [](engine::Vevad& vevad) { return std::make_shared<VevadViewObject>(vevad); };
     return kinds;
 }
 

@@ -27,7 +27,7 @@ struct ViewObjectKinds {
     // Stand-ins: a plain picture of the catalogue texture for lanterns, monsters and the ninja, and
     // shadows that draw nothing.
     static ViewObjectKinds placeholders();
-    // The game's own views of lanterns, shadows and monsters; the ninja is still the stand-in.
+    // The game's own views of lanterns, shadows, monsters and the ninja.
     static ViewObjectKinds defaults();
 };
 

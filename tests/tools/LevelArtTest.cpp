@@ -134,4 +134,21 @@ TEST_F(BakeOurContent, CrateLibraryHasAnOpeningMovieForEveryWeaponKey) {
     }
 }
 
+// The ninja's bubbles: the three signs of 19 frames and the 3-2-1 countdown of 71, at both scales.
+TEST_F(BakeOurContent, MessageLibraryHoldsTheNinjasBubbles) {
+    const std::pair<const char*, int> bubbles[] = {
+        {"GateMessage", 19}, {"SwordMessage", 19}, {"SwordBrokenMessage", 19}, {"SwordRunningOutOfTimeMessage", 71}};
+    for (const char* scale : {"1x", "2x"}) {
+        SCOPED_TRACE(scale);
+        const std::string text = readZipEntry(out() / "assets" / scale / "levelObjects/messageInGame.zip", "library.json");
+        ASSERT_FALSE(text.empty()) << "the bubble library or its library.json is missing";
+        const auto frames = movieFrames(json::parse(text));
+        for (const auto& [name, length] : bubbles) {
+            const auto movie = frames.find(name);
+            ASSERT_NE(movie, frames.end()) << "no bubble " << name;
+            EXPECT_EQ(movie->second, length) << name;
+        }
+    }
+}
+
 }  // namespace

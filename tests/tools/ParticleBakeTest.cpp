@@ -6,25 +6,44 @@
 
 using namespace bake_test;
 
-// Every pick-up, switch, door and crate configuration the level view asks for is baked, with its
-// texture in the particles atlas.
+// Every pick-up, switch, door, crate, shadow, monster and ninja configuration the level view asks for
+// is baked, with its texture in the particles atlas: at 2x for all, at 1x for those that exist at every
+// asset scale. Every weapon key of the game configuration has its own trail, drawn with "textureSword".
 TEST_F(BakeOurContent, ParticleConfigurationsAndTheirTexturesAreBaked) {
-    const auto regions = checkAtlas(out() / "assets/2x/particles/particles.xml");
+    const auto regions2x = checkAtlas(out() / "assets/2x/particles/particles.xml");
+    const auto regions1x = checkAtlas(out() / "assets/1x/particles/particles.xml");
+    auto baked = [&](const std::string& config, const std::string& texture, bool everyScale) {
+        SCOPED_TRACE(config);
+        const std::string text = readFile(out() / ("assets/particles/" + config + ".pex"));
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_string(text.c_str()));
+        EXPECT_STREQ(document.document_element().name(), "particleEmitterConfig");
+        EXPECT_EQ(regions2x.count(texture), 1u) << texture;
+        if (everyScale) {
+            EXPECT_EQ(regions1x.count(texture), 1u) << texture;
+        }
+    };
     for (const std::string colour : {"", "Blue", "Red", "Yellow"}) {
         std::vector<std::string> names;
         if (colour.empty()) {
-            names = {"GotGem", "GotScroll", "GotHourglass", "Sword", "SwitchWallDust"};
+            names = {"GotGem", "GotScroll", "GotHourglass", "Sword", "SwitchWallDust", "RunDust", "SlideDust",
+                     "LandDust", "HitMonster", "WeaponBroke"};
         } else {
             names = {"PulledSwitch" + colour, "SwitchWall" + colour};
         }
-        for (const std::string& name : names) {
-            const std::string text = readFile(out() / ("assets/particles/particle" + name + ".pex"));
-            pugi::xml_document document;
-            ASSERT_TRUE(document.load_string(text.c_str())) << name;
-            EXPECT_STREQ(document.document_element().name(), "particleEmitterConfig") << name;
-            EXPECT_EQ(regions.count("texture" + name), 1u) << name;
-        }
+        for (const std::string& name : names) baked("particle" + name, "texture" + name, name == "Sword");
     }
+    for (const std::string name : {"ShadowEnter", "ShadowExit", "TeleportMonsterWarning"}) {
+        baked("particle" + name, "texture" + name, true);
+    }
+    pugi::xml_document config;
+    ASSERT_TRUE(config.load_file((kContent / "config/gameConfig.xml").c_str()));
+    int keys = 0;
+    for (const auto& sword : config.document_element().child("swords").children("sword")) {
+        baked("particleSword_" + std::string(sword.attribute("key").as_string()), "textureSword", true);
+        ++keys;
+    }
+    EXPECT_GT(keys, 0) << "no weapon keys";
 }
 
 TEST_F(BakeMadeUpContent, ParticleFilesAreCheckedAndCopiedUnchanged) {

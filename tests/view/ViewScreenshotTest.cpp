@@ -5,6 +5,12 @@
 #include <filesystem>
 
 #include "ViewTestSupport.hpp"
+#include "app/storage/TEAEncryption.hpp"
+#include "engine/headless/Simulation.hpp"
+#include "engine/level/LevelConfig.hpp"
+#include "platform/Files.hpp"
+#include "view/LanternViewObject.hpp"
+#include "view/VevadViewObject.hpp"
 #include "platform/display/DisplayTestSupport.hpp"
 #include "platform/display/Window.hpp"
 #include "view/LevelDisplay.hpp"
@@ -50,11 +56,205 @@ TEST(ViewScreenshot, CameraShowsTheNinjaStartPlatformsAndGems) {
     ASSERT_NE(shot, nullptr);
     const std::string file = std::string(QUORVALE_BAKED_CONTENT) + "/../view-screenshot.png";
     IMG_SavePNG(shot, file.c_str());
-    EXPECT_TRUE(near(pixelAt(shot, 120, 380), 0xFF0000FF));   // the ninja
+    // The ninja's run clip sits at (-20, -30) in his view, less the pivot of half its width.
+    EXPECT_TRUE(near(pixelAt(shot, 80, 350), 0xFF0000FF));
     EXPECT_TRUE(near(pixelAt(shot, 520, 490), 0xFFFF0000));   // the platform (400..640, 460..520)
     EXPECT_TRUE(near(pixelAt(shot, 630, 348), 0xFF00FF00));   // the gem, its clip 14, 12 inside
     EXPECT_TRUE(near(pixelAt(shot, 900, 100), 0xFF203040));   // the background tiles
     EXPECT_TRUE(near(pixelAt(shot, 380, 490), 0xFF203040));
     SDL_FreeSurface(shot);
+    view.destroy();
+}
+
+namespace {
+
+// Stage pixels inside a rectangle that are near a colour (blended edges count).
+int pixelsNear(SDL_Surface* shot, const platform::Rectangle& r, std::uint32_t argb, int tolerance) {
+    int count = 0;
+    for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(shot->h, static_cast<int>(r.y + r.height)); ++y) {
+        for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(shot->w, static_cast<int>(r.x + r.width)); ++x) {
+            if (near(pixelAt(shot, x, y), argb, tolerance)) ++count;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+// Shipped levels replayed through the real level view on our baked art, pictured at chosen ticks:
+// the ninja running, hanging on the lantern, striking the monster. His red scarf shows inside the clip
+// his own view (or, on the lantern, the lantern view) draws.
+TEST(ViewScreenshot, ShippedLevelsShowTheNinjaDrawnByHisView) {
+    namespace fs = std::filesystem;
+    const fs::path content = QUORVALE_BAKED_CONTENT;
+    pugi::xml_document config;
+    const std::string configText = TEAEncryption::inflateXml(
+        platform::Files::read(content / "assets/config/gameConfig.xml").value_or(std::string()));
+    ASSERT_TRUE(config.load_string(configText.c_str()));
+    constexpr std::uint32_t kScarf = 0xFFD7263D;
+    struct Case {
+        const char* level;
+        long tick;
+        const std::string* pose;  // nullptr: on the lantern
+    } cases[] = {{"floor1/test01", 30, &view::VevadViewObject::ANIM_RUN},
+                 {"floor1/test03", 112, nullptr},
+                 {"floor1/test02", 145, &view::VevadViewObject::ANIM_ATTACK}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        view::LevelDisplay display;
+        std::string error;
+        ASSERT_TRUE(display.open(content, 2, 1280, 720, error)) << error;
+        platform::testing::pinGraphicsDriver();
+        const std::string levelText =
+            platform::Files::read(content / "assets/levels" / (std::string(c.level) + ".xml")).value_or("");
+        std::string runError;
+        auto run = engine::RunFile::parse(
+            platform::Files::read(content / "assets/levels" / (std::string(c.level) + ".run")).value_or(""), runError);
+        ASSERT_TRUE(run) << runError;
+        pugi::xml_document level;
+        ASSERT_TRUE(level.load_string(levelText.c_str()));
+        engine::LevelConfig levelConfig(run->level, "");
+        levelConfig.deserializeLocations(level.child("level"), 2);
+        const auto* start = levelConfig.getLocationById(levelConfig.startLocationId());
+        ASSERT_NE(start, nullptr);
+
+        engine::Simulation simulation;
+        engine::Simulation::Options options;
+        view::WorldView* worldView = nullptr;
+        auto factory = view::WorldView::factory(display.context(simulation.clock(), start->camera().width,
+                                                                start->camera().height));
+        options.viewFactory = [&](engine::WorldModel& model, std::shared_ptr<platform::DisplayObjectContainer> layer) {
+            auto made = factory(model, std::move(layer));
+            worldView = dynamic_cast<view::WorldView*>(made.get());
+            return made;
+        };
+        options.container = display.container();
+        bool pictured = false;
+        simulation.afterTick = [&](long tick) {
+            if (tick != c.tick) return;
+            pictured = true;
+            ASSERT_NE(worldView, nullptr);
+            auto ninja = std::dynamic_pointer_cast<view::VevadViewObject>(worldView->vevadView());
+            ASSERT_NE(ninja, nullptr) << "the ninja has his own view";
+            EXPECT_TRUE(ninja->loadProblems().empty()) << ninja->loadProblems().front();
+            std::shared_ptr<platform::DisplayObject> drawn;
+            if (c.pose != nullptr) {
+                EXPECT_EQ(ninja->currentAnimation(), *c.pose);
+                drawn = ninja->currentClip();
+            } else {
+                EXPECT_EQ(ninja->currentClip(), nullptr) << "the lantern view draws him";
+                for (const auto& v : worldView->dynamicViews()) {
+                    if (auto lantern = std::dynamic_pointer_cast<view::LanternViewObject>(v); lantern && lantern->vevadShown())
+                        drawn = lantern->hangingClip();
+                }
+            }
+            ASSERT_NE(drawn, nullptr);
+            display.renderFrame();
+            SDL_Surface* shot = display.window().capture();
+            ASSERT_NE(shot, nullptr);
+            const std::string file = (content.parent_path() / ("ninja-" + fs::path(c.level).filename().string() + ".png")).string();
+            IMG_SavePNG(shot, file.c_str());
+            const auto bounds = drawn->getBounds(display.container()->stage());
+            EXPECT_GT(pixelsNear(shot, bounds, kScarf, 40), 20) << "his scarf, inside " << bounds.x << "," << bounds.y;
+            SDL_FreeSurface(shot);
+        };
+        ASSERT_TRUE(simulation.load(config, levelText, *run, error, options)) << error;
+        const auto& outcome = simulation.play();
+        EXPECT_TRUE(pictured);
+        EXPECT_TRUE(outcome.reachedGate()) << outcome.text();
+    }
+}
+
+// The baked level art meets the ninja view's needs at both asset scales: every clip it plays has
+// frames, and the idle eyes are as long as the idle body.
+TEST(ViewScreenshot, BakedLevelArtHoldsEveryNinjaClip) {
+    for (double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        view::LevelDisplay display;
+        std::string error;
+        ASSERT_TRUE(display.open(QUORVALE_BAKED_CONTENT, scale, 320, 200, error)) << error;
+        platform::testing::pinGraphicsDriver();
+        const auto problems = view::VevadViewObject::checkAssets(display.assets(), "vevadRun");
+        EXPECT_TRUE(problems.empty()) << problems.front();
+        EXPECT_FALSE(display.assets().getTextures("vevadIdleBody").empty());
+    }
+}
+
+// The ninja in his still poses on our baked art, holding a weapon: idle, sliding down a wall, falling.
+// Each picture shows his scarf inside the body clip and the weapon's own pixels inside its clip.
+TEST(ViewScreenshot, NinjaPosesWithHisWeaponOnOurArt) {
+    view::LevelDisplay display;
+    std::string error;
+    ASSERT_TRUE(display.open(QUORVALE_BAKED_CONTENT, 2, 640, 360, error)) << error;
+    platform::testing::pinGraphicsDriver();
+    BuiltModel level(physics(R"(<platform id="4" x="20" y="452"/>)"), 2);
+    ASSERT_TRUE(level.ok) << level.issues.summary();
+    auto context = display.context(level.seams.clock);
+    view::WorldView view(level.model, display.container(), context);
+    view.initialize(0);
+    view.runWorld();
+    auto ninja = std::dynamic_pointer_cast<view::VevadViewObject>(view.vevadView());
+    ASSERT_NE(ninja, nullptr);
+    engine::Vevad& vevad = *level.model.vevad();
+    engine::SwordConfig sword;
+    sword.key = "sword_hit_axe";
+    sword.texture = "swordAxe";
+    sword.hits = 3;
+    engine::WeaponBase axe;
+    axe.deserialize(sword);
+    vevad.addWeapon(axe);
+    struct Pose {
+        const char* name;
+        const std::string* clip;
+        std::function<void()> make;
+    } poses[] = {
+        {"idle", &view::VevadViewObject::ANIM_IDLE, [&] { vevad.move(vevad.position().x, vevad.position().y); }},
+        {"wall", &view::VevadViewObject::ANIM_WALL,
+         [&] {
+             vevad.setCollisionCurrent(engine::Contact::Left);
+             vevad.setPositionState(engine::PositionStateId::Wall);
+             vevad.move(vevad.position().x, vevad.position().y + 2);
+         }},
+        {"fall", &view::VevadViewObject::ANIM_JUMP_DOWN,
+         [&] {
+             vevad.setCollisionCurrent(engine::Contact::None);
+             vevad.setPositionState(engine::PositionStateId::Normal);
+             vevad.move(vevad.position().x + 4, vevad.position().y + 6);
+         }},
+    };
+    for (const Pose& pose : poses) {
+        SCOPED_TRACE(pose.name);
+        pose.make();
+        view.render();
+        level.seams.clock.advanceTime(0.1);
+        pose.make();
+        view.render();
+        ASSERT_EQ(ninja->currentAnimation(), *pose.clip);
+        ASSERT_NE(ninja->weaponClip(), nullptr);
+        display.renderFrame();
+        SDL_Surface* shot = display.window().capture();
+        ASSERT_NE(shot, nullptr);
+        const std::string file =
+            (std::filesystem::path(QUORVALE_BAKED_CONTENT).parent_path() / ("ninja-pose-" + std::string(pose.name) + ".png")).string();
+        IMG_SavePNG(shot, file.c_str());
+        auto* stage = display.container()->stage();
+        EXPECT_GT(pixelsNear(shot, ninja->currentClip()->getBounds(stage), 0xFFD7263D, 40), 10);
+        // The weapon's own pixels: the same frame drawn without it differs inside its clip.
+        const auto weapon = ninja->weaponClip()->getBounds(stage);
+        ninja->weaponClip()->setVisible(false);
+        display.renderFrame();
+        SDL_Surface* bare = display.window().capture();
+        ninja->weaponClip()->setVisible(true);
+        ASSERT_NE(bare, nullptr);
+        int differ = 0;
+        for (int y = std::max(0, static_cast<int>(weapon.y)); y < std::min(shot->h, static_cast<int>(weapon.bottom())); ++y) {
+            for (int x = std::max(0, static_cast<int>(weapon.x)); x < std::min(shot->w, static_cast<int>(weapon.right())); ++x) {
+                if (!near(pixelAt(shot, x, y), pixelAt(bare, x, y), 8)) ++differ;
+            }
+        }
+        EXPECT_GT(differ, 50) << "the weapon is drawn";
+        SDL_FreeSurface(bare);
+        SDL_FreeSurface(shot);
+    }
     view.destroy();
 }

@@ -35,12 +35,18 @@ public:
     enum class Mode { AtOnce, Later };
     Mode mode = Mode::Later;
     std::set<std::string> missing;  // movie names answered with none
+    // False: a misbehaving service that answers cancelled requests all the same.
+    bool honourCancels = true;
 
     FakeFlump() {
         using namespace quorvale::flumptest;
         std::vector<json> movies;
         for (const char* name : {"sword_hit_club", "sword_hit_axe"})
             movies.push_back(movie(name, {layer("l", {key(0, 30, {{"ref", "img"}})})}));
+        // The ninja's bubbles, as long as ours.
+        for (const auto& [name, frames] : {std::pair{"GateMessage", 19}, {"SwordMessage", 19},
+                                           {"SwordBrokenMessage", 19}, {"SwordRunningOutOfTimeMessage", 71}})
+            movies.push_back(movie(name, {layer("l", {key(0, frames, {{"ref", "img"}})})}));
         library = makeLibrary({{"img", 0xFF8B4513}}, movies);
     }
 
@@ -67,7 +73,7 @@ public:
         auto batch = std::move(pending);
         pending.clear();
         for (auto& r : batch) {
-            if (r.owner != nullptr) r.callBack(make(r.movie));
+            if (r.owner != nullptr || !honourCancels) r.callBack(make(r.movie));
         }
     }
     void removeCallBackByName(const std::string&, const std::string&, const void* owner) override { cancel(owner); }
@@ -117,6 +123,39 @@ inline void addMadeUpAssets(KivAssetManager& assets, int frames = 4) {
                              "particleSwitchWallDust"}) {
         auto doc = std::make_unique<pugi::xml_document>();
         doc->load_string(kBurst);
+        assets.addConfigXML(name, std::move(doc));
+    }
+}
+
+// The ninja's clips (each of `frames` frames unless named in `frameCounts`; 0 leaves a clip out), his
+// weapons "club", "axe" and "laser", the lantern's pictures and the particle configurations of both.
+// The trail of "sword_hit_axe" holds 7 particles at most, the others 20, so a test can tell them apart.
+inline void addNinjaAssets(KivAssetManager& assets, int frames = 4, const std::map<std::string, int>& frameCounts = {}) {
+    auto add = [&](const std::string& name, double w, double h) {
+        assets.addTexture(name, platform::Texture::fromColor(w, h, 0xFFFFFFFF));
+    };
+    for (const char* prefix : {"vevadRun", "vevadAttack", "wallSlide", "vevadGrabWeapon", "vevadJumpUp", "vevadJumpDown",
+                               "vevadIdleBody", "vevadIdleEyesLeft", "vevadIdleEyesRight", "vevadDies", "vevadKnocked",
+                               "vevadGoesToGate", "vevadInShadowSta", "vevadInShadowEyes", "vevadOnLantern", "club",
+                               "axe", "laser"}) {
+        auto it = frameCounts.find(prefix);
+        const int count = it != frameCounts.end() ? it->second : frames;
+        for (int i = 0; i < count; ++i) add(std::string(prefix) + "000" + std::to_string(i), 40, 34);
+    }
+    add("lanternRope", 4, 10);
+    add("lanternPin", 8, 8);
+    add("lanternBody", 20, 30);
+    for (const char* name : {"textureRunDust", "textureSlideDust", "textureLandDust", "textureHitMonster",
+                             "textureWeaponBroke"}) {
+        add(name, 4, 4);
+    }
+    for (const char* name : {"particleRunDust", "particleSlideDust", "particleLandDust", "particleHitMonster",
+                             "particleWeaponBroke", "particleSword_sword_time_laserbeam", "particleSword_sword_hit_club",
+                             "particleSword_sword_hit_axe"}) {
+        std::string text = kBurst;
+        if (std::string(name) == "particleSword_sword_hit_axe") text.replace(text.find("20"), 2, "7");
+        auto doc = std::make_unique<pugi::xml_document>();
+        doc->load_string(text.c_str());
         assets.addConfigXML(name, std::move(doc));
     }
 }

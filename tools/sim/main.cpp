@@ -121,8 +121,10 @@ int main(int argc, char** argv) {
             return usage(files[1] + ": cannot be written");
     }
 
-    Simulation simulation;
+    // The display (its assets and animation service) outlives the simulation, whose level view uses them
+    // until the engine is destroyed.
     quorvale::view::LevelDisplay display;
+    Simulation simulation;
     bool pictured = false;
     if (!screenshot.empty()) {
         if (!display.open(contentFolder, options.assetScale, 1280, 720, error)) {
