@@ -20,6 +20,11 @@
 #include "platform/display/Stage.hpp"
 #include "platform/display/Window.hpp"
 #include "play/MainClip.hpp"
+#include "app/storage/TEAEncryption.hpp"
+#include "engine/engine/PlatformerEngine.hpp"
+#include "engine/headless/Simulation.hpp"
+#include "engine/vevad/Vevad.hpp"
+#include "engine/world/WorldModel.hpp"
 #include "play/game/VevadGame.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
 #include "screens/common/StandInPanel.hpp"
@@ -175,6 +180,66 @@ TEST_F(PlayThrough, TheFirstLevelIsPlayedWithTheMouseToItsResultAndTheResultIsKe
     ASSERT_NE(select, nullptr);
     click(*select->levelButton("002"));
     EXPECT_EQ(topName(), "PanelNames.rage") << "the second level is open now";
+}
+
+// A play recorded with the developer option replays in the simulator to the same place, step for step.
+TEST_F(PlayThrough, APlayRecordedInTheGameReplaysTheSameInTheSimulator) {
+    const fs::path record = folders.storage() / "recorded.run";
+    boot(PlayOptions{record.string(), std::nullopt, 7});
+    click(640, 360);
+    auto* select = dynamic_cast<LevelSelectStandInPanel*>(top());
+    ASSERT_NE(select, nullptr);
+    click(*select->levelButton("001"));
+    clickLabel("Play");
+    auto root = std::dynamic_pointer_cast<MainClip>(CommonManager::instance().panelManager()->root());
+    for (int i = 0; i < 200 && !(root->game() && root->game()->state() == VevadGame::State::Playing); ++i) frames(1);
+    ASSERT_NE(root->game(), nullptr);
+    frames(60);
+    // A drag to the right and up: the ninja runs, then jumps.
+    runtime->handleSdlEvent(testing::mouseButton(true, 300, 500));
+    for (int x = 300; x <= 700; x += 20) {
+        runtime->handleSdlEvent(testing::mouseMotion(x, 500, 20, 0, SDL_BUTTON_LMASK));
+        frames(1);
+    }
+    runtime->handleSdlEvent(testing::mouseButton(false, 700, 500));
+    frames(40);
+    runtime->handleSdlEvent(testing::mouseButton(true, 700, 500));
+    for (int i = 0; i < 8; ++i) {
+        runtime->handleSdlEvent(testing::mouseMotion(700 + 10 * i, 500 - 25 * i, 10, -25, SDL_BUTTON_LMASK));
+        frames(1);
+    }
+    runtime->handleSdlEvent(testing::mouseButton(false, 780, 300));
+    frames(90);
+    auto* played = dynamic_cast<engine::PlatformerEngine*>(root->game()->engine());
+    ASSERT_NE(played, nullptr);
+    const engine::Vec2 where = played->model()->vevad()->position();
+    const long ticks = root->game()->ticks();
+    EXPECT_GT(where.x, 100) << "the ninja moved";
+    shutDown();  // the level ends with the game; the run is written
+
+    auto text = platform::Files::read(record);
+    ASSERT_TRUE(text) << "no run was recorded";
+    std::string error;
+    auto run = engine::RunFile::parse(*text, error);
+    ASSERT_TRUE(run) << error;
+    EXPECT_EQ(run->level, "floor1/test01");
+    EXPECT_EQ(run->seed, 7u);
+    EXPECT_GE(run->events.size(), 4u);
+    auto config = platform::Files::read(fs::path(QUORVALE_BAKED_CONTENT) / "assets/config/gameConfig.xml");
+    auto level = platform::Files::read(fs::path(QUORVALE_BAKED_CONTENT) / "assets/levels/floor1/test01.xml");
+    ASSERT_TRUE(config && level);
+    pugi::xml_document gameConfig;
+    ASSERT_TRUE(gameConfig.load_string(TEAEncryption::inflateXml(*config).c_str()));
+    engine::Simulation simulation;
+    engine::Simulation::Options options;
+    options.timeLimit = 60;
+    ASSERT_TRUE(simulation.load(gameConfig.document_element(), *level, *run, error, options)) << error;
+    while (simulation.tick() < ticks && simulation.step()) {
+    }
+    ASSERT_EQ(simulation.tick(), ticks);
+    const engine::Vec2 replayed = simulation.engine().model()->vevad()->position();
+    EXPECT_DOUBLE_EQ(replayed.x, where.x);
+    EXPECT_DOUBLE_EQ(replayed.y, where.y);
 }
 
 }  // namespace

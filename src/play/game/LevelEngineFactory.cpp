@@ -73,6 +73,7 @@ struct Kit {
     std::unique_ptr<engine::RunRecorder> recorder;
     std::unique_ptr<engine::RunPlayer> player;
     std::optional<engine::RunFile> replay;
+    // The number of the next step: what a touch heard now is stamped with.
     long tick = 0;
 };
 
@@ -158,14 +159,15 @@ LevelEngine LevelEngineFactory::make(const Options& options, const engine::Platf
     level.beforeRender = [raw](long tick) {
         // The engine's clock moves one step's time between steps, as in the simulator.
         if (tick > 0) raw->clock.advanceTime(VevadGame::TICK_MS / 1000.0);
-        raw->tick = tick;
         if (raw->player) raw->player->deliver(tick);
+        // Touches that come after this step are heard before the next one.
+        raw->tick = tick + 1;
     };
     if (kit->recorder) {
         std::string path = options.recordTo;
         level.finished = [raw, path](const std::string& outcome) {
             if (!raw->recorder) return;
-            raw->recorder->run().ticks = raw->tick + 1;
+            raw->recorder->run().ticks = raw->tick;
             std::string text = "# recorded in the game: " + outcome + "\n" + raw->recorder->run().text();
             if (platform::Files::writeAtomic(path, text)) {
                 Trace::line("LevelEngineFactory: the play was recorded to " + path);
