@@ -358,6 +358,9 @@ void MainClip::maybeReady() {
     dispatchEventWith(MainClipEvent::READY);
     tagLoading("game_ready");
     if (auto* analytics = CommonManager::instance().analyticsManager()) {
+        analytics->platform().trackFueEvent(FUEAnalyticsData{2, "LoadComplete"});
+    }
+    if (auto* analytics = CommonManager::instance().analyticsManager()) {
         analytics->onTagEvent("App - Launched", {{"Load Time", static_cast<double>(platform::Runtime::get().nowMs()) / 1000.0},
                                                  {"Mechanism", "Tapped icon"},
                                                  {"State", "Launched"}});

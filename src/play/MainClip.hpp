@@ -57,6 +57,8 @@ public:
     static inline const std::string NEXT_RAGE_WITHOUT_PLAY = "rageWithoutPlay";
     static inline const std::string NEXT_LEVEL_SELECT = "levelSelectPanel";
     static inline const std::string NEXT_GAME_OVER = "gameOverPanel";
+    // Opening the level of this global index with a floor earns the third achievement.
+    static constexpr int ACHIEVEMENT_FLOOR_LEVEL_INDEX = 30;
 
     static inline const std::vector<std::string> START_UP_FOLDERS = {
         "assets/{0}x/common", "assets/{0}x/panels/common", "assets/{0}x/panels/additional", "assets/2x/fonts",

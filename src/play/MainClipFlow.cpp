@@ -9,6 +9,7 @@
 #include "app/api/IKivAssetManager.hpp"
 #include "app/api/IKivPanelManager.hpp"
 #include "app/api/IRageManager.hpp"
+#include "app/api/ISocialManager.hpp"
 #include "app/api/ISoundManager.hpp"
 #include "app/api/IStore.hpp"
 #include "app/api/IUserInventory.hpp"
@@ -47,6 +48,16 @@ void playLevelSelectMusic() {
 
 void stopLevelSelectMusic() {
     if (auto* sounds = registry().soundManager()) sounds->stopSound(kLevelSelectMusic);
+}
+
+// The first-use steps reported when one of the first four levels starts and when it is completed.
+void reportFirstUseStep(int globalIndex, bool completed) {
+    static const FUEAnalyticsData starts[] = {{5, "LevelStart1"}, {8, "LevelStart2"}, {13, "LevelStart3"}, {19, "LevelStart4"}};
+    static const FUEAnalyticsData completes[] = {
+        {7, "LevelComplete1"}, {11, "LevelComplete2"}, {18, "LevelComplete3"}, {21, "LevelComplete4"}};
+    auto* analytics = registry().analyticsManager();
+    if (!analytics || globalIndex < 0 || globalIndex > 3) return;
+    analytics->platform().trackFueEvent(completed ? completes[globalIndex] : starts[globalIndex], true);
 }
 
 // The level's file name under assets/levels, without ".xml", as run files name it.
@@ -210,6 +221,7 @@ void MainClip::onLevelReady(const std::any& data) {
         levelFailedToPrepare(ready ? ready->error : "no answer");
         return;
     }
+    reportFirstUseStep(globalLevelIndex_, false);
     start();
 }
 
@@ -374,6 +386,7 @@ void MainClip::onFinishGame(platform::Event& event) {
         quit_ = true;
         const auto* data = event.dataAs<GameCompleteData>();
         std::shared_ptr<LevelStatisticCollector> statistics = data ? data->statistics : nullptr;
+        reportFirstUseStep(globalLevelIndex_, true);
         complete(statistics ? statistics->numRage() : 0);
         if (auto* floors = registry().floorsManager()) animateFirstLevel_ = floors->checkRequirements();
         screen = screens_->makeLevelCompletePanel(LevelCompletePanelData(statistics));
@@ -536,6 +549,11 @@ std::string MainClip::parseRecivedParams(const std::any& data) {
     if (!nextLocked) {
         ++globalLevelIndex_;
         if (auto floor = floors->getFloorIdByGlobalIndex(globalLevelIndex_)) floorId_ = *floor;
+    }
+    // The thirty-first level opened with a new floor.
+    if (animateFirstLevel_ && globalLevelIndex_ == ACHIEVEMENT_FLOOR_LEVEL_INDEX) {
+        auto* social = registry().socialManager();
+        if (auto* board = social ? social->leaderBoard() : nullptr) board->submitAchievementByNum(3);
     }
     if (floors && floors->lastLevel() && close->levelId == *floors->lastLevel()) return NEXT_GAME_OVER;
     if (animateFirstLevel_ || nextLocked) return NEXT_RAGE_WITHOUT_PLAY;

@@ -24,7 +24,7 @@ public:
     void onExiting() override { ++exited; }
     IPlatformAnalyticsManager& platform() override { return *this; }
     void trackCustomEvent(const std::string&, const nlohmann::json&, bool) override {}
-    void trackFueEvent(const FUEAnalyticsData&, bool) override {}
+    void trackFueEvent(const FUEAnalyticsData& data, bool) override { fueSteps.push_back(data.step); }
     std::vector<std::string> loadingKeys() const {
         std::vector<std::string> keys;
         for (const auto& t : tags) {
@@ -38,6 +38,7 @@ public:
         }
         return nullptr;
     }
+    std::vector<int> fueSteps;
 };
 
 }  // namespace quorvale::testing

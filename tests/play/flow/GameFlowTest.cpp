@@ -134,6 +134,7 @@ protected:
     std::shared_ptr<MainClip> root;
     std::shared_ptr<ScriptedScreens> screens = std::make_shared<ScriptedScreens>();
     testing::ScriptedEngines engines;
+    testing::RecordingAnalytics* analytics = nullptr;
     std::unique_ptr<Main> main;
 
     // The levels' engines: scripted unless a test plays real ones.
@@ -153,7 +154,11 @@ protected:
             configure(*root);
             return root;
         };
-        setup.createAnalytics = [] { return std::make_unique<testing::RecordingAnalytics>(); };
+        setup.createAnalytics = [this] {
+            auto recording = std::make_unique<testing::RecordingAnalytics>();
+            analytics = recording.get();
+            return recording;
+        };
         setup.createPanelManager = [this] { return std::make_unique<KivPanelManager>(stage); };
         setup.createFlumpAnimation = [] {
             return std::make_unique<KivFlumpAnimationMaster>(CommonManager::instance().assetManager());
@@ -263,6 +268,8 @@ TEST_F(GameFlow, AFirstRunGoesFromTheCutScenesToAPlayedLevelAndOnToTheNext) {
     pressPlay();
     EXPECT_EQ(engines.made, 2);
     EXPECT_EQ(engines.destroyed, 1);
+    // The first-use steps: loaded, the first level's start and completion, the second level's start.
+    EXPECT_EQ(analytics->fueSteps, (std::vector<int>{2, 5, 7, 8}));
 }
 
 TEST_F(GameFlow, AFailWithoutReviveReplaysTheLevelAndAReviveGoesOnPlaying) {
