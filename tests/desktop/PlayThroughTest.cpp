@@ -54,6 +54,7 @@ protected:
         std::string error;
         window = platform::Window::create(stage, {}, &error);
         ASSERT_NE(window, nullptr) << error;
+        platform::testing::pinGraphicsDriver();
         window->attach(*runtime);
         audio = std::make_unique<platform::NullAudioBackend>(*runtime, 16);
         main = std::make_unique<Main>(desktopSetup(*runtime, stage, audio.get(), std::move(play)));
