@@ -38,7 +38,7 @@ TEST_F(BakeOurContent, TwoBakesGiveTheSameFilesByteForByte) {
     // effects with noise and music loops.
     for (const char* path :
          {"assets/2x/panels/common/preloader.png", "assets/1x/panels/common/preloader.xml",
-          "assets/2x/fonts/dom-casual-std_0.fnt", "assets/config/settings.xml", "assets/config/sounds.xml",
+          "assets/2x/fonts/dom-casual-std_0.fnt", "assets/2x/fonts/result_score.fnt", "assets/config/settings.xml", "assets/config/sounds.xml",
           "assets/sounds/gestureMoveSwipe1.wav", "assets/sounds/LevelSelectMusic.wav"}) {
         EXPECT_TRUE(a.count(path)) << path;
     }
