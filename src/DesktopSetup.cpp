@@ -17,6 +17,7 @@
 #include "platform/Runtime.hpp"
 #include "platform/display/Stage.hpp"
 #include "play/MainClip.hpp"
+#include "progress/ProgressServices.hpp"
 #include "screens/GameScreensStandIn.hpp"
 #include "screens/diagnostics/DiagnosticOverlay.hpp"
 #include "engine/core/Random.hpp"
@@ -71,12 +72,7 @@ MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Sta
     setup.crashReporting = &Crittercism::getInstance();
     setup.createRewardedVideo = [] { return std::make_unique<ZIVAdsManager>(); };
     setup.createAnalytics = [] { return std::make_unique<AnalyticsManager>(); };
-    setup.createInventory = [] { return std::make_unique<UserInventory>(); };
-    setup.createStore = [](IUserInventory* inventory) { return std::make_unique<Store>(inventory); };
-    setup.createUser = [] { return std::make_unique<UserData>(); };
-    setup.createRageManager = [] { return std::make_unique<RageManager>(); };
-    setup.createConfigsManager = [] { return std::make_unique<ConfigsManager>(); };
-    setup.createFloorsManager = [] { return std::make_unique<FloorsManager>(); };
+    setProgressServices(setup);
     // The desktop's clock, notifications (none) and coin-store screens (stand-ins) live for the process.
     static SystemWallClock wallClock;
     static LocalNotificationsStandIn notifications;

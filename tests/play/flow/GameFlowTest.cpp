@@ -18,6 +18,7 @@
 #include "play/flow/ScreenCloseData.hpp"
 #include "play/game/VevadGame.hpp"
 #include "play/stats/LevelFailType.hpp"
+#include "progress/ProgressServices.hpp"
 #include "progress/config/ConfigsManager.hpp"
 #include "progress/floors/FloorsManager.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
@@ -163,12 +164,7 @@ protected:
         setup.createFlumpAnimation = [] {
             return std::make_unique<KivFlumpAnimationMaster>(CommonManager::instance().assetManager());
         };
-        setup.createInventory = [] { return std::make_unique<UserInventory>(); };
-        setup.createStore = [](IUserInventory* inventory) { return std::make_unique<Store>(inventory); };
-        setup.createUser = [] { return std::make_unique<UserData>(); };
-        setup.createRageManager = [] { return std::make_unique<RageManager>(); };
-        setup.createConfigsManager = [] { return std::make_unique<ConfigsManager>(); };
-        setup.createFloorsManager = [] { return std::make_unique<FloorsManager>(); };
+        setProgressServices(setup);
         main = std::make_unique<Main>(std::move(setup));
         for (int i = 0; i < 3000 && !(root && root->isReady()); ++i) runtime->advance(16);
         ASSERT_TRUE(root && root->isReady());
