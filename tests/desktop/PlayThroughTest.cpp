@@ -30,6 +30,7 @@
 #include "screens/common/StandInPanel.hpp"
 #include "screens/levelselect/LevelSelectStandInPanel.hpp"
 #include "support/MouseEvents.hpp"
+#include "support/ShippedLevels.hpp"
 #include "toolkit/buttons/Button.hpp"
 
 namespace quorvale {
@@ -126,11 +127,9 @@ protected:
 };
 
 TEST_F(PlayThrough, TheFirstLevelIsPlayedWithTheMouseToItsResultAndTheResultIsKept) {
-    auto text = platform::Files::read(fs::path(QUORVALE_BAKED_CONTENT) / "assets/levels/floor1/test01.run");
-    ASSERT_TRUE(text);
-    std::string error;
-    auto run = engine::RunFile::parse(*text, error);
-    ASSERT_TRUE(run) << error;
+    const fs::path content = QUORVALE_BAKED_CONTENT;
+    auto run = testing::shippedRun(content, testing::shippedLevelUrl(content, "floor1", "001"));
+    ASSERT_TRUE(run) << "the first level's run is not shipped";
     boot(PlayOptions{"", *run, 0});
     ASSERT_EQ(topName(), "PanelNames.cutscenes") << "a first run opens with the story";
     click(640, 360);
@@ -223,11 +222,12 @@ TEST_F(PlayThrough, APlayRecordedInTheGameReplaysTheSameInTheSimulator) {
     std::string error;
     auto run = engine::RunFile::parse(*text, error);
     ASSERT_TRUE(run) << error;
-    EXPECT_EQ(run->level, "floor1/test01");
+    const std::string url = testing::shippedLevelUrl(QUORVALE_BAKED_CONTENT, "floor1", "001");
+    EXPECT_EQ("assets/levels/" + run->level + ".xml", url);
     EXPECT_EQ(run->seed, 7u);
     EXPECT_GE(run->events.size(), 4u);
     auto config = platform::Files::read(fs::path(QUORVALE_BAKED_CONTENT) / "assets/config/gameConfig.xml");
-    auto level = platform::Files::read(fs::path(QUORVALE_BAKED_CONTENT) / "assets/levels/floor1/test01.xml");
+    auto level = platform::Files::read(fs::path(QUORVALE_BAKED_CONTENT) / url);
     ASSERT_TRUE(config && level);
     pugi::xml_document gameConfig;
     ASSERT_TRUE(gameConfig.load_string(TEAEncryption::inflateXml(*config).c_str()));

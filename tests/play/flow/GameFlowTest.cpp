@@ -14,6 +14,7 @@
 #include "platform/display/Stage.hpp"
 #include "play/MainClip.hpp"
 #include "play/PlayFakes.hpp"
+#include "support/ShippedLevels.hpp"
 #include "play/flow/IGameScreens.hpp"
 #include "play/flow/ScreenCloseData.hpp"
 #include "play/game/VevadGame.hpp"
@@ -457,11 +458,9 @@ TEST_F(GameFlow, EachLevelStartTakesBackOneRevive) {
 class GameFlowWithRealLevels : public GameFlow {
 protected:
     void configure(MainClip& clip) override {
-        auto text = platform::Files::read(std::filesystem::path(QUORVALE_BAKED_CONTENT) / "assets/levels/floor1/test01.run");
-        ASSERT_TRUE(text);
-        std::string error;
-        auto run = engine::RunFile::parse(*text, error);
-        ASSERT_TRUE(run) << error;
+        const std::filesystem::path content = QUORVALE_BAKED_CONTENT;
+        auto run = testing::shippedRun(content, testing::shippedLevelUrl(content, "floor1", "001"));
+        ASSERT_TRUE(run) << "the first level's run is not shipped";
         clip.setPlayOptions(PlayOptions{"", *run, 0});
     }
 };
