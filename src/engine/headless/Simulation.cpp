@@ -68,7 +68,10 @@ bool Simulation::load(const pugi::xml_node& gameConfig, const std::string& level
         if (--userData_.gemsToCollect == 0) engine_->openGates();
     });
     engine_->addEventListener(EngineEvents::SCROLL_COLLECTED, this, [this](platform::Event&) { ++outcome_.scrolls; });
-    engine_->addEventListener(EngineEvents::MONSTER_KILLED, this, [this](platform::Event&) { ++outcome_.kills; });
+    engine_->addEventListener(EngineEvents::MONSTER_KILLED, this, [this](platform::Event& event) {
+        ++outcome_.kills;
+        if (const auto* data = event.dataAs<MonsterKilledData>()) ++outcome_.killsByType[data->type];
+    });
     engine_->addEventListener(EngineEvents::HOURGLASS_COLLECTED, this,
                               [this](platform::Event&) { remainingMs_ += PlatfromerConstants::HOURGLASS_TIME_VALUE; });
     engine_->addEventListener(EngineEvents::REACHED_EXIT, this, [this](platform::Event&) { reachedExit_ = true; });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include <functional>
 #include <memory>
 #include <pugixml.hpp>
@@ -26,6 +28,8 @@ struct SimulationOutcome {
     int gemsTotal = 0;
     int scrolls = 0;
     int kills = 0;
+    // Kills by the monsters' type ids.
+    std::map<std::string, int> killsByType;
     int lives = 0;
     int timeLeft = 0;  // whole seconds
 
