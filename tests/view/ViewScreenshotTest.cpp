@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
+#include <set>
 
 #include "ViewTestSupport.hpp"
 #include "app/storage/TEAEncryption.hpp"
@@ -79,19 +81,72 @@ int pixelsNear(SDL_Surface* shot, const platform::Rectangle& r, std::uint32_t ar
     return count;
 }
 
-}  // namespace
-
-// Shipped levels replayed through the real level view on our baked art, pictured at chosen ticks:
-// the ninja running, hanging on the lantern, striking the monster. His red scarf shows inside the clip
-// his own view (or, on the lantern, the lantern view) draws.
-TEST(ViewScreenshot, ShippedLevelsShowTheNinjaDrawnByHisView) {
-    namespace fs = std::filesystem;
-    const fs::path content = QUORVALE_BAKED_CONTENT;
+// A shipped level replayed with its run through the real view in an offscreen window; at the given
+// tick the check gets the world view and the frame.
+void pictureLevelAt(const std::filesystem::path& content, const std::string& stem, long tick,
+                    const std::function<void(view::WorldView&, view::LevelDisplay&, SDL_Surface*)>& check) {
     pugi::xml_document config;
     const std::string configText = TEAEncryption::inflateXml(
         platform::Files::read(content / "assets/config/gameConfig.xml").value_or(std::string()));
     ASSERT_TRUE(config.load_string(configText.c_str()));
-    constexpr std::uint32_t kScarf = 0xFFD7263D;
+    view::LevelDisplay display;
+    std::string error;
+    ASSERT_TRUE(display.open(content, 2, 1280, 720, error)) << error;
+    platform::testing::pinGraphicsDriver();
+    const std::string levelText = platform::Files::read(content / (stem + ".xml")).value_or("");
+    std::string runError;
+    auto run = engine::RunFile::parse(platform::Files::read(content / (stem + ".run")).value_or(""), runError);
+    ASSERT_TRUE(run) << runError;
+    pugi::xml_document level;
+    ASSERT_TRUE(level.load_string(levelText.c_str()));
+    engine::LevelConfig levelConfig(run->level, "");
+    levelConfig.deserializeLocations(level.child("level"), 2);
+    const auto* start = levelConfig.getLocationById(levelConfig.startLocationId());
+    ASSERT_NE(start, nullptr);
+
+    engine::Simulation simulation;
+    engine::Simulation::Options options;
+    view::WorldView* worldView = nullptr;
+    auto factory =
+        view::WorldView::factory(display.context(simulation.clock(), start->camera().width, start->camera().height));
+    options.viewFactory = [&](engine::WorldModel& model, std::shared_ptr<platform::DisplayObjectContainer> layer) {
+        auto made = factory(model, std::move(layer));
+        worldView = dynamic_cast<view::WorldView*>(made.get());
+        return made;
+    };
+    options.container = display.container();
+    bool pictured = false;
+    simulation.afterTick = [&](long at) {
+        if (at != tick) return;
+        pictured = true;
+        ASSERT_NE(worldView, nullptr);
+        display.renderFrame();
+        SDL_Surface* shot = display.window().capture();
+        ASSERT_NE(shot, nullptr);
+        check(*worldView, display, shot);
+        SDL_FreeSurface(shot);
+    };
+    ASSERT_TRUE(simulation.load(config, levelText, *run, error, options)) << error;
+    const auto& outcome = simulation.play();
+    EXPECT_TRUE(pictured);
+    EXPECT_TRUE(outcome.reachedGate()) << outcome.text();
+}
+
+constexpr std::uint32_t kScarf = 0xFFD7263D;
+
+// The ninja's scarf drawn inside an object's bounds on the stage.
+void expectScarfIn(SDL_Surface* shot, const platform::DisplayObject& drawn, view::LevelDisplay& display) {
+    const auto bounds = drawn.getBounds(display.container()->stage());
+    EXPECT_GT(pixelsNear(shot, bounds, kScarf, 40), 20) << "his scarf, inside " << bounds.x << "," << bounds.y;
+}
+
+}  // namespace
+
+// The shipped test levels at chosen ticks: running, hanging on the lantern, striking the monster, as
+// his own view (or, on the lantern, the lantern view) draws.
+TEST(ViewScreenshot, ShippedLevelsShowTheNinjaDrawnByHisView) {
+    namespace fs = std::filesystem;
+    const fs::path content = QUORVALE_BAKED_CONTENT;
     struct Case {
         const char* level;
         long tick;
@@ -101,40 +156,9 @@ TEST(ViewScreenshot, ShippedLevelsShowTheNinjaDrawnByHisView) {
                  {"floor1/test02", 145, &view::VevadViewObject::ANIM_ATTACK}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        view::LevelDisplay display;
-        std::string error;
-        ASSERT_TRUE(display.open(content, 2, 1280, 720, error)) << error;
-        platform::testing::pinGraphicsDriver();
-        const std::string levelText =
-            platform::Files::read(content / "assets/levels" / (std::string(c.level) + ".xml")).value_or("");
-        std::string runError;
-        auto run = engine::RunFile::parse(
-            platform::Files::read(content / "assets/levels" / (std::string(c.level) + ".run")).value_or(""), runError);
-        ASSERT_TRUE(run) << runError;
-        pugi::xml_document level;
-        ASSERT_TRUE(level.load_string(levelText.c_str()));
-        engine::LevelConfig levelConfig(run->level, "");
-        levelConfig.deserializeLocations(level.child("level"), 2);
-        const auto* start = levelConfig.getLocationById(levelConfig.startLocationId());
-        ASSERT_NE(start, nullptr);
-
-        engine::Simulation simulation;
-        engine::Simulation::Options options;
-        view::WorldView* worldView = nullptr;
-        auto factory = view::WorldView::factory(display.context(simulation.clock(), start->camera().width,
-                                                                start->camera().height));
-        options.viewFactory = [&](engine::WorldModel& model, std::shared_ptr<platform::DisplayObjectContainer> layer) {
-            auto made = factory(model, std::move(layer));
-            worldView = dynamic_cast<view::WorldView*>(made.get());
-            return made;
-        };
-        options.container = display.container();
-        bool pictured = false;
-        simulation.afterTick = [&](long tick) {
-            if (tick != c.tick) return;
-            pictured = true;
-            ASSERT_NE(worldView, nullptr);
-            auto ninja = std::dynamic_pointer_cast<view::VevadViewObject>(worldView->vevadView());
+        pictureLevelAt(content, "assets/levels/" + std::string(c.level), c.tick,
+                       [&](view::WorldView& worldView, view::LevelDisplay& display, SDL_Surface* shot) {
+            auto ninja = std::dynamic_pointer_cast<view::VevadViewObject>(worldView.vevadView());
             ASSERT_NE(ninja, nullptr) << "the ninja has his own view";
             EXPECT_TRUE(ninja->loadProblems().empty()) << ninja->loadProblems().front();
             std::shared_ptr<platform::DisplayObject> drawn;
@@ -143,26 +167,60 @@ TEST(ViewScreenshot, ShippedLevelsShowTheNinjaDrawnByHisView) {
                 drawn = ninja->currentClip();
             } else {
                 EXPECT_EQ(ninja->currentClip(), nullptr) << "the lantern view draws him";
-                for (const auto& v : worldView->dynamicViews()) {
+                for (const auto& v : worldView.dynamicViews()) {
                     if (auto lantern = std::dynamic_pointer_cast<view::LanternViewObject>(v); lantern && lantern->vevadShown())
                         drawn = lantern->hangingClip();
                 }
             }
             ASSERT_NE(drawn, nullptr);
-            display.renderFrame();
-            SDL_Surface* shot = display.window().capture();
-            ASSERT_NE(shot, nullptr);
             const std::string file = (content.parent_path() / ("ninja-" + fs::path(c.level).filename().string() + ".png")).string();
             IMG_SavePNG(shot, file.c_str());
-            const auto bounds = drawn->getBounds(display.container()->stage());
-            EXPECT_GT(pixelsNear(shot, bounds, kScarf, 40), 20) << "his scarf, inside " << bounds.x << "," << bounds.y;
-            SDL_FreeSurface(shot);
-        };
-        ASSERT_TRUE(simulation.load(config, levelText, *run, error, options)) << error;
-        const auto& outcome = simulation.play();
-        EXPECT_TRUE(pictured);
-        EXPECT_TRUE(outcome.reachedGate()) << outcome.text();
+            expectScarfIn(shot, *drawn, display);
+        });
     }
+}
+
+// The first level of every floor the game ships, a second into its run: the ninja drawn by his view
+// over the floor's themed backdrop, with the level's objects around him (many colours, not a blank or
+// single-colour frame). The pictures are written beside the baked content for people to look at.
+TEST(ViewScreenshot, TheFirstLevelOfEveryFloorIsDrawn) {
+    namespace fs = std::filesystem;
+    const fs::path content = QUORVALE_BAKED_CONTENT;
+    // A baked configuration file, compressed or stored plain.
+    auto readConfig = [](const fs::path& path, pugi::xml_document& doc) {
+        auto bytes = platform::Files::read(path);
+        if (!bytes) return false;
+        try {
+            return static_cast<bool>(doc.load_string(TEAEncryption::inflateXml(*bytes).c_str()));
+        } catch (const std::exception&) {
+            return static_cast<bool>(doc.load_string(bytes->c_str()));
+        }
+    };
+    pugi::xml_document floors;
+    ASSERT_TRUE(readConfig(content / "assets/config/floors.xml", floors));
+    int pictured = 0;
+    for (auto floor : floors.document_element().children("Floor")) {
+        const std::string id = floor.attribute("xml").value();
+        pugi::xml_document file;
+        if (!readConfig(content / "assets/config/floor" / (id + ".xml"), file)) continue;
+        const std::string url = file.document_element().child("level").attribute("url").value();
+        if (url.size() < 4) continue;  // a floor without levels
+        SCOPED_TRACE(id + ": " + url);
+        ++pictured;
+        pictureLevelAt(content, url.substr(0, url.size() - 4), 60,
+                       [&](view::WorldView& worldView, view::LevelDisplay& display, SDL_Surface* shot) {
+            IMG_SavePNG(shot, (content.parent_path() / ("first-level-" + id + ".png")).string().c_str());
+            auto ninja = std::dynamic_pointer_cast<view::VevadViewObject>(worldView.vevadView());
+            ASSERT_NE(ninja, nullptr);
+            if (auto clip = ninja->currentClip()) expectScarfIn(shot, *clip, display);
+            std::set<std::uint32_t> colours;
+            for (int y = 0; y < shot->h; y += 8) {
+                for (int x = 0; x < shot->w; x += 8) colours.insert(pixelAt(shot, x, y) & 0xFFF0F0F0);
+            }
+            EXPECT_GT(colours.size(), 40u) << "a blank or flat frame";
+        });
+    }
+    EXPECT_GE(pictured, 1);
 }
 
 // The baked level art meets the ninja view's needs at both asset scales: every clip it plays has
