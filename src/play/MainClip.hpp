@@ -169,7 +169,6 @@ private:
     bool waitingForView_ = false;
     bool viewReadyWhileSuspended_ = false;
     bool preparing_ = false;
-    int plays_ = 0;
     double lastRatio_ = 0.0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

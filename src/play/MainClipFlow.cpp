@@ -303,7 +303,8 @@ void MainClip::start() {
     addChildAt(game_, 0);
     waitingForView_ = true;
     // A revive bought for an earlier level does not carry over.
-    if (auto* inventory = services.inventory()) inventory->removeQuantity(CatalogItemKey::SAVE_VEVAD, 1);
+    // Written at once, so that nothing later in the level can bring it back.
+    if (auto* inventory = services.inventory()) inventory->removeQuantity(CatalogItemKey::SAVE_VEVAD, 1, true);
     std::string error;
     if (!game_->initialize(services.assetManager(), level, error)) levelFailedToPrepare(error);
 }
@@ -338,8 +339,6 @@ void MainClip::showLevel() {
         auto plays = depot->getData("num_plays");
         depot->setData("num_plays", (plays.is_number_integer() ? plays.get<int>() : 0) + 1);
     }
-    ++plays_;
-    if (auto* analytics = registry().analyticsManager()) analytics->onTagEvent("Game Play");
 }
 
 // ---- in the level ----
