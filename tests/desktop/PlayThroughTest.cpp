@@ -126,7 +126,7 @@ protected:
 };
 
 TEST_F(PlayThrough, TheFirstLevelIsPlayedWithTheMouseToItsResultAndTheResultIsKept) {
-    auto text = platform::Files::read(fs::path(QUORVALE_BAKED_CONTENT) / "assets/levels/floor1/test01.run");
+    auto text = platform::Files::read(fs::path(QUORVALE_BAKED_CONTENT) / "assets/levels/floor1/level001.run");
     ASSERT_TRUE(text);
     std::string error;
     auto run = engine::RunFile::parse(*text, error);
@@ -223,11 +223,11 @@ TEST_F(PlayThrough, APlayRecordedInTheGameReplaysTheSameInTheSimulator) {
     std::string error;
     auto run = engine::RunFile::parse(*text, error);
     ASSERT_TRUE(run) << error;
-    EXPECT_EQ(run->level, "floor1/test01");
+    EXPECT_EQ(run->level, "floor1/level001");
     EXPECT_EQ(run->seed, 7u);
     EXPECT_GE(run->events.size(), 4u);
     auto config = platform::Files::read(fs::path(QUORVALE_BAKED_CONTENT) / "assets/config/gameConfig.xml");
-    auto level = platform::Files::read(fs::path(QUORVALE_BAKED_CONTENT) / "assets/levels/floor1/test01.xml");
+    auto level = platform::Files::read(fs::path(QUORVALE_BAKED_CONTENT) / "assets/levels/floor1/level001.xml");
     ASSERT_TRUE(config && level);
     pugi::xml_document gameConfig;
     ASSERT_TRUE(gameConfig.load_string(TEAEncryption::inflateXml(*config).c_str()));

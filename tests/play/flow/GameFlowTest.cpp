@@ -417,10 +417,10 @@ TEST_F(GameFlow, TheInLevelStoreChargesTheStorePriceAndGivesTheWeapon) {
 }
 
 TEST_F(GameFlow, TheLastLevelEndsWithTheEndingCutScenesAndTheCredits) {
-    playLevel("003");
-    EXPECT_EQ(root->globalLevelIndex(), 2);
+    playLevel("010");
+    EXPECT_EQ(root->globalLevelIndex(), 9);
     completeLevel();
-    closeTop(ResultPanelCloseData{"PanelNames.level_complete", false, false, "003"});
+    closeTop(ResultPanelCloseData{"PanelNames.level_complete", false, false, "010"});
     ASSERT_EQ(topKind(), "ending");
     closeTop(CutscenesCloseData{true});
     ASSERT_EQ(topKind(), "credits");
@@ -457,7 +457,7 @@ TEST_F(GameFlow, EachLevelStartTakesBackOneRevive) {
 class GameFlowWithRealLevels : public GameFlow {
 protected:
     void configure(MainClip& clip) override {
-        auto text = platform::Files::read(std::filesystem::path(QUORVALE_BAKED_CONTENT) / "assets/levels/floor1/test01.run");
+        auto text = platform::Files::read(std::filesystem::path(QUORVALE_BAKED_CONTENT) / "assets/levels/floor1/level001.run");
         ASSERT_TRUE(text);
         std::string error;
         auto run = engine::RunFile::parse(*text, error);
