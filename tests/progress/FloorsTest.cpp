@@ -426,7 +426,7 @@ TEST(ShippedFloors, LoadAndEveryLevelPrepares) {
     EXPECT_TRUE(floors.configurationErrors().empty())
         << ::testing::PrintToString(floors.configurationErrors());
     EXPECT_TRUE(floors.getFloorById("floor7")->isComingSoon());
-    EXPECT_EQ(floors.lastLevel(), "003");
+    EXPECT_EQ(floors.lastLevel(), "010");
     std::vector<LevelReadyData> ready;
     floors.addEventListener(FloorConfiguratorEvent::LEVEL_READY, &ready, [&](platform::Event& event) {
         ready.push_back(*event.dataAs<LevelReadyData>());
