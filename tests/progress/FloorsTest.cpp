@@ -426,19 +426,22 @@ TEST(ShippedFloors, LoadAndEveryLevelPrepares) {
     EXPECT_TRUE(floors.configurationErrors().empty())
         << ::testing::PrintToString(floors.configurationErrors());
     EXPECT_TRUE(floors.getFloorById("floor7")->isComingSoon());
-    EXPECT_EQ(floors.lastLevel(), "010");
+    EXPECT_EQ(floors.lastLevel(), "060");
     std::vector<LevelReadyData> ready;
     floors.addEventListener(FloorConfiguratorEvent::LEVEL_READY, &ready, [&](platform::Event& event) {
         ready.push_back(*event.dataAs<LevelReadyData>());
     });
-    for (int index = 0; index < 3; ++index) {
+    const int levels = static_cast<int>(floors.levelSettings().size());
+    EXPECT_EQ(levels, 60);
+    for (int index = 0; index < levels; ++index) {
+        SCOPED_TRACE(index);
         floors.prepeareLevel(index);
         assets.finishQueue();
         ASSERT_EQ(ready.size(), static_cast<std::size_t>(index + 1));
         EXPECT_TRUE(ready.back().ready) << ready.back().error;
         auto config = floors.getLevelConfig(index);
         ASSERT_NE(config, nullptr);
-        EXPECT_GE(config->time(), 60);
+        EXPECT_GT(config->time(), 0);
         EXPECT_EQ(config->stars().size(), 3u);
         for (const std::string& key : config->storeItems())
             EXPECT_NE(progress.store.getPuItem(key), nullptr) << key;

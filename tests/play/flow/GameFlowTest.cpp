@@ -3,6 +3,7 @@
 // screen follows which, the pause counter, the in-level store and leaving levels.
 #include <gtest/gtest.h>
 
+#include "app/api/IFloorsManager.hpp"
 #include "app/api/IKivPanelManager.hpp"
 #include "app/api/IUserInventory.hpp"
 #include "app/core/CommonManager.hpp"
@@ -215,7 +216,9 @@ protected:
     void playLevel(const std::string& levelId = "001") {
         if (topKind() == "cutscenes") closeTop(CutscenesCloseData{false});
         ASSERT_EQ(topKind(), "levelSelect");
-        closeTop(LevelSelectCloseData{false, "floor1", 0, levelId});
+        auto* floors = CommonManager::instance().floorsManager();
+        const int index = floors->getGlobalLevelIndex(levelId);
+        closeTop(LevelSelectCloseData{false, floors->getFloorIdByGlobalIndex(index).value_or("floor1"), 0, levelId});
         pressPlay();
     }
     void pressPlay() {
@@ -418,10 +421,13 @@ TEST_F(GameFlow, TheInLevelStoreChargesTheStorePriceAndGivesTheWeapon) {
 }
 
 TEST_F(GameFlow, TheLastLevelEndsWithTheEndingCutScenesAndTheCredits) {
-    playLevel("003");
-    EXPECT_EQ(root->globalLevelIndex(), 2);
+    auto* floors = CommonManager::instance().floorsManager();
+    const std::string last = floors->lastLevel().value_or("");
+    ASSERT_FALSE(last.empty());
+    playLevel(last);
+    EXPECT_EQ(root->globalLevelIndex(), floors->getGlobalLevelIndex(last));
     completeLevel();
-    closeTop(ResultPanelCloseData{"PanelNames.level_complete", false, false, "003"});
+    closeTop(ResultPanelCloseData{"PanelNames.level_complete", false, false, last});
     ASSERT_EQ(topKind(), "ending");
     closeTop(CutscenesCloseData{true});
     ASSERT_EQ(topKind(), "credits");
