@@ -461,27 +461,35 @@ TEST_F(GameFlow, EachLevelStartTakesBackOneRevive) {
 
 // The first level played for real: its file, its textures, the engine and the level view, driven by
 // the level's recorded run through the controller, to the level-complete screen and the saved stars.
-class GameFlowWithRealLevels : public GameFlow {
+// The level of levelId() played for real with its shipped run (opened directly: the flow does not
+// check the level's lock).
+class GameFlowWithRealLevels : public GameFlow, public ::testing::WithParamInterface<const char*> {
 protected:
     void configure(MainClip& clip) override {
         const std::filesystem::path content = QUORVALE_BAKED_CONTENT;
-        auto run = testing::shippedRun(content, testing::shippedLevelUrl(content, "floor1", "001"));
-        ASSERT_TRUE(run) << "the first level's run is not shipped";
+        auto run = testing::shippedRun(content, testing::shippedLevelUrl(content, "floor1", GetParam()));
+        ASSERT_TRUE(run) << "the level's run is not shipped";
         clip.setPlayOptions(PlayOptions{"", *run, 0});
     }
 };
 
-TEST_F(GameFlowWithRealLevels, TheFirstLevelIsPlayedToTheLevelCompleteScreen) {
-    playLevel("001");
+TEST_P(GameFlowWithRealLevels, IsPlayedToTheLevelCompleteScreen) {
+    playLevel(GetParam());
     auto* game = root->game().get();
     EXPECT_GT(game->userData().gemsToCollect, 0);
-    for (int i = 0; i < 1000 && topKind() != "complete"; ++i) runtime->advance(16);
+    const std::uint64_t started = runtime->nowMs();
+    for (int i = 0; i < 3000 && topKind() != "complete"; ++i) runtime->advance(16);
     ASSERT_EQ(topKind(), "complete") << "the run did not reach the gate; the level is at " << int(game->state());
     EXPECT_EQ(game->userData().gemsToCollect, 0);
     ASSERT_EQ(screens->completeScores.size(), 1u);
     EXPECT_GT(screens->completeScores.back(), 0);
-    EXPECT_TRUE(inventory().isItemExist(CatalogItemKey::getLevelScoreKeyFrom("001")));
+    EXPECT_TRUE(inventory().isItemExist(CatalogItemKey::getLevelScoreKeyFrom(GetParam())));
+    // The run plays at once: nothing waited for the view's watchdogs (the crate movies load in time).
+    EXPECT_LT(runtime->nowMs() - started, 9000u);
 }
+
+// The first level, the shadow level and the crate level.
+INSTANTIATE_TEST_SUITE_P(FirstLevels, GameFlowWithRealLevels, ::testing::Values("001", "002", "003"));
 
 }  // namespace
 }  // namespace quorvale
