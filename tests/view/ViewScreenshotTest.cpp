@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "ViewTestSupport.hpp"
@@ -84,7 +86,8 @@ int pixelsNear(SDL_Surface* shot, const platform::Rectangle& r, std::uint32_t ar
 // A shipped level replayed with its run through the real view in an offscreen window; at the given
 // tick the check gets the world view and the frame.
 void pictureLevelAt(const std::filesystem::path& content, const std::string& stem, long tick,
-                    const std::function<void(view::WorldView&, view::LevelDisplay&, SDL_Surface*)>& check) {
+                    const std::function<void(view::WorldView&, view::LevelDisplay&, SDL_Surface*)>& check,
+                    int globalLevelIndex = 0) {
     pugi::xml_document config;
     const std::string configText = TEAEncryption::inflateXml(
         platform::Files::read(content / "assets/config/gameConfig.xml").value_or(std::string()));
@@ -106,6 +109,7 @@ void pictureLevelAt(const std::filesystem::path& content, const std::string& ste
 
     engine::Simulation simulation;
     engine::Simulation::Options options;
+    options.globalLevelIndex = globalLevelIndex;
     view::WorldView* worldView = nullptr;
     auto factory =
         view::WorldView::factory(display.context(simulation.clock(), start->camera().width, start->camera().height));
@@ -199,17 +203,23 @@ TEST(ViewScreenshot, TheFirstLevelOfEveryFloorIsDrawn) {
     pugi::xml_document floors;
     ASSERT_TRUE(readConfig(content / "assets/config/floors.xml", floors));
     int pictured = 0;
+    std::map<std::string, std::uint32_t> backdrops;
     for (auto floor : floors.document_element().children("Floor")) {
         const std::string id = floor.attribute("xml").value();
         pugi::xml_document file;
         if (!readConfig(content / "assets/config/floor" / (id + ".xml"), file)) continue;
-        const std::string url = file.document_element().child("level").attribute("url").value();
+        const auto first = file.document_element().child("level");
+        const std::string url = first.attribute("url").value();
         if (url.size() < 4) continue;  // a floor without levels
         SCOPED_TRACE(id + ": " + url);
         ++pictured;
+        const int index = std::atoi(first.attribute("id").value()) - 1;  // ids are global numbers
         pictureLevelAt(content, url.substr(0, url.size() - 4), 60,
                        [&](view::WorldView& worldView, view::LevelDisplay& display, SDL_Surface* shot) {
             IMG_SavePNG(shot, (content.parent_path() / ("first-level-" + id + ".png")).string().c_str());
+            // The backdrop's theme follows the level's place: a corner of the frame, away from the
+            // level's objects, is the backdrop.
+            backdrops[id] = pixelAt(shot, 4, 4);
             auto ninja = std::dynamic_pointer_cast<view::VevadViewObject>(worldView.vevadView());
             ASSERT_NE(ninja, nullptr);
             if (auto clip = ninja->currentClip()) expectScarfIn(shot, *clip, display);
@@ -218,9 +228,15 @@ TEST(ViewScreenshot, TheFirstLevelOfEveryFloorIsDrawn) {
                 for (int x = 0; x < shot->w; x += 8) colours.insert(pixelAt(shot, x, y) & 0xFFF0F0F0);
             }
             EXPECT_GT(colours.size(), 40u) << "a blank or flat frame";
-        });
+        }, index);
     }
     EXPECT_GE(pictured, 1);
+    // Floors 1-2, 3-4 and 5-6 share a theme; the three themes differ.
+    if (backdrops.size() == 6) {
+        EXPECT_FALSE(near(backdrops["floor1"], backdrops["floor3"], 12));
+        EXPECT_FALSE(near(backdrops["floor3"], backdrops["floor5"], 12));
+        EXPECT_FALSE(near(backdrops["floor1"], backdrops["floor5"], 12));
+    }
 }
 
 // The baked level art meets the ninja view's needs at both asset scales: every clip it plays has

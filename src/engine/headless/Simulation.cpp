@@ -57,6 +57,7 @@ bool Simulation::load(const pugi::xml_node& gameConfig, const std::string& level
     userData_ = LevelUserData{};
     userData_.lives = options.lives;
     userData_.levelId = run.level;
+    userData_.globalLevelIndex = options.globalLevelIndex;
     countdown_ = options.timeLimit != -1;
     remainingMs_ = options.timeLimit * 1000.0;
     userData_.time = countdown_ ? options.timeLimit : 0;

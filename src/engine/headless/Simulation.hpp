@@ -51,6 +51,8 @@ public:
         int timeLimit = 180;
         int lives = 1;
         double assetScale = 2;
+        // The level's 0-based place in the game (its backdrop theme and first-use hints follow it).
+        int globalLevelIndex = 0;
         NullWorldView::Timing view;
         // Replaces the null view (the real level view, for screenshots), and the container it draws in.
         WorldViewFactory viewFactory;
