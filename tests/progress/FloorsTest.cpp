@@ -276,6 +276,32 @@ TEST_F(FloorsTest, ConfigurationErrorsAreReportedWhenTheFloorsLoad) {
     EXPECT_EQ(floors.getLevelIdByGlobalIndex(3), "");
 }
 
+TEST(FloorsEmpty, OnlyTheLastComingSoonFloorMayHaveNoLevels) {
+    struct Case {
+        const char* what;
+        const char* list;
+        bool reported;
+    } cases[] = {
+        {"an empty coming-soon floor last", R"(<floors><Floor id="f1" xml="floorA"/><Floor id="f2" xml="floorB" comingSoon="true"/></floors>)", false},
+        {"an empty floor last, not coming soon", R"(<floors><Floor id="f1" xml="floorA"/><Floor id="f2" xml="floorB"/></floors>)", true},
+        {"an empty coming-soon floor in the middle",
+         R"(<floors><Floor id="f2" xml="floorB" comingSoon="true"/><Floor id="f1" xml="floorA"/></floors>)", true},
+    };
+    for (const Case& c : cases) {
+        ScriptedAssets assets;
+        assets.add("floors", c.list);
+        assets.add("floorA", kFloorA);
+        assets.add("floorB", "<floor/>");
+        FloorsManager floors;
+        floors.initialize(&assets);
+        floors.deserialize(*assets.getConfigXML("floors"));
+        const auto& errors = floors.configurationErrors();
+        bool reported = std::any_of(errors.begin(), errors.end(),
+                                    [](const std::string& e) { return e.find("floor f2 has no levels") != e.npos; });
+        EXPECT_EQ(reported, c.reported) << c.what << ": " << ::testing::PrintToString(errors);
+    }
+}
+
 TEST_F(FloorsTest, LevelUrlsAreConfinedToTheAssetsFolder) {
     const struct {
         std::string url;

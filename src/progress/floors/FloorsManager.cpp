@@ -52,6 +52,16 @@ void FloorsManager::deserialize(const pugi::xml_node& xml) {
         }
         floors_.push_back(std::move(floor));
     }
+    // A floor without levels can only be the map's last, coming-soon floor: anywhere else its players
+    // would find nothing to play, and the floors above it could never open.
+    for (std::size_t i = 0; i < floors_.size(); ++i) {
+        const Floor& floor = *floors_[i];
+        if (!floor.levels().levelIds().empty()) continue;
+        if (i + 1 == floors_.size() && floor.isComingSoon()) continue;
+        errors_.push_back("floor " + floor.floorId() +
+                          " has no levels; only the last floor, marked coming soon, may be empty");
+        Trace::warning(errors_.back());
+    }
     checkRequirements(true);
 }
 
