@@ -3,6 +3,7 @@
 #include "ScreensTestSupport.hpp"
 #include "app/storage/LocalStorageKey.hpp"
 #include "screens/levelselect/LevelSelectStandInPanel.hpp"
+#include "screens/pause/AreYouSureQuitStandInPanel.hpp"
 
 namespace quorvale {
 namespace {
@@ -46,9 +47,12 @@ TEST_F(LevelSelectStandIn, LockedLevelsAndLockedFloorsRefuseTheTap) {
     EXPECT_TRUE(closes.empty());
     EXPECT_TRUE(panels.isPopUp(select.get()));
 
-    // Nothing but a pick or the story button closes it: not the overlay, not the back key.
+    // Nothing but a pick or the story button closes it: not the overlay, not the back key (which asks
+    // about leaving the game; its second press answers Continue).
     tap(2, 2);
-    EXPECT_FALSE(backKey()) << "the back key is left to the device";
+    EXPECT_TRUE(backKey());
+    runtime.advance(1000);
+    EXPECT_TRUE(backKey());
     runtime.advance(1000);
     EXPECT_TRUE(closes.empty());
     EXPECT_TRUE(panels.isPopUp(select.get()));
@@ -118,6 +122,29 @@ TEST_F(LevelSelectStandIn, ShowsStarsOfFinishedLevelsAndTheTotals) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Coins 120"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Coming soon"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Floor 2 (locked)"), texts.end());
+}
+
+// On the desktop the back key never leaves the game silently: it asks first.
+TEST_F(LevelSelectStandIn, TheBackKeyAsksBeforeLeavingTheGame) {
+    auto select = openSelect();
+    runtime.pressBackKey();
+    runtime.advance(1000);
+    EXPECT_FALSE(runtime.exitRequested());
+    auto question = panels.getPopUpByClass<AreYouSureQuitStandInPanel>();
+    ASSERT_NE(question, nullptr);
+    runtime.pressBackKey();  // the question takes the key: no leaving, no second question
+    runtime.advance(1000);
+    EXPECT_FALSE(runtime.exitRequested());
+    EXPECT_EQ(panels.getPopUpByClass<AreYouSureQuitStandInPanel>(), nullptr) << "back on the question is Continue";
+    EXPECT_TRUE(panels.isPopUp(select.get()));
+
+    runtime.pressBackKey();
+    runtime.advance(1000);
+    question = panels.getPopUpByClass<AreYouSureQuitStandInPanel>();
+    ASSERT_NE(question, nullptr);
+    tapButton(*question, AreYouSureQuitStandInPanel::QUIT_LABEL);
+    runtime.advance(1000);
+    EXPECT_TRUE(runtime.exitRequested());
 }
 
 }  // namespace

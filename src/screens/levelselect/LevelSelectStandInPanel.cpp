@@ -1,4 +1,7 @@
 #include "screens/levelselect/LevelSelectStandInPanel.hpp"
+#include "app/api/IKivPanelManager.hpp"
+#include "toolkit/panels/KivPanelEvent.hpp"
+#include "screens/pause/AreYouSureQuitStandInPanel.hpp"
 
 #include <algorithm>
 
@@ -189,6 +192,18 @@ void LevelSelectStandInPanel::dispose() {
     status_.reset();
     floors_ = nullptr;
     StandInPanel::dispose();
+}
+
+bool LevelSelectStandInPanel::backButtonPressed() {
+    auto* panels = CommonManager::instance().panelManager();
+    if (panels == nullptr) return false;
+    if (panels->getPopUpByClass<AreYouSureQuitStandInPanel>()) return true;  // already asking
+    auto question = std::make_shared<AreYouSureQuitStandInPanel>("Leave the game?", "Your progress is saved");
+    question->addEventListener(KivPanelEvent::QUIT_GAME, this, [](platform::Event&) {
+        if (auto* runtime = platform::Runtime::current()) runtime->exiting();
+    });
+    panels->addPopUp(question, true, false);
+    return true;
 }
 
 }  // namespace quorvale

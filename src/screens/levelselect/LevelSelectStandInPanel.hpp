@@ -45,6 +45,8 @@ public:
 
     // An overlay touch does not close the level select.
     void simulatePressClose() override {}
+    // The back key asks before leaving the game; leaving is confirmed on the question's Quit.
+    bool backButtonPressed() override;
     void dispose() override;
 
 protected:

@@ -5,11 +5,11 @@
 
 namespace quorvale {
 
-AreYouSureQuitStandInPanel::AreYouSureQuitStandInPanel()
-    : StandInPanel(PanelNames::ARE_YOU_SURE, "Leave the level?", COLOR, 460, 240) {}
+AreYouSureQuitStandInPanel::AreYouSureQuitStandInPanel(std::string title, std::string message)
+    : StandInPanel(PanelNames::ARE_YOU_SURE, std::move(title), COLOR, 460, 240), message_(std::move(message)) {}
 
 void AreYouSureQuitStandInPanel::buildContent() {
-    addText("The level starts again next time", 0, 70, cardWidth(), 30, 20);
+    addText(message_, 0, 70, cardWidth(), 30, 20);
     addButton(QUIT_LABEL, 20, cardHeight() - 80, 180, 56, [this] { answer(true); });
     addButton(CONTINUE_LABEL, cardWidth() - 200, cardHeight() - 80, 180, 56, [this] { answer(false); });
 }

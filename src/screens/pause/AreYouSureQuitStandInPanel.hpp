@@ -16,7 +16,9 @@ public:
     static inline const std::string CONTINUE_LABEL = "Continue";
     static constexpr std::uint32_t COLOR = 0x6A4A2E;
 
-    AreYouSureQuitStandInPanel();
+    // The question and the line under it; by default leaving a level.
+    explicit AreYouSureQuitStandInPanel(std::string title = "Leave the level?",
+                                        std::string message = "The level starts again next time");
 
     bool backButtonPressed() override;
     void simulatePressClose() override { answer(false); }
@@ -29,6 +31,7 @@ protected:
 private:
     void answer(bool quit);
 
+    std::string message_;
     bool confirmed_ = false;
 };
 
