@@ -9,6 +9,7 @@
 #include "app/api/IUserInventory.hpp"
 #include "app/core/CommonConstants.hpp"
 #include "app/core/CommonManager.hpp"
+#include "screens/common/NamedImage.hpp"
 #include "app/utils/Utils.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/TextField.hpp"
@@ -24,12 +25,6 @@ namespace {
 const std::string& changeType() {
     static const std::string type = UserInventoryEvent::QUANTITY_CHANGED + CurrencyBalance::COINS_KEY;
     return type;
-}
-
-std::shared_ptr<platform::Image> imageOf(const std::string& name) {
-    IKivAssetManager* assets = CommonManager::instance().assetManager();
-    auto texture = assets != nullptr && !name.empty() ? assets->getTexture(name) : nullptr;
-    return texture ? std::make_shared<platform::Image>(texture) : nullptr;
 }
 
 }  // namespace
@@ -76,8 +71,8 @@ void CurrencyBalance::drawText() {
     addChild(_text);
     if (!withButton_) return;
     button_ = std::make_shared<Button>();
-    if (auto up = imageOf(upName_)) button_->setUpSkin(up);
-    if (auto down = imageOf(downName_)) button_->setDownSkin(down);
+    if (auto up = namedImage(upName_)) button_->setUpSkin(up);
+    if (auto down = namedImage(downName_)) button_->setDownSkin(down);
     button_->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onButton(); });
     addChild(button_);
 }

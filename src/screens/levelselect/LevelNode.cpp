@@ -4,6 +4,7 @@
 #include "app/api/ISoundManager.hpp"
 #include "app/core/CommonConstants.hpp"
 #include "app/core/CommonManager.hpp"
+#include "screens/common/NamedImage.hpp"
 #include "app/core/Trace.hpp"
 #include "screens/levelselect/LevelSelectEvent.hpp"
 #include "screens/levelselect/StarsManager.hpp"
@@ -11,16 +12,6 @@
 #include "toolkit/text/KivTextureTextField.hpp"
 
 namespace quorvale {
-
-namespace {
-
-std::shared_ptr<platform::Image> imageOf(const std::string& name) {
-    IKivAssetManager* assets = CommonManager::instance().assetManager();
-    auto texture = assets != nullptr ? assets->getTexture(name) : nullptr;
-    return texture ? std::make_shared<platform::Image>(texture) : nullptr;
-}
-
-}  // namespace
 
 LevelNode::~LevelNode() { destroy(); }
 
@@ -31,7 +22,7 @@ void LevelNode::initialize() {
 }
 
 std::shared_ptr<platform::Image> LevelNode::place(const std::string& texture, double x, double y) {
-    auto image = imageOf(texture);
+    auto image = namedImage(texture);
     if (!image) return nullptr;
     const double s = CommonConstants::ASSETS_SCALE_FACTOR;
     image->setPosition(x * s, y * s);
@@ -54,8 +45,8 @@ void LevelNode::setOpened(bool opened) {
 
 void LevelNode::buildOpen() {
     button_ = std::make_shared<Button>();
-    if (auto up = imageOf(BASE)) button_->setUpSkin(up);
-    if (auto down = imageOf(BASE_PRESS)) button_->setDownSkin(down);
+    if (auto up = namedImage(BASE)) button_->setUpSkin(up);
+    if (auto down = namedImage(BASE_PRESS)) button_->setDownSkin(down);
     button_->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onTap(); });
     addChild(button_);
     place(SWIRL, 16, 15);
@@ -73,7 +64,7 @@ void LevelNode::buildLocked() {
     baseImage_ = place(BASE, 0, 0);
     place(CHAIN, 32, 16);
     if (auto left = place(CHAIN, 18, 16)) left->setScaleX(-1);
-    lock_ = imageOf(LOCK);
+    lock_ = namedImage(LOCK);
     if (lock_) {
         const double s = CommonConstants::ASSETS_SCALE_FACTOR;
         const double baseWidth = baseImage_ ? baseImage_->width() : 0.0;

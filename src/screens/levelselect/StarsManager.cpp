@@ -3,18 +3,9 @@
 #include "app/api/IKivAssetManager.hpp"
 #include "app/core/CommonConstants.hpp"
 #include "app/core/CommonManager.hpp"
+#include "screens/common/NamedImage.hpp"
 
 namespace quorvale {
-
-namespace {
-
-std::shared_ptr<platform::Image> starImage(const std::string& name) {
-    IKivAssetManager* assets = CommonManager::instance().assetManager();
-    auto texture = assets != nullptr ? assets->getTexture(name) : nullptr;
-    return texture ? std::make_shared<platform::Image>(texture) : nullptr;
-}
-
-}  // namespace
 
 StarNode::~StarNode() { stopBlink(); }
 
@@ -28,7 +19,7 @@ void StarNode::drawImage() {
         image_->removeFromParent(true);
         image_.reset();
     }
-    image_ = starImage(active_ ? ACTIVE : DISABLED);
+    image_ = namedImage(active_ ? ACTIVE : DISABLED);
     if (image_) addChildAt(image_, 0);
 }
 
@@ -41,7 +32,7 @@ void StarNode::setActive(bool value) {
 
 void StarNode::blink() {
     if (destroyed_ || active_ || timer_) return;
-    red_ = starImage(RED);
+    red_ = namedImage(RED);
     if (red_) {
         red_->setVisible(false);
         addChild(red_);

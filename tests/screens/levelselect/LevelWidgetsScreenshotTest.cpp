@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../ScreenshotSupport.hpp"
 #include "LevelWidgetsTestSupport.hpp"
 #include "platform/display/BitmapFont.hpp"
 #include "platform/display/DisplayTestSupport.hpp"
@@ -62,15 +63,8 @@ struct LevelWidgetsScreenshot : testing::LevelWidgetsFixture, ::testing::Test {
 
     LevelWidgetsScreenshot() {
         CommonConstants::ASSETS_SCALE_FACTOR = 2;
-        stage->setStageSize(kWidth, kHeight);
         stage->setColor(0x141033);
-        platform::WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        std::string error;
-        window = platform::Window::create(stage, options, &error);
-        EXPECT_NE(window, nullptr) << error;
-        platform::testing::pinGraphicsDriver();
+        window = testing::screenshotWindow(stage, kWidth, kHeight);
     }
     ~LevelWidgetsScreenshot() override { platform::TextField::unregisterBitmapFont(CurrencyBalance::FONT); }
 
