@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "ScreensTestSupport.hpp"
+#include "ScreenshotSupport.hpp"
 #include "platform/display/BitmapFont.hpp"
 #include "platform/display/DisplayTestSupport.hpp"
 #include "platform/display/Window.hpp"
@@ -73,16 +74,7 @@ struct LevelSelectScreenshot : ScreensFixture, ::testing::Test {
     std::unique_ptr<platform::Window> window;
 
     LevelSelectScreenshot() {
-        stage->setStageSize(kWidth, kHeight);
-        CommonConstants::STAGE_WIDTH = kWidth;
-        CommonConstants::STAGE_HEIGHT = kHeight;
-        platform::WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        std::string error;
-        window = platform::Window::create(stage, options, &error);
-        EXPECT_NE(window, nullptr) << error;
-        platform::testing::pinGraphicsDriver();
+        window = testing::screenshotWindow(stage, kWidth, kHeight);
     }
     ~LevelSelectScreenshot() override { platform::TextField::unregisterBitmapFont(IconWithTextSprite::DEFAULT_FONT); }
 };

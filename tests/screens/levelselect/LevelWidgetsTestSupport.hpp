@@ -1,0 +1,85 @@
+// The shared widgets of the level select on the screens fixture: made-up pictures of known sizes and
+// colours under the names the widgets ask for, a movie service the test answers, and a coin-store
+// gate whose answer the test sets.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../ScreensTestSupport.hpp"
+#include "app/api/IInAppPurchaseManager.hpp"
+#include "play/hud/HudTestSupport.hpp"
+#include "platform/display/Texture.hpp"
+#include "progress/gate/ICoinStoreScreens.hpp"
+#include "progress/gate/InAppStorePanelData.hpp"
+
+namespace quorvale::testing {
+
+inline constexpr std::uint32_t kNodeBase = 0xFF2E6B8A;
+inline constexpr std::uint32_t kNodeLockBase = kNodeBase;
+inline constexpr std::uint32_t kStarActive = 0xFFFFD23C;
+inline constexpr std::uint32_t kStarDisabled = 0xFF5A5A5A;
+inline constexpr std::uint32_t kStarRed = 0xFFE02020;
+inline constexpr std::uint32_t kLock = 0xFF8A6A20;
+inline constexpr std::uint32_t kDigit = 0xFFFFFFFE;
+inline constexpr std::uint32_t kBalanceBack = 0xFF402060;
+inline constexpr std::uint32_t kAddButton = 0xFF30A030;
+
+// Answers checkShowStore() as told and counts the questions.
+class ScriptedGate : public IInAppPurchaseManager {
+public:
+    bool answer = true;
+    int asked = 0;
+    void init() override {}
+    IAppPurchaseAPI* currentPurchaseClient() const override { return nullptr; }
+    bool checkShowStore() override { return ++asked, answer; }
+    bool hadTransactions() const override { return false; }
+};
+
+// Records the gate's screens.
+class GateScreens : public ICoinStoreScreens {
+public:
+    std::vector<std::string> shown;
+    void showNoConnection() override { shown.push_back("net"); }
+    void showStoreError(const std::string& type, std::function<void()>) override { shown.push_back("message:" + type); }
+    std::shared_ptr<platform::DisplayObject> openCoinStore(const InAppStorePanelData& data, const IAnalyticsObject& obj,
+                                                           bool) override {
+        shown.push_back("store:" + data.enterStoreReason + ":" + obj.location);
+        return std::make_shared<platform::Sprite>();
+    }
+    bool closeCoinStore() override { return false; }
+};
+
+struct LevelWidgetsFixture : ScreensFixture {
+    hud_test::FakeFlump flump;
+    ScriptedGate gate;
+
+    LevelWidgetsFixture() {
+        auto& registry = CommonManager::instance();
+        registry.setFlumpAnimation(&flump);
+        registry.setInAppManager(&gate);
+        auto color = [&](const std::string& name, int w, int h, std::uint32_t argb) {
+            assets.textures[name] = platform::Texture::fromColor(w, h, argb);
+        };
+        color("levelSelect_node_base", 40, 48, kNodeBase);
+        color("levelSelect_node_base_press", 40, 48, 0xFF1E4B6A);
+        color("levelSelect_node_swirl", 8, 8, 0xFF3E7B9A);
+        color("levelSelect_node_scroll", 33, 10, 0xFFE8D8A8);
+        color("levelSelect_node_chain", 6, 14, 0xFF909090);
+        color("levelSelect_node_lock", 14, 16, kLock);
+        color("levelSelect_node_star_active", 9, 9, kStarActive);
+        color("levelSelect_node_star_disabled", 9, 9, kStarDisabled);
+        color("levelSelect_node_star_red", 9, 9, kStarRed);
+        for (char c = '0'; c <= '9'; ++c) color(std::string("FloodStd_") + c, 10, 14, kDigit);
+        color("balance_Back_rageMeter", 90, 24, kBalanceBack);
+        color("btn_add_normal", 20, 20, kAddButton);
+    }
+    ~LevelWidgetsFixture() {
+        auto& registry = CommonManager::instance();
+        registry.setInAppManager(nullptr);
+        registry.setFlumpAnimation(nullptr);
+    }
+};
+
+}  // namespace quorvale::testing
