@@ -140,6 +140,8 @@ private:
     std::string parseRecivedParams(const std::any& data);
     void applyQuit(const std::string& panelName = NEXT_RAGE);
     void quitEngine();
+    // Ends the level controller, if any, and takes it off the stage.
+    void destroyGame();
     void saveVevad();
     void fail();
     void complete(int numRages);

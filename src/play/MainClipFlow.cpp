@@ -579,25 +579,28 @@ void MainClip::quitEngine() {
     viewReadyWhileSuspended_ = false;
     auto* panels = registry().panelManager();
     if (game_) {
-        game_->removeAllListeners(this);
-        game_->destroy();
-        game_->removeFromParent();
-        // Screens removed without their close give back the pause they hold.
+        auto game = game_;
+        destroyGame();
+        // Pause menus removed without their close give back the pause each holds.
+        int removed = 0;
         if (panels) {
-            while (auto menu = panels->getPopUpByClass<IOptionsPanel>()) {
-                panels->removePopUpByClass<IOptionsPanel>();
-                setPause(false);
-            }
+            panels->removePopUpWhere([&removed](const platform::DisplayObject& screen) {
+                bool menu = dynamic_cast<const IOptionsPanel*>(&screen) != nullptr;
+                removed += menu ? 1 : 0;
+                return menu;
+            });
         }
-        platform::Runtime::get().disposeLater(std::move(game_));
-        game_.reset();
+        for (int i = 0; i < removed; ++i) setPause(false);
+        platform::Runtime::get().disposeLater(std::move(game));
     }
     if (auto* floors = registry().floorsManager()) {
         if (auto* floor = floors->getFloorById(floorId_)) floor->disposeAssets();
     }
 }
 
-void MainClip::release() {
+void MainClip::release() { destroyGame(); }
+
+void MainClip::destroyGame() {
     if (!game_) return;
     game_->removeAllListeners(this);
     game_->destroy();

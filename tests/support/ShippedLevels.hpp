@@ -19,7 +19,7 @@ inline std::string shippedLevelUrl(const std::filesystem::path& content, const s
     auto bytes = platform::Files::read(content / "assets/config/floor" / (floor + ".xml"));
     if (!bytes) return "";
     pugi::xml_document doc;
-    if (!doc.load_string(TEAEncryption::inflateXml(*bytes).c_str())) return "";
+    if (!doc.load_string(TEAEncryption::xmlText(*bytes).c_str())) return "";
     for (auto level : doc.document_element().children("level")) {
         if (levelId == level.attribute("id").value()) return level.attribute("url").value();
     }

@@ -194,11 +194,7 @@ TEST(ViewScreenshot, TheFirstLevelOfEveryFloorIsDrawn) {
     auto readConfig = [](const fs::path& path, pugi::xml_document& doc) {
         auto bytes = platform::Files::read(path);
         if (!bytes) return false;
-        try {
-            return static_cast<bool>(doc.load_string(TEAEncryption::inflateXml(*bytes).c_str()));
-        } catch (const std::exception&) {
-            return static_cast<bool>(doc.load_string(bytes->c_str()));
-        }
+        return static_cast<bool>(doc.load_string(TEAEncryption::xmlText(*bytes).c_str()));
     };
     pugi::xml_document floors;
     ASSERT_TRUE(readConfig(content / "assets/config/floors.xml", floors));

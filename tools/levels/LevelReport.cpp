@@ -26,11 +26,10 @@ bool loadConfig(const fs::path& file, pugi::xml_document& doc) {
     auto bytes = platform::Files::read(file);
     if (!bytes) return false;
     try {
-        if (doc.load_string(TEAEncryption::inflateXml(*bytes).c_str())) return true;
+        return static_cast<bool>(doc.load_string(TEAEncryption::xmlText(*bytes).c_str()));
     } catch (const std::exception&) {
-        // Not compressed: read as it is.
+        return false;
     }
-    return static_cast<bool>(doc.load_buffer(bytes->data(), bytes->size()));
 }
 
 const std::vector<std::string> kMechanics = {"gem",    "scroll",  "hourglass", "crate",  "monster",

@@ -281,12 +281,8 @@ std::vector<Fault> LevelValidator::checkFloorText(const std::string& file, const
 std::string readConfigText(const std::filesystem::path& path) {
     const std::optional<std::string> read = platform::Files::read(path);
     if (!read) throw std::runtime_error(path.string() + ": cannot be read");
-    const std::string& data = *read;
-    // Plain XML begins with "<" (or white space); anything else is the compressed form.
-    const auto first = data.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
-    if (first != std::string::npos && data[first] == '<') return data;
     try {
-        return TEAEncryption::inflateXml(data);
+        return TEAEncryption::xmlText(*read);
     } catch (const std::exception& error) {
         throw std::runtime_error(path.string() + ": not plain or compressed XML (" + error.what() + ")");
     }

@@ -151,6 +151,12 @@ nlohmann::json TEAEncryption::decryptAndParse(const std::string& text, nlohmann:
     return target;
 }
 
+std::string TEAEncryption::xmlText(const std::string& bytes, std::size_t maxBytes) {
+    const auto first = bytes.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    if (first != std::string::npos && bytes[first] == '<') return bytes;
+    return inflateXml(bytes, maxBytes);
+}
+
 std::string TEAEncryption::inflateXml(const std::string& bytes, std::size_t maxBytes) {
     if (bytes.size() < 2) throw std::invalid_argument("compressed XML file is too short");
     const bool zlibStream = bytes[1] == '\0';

@@ -29,6 +29,9 @@ public:
 
     // The text of a compressed XML file, inflating to at most maxBytes.
     static std::string inflateXml(const std::string& bytes, std::size_t maxBytes = kMaxInflatedBytes);
+    // The text of an XML file in either form the baker writes: plain XML (it begins with "<", after
+    // white space or a byte-order mark) as it is, anything else inflated as above.
+    static std::string xmlText(const std::string& bytes, std::size_t maxBytes = kMaxInflatedBytes);
 
 private:
     std::array<std::uint32_t, 4> keyWords() const;
