@@ -75,11 +75,12 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) runtime->advance(17);
     }
-    StandInPanel* top() {
+    KivPanel* topPanel() {
         auto panel = CommonManager::instance().panelManager()->getTopPanel();
-        return dynamic_cast<StandInPanel*>(panel.get());
+        return dynamic_cast<KivPanel*>(panel.get());
     }
-    std::string topName() { return top() ? top()->panelName() : "(none)"; }
+    StandInPanel* top() { return dynamic_cast<StandInPanel*>(topPanel()); }
+    std::string topName() { return topPanel() ? topPanel()->panelName() : "(none)"; }
     // A click of the mouse on the middle of an object, as SDL delivers it to the window.
     void click(const platform::DisplayObject& object) {
         auto bounds = object.getBounds(stage.get());
@@ -98,6 +99,30 @@ protected:
         ASSERT_NE(button, nullptr) << label << " on " << topName();
         click(*button);
     }
+    // The steps through each screen, as a player takes them with the mouse.
+    // The story on a first run: a tap closes it.
+    void passStory() { click(640, 360); }
+    // The level select: the node of a level, and a tap on it.
+    const platform::DisplayObject* levelNode(const std::string& levelId) {
+        auto* select = dynamic_cast<LevelSelectStandInPanel*>(topPanel());
+        if (select == nullptr) return nullptr;
+        auto button = select->levelButton(levelId);
+        return button.get();
+    }
+    void openLevel(const std::string& levelId) {
+        auto* node = levelNode(levelId);
+        ASSERT_NE(node, nullptr) << levelId << " on " << topName();
+        click(*node);
+    }
+    // Whether the level select told the player why a level did not open.
+    bool levelSelectRefused() {
+        auto* select = dynamic_cast<LevelSelectStandInPanel*>(topPanel());
+        return select != nullptr && !select->refusal().empty();
+    }
+    // The rage screen's Play.
+    void pressPlay() { clickLabel("Play"); }
+    // The level-complete screen's Next.
+    void pressNext() { clickLabel("Next"); }
     // Saves the frame for people to look at, and hands it to the test to check.
     SDL_Surface* screenshot(const std::string& name) {
         window->renderFrame();
@@ -132,23 +157,23 @@ TEST_F(PlayThrough, TheFirstLevelIsPlayedWithTheMouseToItsResultAndTheResultIsKe
     ASSERT_TRUE(run) << "the first level's run is not shipped";
     boot(PlayOptions{"", *run, 0});
     ASSERT_EQ(topName(), "PanelNames.cutscenes") << "a first run opens with the story";
-    click(640, 360);
+    passStory();
     ASSERT_EQ(topName(), "PanelNames.level_select");
-    auto* select = dynamic_cast<LevelSelectStandInPanel*>(top());
-    ASSERT_NE(select, nullptr);
     ASSERT_NE(screenshot("level-select"), nullptr);
     // The open level is drawn green, the locked one grey.
-    std::uint32_t open = pixelAtCentre(*select->levelButton("001"));
-    std::uint32_t locked = pixelAtCentre(*select->levelButton("002"));
+    ASSERT_NE(levelNode("001"), nullptr);
+    ASSERT_NE(levelNode("002"), nullptr);
+    std::uint32_t open = pixelAtCentre(*levelNode("001"));
+    std::uint32_t locked = pixelAtCentre(*levelNode("002"));
     EXPECT_GT((open >> 8) & 0xFF, ((open >> 16) & 0xFF) + 40) << std::hex << open;
     EXPECT_LT(std::abs(int((locked >> 8) & 0xFF) - int((locked >> 16) & 0xFF)), 20) << std::hex << locked;
     // A locked level refuses.
-    click(*select->levelButton("002"));
+    openLevel("002");
     EXPECT_EQ(topName(), "PanelNames.level_select");
-    EXPECT_FALSE(select->refusal().empty());
-    click(*select->levelButton("001"));
+    EXPECT_TRUE(levelSelectRefused());
+    openLevel("001");
     ASSERT_EQ(topName(), "PanelNames.rage");
-    clickLabel("Play");
+    pressPlay();
     auto root = std::dynamic_pointer_cast<MainClip>(CommonManager::instance().panelManager()->root());
     ASSERT_NE(root, nullptr);
     for (int i = 0; i < 200 && !(root->game() && root->game()->state() == VevadGame::State::Playing); ++i) frames(1);
@@ -165,7 +190,7 @@ TEST_F(PlayThrough, TheFirstLevelIsPlayedWithTheMouseToItsResultAndTheResultIsKe
     frames(60);
     ASSERT_NE(screenshot("complete"), nullptr);
     EXPECT_GT(brightShare(400, 220, 480, 60), 0.05) << "the score line";
-    clickLabel("Next");
+    pressNext();
     ASSERT_EQ(topName(), "PanelNames.rage") << "on to the next level";
     auto& inventory = *CommonManager::instance().inventory();
     int score = inventory.getQuantity(CatalogItemKey::getLevelScoreKeyFrom("001"));
@@ -176,9 +201,7 @@ TEST_F(PlayThrough, TheFirstLevelIsPlayedWithTheMouseToItsResultAndTheResultIsKe
     boot({});
     ASSERT_EQ(topName(), "PanelNames.level_select") << "a later run opens on the level select";
     EXPECT_EQ(CommonManager::instance().inventory()->getQuantity(CatalogItemKey::getLevelScoreKeyFrom("001")), score);
-    select = dynamic_cast<LevelSelectStandInPanel*>(top());
-    ASSERT_NE(select, nullptr);
-    click(*select->levelButton("002"));
+    openLevel("002");
     EXPECT_EQ(topName(), "PanelNames.rage") << "the second level is open now";
 }
 
@@ -186,11 +209,9 @@ TEST_F(PlayThrough, TheFirstLevelIsPlayedWithTheMouseToItsResultAndTheResultIsKe
 TEST_F(PlayThrough, APlayRecordedInTheGameReplaysTheSameInTheSimulator) {
     const fs::path record = folders.storage() / "recorded.run";
     boot(PlayOptions{record.string(), std::nullopt, 7});
-    click(640, 360);
-    auto* select = dynamic_cast<LevelSelectStandInPanel*>(top());
-    ASSERT_NE(select, nullptr);
-    click(*select->levelButton("001"));
-    clickLabel("Play");
+    passStory();
+    openLevel("001");
+    pressPlay();
     auto root = std::dynamic_pointer_cast<MainClip>(CommonManager::instance().panelManager()->root());
     for (int i = 0; i < 200 && !(root->game() && root->game()->state() == VevadGame::State::Playing); ++i) frames(1);
     ASSERT_NE(root->game(), nullptr);
