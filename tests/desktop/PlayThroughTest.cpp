@@ -108,6 +108,7 @@ protected:
         EXPECT_TRUE(storyIntroShown()) << "the first run shows the intro, on " << topName();
         click(640, 360);
         for (int i = 0; i < 600 && topName() == "PanelNames.cutscenes"; ++i) frames(1);
+        frames(60);  // the level select opens
     }
     bool storyIntroShown() {
         auto* story = dynamic_cast<CutscenesPanel*>(topPanel());

@@ -332,7 +332,7 @@ def write_rig(name, folder, parts, movies):
 
 def intro_library():
     """intro_idle: Vevad in his cage, breathing, the bars shaking now and then (24 frames, loops).
-    intro_tap: the bars burst apart, he leaps up and shouts (30 frames). Centred on the origin within
+    intro_tap: the bars burst apart, he leaps, turns in the air, shouts and lands (96 frames). Centred on the origin within
     80 x 280."""
     hero = Svg(40, 60)
     vevad(hero, 20, 58, 1.5)
@@ -356,7 +356,8 @@ def intro_library():
             if burst:
                 keys = [{"duration": 4, "ref": "intro_bar", "loc": [x, 40]},
                         {"duration": 26, "loc": [x * 3.5, 40 + (i - 2) * 30], "rotate": (i - 2) * 60, "alpha": 0,
-                         "ease": -1}]
+                         "ease": -1},
+                        {"duration": 66, "alpha": 0}]
             layers.append({"name": f"bar{i}", "keyframes": keys})
         return layers
 
@@ -367,21 +368,27 @@ def intro_library():
                   {"name": "bottom", "keyframes": [{"duration": 24, "ref": "intro_beam", "loc": [0, 102]}]}]
     idle = {"id": "intro_idle", "layers": [hero_idle] + bars(1.5, False) + beams_idle}
 
+    # The break-out lasts 4 s: the burst, the leap and a turn in the air, the shout, the landing.
     hero_tap = {"name": "hero", "keyframes": [
         {"duration": 4, "ref": "intro_hero", "loc": [0, 98], "scale": [1.1, 0.85]},
-        {"duration": 10, "loc": [0, -40], "scale": 1.2, "ease": 1},
-        {"duration": 16, "loc": [0, 20], "scale": 1.3}]}
+        {"duration": 16, "loc": [0, -40], "scale": 1.2, "ease": 1},
+        {"duration": 20, "loc": [0, -60], "scale": 1.25, "rotate": 360},
+        {"duration": 20, "loc": [0, -60], "scale": 1.25, "rotate": 360, "ease": -1},
+        {"duration": 12, "loc": [0, 40], "scale": [1.35, 1.15]},
+        {"duration": 24, "loc": [0, 40], "scale": 1.3}]}
     flash_tap = {"name": "flash", "keyframes": [
         {"duration": 4, "ref": "intro_flash", "loc": [0, 40], "scale": 0.2, "alpha": 0},
         {"duration": 8, "scale": 2.4, "alpha": 1},
-        {"duration": 18, "scale": 3, "alpha": 0}]}
+        {"duration": 84, "scale": 3, "alpha": 0}]}
     beams_tap = [{"name": "top", "keyframes": [{"duration": 4, "ref": "intro_beam", "loc": [0, -22]},
-                                               {"duration": 26, "loc": [0, -160], "rotate": -40, "alpha": 0}]},
-                 {"name": "bottom", "keyframes": [{"duration": 30, "ref": "intro_beam", "loc": [0, 102]}]}]
+                                               {"duration": 26, "loc": [0, -160], "rotate": -40, "alpha": 0},
+                                               {"duration": 66, "alpha": 0}]},
+                 {"name": "bottom", "keyframes": [{"duration": 96, "ref": "intro_beam", "loc": [0, 102]}]}]
     word_tap = {"name": "word", "keyframes": [
-        {"duration": 10, "ref": None},
-        {"duration": 6, "ref": "intro_word", "loc": [0, -110], "scale": 0.3, "ease": 1},
-        {"duration": 14, "loc": [0, -110], "scale": 1.3}]}
+        {"duration": 30, "ref": None},
+        {"duration": 8, "ref": "intro_word", "loc": [0, -120], "scale": 0.3, "ease": 1},
+        {"duration": 46, "loc": [0, -120], "scale": 1.4},
+        {"duration": 12, "loc": [0, -130], "scale": 1.4, "alpha": 0}]}
     tap = {"id": "intro_tap", "layers": [flash_tap] + bars(0, True) + beams_tap + [hero_tap, word_tap]}
     write_rig("flumpIntro", "panels/cutscenes", parts, [idle, tap])
 
@@ -459,7 +466,10 @@ def check_library():
 
 
 def chest_library(max_rage=3):
-    """dailyawardsChest0..N: the chest shakes, its lid flies open and N red rage flames rise."""
+    """dailyawardsChest0..N: the chest shakes, its lid flies open and N red rage flames rise. The screen
+    puts every chest movie at the same point of the row (two tile widths in, 19 down at 1x), so the
+    chest is drawn (DX, DY) from there: over the fifth tile."""
+    DX, DY = 104, 38
     body = Svg(60, 36)
     body.rect(1, 1, 58, 34, WOOD, sw=2, rx=4)
     body.rect(1, 14, 58, 6, GOLD_DARK, sw=1)
@@ -477,21 +487,21 @@ def chest_library(max_rage=3):
     for n in range(max_rage + 1):
         layers = [
             {"name": "glow", "keyframes": [{"duration": 10, "ref": None},
-                                           {"duration": 6, "ref": "chest_glow", "loc": [30, 26], "scale": 0.2, "alpha": 0},
+                                           {"duration": 6, "ref": "chest_glow", "loc": [30 + DX, 26 + DY], "scale": 0.2, "alpha": 0},
                                            {"duration": 14, "scale": 1.4, "alpha": 1}]},
-            {"name": "body", "keyframes": [{"duration": 2, "ref": "chest_body", "loc": [30, 60]},
-                                           {"duration": 2, "loc": [28, 60], "rotate": -4},
-                                           {"duration": 2, "loc": [32, 60], "rotate": 4},
-                                           {"duration": 24, "loc": [30, 60], "rotate": 0}]},
-            {"name": "lid", "keyframes": [{"duration": 8, "ref": "chest_lid", "loc": [4, 25]},
-                                          {"duration": 6, "rotate": -70, "loc": [2, 22], "ease": -1},
-                                          {"duration": 16, "rotate": -110, "loc": [0, 24]}]}]
+            {"name": "body", "keyframes": [{"duration": 2, "ref": "chest_body", "loc": [30 + DX, 60 + DY]},
+                                           {"duration": 2, "loc": [28 + DX, 60 + DY], "rotate": -4},
+                                           {"duration": 2, "loc": [32 + DX, 60 + DY], "rotate": 4},
+                                           {"duration": 24, "loc": [30 + DX, 60 + DY], "rotate": 0}]},
+            {"name": "lid", "keyframes": [{"duration": 8, "ref": "chest_lid", "loc": [4 + DX, 25 + DY]},
+                                          {"duration": 6, "rotate": -70, "loc": [2 + DX, 22 + DY], "ease": -1},
+                                          {"duration": 16, "rotate": -110, "loc": [0 + DX, 24 + DY]}]}]
         for i in range(n):
             x = 30 + (i - (n - 1) / 2) * 16
             layers.append({"name": f"flame{i}", "keyframes": [
                 {"duration": 12 + i * 2, "ref": None},
-                {"duration": 8, "ref": "chest_flame", "loc": [x, 30], "scale": 0.3, "ease": 1},
-                {"duration": 10 - i * 2, "loc": [x, 4], "scale": 1.2}]})
+                {"duration": 8, "ref": "chest_flame", "loc": [x + DX, 30 + DY], "scale": 0.3, "ease": 1},
+                {"duration": 10 - i * 2, "loc": [x + DX, 4 + DY], "scale": 1.2}]})
         movies.append({"id": f"dailyawardsChest{n}", "layers": layers})
     write_rig("flumpChest", "panels/dailyRewards", parts, movies)
 
@@ -503,19 +513,17 @@ SECTIONS = [("productOwner", "PRODUCT"), ("gameDesigner", "GAME DESIGN"), ("prog
 
 
 def credits_pictures(folder):
+    """The tile is the sheet's width at 1x stage pixels (the sheet is scaled to the stage's width)."""
     reset(folder, "creditsPanel")
-    s = Svg(400, 120)
-    for i in range(8):
-        x = (i * 53 + 17) % 400
-        y = (i * 29 + 11) % 120
-        s.circle(x, y, 1.2, "#ffffff", stroke=None, extra=' opacity="0.35"')
-    s.rect(0, 0, 400, 120, NIGHT, stroke=None, extra=' opacity="0.0"')
-    s.items.insert(0, f'<rect x="0" y="0" width="400" height="120" fill="{NAVY}"/>')
+    s = Svg(640, 160)
+    s.rect(0, 0, 640, 160, NAVY, stroke=None)
+    for i in range(12):
+        s.circle((i * 53 + 17) % 640, (i * 29 + 11) % 160, 1.2, "#ffffff", stroke=None, extra=' opacity="0.35"')
     s.save(os.path.join(folder, "credits_background.svg"))
-    s = Svg(240, 90)
-    tower(s, 40, 86, floors=5, width=36, glow=True)
-    text(s, 145, 50, "QUORVALE", 34, fill=GOLD)
-    text(s, 145, 76, "the people and the free software", 11, fill=PAPER, outline=False)
+    s = Svg(360, 96)
+    tower(s, 40, 92, floors=5, width=36, glow=True)
+    text(s, 205, 52, "QUORVALE", 40, fill=GOLD)
+    text(s, 205, 82, "the people and the free software", 13, fill=PAPER, outline=False)
     s.save(os.path.join(folder, "credits_logo.svg"))
     for key, words in SECTIONS:
         s = Svg(120, 22)
