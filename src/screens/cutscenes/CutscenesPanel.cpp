@@ -78,22 +78,26 @@ void CutscenesPanel::pushdAssetsToLoadQueue() {
     _preloadAssetsList.emplace_back(std::filesystem::path("assets/" + std::to_string(s) + "x/panels/cutscenes"));
 }
 
-void CutscenesPanel::construct() {
+void CutscenesPanel::requestMovie(const std::string& name, void (CutscenesPanel::*answer)(std::shared_ptr<flump::Movie>)) {
     IKivFlumpAnimationMaster* flump = CommonManager::instance().flumpAnimation();
     if (flump == nullptr) {
-        onLibraryReady(nullptr);
+        (this->*answer)(nullptr);
         return;
     }
-    waitingForLibrary_ = true;
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-    flump->loadAnimation(LIB_NAME, INTRO_IDLE, this, [weak](std::shared_ptr<flump::Movie> movie) {
+    flump->loadAnimation(LIB_NAME, name, this, [weak, answer](std::shared_ptr<flump::Movie> movie) {
         auto self = std::static_pointer_cast<CutscenesPanel>(weak.lock());
         if (!self || self->isDisposed()) {
             if (movie) movie->dispose();
             return;
         }
-        self->onLibraryReady(std::move(movie));
+        ((*self).*answer)(std::move(movie));
     });
+}
+
+void CutscenesPanel::construct() {
+    waitingForLibrary_ = true;
+    requestMovie(INTRO_IDLE, &CutscenesPanel::onLibraryReady);
 }
 
 void CutscenesPanel::onLibraryReady(std::shared_ptr<flump::Movie> movie) {
@@ -273,20 +277,7 @@ void CutscenesPanel::removeStrip() {
 
 void CutscenesPanel::startIntro() {
     phase_ = Phase::Idle;
-    IKivFlumpAnimationMaster* flump = CommonManager::instance().flumpAnimation();
-    if (flump == nullptr) {
-        onIdleMovie(nullptr);
-        return;
-    }
-    std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-    flump->loadAnimation(LIB_NAME, INTRO_IDLE, this, [weak](std::shared_ptr<flump::Movie> movie) {
-        auto self = std::static_pointer_cast<CutscenesPanel>(weak.lock());
-        if (!self || self->isDisposed()) {
-            if (movie) movie->dispose();
-            return;
-        }
-        self->onIdleMovie(std::move(movie));
-    });
+    requestMovie(INTRO_IDLE, &CutscenesPanel::onIdleMovie);
 }
 
 void CutscenesPanel::placeIntroMovie(const std::shared_ptr<flump::Movie>& movie) {
@@ -326,20 +317,7 @@ void CutscenesPanel::endIdle() {
     destroyGesture();
     dropMovie(_introIdle);
     _breakOutLimit = oneShot(BREAKOUT_LIMIT_MS, &CutscenesPanel::endBreakOut);
-    IKivFlumpAnimationMaster* flump = CommonManager::instance().flumpAnimation();
-    if (flump == nullptr) {
-        onTapMovie(nullptr);
-        return;
-    }
-    std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-    flump->loadAnimation(LIB_NAME, INTRO_TAP, this, [weak](std::shared_ptr<flump::Movie> movie) {
-        auto self = std::static_pointer_cast<CutscenesPanel>(weak.lock());
-        if (!self || self->isDisposed()) {
-            if (movie) movie->dispose();
-            return;
-        }
-        self->onTapMovie(std::move(movie));
-    });
+    requestMovie(INTRO_TAP, &CutscenesPanel::onTapMovie);
 }
 
 void CutscenesPanel::onTapMovie(std::shared_ptr<flump::Movie> movie) {

@@ -81,6 +81,9 @@ protected:
     void onFinishClosed() override;
 
 private:
+    // Asks the intro library for a movie; the answer reaches that method while the screen lives (at
+    // once, with none, when there is no animation service).
+    void requestMovie(const std::string& name, void (CutscenesPanel::*answer)(std::shared_ptr<flump::Movie>));
     void onLibraryReady(std::shared_ptr<flump::Movie> movie);
     void onLift();
     void startHintTimer();

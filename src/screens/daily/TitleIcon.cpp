@@ -65,6 +65,23 @@ void TitleIcon::buildBase() {
     }
 }
 
+void TitleIcon::buildLabels() {
+    const double bw = backWidth();
+    _topLabel = namedImage("daily_rewards_numberBaseDisabled");
+    if (_topLabel) {
+        _topLabel->setPosition((bw - _topLabel->width()) / 2, -0.2 * _topLabel->height());
+        addChild(_topLabel);
+    }
+    _dayLabel = namedImage("daily_rewards_number_" + std::to_string(_awardConfig.day) + "_disabled");
+    if (_dayLabel) {
+        const double topX = _topLabel ? _topLabel->x() : 0.0;
+        const double topW = _topLabel ? _topLabel->width() : bw;
+        const double topH = _topLabel ? _topLabel->height() : 0.0;
+        _dayLabel->setPosition(topX + (topW - _dayLabel->width()) / 2, 0.25 * topH);
+        addChild(_dayLabel);
+    }
+}
+
 void TitleIcon::initialize() {
     const double s = scaleFactor();
     buildBase();
@@ -81,19 +98,7 @@ void TitleIcon::initialize() {
         _coin->setPosition((bw - _coin->width()) / 2, (bh - _coin->height()) / 2 + 10);
         addChild(_coin);
     }
-    _topLabel = namedImage("daily_rewards_numberBaseDisabled");
-    if (_topLabel) {
-        _topLabel->setPosition((bw - _topLabel->width()) / 2, -0.2 * _topLabel->height());
-        addChild(_topLabel);
-    }
-    _dayLabel = namedImage("daily_rewards_number_" + std::to_string(_awardConfig.day) + "_disabled");
-    if (_dayLabel) {
-        const double topX = _topLabel ? _topLabel->x() : 0.0;
-        const double topW = _topLabel ? _topLabel->width() : bw;
-        const double topH = _topLabel ? _topLabel->height() : 0.0;
-        _dayLabel->setPosition(topX + (topW - _dayLabel->width()) / 2, 0.25 * topH);
-        addChild(_dayLabel);
-    }
+    buildLabels();
     const int coins = coinCount();
     _text = std::make_shared<platform::TextField>(40 * s, 20 * s, coins > 0 ? std::to_string(coins) : std::string(),
                                                   VALUE_FONT, 17 * s, 0xFFFFFF);

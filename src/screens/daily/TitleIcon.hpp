@@ -62,8 +62,10 @@ public:
     const std::shared_ptr<Button>& badge() const { return _conteinerCoins; }
 
 protected:
-    // Builds back, fill, top label and day number (shared with the fifth day).
+    // The back and the lit back over it, hidden (shared with the fifth day).
     void buildBase();
+    // The number base overhanging the tile's top and the day's number on it.
+    void buildLabels();
     void requestMovie(const std::string& library, const std::string& movie);
     virtual void onMovie(std::shared_ptr<flump::Movie> movie);
     // Grows the lit background from a tenth of its width, then calls onFillEnd.

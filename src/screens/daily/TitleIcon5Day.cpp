@@ -16,20 +16,7 @@ namespace quorvale::daily {
 
 void TitleIcon5Day::initialize() {
     buildBase();
-    const double bw = backWidth();
-    _topLabel = namedImage("daily_rewards_numberBaseDisabled");
-    if (_topLabel) {
-        _topLabel->setPosition((bw - _topLabel->width()) / 2, -0.2 * _topLabel->height());
-        addChild(_topLabel);
-    }
-    _dayLabel = namedImage("daily_rewards_number_" + std::to_string(_awardConfig.day) + "_disabled");
-    if (_dayLabel) {
-        const double topX = _topLabel ? _topLabel->x() : 0.0;
-        const double topW = _topLabel ? _topLabel->width() : bw;
-        const double topH = _topLabel ? _topLabel->height() : 0.0;
-        _dayLabel->setPosition(topX + (topW - _dayLabel->width()) / 2, 0.25 * topH);
-        addChild(_dayLabel);
-    }
+    buildLabels();
     requestMovie(ANIMATION_LIBRARY_CHEST_ID, ANIMATION_FLUMP_CHEST_ID + std::to_string(rageCount()));
 }
 

@@ -40,9 +40,6 @@ TEST(CreditsRange, TheSheetScrollsOnlyAsFarAsItIsTallerThanTheStage) {
 
 struct Credits : StoryFixture, ::testing::Test {
     Credits() {
-        auto color = [&](const std::string& name, int w, int h, std::uint32_t argb) {
-            storyAssets.textures[name] = platform::Texture::fromColor(w, h, argb);
-        };
         color("credits_logo", 100, 40, 0xFFFFD23C);
         color("credits_background", 200, 100, 0xFF2A1D5C);
         color("icon_a", 60, 30, 0xFF3F2F86);

@@ -138,14 +138,15 @@ struct StoryFixture : ScreensFixture {
         CommonManager::instance().setFlumpAnimation(&flump);
         storyAssets.textures = assets.textures;
         storyAssets.add("gameConfig", kGameConfig);
-        auto color = [&](const std::string& name, int w, int h, std::uint32_t argb) {
-            storyAssets.textures[name] = platform::Texture::fromColor(w, h, argb);
-        };
         // Pages a quarter of the stage's width, so the strip is scaled by 2 (stage 400 x 300, scale 1).
         for (const char* page : {"start01", "start02", "start03", "start04", "start05", "start06", "start07", "start08",
                                  "end01", "end02", "end03", "end04", "end05", "end06", "end07", "end08", "end09"})
             color(page, 400, 193, 0xFF3050A0);
         color("gradient_cutscenes", 8, 30, 0xFF101020);
+    }
+    // A picture of one colour under that name.
+    void color(const std::string& name, int w, int h, std::uint32_t argb) {
+        storyAssets.textures[name] = platform::Texture::fromColor(w, h, argb);
     }
     // Time passing as the display does it, a frame at a time.
     void run(std::uint64_t ms) {

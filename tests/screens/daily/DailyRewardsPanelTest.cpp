@@ -35,9 +35,6 @@ std::vector<AwardConfig> cycle() {
 
 struct DailyRewards : testing::StoryFixture, ::testing::Test {
     DailyRewards() {
-        auto color = [&](const std::string& name, int w, int h, std::uint32_t argb) {
-            storyAssets.textures[name] = platform::Texture::fromColor(w, h, argb);
-        };
         color("daily_rewards_disabled", 52, 69, 0xFF4A3A80);
         color("daily_rewards_enabled", 52, 69, 0xFFE0A83A);
         color("daily_rewards_day1-4_disabled", 28, 24, 0xFFFFD23C);
