@@ -288,7 +288,7 @@ def end_pages():
         tower(s, 400, GROUND, glow=True)
         s.path("M180,80 C230,60 260,110 320,85 C360,70 380,95 420,80", "none", stroke=ninja.SCARF, sw=6)
     def e9(s):
-        moon(s, 320, 60, 30)
+        moon(s, 540, 50, 24)
         for i in range(7):
             gem(s, 200 + i * 40, 120, 6)
         text(s, 320, 70, "The End", 36, fill=GOLD)
@@ -334,6 +334,7 @@ def intro_library():
     """intro_idle: Vevad in his cage, breathing, the bars shaking now and then (24 frames, loops).
     intro_tap: the bars burst apart, he leaps, turns in the air, shouts and lands (96 frames). Centred on the origin within
     80 x 280."""
+    CY = -40  # the cage's middle on the origin
     hero = Svg(40, 60)
     vevad(hero, 20, 58, 1.5)
     bar = Svg(6, 120)
@@ -351,44 +352,44 @@ def intro_library():
         layers = []
         for i in range(5):
             x = -28 + i * 14
-            keys = [{"duration": 12, "ref": "intro_bar", "loc": [x, 40], "ease": 0},
-                    {"duration": 12, "loc": [x + shake * (1 if i % 2 else -1), 40]}]
+            keys = [{"duration": 12, "ref": "intro_bar", "loc": [x, 40 + CY], "ease": 0},
+                    {"duration": 12, "loc": [x + shake * (1 if i % 2 else -1), 40 + CY]}]
             if burst:
-                keys = [{"duration": 4, "ref": "intro_bar", "loc": [x, 40]},
-                        {"duration": 26, "loc": [x * 3.5, 40 + (i - 2) * 30], "rotate": (i - 2) * 60, "alpha": 0,
+                keys = [{"duration": 4, "ref": "intro_bar", "loc": [x, 40 + CY]},
+                        {"duration": 26, "loc": [x * 3.5, 40 + (i - 2) * 30 + CY], "rotate": (i - 2) * 60, "alpha": 0,
                          "ease": -1},
                         {"duration": 66, "alpha": 0}]
             layers.append({"name": f"bar{i}", "keyframes": keys})
         return layers
 
     hero_idle = {"name": "hero", "keyframes": [
-        {"duration": 12, "ref": "intro_hero", "loc": [0, 98], "scale": 1, "ease": 1},
-        {"duration": 12, "loc": [0, 98], "scale": [1.04, 0.96], "ease": 1}]}
-    beams_idle = [{"name": "top", "keyframes": [{"duration": 24, "ref": "intro_beam", "loc": [0, -22]}]},
-                  {"name": "bottom", "keyframes": [{"duration": 24, "ref": "intro_beam", "loc": [0, 102]}]}]
+        {"duration": 12, "ref": "intro_hero", "loc": [0, 98 + CY], "scale": 1, "ease": 1},
+        {"duration": 12, "loc": [0, 98 + CY], "scale": [1.04, 0.96], "ease": 1}]}
+    beams_idle = [{"name": "top", "keyframes": [{"duration": 24, "ref": "intro_beam", "loc": [0, -22 + CY]}]},
+                  {"name": "bottom", "keyframes": [{"duration": 24, "ref": "intro_beam", "loc": [0, 102 + CY]}]}]
     idle = {"id": "intro_idle", "layers": [hero_idle] + bars(1.5, False) + beams_idle}
 
     # The break-out lasts 4 s: the burst, the leap and a turn in the air, the shout, the landing.
     hero_tap = {"name": "hero", "keyframes": [
-        {"duration": 4, "ref": "intro_hero", "loc": [0, 98], "scale": [1.1, 0.85]},
-        {"duration": 16, "loc": [0, -40], "scale": 1.2, "ease": 1},
-        {"duration": 20, "loc": [0, -60], "scale": 1.25, "rotate": 360},
-        {"duration": 20, "loc": [0, -60], "scale": 1.25, "rotate": 360, "ease": -1},
-        {"duration": 12, "loc": [0, 40], "scale": [1.35, 1.15]},
-        {"duration": 24, "loc": [0, 40], "scale": 1.3}]}
+        {"duration": 4, "ref": "intro_hero", "loc": [0, 98 + CY], "scale": [1.1, 0.85]},
+        {"duration": 16, "loc": [0, -40 + CY], "scale": 1.2, "ease": 1},
+        {"duration": 20, "loc": [0, -60 + CY], "scale": 1.25, "rotate": 360},
+        {"duration": 20, "loc": [0, -60 + CY], "scale": 1.25, "rotate": 360, "ease": -1},
+        {"duration": 12, "loc": [0, 40 + CY], "scale": [1.35, 1.15]},
+        {"duration": 24, "loc": [0, 40 + CY], "scale": 1.3}]}
     flash_tap = {"name": "flash", "keyframes": [
-        {"duration": 4, "ref": "intro_flash", "loc": [0, 40], "scale": 0.2, "alpha": 0},
+        {"duration": 4, "ref": "intro_flash", "loc": [0, 40 + CY], "scale": 0.2, "alpha": 0},
         {"duration": 8, "scale": 2.4, "alpha": 1},
         {"duration": 84, "scale": 3, "alpha": 0}]}
-    beams_tap = [{"name": "top", "keyframes": [{"duration": 4, "ref": "intro_beam", "loc": [0, -22]},
-                                               {"duration": 26, "loc": [0, -160], "rotate": -40, "alpha": 0},
+    beams_tap = [{"name": "top", "keyframes": [{"duration": 4, "ref": "intro_beam", "loc": [0, -22 + CY]},
+                                               {"duration": 26, "loc": [0, -160 + CY], "rotate": -40, "alpha": 0},
                                                {"duration": 66, "alpha": 0}]},
-                 {"name": "bottom", "keyframes": [{"duration": 96, "ref": "intro_beam", "loc": [0, 102]}]}]
+                 {"name": "bottom", "keyframes": [{"duration": 96, "ref": "intro_beam", "loc": [0, 102 + CY]}]}]
     word_tap = {"name": "word", "keyframes": [
         {"duration": 30, "ref": None},
-        {"duration": 8, "ref": "intro_word", "loc": [0, -120], "scale": 0.3, "ease": 1},
-        {"duration": 46, "loc": [0, -120], "scale": 1.4},
-        {"duration": 12, "loc": [0, -130], "scale": 1.4, "alpha": 0}]}
+        {"duration": 8, "ref": "intro_word", "loc": [0, -120 + CY], "scale": 0.3, "ease": 1},
+        {"duration": 46, "loc": [0, -120 + CY], "scale": 1.4},
+        {"duration": 12, "loc": [0, -130 + CY], "scale": 1.4, "alpha": 0}]}
     tap = {"id": "intro_tap", "layers": [flash_tap] + bars(0, True) + beams_tap + [hero_tap, word_tap]}
     write_rig("flumpIntro", "panels/cutscenes", parts, [idle, tap])
 

@@ -151,6 +151,40 @@ TEST_F(Cutscenes, TheHintComesAfterTwoSecondsWithoutALiftAndNeverOnTheLastPage) 
     EXPECT_EQ(story->hint(), nullptr);
 }
 
+TEST_F(Cutscenes, OnTheLastPageTheStripSwipesBackAndForthWithinItsPages) {
+    auto story = openStory(true, true);
+    for (int i = 0; i < 7; ++i) lift();
+    run(400);
+    ASSERT_EQ(story->phase(), Phase::LastPage);
+    const auto& strip = story->strip();
+    auto drag = [&](double dy, int steps) {
+        const double from = dy > 0 ? 40 : 260;
+        touch(platform::TouchPhase::BEGAN, 120, from);
+        for (int i = 1; i <= steps; ++i) {
+            touch(platform::TouchPhase::MOVED, 120, from + dy * i);
+            frames(1);
+        }
+        touch(platform::TouchPhase::ENDED, 120, from + dy * steps);
+        run(100);
+    };
+    drag(6, 10);  // downwards: back towards the first pages
+    const double back = strip->position();
+    EXPECT_GT(back, strip->minPos());
+    EXPECT_LE(back, 0);
+    for (int i = 0; i < 30 && strip->position() < 0; ++i) {
+        drag(12, 18);
+        ASSERT_LE(strip->position(), 0) << "never past the first page";
+    }
+    EXPECT_DOUBLE_EQ(strip->position(), 0) << "the first page can be reached again";
+    for (int i = 0; i < 30 && strip->position() > strip->minPos(); ++i) {
+        drag(-12, 18);
+        ASSERT_GE(strip->position(), strip->minPos()) << "never past the last page";
+    }
+    EXPECT_DOUBLE_EQ(strip->position(), strip->minPos()) << "never past the last page";
+    EXPECT_LE(strip->tilesInUse(), 4);
+    EXPECT_TRUE(closes.empty()) << "swipes do not close the story";
+}
+
 TEST_F(Cutscenes, TheBackKeyIsAlwaysTakenAndClosesOnce) {
     const struct {
         const char* when;
