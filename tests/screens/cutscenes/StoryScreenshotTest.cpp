@@ -130,17 +130,20 @@ TEST_F(StoryScreenshot, TheFirstRunShowsTheCagedNinjaInTheMiddle) {
     EXPECT_LT(shareNear(shot, platform::Rectangle(0, 0, 300, 720), 0xFFB9B3C8, 30), 0.001) << "nothing at the sides";
 }
 
+// Five days of coins, the fifth with two rage levels too.
+std::vector<AwardConfig> fiveDays() {
+    std::vector<AwardConfig> days(5);
+    for (int d = 0; d < 5; ++d) {
+        days[static_cast<std::size_t>(d)].day = d + 1;
+        days[static_cast<std::size_t>(d)].itemsList = {AwardItem("currency-soft", 10 * (d + 1))};
+    }
+    days[4].itemsList.emplace_back("rage-level", 2);
+    return days;
+}
+
 TEST_F(StoryScreenshot, TheDailyRewardTicksTheDaysBeforeTodayAndLightsToday) {
     ASSERT_NE(window, nullptr);
-    auto panel = std::make_shared<daily::DailyRewardsPanel>(
-        3, std::vector<AwardConfig>{[] {
-            std::vector<AwardConfig> days(5);
-            for (int d = 0; d < 5; ++d) {
-                days[static_cast<std::size_t>(d)].day = d + 1;
-                days[static_cast<std::size_t>(d)].itemsList = {AwardItem("currency-soft", 10 * (d + 1))};
-            }
-            return days;
-        }()});
+    auto panel = std::make_shared<daily::DailyRewardsPanel>(3, fiveDays());
     panels.addPopUp(panel, true, false);
     run(4000);
     ASSERT_NE(capture("daily-reward"), nullptr);
@@ -158,6 +161,23 @@ TEST_F(StoryScreenshot, TheDailyRewardTicksTheDaysBeforeTodayAndLightsToday) {
     ASSERT_NE(tiles[2]->animation(), nullptr);
     EXPECT_GT(shareNear(shot, tiles[2]->animation()->getBounds(stage.get()), 0xFF6AE07A, 30), 0.015)
         << "today's tick movie rests on its last frame";
+}
+
+TEST_F(StoryScreenshot, OnTheFifthDayTheChestStandsAloneOnTheCard) {
+    ASSERT_NE(window, nullptr);
+    auto panel = std::make_shared<daily::DailyRewardsPanel>(5, fiveDays());
+    panels.addPopUp(panel, true, false);
+    run(600);
+    const auto& tiles = panel->row()->tiles();
+    ASSERT_EQ(tiles.size(), 5u);
+    const auto first = tiles[0]->getBounds(stage.get());
+    run(1500);
+    ASSERT_NE(capture("daily-reward-chest"), nullptr);
+    ASSERT_NE(tiles[4]->animation(), nullptr);
+    EXPECT_GT(shareNear(shot, tiles[4]->animation()->getBounds(stage.get()), 0xFFC8901E, 30), 0.02) << "the chest's gold band";
+    const platform::Rectangle where(first.x + 4, first.y + first.height / 2, first.width - 8, first.height / 2 - 4);
+    EXPECT_LT(shareNear(shot, where, 0xFFE0A83A, 30) + shareNear(shot, where, 0xFF4A3A80, 30), 0.05)
+        << "the tiles have gone";
 }
 
 TEST_F(StoryScreenshot, TheCreditsShowTheLogoAndTheNamesOverTheTiledSheet) {
