@@ -321,12 +321,12 @@ def write_rig(name, folder, parts, movies):
     os.makedirs(out, exist_ok=True)
     for f in os.listdir(out):
         os.remove(os.path.join(out, f))
-    spec = {"folder": folder, "library": name, "parts": {}, "movies": movies}
+    rig = {"folder": folder, "library": name, "parts": {}, "movies": movies}
     for part, (svg, origin) in parts.items():
         svg.save(os.path.join(out, part + ".svg"))
-        spec["parts"][part] = {"svg": part + ".svg", "origin": origin}
+        rig["parts"][part] = {"svg": part + ".svg", "origin": origin}
     with open(os.path.join(out, "rig.json"), "w") as f:
-        json.dump(spec, f, indent=1)
+        json.dump(rig, f, indent=1)
         f.write("\n")
 
 
