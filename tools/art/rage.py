@@ -11,6 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import level_select  # noqa: E402
 import ninja  # noqa: E402
 from hud import _glyph  # noqa: E402
 from svgkit import OUTLINE, Svg, polar, star  # noqa: E402
@@ -230,35 +231,32 @@ def menu_button():
     return round_button(40, 34, VIOLET, inner)
 
 
+def recoloured(svg, colours):
+    """The level select's picture in the rage screen's colours."""
+    for old, new in colours.items():
+        svg.items = [item.replace(old, new) for item in svg.items]
+    return svg
+
+
+# The badge and the coin balance are the level select's node and balance, in red.
+BADGE_COLOURS = {level_select.INDIGO: "#7a1e2e", "#6a58c4": "#c2354a", "#8f7fe0": "#ff8a7a", "#51409e": "#c2354a"}
+BALANCE_COLOURS = {level_select.NAVY: "#5a1424", "#3b2d7a": "#7a2434", "#3fbf5a": RED, "#9cf2ac": RED_LIGHT}
+
+
 def badge_base():
-    s = Svg(48, 50)
-    s.rect(6, 38, 36, 10, "#1f164a", sw=1.5, rx=4)
-    s.circle(24, 22, 19, "#7a1e2e", sw=2)
-    s.circle(24, 22, 15.5, "none", stroke="#c2354a", sw=1.5)
-    return s
+    return recoloured(level_select.node_base(False), BADGE_COLOURS)
 
 
 def badge_swirl():
-    s = Svg(16, 16)
-    s.path("M8,8 C8,6.5 10,6.5 10,8 C10,10.5 5.5,10.5 5.5,8 C5.5,4 12.5,4 12.5,8 C12.5,13 3,13 3,8",
-           "none", stroke="#ff8a7a", sw=1.6)
-    return s
+    return recoloured(level_select.swirl(), BADGE_COLOURS)
 
 
 def balance_back():
-    s = Svg(160, 24)
-    s.rect(1, 1, 158, 22, "#5a1424", sw=2, rx=11)
-    s.rect(4, 3.5, 152, 4, "#7a2434", stroke=None, rx=2)
-    return s
+    return recoloured(level_select.balance_back(), BALANCE_COLOURS)
 
 
 def balance_add():
-    s = Svg(24, 24)
-    s.circle(12, 12, 10.5, RED, sw=2)
-    s.rect(10, 5.5, 4, 13, "#ffffff", sw=1, rx=1)
-    s.rect(5.5, 10, 13, 4, "#ffffff", sw=1, rx=1)
-    s.rect(10.5, 10.5, 3, 3, "#ffffff", stroke=None)
-    return s
+    return recoloured(level_select.add_button(), BALANCE_COLOURS)
 
 
 def arrow(frame):

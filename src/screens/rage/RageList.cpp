@@ -24,6 +24,7 @@
 #include "screens/rage/RageListDispatcher.hpp"
 #include "screens/rage/RageListEvent.hpp"
 #include "screens/rage/RageListRenderer.hpp"
+#include "screens/rage/Retire.hpp"
 #include "toolkit/buttons/Button.hpp"
 #include "toolkit/touch/SwipeGestureEventData.hpp"
 #include "toolkit/touch/TapGestureEventData.hpp"
@@ -132,16 +133,7 @@ void RageList::removeInfinityButton() {
     auto button = std::move(infinity_);
     infinity_.reset();
     button->removeAllListeners(this);
-    button->removeFromParent();
-    if (platform::Runtime* runtime = platform::Runtime::current()) {
-        runtime->disposeLater(button, [button] {
-            button->destroy();
-            button->dispose();
-        });
-    } else {
-        button->destroy();
-        button->dispose();
-    }
+    retireButtonLater(std::move(button));
 }
 
 void RageList::onInfinityPress() {

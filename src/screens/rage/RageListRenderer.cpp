@@ -14,6 +14,7 @@
 #include "screens/rage/RageBuyButton.hpp"
 #include "screens/rage/RageListDispatcher.hpp"
 #include "screens/rage/RageListEvent.hpp"
+#include "screens/rage/Retire.hpp"
 #include "toolkit/buttons/Button.hpp"
 #include "toolkit/flump/Movie.hpp"
 
@@ -179,17 +180,7 @@ void RageListRenderer::removeButton() {
     auto button = std::move(button_);
     button_.reset();
     button->removeAllListeners(this);
-    button->removeFromParent();
-    // The button may be the one whose "triggered" is being delivered: it goes at the end of the turn.
-    if (platform::Runtime* runtime = platform::Runtime::current()) {
-        runtime->disposeLater(button, [button] {
-            button->destroy();
-            button->dispose();
-        });
-    } else {
-        button->destroy();
-        button->dispose();
-    }
+    retireButtonLater(std::move(button));
 }
 
 void RageListRenderer::placePointer(bool atTop) {
@@ -335,10 +326,7 @@ void RageListRenderer::removeEffect() {
     if (!effect_) return;
     auto movie = std::move(effect_);
     effect_.reset();
-    movie->removeEventListener(flump::Movie::COMPLETE, this);
-    if (platform::Runtime* runtime = platform::Runtime::current()) runtime->juggler().remove(movie.get());
-    movie->removeFromParent();
-    movie->dispose();
+    retireMovie(movie, this);
 }
 
 void RageListRenderer::onAllAnimationsComplete() {

@@ -38,6 +38,7 @@
 #include "screens/rage/RageRow.hpp"
 #include "screens/rage/RageRules.hpp"
 #include "screens/rage/RageTransition.hpp"
+#include "screens/rage/Retire.hpp"
 #include "screens/rage/VevadAnimations.hpp"
 #include "toolkit/buttons/Button.hpp"
 #include "toolkit/panels/KivPanelEvent.hpp"
@@ -418,12 +419,7 @@ void RagePanel::onPlay() {
         for (auto* part : {&self->play_, &self->menu_}) {
             if (!*part) continue;
             platform::Runtime::get().juggler().removeTweens(targetOf(*part));
-            (*part)->removeFromParent();
-            auto button = *part;
-            platform::Runtime::get().disposeLater(button, [button] {
-                button->destroy();
-                button->dispose();
-            });
+            retireButtonLater(std::move(*part));
             part->reset();
         }
         if (self->badge_) {

@@ -4,6 +4,7 @@
 #include "app/api/ISoundManager.hpp"
 #include "app/core/CommonManager.hpp"
 #include "platform/Runtime.hpp"
+#include "screens/rage/Retire.hpp"
 #include "toolkit/flump/Movie.hpp"
 
 namespace quorvale {
@@ -150,10 +151,7 @@ void VevadAnimations::removeMovie() {
     if (!movie_) return;
     auto movie = std::move(movie_);
     movie_.reset();
-    movie->removeEventListener(flump::Movie::COMPLETE, this);
-    if (platform::Runtime* runtime = platform::Runtime::current()) runtime->juggler().remove(movie.get());
-    movie->removeFromParent();
-    movie->dispose();
+    retireMovie(movie, this);
 }
 
 void VevadAnimations::withdraw() {
