@@ -9,6 +9,10 @@
 #include "screens/rage/RageListDispatcher.hpp"
 #include "screens/rage/RageListEvent.hpp"
 #include "screens/rage/RageListRenderer.hpp"
+#include "platform/display/TouchPhase.hpp"
+#include "toolkit/touch/GestureController.hpp"
+#include "toolkit/touch/GestureControllerEvent.hpp"
+#include "toolkit/touch/SwipeGestureEventData.hpp"
 
 namespace quorvale {
 namespace {
@@ -194,6 +198,41 @@ TEST_F(RageListTest, ATapOnAChargedOwnedRowAsksToShowItsPower) {
     EXPECT_EQ(reviews, std::vector<std::string>{"rage-increase-time-10"});
     tapOn(*tileOf(2));  // locked
     EXPECT_EQ(reviews.size(), 1u);
+}
+
+
+TEST_F(RageListTest, TheMeterFollowsTheFingerStopsAtItsEndsAndANewTouchCutsAGlide) {
+    makeList(2);  // five rows, two in view
+    list->initialize();
+    ASSERT_NE(list->gesture(), nullptr);
+    auto swipe = [&](double velocityY, const std::string& phase) {
+        SwipeGestureEventData data;
+        data.velocity.y = velocityY;
+        data.touchPhase = phase;
+        list->gesture()->dispatchEventWith(GestureControllerEvent::SWIPE, false, data);
+    };
+    const double lowest = list->minPos();
+    EXPECT_NEAR(lowest, -3 * 55 - 0.3 * 40, 1e-9) << "three rows below the view and a little of the cap";
+    swipe(10, platform::TouchPhase::MOVED);
+    EXPECT_DOUBLE_EQ(list->position(), -15) << "1.5 times the finger's move, upward scrolls down";
+    swipe(1000, platform::TouchPhase::MOVED);
+    EXPECT_DOUBLE_EQ(list->position(), lowest);
+    swipe(-1000, platform::TouchPhase::MOVED);
+    EXPECT_DOUBLE_EQ(list->position(), 0);
+    // A release glides ten times the last move over 0.6 s; a new touch stops the glide where it is.
+    swipe(6, platform::TouchPhase::ENDED);
+    runtime.advance(100);
+    const double midway = list->position();
+    EXPECT_LT(midway, 0);
+    EXPECT_GT(midway, -60);
+    swipe(0, platform::TouchPhase::BEGAN);
+    runtime.advance(1000);
+    EXPECT_DOUBLE_EQ(list->position(), midway);
+    // While rows fill, the meter does not scroll.
+    list->showIncreseRageLevel({"rage-backpack"});
+    swipe(10, platform::TouchPhase::MOVED);
+    EXPECT_TRUE(list->gesturesLocked());
+    EXPECT_DOUBLE_EQ(list->position(), midway);
 }
 
 }  // namespace

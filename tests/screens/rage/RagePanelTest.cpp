@@ -242,6 +242,55 @@ TEST_F(RagePanelTest, TheRatingPromptIsOfferedOnceBeforeTheThirteenthLevelAndWri
     settle();
 }
 
+TEST_F(RagePanelTest, AnAdvertAfterPlayCoversTheGameAndPlayBeginsOnceWhenItEnds) {
+    // One floor of ten open levels.
+    std::string floor = "<floor>";
+    for (int i = 1; i <= 10; ++i) {
+        const std::string id = (i < 10 ? "00" : "0") + std::to_string(i);
+        floor += "<level id='" + id + "' url='assets/levels/t/" + id + ".xml' title='" + std::to_string(i) +
+                 "'><settings time='60'/></level>";
+    }
+    floorFiles.add("tenLevels", (floor + "</floor>").c_str());
+    floorFiles.add("oneFloor", "<floors><Floor id='f1' xml='tenLevels'/></floors>");
+    floors.deserialize(*floorFiles.getConfigXML("oneFloor"));
+    floors.checkRequirements();
+    ASSERT_GT(floors.numOpenedLevels(), 8);
+    int suspends = 0;
+    runtime.addEventListener(platform::Runtime::DEACTIVATE, this, [&](platform::Event&) { ++suspends; });
+
+    depot.setData(DepotKey::NUM_PLAYS, 3);
+    adverts.interstitialSupported = true;
+    adverts.interstitialCached = true;
+    auto rage = opening(0, true, 2);
+    settle();
+    tapOn(*rage->playButton());
+    EXPECT_EQ(suspends, 1) << "the interstitial covers the game";
+    EXPECT_EQ(rage->beginsRecorded(), 0);
+    runtime.advance(250);
+    EXPECT_EQ(sent, std::vector<std::string>{KivPanelEvent::PLAY_GAME}) << "the advert does not hold the level up";
+    runtime.advance(RageAdvertsStandIn::DEFAULT_SHOW_MS);
+    EXPECT_TRUE(runtime.isActive());
+    EXPECT_EQ(rage->beginsRecorded(), 1) << "dismissed and closed: one begin";
+    EXPECT_EQ(analytics.count("BeginGamePlay"), 1);
+    rage->hidePanel();
+    settle();
+
+    // Six plays: the video when one is loaded; its start does not end the wait, its stop does.
+    depot.setData(DepotKey::NUM_PLAYS, 6);
+    adverts.videoLoaded = true;
+    sent.clear();
+    auto next = opening(0, true, 2);
+    settle();
+    tapOn(*next->playButton());
+    EXPECT_EQ(suspends, 2);
+    EXPECT_EQ(next->beginsRecorded(), 0);
+    runtime.advance(RageAdvertsStandIn::DEFAULT_SHOW_MS + 300);
+    EXPECT_EQ(next->beginsRecorded(), 1);
+    next->hidePanel();
+    settle();
+    runtime.removeAllListeners(this);
+}
+
 TEST_F(RagePanelTest, AShownAdvertSuspendsTheApplicationUntilItEnds) {
     int suspends = 0, resumes = 0;
     runtime.addEventListener(platform::Runtime::DEACTIVATE, this, [&](platform::Event&) { ++suspends; });
