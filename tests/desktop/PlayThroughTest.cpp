@@ -122,7 +122,8 @@ protected:
     }
     // The rage screen's Play, clicked once the opening has brought it in.
     void pressPlay() {
-        auto* rage = dynamic_cast<RagePanel*>(topPanel());
+        // Held: the level may be ready, and the screen closed, before the click's frames are over.
+        auto rage = std::dynamic_pointer_cast<RagePanel>(CommonManager::instance().panelManager()->getTopPanel());
         ASSERT_NE(rage, nullptr) << topName();
         for (int i = 0; i < 600 && !rage->openingDone(); ++i) frames(1);
         ASSERT_TRUE(rage->openingDone());

@@ -33,10 +33,6 @@ GREY_LIGHT = "#a9a4bd"
 GREEN = "#3fbf5a"
 
 ROW_W, ROW_H = 112, 55
-POWERS = ["rage-increase-time-10", "rage-increase-time-20", "rage-increase-time-30", "rage-survive-hit-1",
-          "rage-magnet-ability-42", "rage-magnet-ability-84", "rage-specific-weapon-1", "rage-specific-weapon-2",
-          "rage-specific-weapon-3", "rage-move-faster", "rage-monk-discount-10", "rage-monk-discount-20",
-          "rage-backpack"]
 
 
 # ---- meter ---------------------------------------------------------------------------------------
