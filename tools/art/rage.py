@@ -108,10 +108,9 @@ def add_rage_icon():
 
 
 def lock_icon():
+    """The level select's padlock at half size."""
     s = Svg(12, 13)
-    s.path("M3.5,6 V4 C3.5,0.8 8.5,0.8 8.5,4 V6", "none", stroke=OUTLINE, sw=2.6)
-    s.path("M3.5,6 V4 C3.5,0.8 8.5,0.8 8.5,4 V6", "none", stroke="#c9c3d8", sw=1.2)
-    s.rect(1.5, 5.5, 9, 7, "#e0a83a", sw=1, rx=1.5)
+    s.group(level_select.padlock(), "scale(0.5)")
     return s
 
 
