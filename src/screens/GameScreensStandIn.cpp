@@ -7,7 +7,7 @@
 #include "screens/pause/AreYouSureQuitStandInPanel.hpp"
 #include "screens/pause/HelpStandInPanel.hpp"
 #include "screens/pause/OptionsStandInPanel.hpp"
-#include "screens/rage/RageStandInPanel.hpp"
+#include "screens/rage/RagePanel.hpp"
 #include "screens/results/LevelCompleteStandInPanel.hpp"
 #include "screens/results/LevelFailStandInPanel.hpp"
 #include "screens/store/InGameStoreStandInPanel.hpp"
@@ -38,7 +38,7 @@ std::shared_ptr<KivPanel> GameScreensStandIn::makeLevelSelectPanel(IFloorsManage
 }
 
 std::shared_ptr<KivPanel> GameScreensStandIn::makeRagePanel(const RagePanelData& data) {
-    return std::make_shared<RageStandInPanel>(data);
+    return std::make_shared<RagePanel>(data);
 }
 
 std::shared_ptr<KivPanel> GameScreensStandIn::makeLevelCompletePanel(const LevelCompletePanelData& data) {

@@ -21,6 +21,7 @@
 #include "platform/display/Window.hpp"
 #include "play/MainClip.hpp"
 #include "app/storage/TEAEncryption.hpp"
+#include "screens/rage/RagePanel.hpp"
 #include "engine/engine/PlatformerEngine.hpp"
 #include "engine/headless/Simulation.hpp"
 #include "engine/vevad/Vevad.hpp"
@@ -131,8 +132,18 @@ protected:
         auto* select = dynamic_cast<LevelSelectStandInPanel*>(topPanel());
         return select != nullptr && !select->refusal().empty();
     }
-    // The rage screen's Play.
-    void pressPlay() { clickLabel("Play"); }
+    // The rage screen's Play, clicked once the opening has brought it in.
+    void pressPlay() {
+        // Held: the level may be ready, and the screen closed, before the click's frames are over.
+        auto rage = std::dynamic_pointer_cast<RagePanel>(CommonManager::instance().panelManager()->getTopPanel());
+        ASSERT_NE(rage, nullptr) << topName();
+        for (int i = 0; i < 600 && !rage->openingDone(); ++i) frames(1);
+        ASSERT_TRUE(rage->openingDone());
+        frames(30);  // the button's rise
+        ASSERT_NE(rage->playButton(), nullptr);
+        click(*rage->playButton());
+        EXPECT_TRUE(rage->playPressed());
+    }
     // The level-complete screen's Next.
     void pressNext() { clickLabel("Next"); }
     // Saves the frame for people to look at, and hands it to the test to check.

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/EventDispatcher.hpp"
+#include "platform/Runtime.hpp"
+
+namespace quorvale {
+
+// The two advert services as the rage screen uses them after Play: the interstitial network and the
+// rewarded video. The events are the services' own types.
+class IRageAdverts : public platform::EventDispatcher {
+public:
+    static inline const std::string INTERSTITIAL_NETWORK = "ChartBoost";
+    // Interstitial events; each ends the screen's wait.
+    static inline const std::string LOADING_FAIL = "AdsEvent.loadingFail";
+    static inline const std::string DISMISS_AD = "AdsEvent.dismissAd";
+    static inline const std::string CLOSE_AD = "AdsEvent.closeAd";
+    static inline const std::string CLICK_AD = "AdsEvent.clickAd";
+    // Video events; all but STARTED end the screen's wait.
+    static inline const std::string AD_CLICKED = "event.ad.clicked";
+    static inline const std::string AD_FAILED = "event.ad.failed";
+    static inline const std::string AD_ERROR = "event.error";
+    static inline const std::string AD_STARTED = "event.ad.started";
+    static inline const std::string AD_STOPPED = "event.ad.stopped";
+
+    ~IRageAdverts() override = default;
+    virtual bool isSupported(const std::string& network) const = 0;
+    // Shows a cached interstitial and answers true, or answers false when none is cached.
+    virtual bool preloadInterstitialAd(const std::string& network, bool show) = 0;
+    virtual bool isFlexAdLoaded() const = 0;
+    virtual void showFlexAd() = 0;
+};
+
+// Adverts for machines without an advert network, with scripted availability for tests and
+// development. A shown advert covers the game as a real one does: the application is suspended
+// (the runtime's "deactivate") while it shows and resumed when it ends, so a level under it is
+// paused. An interstitial ends with "AdsEvent.dismissAd" then "AdsEvent.closeAd", a video with
+// "event.ad.started" at once and "event.ad.stopped" at its end.
+class RageAdvertsStandIn : public IRageAdverts {
+public:
+    static constexpr std::uint64_t DEFAULT_SHOW_MS = 3000;
+
+    bool interstitialSupported = false;
+    bool interstitialCached = false;
+    bool videoLoaded = false;
+    std::uint64_t showMs = DEFAULT_SHOW_MS;
+
+    ~RageAdvertsStandIn() override;
+
+    bool isSupported(const std::string& network) const override;
+    bool preloadInterstitialAd(const std::string& network, bool show) override;
+    bool isFlexAdLoaded() const override { return videoLoaded; }
+    void showFlexAd() override;
+
+    bool showing() const { return timer_ != 0; }
+    int shown() const { return shown_; }
+
+private:
+    void cover(bool video);
+    void uncover(bool video);
+
+    platform::Runtime::TimerId timer_ = 0;
+    int shown_ = 0;
+};
+
+}  // namespace quorvale
