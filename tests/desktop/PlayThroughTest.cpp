@@ -126,6 +126,19 @@ protected:
         auto* node = levelNode(levelId);
         ASSERT_NE(node, nullptr) << levelId << " on " << topName();
         click(*node);
+        closeDailyReward();
+    }
+    // The daily reward shows over the screen it was due on when a reward was granted: its close button.
+    void closeDailyReward() {
+        for (int i = 0; i < 120 && topName() != "PanelNames.dailyRewards"; ++i) frames(1);
+        if (topName() != "PanelNames.dailyRewards") return;
+        for (int i = 0; i < 300 && !(topPanel()->closeButton() && topPanel()->closeButton()->visible()); ++i) frames(1);
+        ASSERT_NE(topPanel()->closeButton(), nullptr);
+        auto reward = CommonManager::instance().panelManager()->getTopPanel();  // held through the click
+        frames(30);
+        click(*topPanel()->closeButton());
+        frames(60);
+        EXPECT_NE(topName(), "PanelNames.dailyRewards");
     }
     // Whether the level select told the player why a level did not open.
     bool levelSelectRefused() {
