@@ -161,7 +161,7 @@ def rage_fire(frame, frames=6):
 # ---- level failed ----
 
 def picture_frame():
-    """The paper card every failure picture is drawn on, 220 x 140."""
+    """The paper card every failure picture is drawn on, 220 x 140 (shown at 0.6 of that)."""
     s = Svg(220, 140)
     s.rect(3, 5, 214, 132, "#000000", stroke=None, rx=14, extra=' opacity="0.3"')
     s.rect(2, 2, 216, 132, PAPER, sw=2, rx=14)
@@ -259,6 +259,14 @@ def fail_any():
     s.line([(120, 112), (170, 60)], OUTLINE, 10)
     s.line([(120, 112), (170, 60)], "#c9c3d8", 6)
     ninja(s, 110, 90, angle=90, scale=0.9)
+    return s
+
+
+def card(picture):
+    """The picture at the size the screen shows it, 132 x 84: small enough that the revive button, just
+    below the stage's middle, leaves the centred picture whole."""
+    s = Svg(132, 84)
+    s.group(picture, "scale(0.6)")
     return s
 
 
@@ -421,11 +429,11 @@ def main():
         rage_fire(frame).save(os.path.join(COMPLETE, f"ragefire{frame:04d}.svg"))
 
     reset(FAIL, "levelFail")
-    fail_by_time().save(os.path.join(FAIL, "fail_by_time.svg"))
-    fail_fall().save(os.path.join(FAIL, "fail_fall.svg"))
+    card(fail_by_time()).save(os.path.join(FAIL, "fail_by_time.svg"))
+    card(fail_fall()).save(os.path.join(FAIL, "fail_fall.svg"))
     for kind in MONSTERS:
-        fail_monster(kind).save(os.path.join(FAIL, f"fail_monster_{kind}.svg"))
-    fail_any().save(os.path.join(FAIL, "fail.svg"))
+        card(fail_monster(kind)).save(os.path.join(FAIL, f"fail_monster_{kind}.svg"))
+    card(fail_any()).save(os.path.join(FAIL, "fail.svg"))
     revive_icon().save(os.path.join(FAIL, "revive_icon.svg"))
     revive_button(False).save(os.path.join(FAIL, "btn_revive_normal.svg"))
     revive_button(True).save(os.path.join(FAIL, "btn_revive_press.svg"))
