@@ -269,14 +269,11 @@ void LevelCompletePanel::onCloseScreen(platform::Event* event) {
 }
 
 void LevelCompletePanel::onFinishClosed() {
-    auto keep = weak_from_this().lock();
     ResultPanelCloseData data;
     data.panelFrom = PanelNames::LEVEL_COMPLETE;
     data.isReplayLevel = _isReplay;
     data.levelId = levelId_;
-    KivPanelEvent closed(KivPanelEvent::CLOSED, false, data);
-    dispatchEvent(closed);
-    removeFromStack();
+    finishWith(std::move(data));
 }
 
 void LevelCompletePanel::dispose() {

@@ -6,7 +6,7 @@
 
 #include "play/records/LevelCompletePanelData.hpp"
 #include "screens/results/StatisticBar.hpp"
-#include "toolkit/panels/KivPanel.hpp"
+#include "screens/results/ResultPanel.hpp"
 
 namespace quorvale {
 
@@ -30,7 +30,7 @@ class StarsBar;
 // overlay with false. Once the close has begun nothing else counts (a replay after next stays a next).
 // The cup's animation library is loaded with the screen, only when the cup will be shown, and
 // released when the screen is disposed.
-class LevelCompletePanel : public KivPanel {
+class LevelCompletePanel : public ResultPanel {
 public:
     static inline const std::string BOTTOM_BACK = "level-complete-bottom-back";
     static inline const std::string REPLAY_TEXTURE = "btn_repeat_normal";

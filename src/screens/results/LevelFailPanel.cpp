@@ -188,14 +188,11 @@ void LevelFailPanel::onCloseScreen(platform::Event* event) {
 }
 
 void LevelFailPanel::onFinishClosed() {
-    auto keep = weak_from_this().lock();
     ResultPanelCloseData data;
     data.panelFrom = PanelNames::LEVEL_FAIL;
     data.saveMe = _saveMeThisTime;
     data.isReplayLevel = true;
-    KivPanelEvent closed(KivPanelEvent::CLOSED, false, data);
-    dispatchEvent(closed);
-    removeFromStack();
+    finishWith(std::move(data));
 }
 
 void LevelFailPanel::dispose() {

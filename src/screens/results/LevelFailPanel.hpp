@@ -4,7 +4,7 @@
 #include <string>
 
 #include "play/flow/ScreenInputData.hpp"
-#include "toolkit/panels/KivPanel.hpp"
+#include "screens/results/ResultPanel.hpp"
 
 namespace quorvale {
 
@@ -24,7 +24,7 @@ class SaveVevadBuyButton;
 // revive can be tapped again. When the store sells no revive the offer is not shown at all. Next, the
 // overlay and the back key give the attempt up. It closes once, with ResultPanelCloseData{panelFrom
 // "PanelNames.level_fail", saveMe, isReplayLevel true}.
-class LevelFailPanel : public KivPanel {
+class LevelFailPanel : public ResultPanel {
 public:
     static inline const std::string REVIVE_KEY = "save_vevad_pu";
     static inline const std::string COINS = "currency-soft";

@@ -12,12 +12,13 @@
 #include "play/records/LevelCompletePanelData.hpp"
 #include "app/api/ISocialManager.hpp"
 #include "play/hud/HudTestSupport.hpp"
+#include "progress/ProgressTestSupport.hpp"
 #include "platform/display/Texture.hpp"
 
 namespace quorvale::testing {
 
-// Every custom telemetry event, with its payload.
-class TelemetryRecorder : public IAnalyticsManager, public IPlatformAnalyticsManager {
+// Every custom telemetry event, with its payload, besides what the progress recorder keeps.
+class TelemetryRecorder : public ReportingAnalytics {
 public:
     struct Sent {
         std::string type;
@@ -25,16 +26,9 @@ public:
         bool withGamePlay;
     };
     std::vector<Sent> sent;
-    void initialize() override {}
-    void onTagEvent(const std::string&, nlohmann::json) override {}
-    void onActivate() override {}
-    void onDeactivate() override {}
-    void onExiting() override {}
-    IPlatformAnalyticsManager& platform() override { return *this; }
     void trackCustomEvent(const std::string& type, const nlohmann::json& payload, bool withGamePlay) override {
         sent.push_back({type, payload, withGamePlay});
     }
-    void trackFueEvent(const FUEAnalyticsData&, bool) override {}
 };
 
 // A games service that records what it is asked.
