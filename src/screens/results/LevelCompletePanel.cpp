@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/api/IConfigsManager.hpp"
 #include "app/api/IKivAssetManager.hpp"
 #include "app/api/IKivFlumpAnimationMaster.hpp"
 #include "app/api/ISocialManager.hpp"
@@ -18,7 +19,9 @@
 #include "platform/display/Image.hpp"
 #include "platform/display/TextField.hpp"
 #include "screens/common/NamedImage.hpp"
+#include "progress/config/FBConfig.hpp"
 #include "screens/results/CurrencyReward.hpp"
+#include "screens/results/FacebookLoginButton.hpp"
 #include "screens/results/LevelCompleteTransitionIn.hpp"
 #include "screens/results/LevelCompleteTransitionOut.hpp"
 #include "screens/results/StarsBar.hpp"
@@ -67,6 +70,30 @@ std::vector<StatisticBar::Item> LevelCompletePanel::statisticItems(const LevelCo
             {ICON_SCROLL, std::to_string(data.collectedScrolls()) + "/" + std::to_string(data.totalScrolls())});
     }
     return items;
+}
+
+LevelStory LevelCompletePanel::levelStory(const LevelCompletePanelData& data) {
+    LevelStory story;
+    IConfigsManager* configs = CommonManager::instance().configsManager();
+    const FBConfig* posts = configs != nullptr ? configs->facebookConfig() : nullptr;
+    if (posts != nullptr) {
+        const FBGraphMessageConfig* message =
+            posts->getGraphMessage("completeLevel", std::to_string(data.levelGlobalIndex() + 1));
+        if (message == nullptr) message = posts->getGraphMessage("completeLevel", "1");
+        if (message != nullptr) {
+            story.graphRequest = message->graphRequest;
+            story.graphObjectUrl = message->graphObjectUrl;
+        }
+    }
+    story.score = data.totalScore();
+    story.coins = data.softCurrencyRewards();
+    story.enemies_defeated = data.killedMonsters();
+    story.enemies_total = data.totalMonsters();
+    story.scrolls_collected = data.collectedScrolls();
+    story.scrolls_total = data.totalScrolls();
+    story.shurikens = data.numStars();
+    story.time_remaining = std::to_string(data.timeLeft());
+    return story;
 }
 
 void LevelCompletePanel::pushdAssetsToLoadQueue() {
@@ -122,6 +149,14 @@ void LevelCompletePanel::constructCommon() {
     content_->addChild(_score);
     content_->addChild(_stars);
 
+    _ogObject = levelStory(_data);
+    ISocialManager* social = CommonManager::instance().socialManager();
+    if (auto* sharing = dynamic_cast<IStorySharing*>(social)) {
+        _fbButton = std::make_shared<FacebookLoginButton>(*social, *sharing);
+        _fbButton->init();
+        addChild(_fbButton);
+    }
+
     _currencyReward = CurrencyReward::make(std::max(0, _data.softCurrencyRewards()));
     content_->addChild(_currencyReward);
 
@@ -153,6 +188,12 @@ void LevelCompletePanel::alignBeforeTransition() {
     _statistic->setPosition((bw - _statistic->width()) * 0.5, bh - BORDER * 2 - _statistic->height() * 0.5);
 
     const double H = CommonConstants::STAGE_HEIGHT;
+    if (_fbButton) {
+        _fbButton->setScale(s);
+        const double nextTop = _btClose ? _btClose->y() : H;
+        _fbButton->setPosition(CommonConstants::STAGE_WIDTH - _fbButton->width() - BORDER,
+                               nextTop - _fbButton->height() - BORDER);
+    }
     double x = BORDER;
     for (const auto& button : {_btAchievements, _btRePlay}) {
         if (!button) continue;
@@ -167,6 +208,7 @@ void LevelCompletePanel::initTransitions() {
     if (_btClose) objects[CLOSE_BUTTON] = _btClose;
     if (_btRePlay) objects[LevelCompleteTransitionIn::REPLAY_BUTTON] = _btRePlay;
     if (_btAchievements) objects[LevelCompleteTransitionIn::ACHIEVEMENTS_BUTTON] = _btAchievements;
+    if (_fbButton) objects[LevelCompleteTransitionIn::FB_BUTTON] = _fbButton;
     if (_backContainer) objects[BACKGROUND] = _backContainer;
     if (ISoundManager* sounds = CommonManager::instance().soundManager()) sounds->playSound(OPEN_SOUND);
     _openTransition = PanelTransition::create<LevelCompleteTransitionIn>(this, objects);
@@ -260,12 +302,27 @@ bool LevelCompletePanel::backButtonPressed() {
 }
 
 void LevelCompletePanel::onCloseScreen(platform::Event* event) {
+    // The first close posts the level's story when sharing is on (a replay too).
+    if (_fbButton) {
+        auto* sharing = dynamic_cast<IStorySharing*>(CommonManager::instance().socialManager());
+        if (sharing != nullptr && _fbButton->sendOG() && !sharing->facebookDisabled()) {
+            sharing->postGraghFacebook(_ogObject);
+        }
+        dropShareToggle();
+    }
     // A close before 2.2 s: the controls must not come in while (or after) the screen leaves.
     if (_openTransition) {
         _openTransition->destroy();
         _openTransition.reset();
     }
     KivPanel::onCloseScreen(event);
+}
+
+void LevelCompletePanel::dropShareToggle() {
+    if (!_fbButton) return;
+    _fbButton->destroy();
+    _fbButton->removeFromParent(true);
+    _fbButton.reset();
 }
 
 void LevelCompletePanel::onFinishClosed() {
@@ -296,6 +353,7 @@ void LevelCompletePanel::dispose() {
         _btAchievements->removeFromParent(true);
         _btAchievements.reset();
     }
+    dropShareToggle();
     if (_statistic) _statistic->destroy();
     if (_currencyReward) _currencyReward->destroy();
     if (_score) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "play/records/LevelCompletePanelData.hpp"
+#include "screens/results/IStorySharing.hpp"
 #include "screens/results/StatisticBar.hpp"
 #include "screens/results/ResultPanel.hpp"
 
@@ -17,6 +18,7 @@ namespace platform {
 class TextField;
 }
 class CurrencyReward;
+class FacebookLoginButton;
 class StarsBar;
 
 // The screen that closes every finished level, over the paused level. It rises in 0.4 s; then the
@@ -54,6 +56,9 @@ public:
     // The statistics shown for a finished level, in order: the time left always, the monsters and
     // the scrolls when the level has any.
     static std::vector<StatisticBar::Item> statisticItems(const LevelCompletePanelData& data);
+    // The story of the finished level, with the social-post configuration's message for its number
+    // (or its first message when it has none for that number).
+    static LevelStory levelStory(const LevelCompletePanelData& data);
     // The folder that holds the cup's library at the current asset scale.
     static std::string cupFolder();
 
@@ -64,6 +69,9 @@ public:
     const std::shared_ptr<Button>& replayButton() const { return _btRePlay; }
     const std::shared_ptr<Button>& achievementsButton() const { return _btAchievements; }
     const std::shared_ptr<flump::Movie>& cup() const { return _cup; }
+    // The share toggle, while the screen has one (only with a social manager that can post, and
+    // until the close begins).
+    const std::shared_ptr<FacebookLoginButton>& shareToggle() const { return _fbButton; }
 
 protected:
     void pushdAssetsToLoadQueue() override;
@@ -77,6 +85,7 @@ protected:
 private:
     void onReplay();
     void onAchievements();
+    void dropShareToggle();
     void requestCup();
     void onCup(std::shared_ptr<flump::Movie> movie);
     void withdrawCup();
@@ -95,6 +104,8 @@ private:
     std::shared_ptr<flump::Movie> _cup;
     std::shared_ptr<Button> _btRePlay;
     std::shared_ptr<Button> _btAchievements;
+    std::shared_ptr<FacebookLoginButton> _fbButton;
+    LevelStory _ogObject;
     bool _isReplay = false;
     bool cupWaiting_ = false;
     bool cupLoaded_ = false;

@@ -10,6 +10,7 @@
 #include "app/api/IAnalyticsManager.hpp"
 #include "app/api/IRageManager.hpp"
 #include "play/records/LevelCompletePanelData.hpp"
+#include "screens/results/IStorySharing.hpp"
 #include "app/api/ISocialManager.hpp"
 #include "play/hud/HudTestSupport.hpp"
 #include "progress/ProgressTestSupport.hpp"
@@ -48,6 +49,27 @@ public:
     void submitAchievementByNum(int) override {}
 };
 
+// A social manager with the games service and, when `canShare`, story sharing whose login the test
+// answers.
+class SharingSocial : public ISocialManager, public IStorySharing {
+public:
+    RecordingBoard board;
+    bool logged = false;
+    bool disabled = false;
+    int logins = 0;
+    std::vector<LevelStory> posts;
+    ILeaderBoard* leaderBoard() override { return &board; }
+    bool loggedIn() const override { return logged; }
+    void logIn() override { ++logins; }
+    bool facebookDisabled() const override { return disabled; }
+    void postGraghFacebook(const LevelStory& story) override { posts.push_back(story); }
+    void answerLogin(bool status) {
+        logged = status;
+        dispatchEventWith(SocialEvents::LOGGED_IN, false, SocialLoginData{status});
+    }
+};
+
+// The games service alone: no sharing.
 class BoardSocial : public ISocialManager {
 public:
     RecordingBoard board;
