@@ -5,6 +5,8 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "../ScreenshotSupport.hpp"
 #include "ResultsTestSupport.hpp"
@@ -14,6 +16,8 @@
 #include "platform/display/TextField.hpp"
 #include "screens/common/CurrencyBalance.hpp"
 #include "screens/results/CurrencyReward.hpp"
+#include "screens/results/FacebookLoginButton.hpp"
+#include "screens/results/StatisticBar.hpp"
 #include "screens/results/LevelCompletePanel.hpp"
 #include "screens/results/LevelFailPanel.hpp"
 #include "screens/results/SaveVevadBuyButton.hpp"
@@ -135,6 +139,39 @@ TEST_F(ResultScreensShot, TheFailedScreenShowsHowTheCoinsAndTheRevivePrice) {
     EXPECT_LT(balance.y, boxOf(*panel->failImage()).y) << "above the picture";
     EXPECT_GT(share(shot, boxOf(*panel->currencyBalance()->caption()), 0xFFFFFFFF, 10), 0.03) << "1,234";
     SDL_FreeSurface(shot);
+}
+
+TEST_F(ResultScreensShot, EveryPictureFontLibraryAndSoundTheScreensAskForIsBaked) {
+    std::vector<std::string> pictures = {
+        LevelCompletePanel::BOTTOM_BACK,      LevelCompletePanel::REPLAY_TEXTURE, LevelCompletePanel::ACHIEVEMENTS_TEXTURE,
+        LevelCompletePanel::ICON_TIMER,       LevelCompletePanel::ICON_ENEMY,     LevelCompletePanel::ICON_SCROLL,
+        CurrencyReward::ICON,                 StarBarRenderer::DISABLED_STAR,     StarBarRenderer::METER,
+        StarBarRenderer::ENABLED_STAR,        FacebookLoginButton::ON_TEXTURE,    FacebookLoginButton::OFF_TEXTURE,
+        LevelFailPanel::REVIVE_ICON,          LevelFailPanel::REVIVE_UP,          LevelFailPanel::REVIVE_DOWN,
+        LevelFailPanel::PRICE_ICON,           CurrencyBalance::DEFAULT_BACK,      CurrencyBalance::DEFAULT_BUTTON};
+    for (const char* type : {"time_is_over", "killed_by_falling", "other"}) pictures.push_back(LevelFailPanel::failPicture(type, ""));
+    for (int monster = 0; monster <= 5; ++monster) {
+        pictures.push_back(LevelFailPanel::failPicture("killed_by_monster", std::to_string(monster)));
+    }
+    for (const auto& name : pictures) EXPECT_NE(baked.getTexture(name), nullptr) << name;
+    EXPECT_GE(baked.getTextures(StarBarRenderer::RAGE_FIRE_PREFIX).size(), 2u);
+    for (const auto& font : {LevelCompletePanel::SCORE_FONT, StatisticBarRenderer::FONT, CurrencyReward::FONT,
+                             LevelFailPanel::PRICE_FONT}) {
+        EXPECT_NE(platform::TextField::getBitmapFont(font), nullptr) << font;
+    }
+    const fs::path content = QUORVALE_BAKED_CONTENT;
+    for (const char* scale : {"1", "2"}) {
+        CommonConstants::ASSETS_SCALE_FACTOR = std::stoi(scale);
+        EXPECT_TRUE(fs::is_regular_file(content / LevelCompletePanel::cupFolder() /
+                                        (LevelCompletePanel::CUP_LIBRARY + ".zip")))
+            << scale;
+    }
+    std::ifstream list(content / "assets/config/sounds.xml");
+    std::string sounds((std::istreambuf_iterator<char>(list)), std::istreambuf_iterator<char>());
+    for (const std::string name : {"gainStar1", "gainStar2", "gainStar3", "starGainRage", "messageWindowOpen",
+                                   "btn_click"}) {
+        EXPECT_NE(sounds.find("assets/sounds/" + name + ".wav"), std::string::npos) << name;
+    }
 }
 
 }  // namespace
