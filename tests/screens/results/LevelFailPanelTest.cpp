@@ -114,7 +114,7 @@ TEST_F(LevelFail, WithoutEnoughCoinsTheStoreIsAskedForAndASecondTapRevivesOnceCo
     inventory.addQuantity(CatalogItemKey::CURRENCY_SOFT, 110);  // 40 + 110
     tapOn(*panel->reviveButton());
     EXPECT_EQ(revives(), 1);
-    EXPECT_EQ(failures.size(), 1u) << "each answer handled once";
+    EXPECT_EQ(failures.size(), 1u) << "the second tap was bought";
     play(800);
     EXPECT_TRUE(onlyClose<ResultPanelCloseData>().saveMe);
     EXPECT_EQ(coins(), 0);
