@@ -177,6 +177,8 @@ TEST_F(LevelComplete, TheCupComesWithItsLibraryOnlyForTheSecondRageLevel) {
     for (int rages : {1, 2, 3}) {
         flump.requests.clear();
         assets.queuedEver.clear();
+        // Room for all three again.
+        inventory.removeQuantity(CatalogItemKey::RAGE_LEVEL, inventory.getQuantity(CatalogItemKey::RAGE_LEVEL));
         testing::Finished f;
         f.score = 100 * rages;
         f.stars = "<star score='100'" + rage + "/><star score='200'" + rage + "/><star score='300'" + rage + "/>";

@@ -8,7 +8,6 @@
 
 #include "../ScreensTestSupport.hpp"
 #include "app/api/IAnalyticsManager.hpp"
-#include "app/api/IRageManager.hpp"
 #include "play/records/LevelCompletePanelData.hpp"
 #include "screens/results/IStorySharing.hpp"
 #include "app/api/ISocialManager.hpp"
@@ -76,25 +75,6 @@ public:
     ILeaderBoard* leaderBoard() override { return &board; }
 };
 
-// Room for ten rage levels, and nothing else.
-class RoomyRages final : public IRageManager {
-public:
-    void initialize() override {}
-    const std::vector<std::shared_ptr<RageItem>>& rages() const override { return none; }
-    void deserialize(const pugi::xml_node&, const void*) override {}
-    std::shared_ptr<RageItem> getRageByKey(const std::string&) const override { return nullptr; }
-    bool isRage(const std::string&) const override { return false; }
-    int rageLevelFor(const std::string&) const override { return -1; }
-    void reset() override {}
-    void unlockNewRagePower() override {}
-    std::optional<std::string> getRageKeyByRageLevel(int) const override { return std::nullopt; }
-    int unlockedRagePowers() const override { return 10; }
-    int maxNumRageMechanics() const override { return 10; }
-    int totalRagePowers() const override { return 10; }
-    std::vector<std::shared_ptr<RageItem>> activeRages() const override { return none; }
-    std::vector<std::shared_ptr<RageItem>> none;
-};
-
 // What a finished level left for the result screen.
 struct Finished {
     int score = 1234;
@@ -108,13 +88,18 @@ struct ResultsFixture : ScreensFixture {
     hud_test::FakeFlump flump;
     TelemetryRecorder telemetry;
     BoardSocial social;
-    RoomyRages rages;
+    RageManager rages;
 
     ResultsFixture() {
         auto& registry = CommonManager::instance();
         registry.setFlumpAnimation(&flump);
         registry.setAnalyticsManager(&telemetry);
         registry.setSocialManager(&social);
+        // Three owned powers: room for three rage levels.
+        pugi::xml_document powers;
+        powers.load_string("<ragemechanics><rage key='rage-a-1'/><rage key='rage-b-1'/><rage key='rage-c-1'/></ragemechanics>");
+        for (const char* key : {"rage-a-1", "rage-b-1", "rage-c-1"}) inventory.addQuantity(key, 1);
+        rages.deserialize(powers.document_element());
         registry.setRageManager(&rages);
         auto color = [&](const std::string& name, int w, int h, std::uint32_t argb) {
             assets.textures[name] = platform::Texture::fromColor(w, h, argb);
