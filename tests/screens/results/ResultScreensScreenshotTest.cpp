@@ -11,6 +11,8 @@
 #include "../ScreenshotSupport.hpp"
 #include "ResultsTestSupport.hpp"
 #include "app/assets/KivAssetManager.hpp"
+#include "toolkit/flump/KivFlumpAnimationMaster.hpp"
+#include "toolkit/flump/Movie.hpp"
 #include "platform/Files.hpp"
 #include "platform/display/DisplayTestSupport.hpp"
 #include "platform/display/TextField.hpp"
@@ -114,6 +116,27 @@ TEST_F(ResultScreensShot, TheCompleteScreenShowsEarnedStarsTheScoreTheCoinsAndIt
     EXPECT_GT(share(shot, boxOf(*panel->closeButton()), 0xFFE2631B, 16), 0.15);
     EXPECT_GT(boxOf(*panel->closeButton()).y, kHeight * 0.8);
     SDL_FreeSurface(shot);
+}
+
+TEST_F(ResultScreensShot, TheSecondRageLevelBringsTheCupFromItsOwnFolder) {
+    ASSERT_NE(window, nullptr);
+    KivFlumpAnimationMaster master(&baked);
+    CommonManager::instance().setFlumpAnimation(&master);
+    testing::Finished f;
+    const std::string rage = " originalRewards='rage-level,1'";
+    f.stars = "<star score='100'" + rage + "/><star score='1000'" + rage + "/><star score='5000'/>";
+    auto panel = push(std::make_shared<LevelCompletePanel>(finished(f)));
+    play(3000);
+    ASSERT_NE(panel->cup(), nullptr) << "the library was loaded with the screen and built";
+    SDL_Surface* shot = shoot("level-complete-cup");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_GT(share(shot, boxOf(*panel->cup()), 0xFFFFD23C, 16), 0.1) << "the gold cup";
+    EXPECT_GT(boxOf(*panel->cup()).x, kWidth * 0.7);
+    SDL_FreeSurface(shot);
+    tapOn(*panel->closeButton());
+    play(1000);
+    turn();
+    CommonManager::instance().setFlumpAnimation(&flump);
 }
 
 TEST_F(ResultScreensShot, TheFailedScreenShowsHowTheCoinsAndTheRevivePrice) {
