@@ -8,8 +8,8 @@
 #include "screens/pause/HelpStandInPanel.hpp"
 #include "screens/pause/OptionsStandInPanel.hpp"
 #include "screens/rage/RagePanel.hpp"
-#include "screens/results/LevelCompleteStandInPanel.hpp"
-#include "screens/results/LevelFailStandInPanel.hpp"
+#include "screens/results/LevelCompletePanel.hpp"
+#include "screens/results/LevelFailPanel.hpp"
 #include "screens/store/InGameStoreStandInPanel.hpp"
 
 namespace quorvale {
@@ -42,11 +42,11 @@ std::shared_ptr<KivPanel> GameScreensStandIn::makeRagePanel(const RagePanelData&
 }
 
 std::shared_ptr<KivPanel> GameScreensStandIn::makeLevelCompletePanel(const LevelCompletePanelData& data) {
-    return std::make_shared<LevelCompleteStandInPanel>(data);
+    return std::make_shared<LevelCompletePanel>(data);
 }
 
 std::shared_ptr<KivPanel> GameScreensStandIn::makeLevelFailPanel(const LevelFailPanelData& data) {
-    return std::make_shared<LevelFailStandInPanel>(data);
+    return std::make_shared<LevelFailPanel>(data);
 }
 
 std::shared_ptr<KivPanel> GameScreensStandIn::makeOptionsPanel() { return std::make_shared<OptionsStandInPanel>(); }

@@ -31,6 +31,7 @@
 #include "screens/common/StandInPanel.hpp"
 #include "screens/cutscenes/CutscenesPanel.hpp"
 #include "screens/levelselect/LevelSelectStandInPanel.hpp"
+#include "screens/results/LevelCompletePanel.hpp"
 #include "support/MouseEvents.hpp"
 #include "support/ShippedLevels.hpp"
 #include "toolkit/buttons/Button.hpp"
@@ -157,8 +158,17 @@ protected:
         click(*rage->playButton());
         EXPECT_TRUE(rage->playPressed());
     }
-    // The level-complete screen's Next.
-    void pressNext() { clickLabel("Next"); }
+    // The level-complete screen's next button, once it has come in.
+    void pressNext() {
+        auto* complete = dynamic_cast<LevelCompletePanel*>(topPanel());
+        ASSERT_NE(complete, nullptr) << topName();
+        auto next = complete->closeButton();
+        ASSERT_NE(next, nullptr);
+        for (int i = 0; i < 400 && !next->visible(); ++i) frames(1);
+        ASSERT_TRUE(next->visible()) << "the next button comes in";
+        frames(20);  // its rise
+        click(*next);
+    }
     // Saves the frame for people to look at, and hands it to the test to check.
     SDL_Surface* screenshot(const std::string& name) {
         window->renderFrame();

@@ -209,14 +209,11 @@ def round_button(w, h, face, inner):
     return s
 
 
-def play_button(replay):
+def play_button():
+    """The Play pill; after a failed level the screen wears the shared round replay button instead."""
     def inner(s):
-        if replay:
-            s.path("M48,19 A11,11 0 1 1 44,11", "none", stroke="#ffffff", sw=4)
-            s.poly([(41, 5), (49, 11), (40, 15)], "#ffffff", stroke=None)
-        else:
-            s.poly([(38, 8), (56, 19), (38, 30)], "#ffffff", sw=1.5)
-    return round_button(92, 38, GREEN if not replay else "#e0a83a", inner)
+        s.poly([(38, 8), (56, 19), (38, 30)], "#ffffff", sw=1.5)
+    return round_button(92, 38, GREEN, inner)
 
 
 def menu_button():
@@ -399,7 +396,7 @@ def main():
         "rageMeter_scroll_sides": scroll_sides(), "rage_addrage": add_rage_icon(), "rageMeter_lock": lock_icon(),
         "rage_InfiniteRage": infinite_icon(), "btn_buy_infinit_rage_normal": buy_skin(False, 60, 30, RED),
         "btn_buy_infinit_rage_press": buy_skin(True, 60, 30, RED), "rageMeter_background": background(),
-        "btn_play_normal": play_button(False), "btn_repeat_normal": play_button(True),
+        "btn_play_normal": play_button(),
         "rage_btn_levelSelect_normal": menu_button(), "rage_BackNode_base": badge_base(),
         "rage_NodeSwirl": badge_swirl(), "rage_currency_balane_back": balance_back(),
         "rage_currency_balane_btn_add_normal": balance_add(),

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+namespace quorvale {
+
+// A finished level as a social-network story.
+struct LevelStory {
+    std::string graphRequest;
+    std::string graphObjectUrl;
+    int score = 0;
+    int coins = 0;
+    int enemies_defeated = 0;
+    int enemies_total = 0;
+    int scrolls_collected = 0;
+    int scrolls_total = 0;
+    int gems_collected = 0;
+    int gems_total = 0;
+    int shurikens = 0;
+    std::string time_remaining;
+};
+
+// The social login's answer, sent by the social manager as "facebook_event_logged_in".
+struct SocialEvents {
+    static inline const std::string LOGGED_IN = "facebook_event_logged_in";
+};
+struct SocialLoginData {
+    bool status = false;
+};
+
+// What the level-complete screen needs of the social network to share a result. The registry's social
+// manager offers it when it can post; without it the screen shows no share toggle.
+class IStorySharing {
+public:
+    virtual ~IStorySharing() = default;
+    virtual bool loggedIn() const = 0;
+    // Starts a login; the answer comes later as SocialEvents::LOGGED_IN on the social manager.
+    virtual void logIn() = 0;
+    // True once posting has been switched off for the run (a lost connection).
+    virtual bool facebookDisabled() const = 0;
+    // Posts the story, logging in first when needed.
+    virtual void postGraghFacebook(const LevelStory& story) = 0;
+};
+
+}  // namespace quorvale

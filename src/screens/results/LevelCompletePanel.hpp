@@ -1,0 +1,118 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "play/records/LevelCompletePanelData.hpp"
+#include "screens/results/IStorySharing.hpp"
+#include "screens/results/StatisticBar.hpp"
+#include "screens/results/ResultPanel.hpp"
+
+namespace quorvale {
+
+namespace flump {
+class Movie;
+}
+namespace platform {
+class TextField;
+}
+class CurrencyReward;
+class FacebookLoginButton;
+class StarsBar;
+
+// The screen that closes every finished level, over the paused level. It rises in 0.4 s; then the
+// score counts up from 0 in 1 s, the star meters fill one after the other and the earned stars land,
+// and a run that won its second rage level shows the cup; at 2.2 s the next, replay and leaderboard
+// buttons come in. Below the score: the coins the run brought and the level's statistics (time left,
+// monsters killed, scrolls collected). Named "PanelNames.level_complete".
+//
+// It closes once, with ResultPanelCloseData{panelFrom "PanelNames.level_complete", isReplayLevel,
+// the level's id}: the replay button closes with isReplayLevel true; next, the back key and the
+// overlay with false. Once the close has begun nothing else counts (a replay after next stays a next).
+// The cup's animation library is loaded with the screen, only when the cup will be shown, and
+// released when the screen is disposed.
+class LevelCompletePanel : public ResultPanel {
+public:
+    static inline const std::string BOTTOM_BACK = "level-complete-bottom-back";
+    static inline const std::string REPLAY_TEXTURE = "btn_repeat_normal";
+    static inline const std::string ACHIEVEMENTS_TEXTURE = "btn_leaderboard_googlePlus";
+    static inline const std::string ICON_TIMER = "result_win_scroll_icon_timer";
+    static inline const std::string ICON_ENEMY = "result_win_scroll_icon_enemy";
+    static inline const std::string ICON_SCROLL = "result_win_scroll_icon_scroll";
+    static inline const std::string SCORE_FONT = "result_score";
+    static inline const std::string OPEN_SOUND = "messageWindowOpen";
+    static inline const std::string CUP_LIBRARY = "level_complete_animations";
+    static inline const std::string CUP_MOVIE = "Cup";
+    static constexpr int CUP_RAGES = 2;
+    static constexpr double SCORE_TIME = 1.0;
+
+    explicit LevelCompletePanel(LevelCompletePanelData data);
+    ~LevelCompletePanel() override;
+
+    bool backButtonPressed() override;
+    void dispose() override;
+
+    // The statistics shown for a finished level, in order: the time left always, the monsters and
+    // the scrolls when the level has any.
+    static std::vector<StatisticBar::Item> statisticItems(const LevelCompletePanelData& data);
+    // The story of the finished level, with the social-post configuration's message for its number
+    // (or its first message when it has none for that number).
+    static LevelStory levelStory(const LevelCompletePanelData& data);
+    // The folder that holds the cup's library at the current asset scale.
+    static std::string cupFolder();
+
+    const std::shared_ptr<StarsBar>& starsBar() const { return _stars; }
+    const std::shared_ptr<platform::TextField>& scoreText() const { return _score; }
+    const std::shared_ptr<StatisticBar>& statisticBar() const { return _statistic; }
+    const std::shared_ptr<CurrencyReward>& currencyReward() const { return _currencyReward; }
+    const std::shared_ptr<Button>& replayButton() const { return _btRePlay; }
+    const std::shared_ptr<Button>& achievementsButton() const { return _btAchievements; }
+    const std::shared_ptr<flump::Movie>& cup() const { return _cup; }
+    // The share toggle, while the screen has one (only with a social manager that can post, and
+    // until the close begins).
+    const std::shared_ptr<FacebookLoginButton>& shareToggle() const { return _fbButton; }
+
+protected:
+    void pushdAssetsToLoadQueue() override;
+    void constructCommon() override;
+    void alignBeforeTransition() override;
+    void initTransitions() override;
+    void initialized() override;
+    void onCloseScreen(platform::Event* event) override;
+    void onFinishClosed() override;
+
+private:
+    void onReplay();
+    void onAchievements();
+    void dropShareToggle();
+    void requestCup();
+    void onCup(std::shared_ptr<flump::Movie> movie);
+    void withdrawCup();
+    void showScore(double value);
+    std::shared_ptr<Button> makeButton(const std::string& texture);
+
+    LevelCompletePanelData _data;
+    // The level's facts, read once at creation (the data is dropped at disposal).
+    int numStars_, numRages_, totalScore_, levelNumber_;
+    std::string levelId_;
+    std::shared_ptr<platform::Sprite> content_;
+    std::shared_ptr<StarsBar> _stars;
+    std::shared_ptr<platform::TextField> _score;
+    std::shared_ptr<StatisticBar> _statistic;
+    std::shared_ptr<CurrencyReward> _currencyReward;
+    std::shared_ptr<flump::Movie> _cup;
+    std::shared_ptr<Button> _btRePlay;
+    std::shared_ptr<Button> _btAchievements;
+    std::shared_ptr<FacebookLoginButton> _fbButton;
+    LevelStory _ogObject;
+    bool _isReplay = false;
+    bool cupWaiting_ = false;
+    bool cupLoaded_ = false;
+    double scoreShown_ = 0.0;
+    // The panel picture's size before it is fitted to the stage: the content is laid out in it.
+    double backWidth_ = 0.0;
+    double backHeight_ = 0.0;
+};
+
+}  // namespace quorvale

@@ -1,0 +1,219 @@
+#include "screens/results/LevelFailPanel.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "app/api/IAnalyticsManager.hpp"
+#include "app/api/IAnalyticsObject.hpp"
+#include "app/api/IFloorsManager.hpp"
+#include "app/api/ISoundManager.hpp"
+#include "app/api/IStore.hpp"
+#include "app/core/CommonConstants.hpp"
+#include "app/core/CommonManager.hpp"
+#include "play/flow/ScreenCloseData.hpp"
+#include "platform/display/Image.hpp"
+#include "progress/billing/BasePurchaseAPI.hpp"
+#include "progress/store/StoreEvent.hpp"
+#include "screens/common/CurrencyBalance.hpp"
+#include "screens/common/NamedImage.hpp"
+#include "screens/results/LevelFailConstants.hpp"
+#include "screens/results/LevelFailTransitions.hpp"
+#include "screens/results/SaveVevadBuyButton.hpp"
+#include "toolkit/buttons/Button.hpp"
+#include "toolkit/panels/KivPanelEvent.hpp"
+#include "toolkit/panels/PanelNames.hpp"
+
+namespace quorvale {
+
+namespace {
+std::string levelInGame() {
+    IFloorsManager* floors = CommonManager::instance().floorsManager();
+    return "Level " + std::to_string((floors != nullptr ? floors->currentLevelPlay() : 0) + 1);
+}
+}  // namespace
+
+LevelFailPanel::LevelFailPanel(LevelFailPanelData data) : _data(std::move(data)) { _panelName = PanelNames::LEVEL_FAIL; }
+
+LevelFailPanel::~LevelFailPanel() { stopListeningToStore(); }
+
+std::string LevelFailPanel::failPicture(const std::string& failType, const std::string& monsterType) {
+    if (failType == "time_is_over") return "fail_by_time";
+    if (failType == "killed_by_falling") return "fail_fall";
+    if (failType == "killed_by_monster") return "fail_monster_" + monsterType;
+    return "fail";
+}
+
+void LevelFailPanel::constructCommon() {
+    KivPanel::constructCommon();
+    if (IStore* store = CommonManager::instance().store()) price_ = store->getCost(REVIVE_KEY, COINS);
+    // Without a price the store cannot sell the revive: no offer rather than a button that always fails.
+    if (price_ >= 0) {
+        _btSaveMe = DefaultBuyButton::create<SaveVevadBuyButton>(REVIVE_ICON, price_, PRICE_FONT, REVIVE_UP,
+                                                                 REVIVE_DOWN, PRICE_ICON);
+    }
+    failImageName_ = failPicture(_data.failType, _data.monsterType);
+    _failImage = namedImage(failImageName_);
+    if (!_failImage && failImageName_ != failPicture("", "")) {
+        // A monster without its own picture still gets the general one.
+        failImageName_ = failPicture("", "");
+        _failImage = namedImage(failImageName_);
+    }
+    if (_failImage) {
+        _failImage->setTouchable(false);
+        addChild(_failImage);
+    }
+    auto context = std::make_shared<IAnalyticsObject>();
+    context->transactionId = BasePurchaseAPI::freshTransactionId();
+    context->levelInGame = levelInGame();
+    context->location = "EndGame";
+    context->type = "Purchase";
+    context->itemType = "SoftCurrency";
+    context->addGamePlayId = true;
+    _currencyBalance = CurrencyBalance::make(true, true, CurrencyBalance::DEFAULT_BUTTON, std::string{},
+                                             CurrencyBalance::DEFAULT_BACK, context);
+    addChild(_currencyBalance);
+    if (_btClose) addChild(_btClose);  // above the picture and the balance
+    if (_btSaveMe) addChild(_btSaveMe);
+}
+
+void LevelFailPanel::alignBeforeTransition() {
+    KivPanel::alignBeforeTransition();
+    const double s = _back ? _back->scaleX() : 1.0;
+    for (platform::DisplayObject* part : {static_cast<platform::DisplayObject*>(_currencyBalance.get()),
+                                          static_cast<platform::DisplayObject*>(_failImage.get()),
+                                          static_cast<platform::DisplayObject*>(_btSaveMe.get())}) {
+        if (part != nullptr) part->setScale(s);
+    }
+}
+
+void LevelFailPanel::initTransitions() {
+    PanelObjects objects;
+    if (_btClose) objects[LevelFailConstants::CLOSE_BUTTON] = _btClose;
+    if (_btSaveMe) objects[LevelFailConstants::SAVE_ME_BUTTON] = _btSaveMe;
+    if (_failImage) objects[LevelFailConstants::FAIL_IMG] = _failImage;
+    if (_backContainer) objects[LevelFailConstants::BACKGROUND] = _backContainer;
+    if (_currencyBalance) objects[LevelFailConstants::CURRENCY_BALANCE] = _currencyBalance;
+    if (ISoundManager* sounds = CommonManager::instance().soundManager()) sounds->playSound(OPEN_SOUND);
+    _openTransition = PanelTransition::create<LevelFailTransitionIn>(this, objects);
+    _closeTransition = PanelTransition::create<LevelFailTransitionOut>(this, objects);
+}
+
+void LevelFailPanel::initialized() {
+    if (isDisposed()) return;
+    hookRevive(true);
+    KivPanel::initialized();
+}
+
+void LevelFailPanel::hookRevive(bool on) {
+    if (!_btSaveMe || on == reviveHooked_) return;
+    reviveHooked_ = on;
+    if (on) {
+        _btSaveMe->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onRevive(); });
+    } else {
+        _btSaveMe->removeEventListener(Button::TRIGGERED, this);
+    }
+}
+
+void LevelFailPanel::listenToStore() {
+    IStore* store = CommonManager::instance().store();
+    if (store == nullptr || store_ != nullptr) return;  // once for the screen's life
+    store_ = store;
+    store->addEventListener(StoreEvent::PURCHASE_COMPLETE, this, [this](platform::Event& event) {
+        const auto* done = event.dataAs<PurchaseCompleteData>();
+        if (done == nullptr || done->key != REVIVE_KEY || _saveMeThisTime) return;
+        _saveMeThisTime = true;
+        onCloseScreen(nullptr);
+    });
+    store->addEventListener(StoreEvent::PURCHASE_FAILED, this, [this](platform::Event&) {
+        if (state() == State::Open) hookRevive(true);
+    });
+}
+
+void LevelFailPanel::stopListeningToStore() {
+    if (store_ == nullptr) return;
+    store_->removeAllListeners(this);
+    store_ = nullptr;
+}
+
+void LevelFailPanel::onRevive() {
+    if (_lockedFromDestroy) return;
+    hookRevive(false);
+    listenToStore();
+    if (store_ == nullptr) {
+        hookRevive(true);
+        return;
+    }
+    auto keep = weak_from_this().lock();
+    IAnalyticsObject context;
+    context.transactionId = BasePurchaseAPI::freshTransactionId();
+    context.levelInGame = levelInGame();
+    context.location = "GameEnd";
+    context.type = "PurchaseVirtual";
+    context.itemType = "Consumable";
+    context.sku = REVIVE_KEY;
+    context.quantity = 1;
+    context.itemName = REVIVE_KEY;
+    context.addGamePlayId = true;
+    const bool before = _saveMeThisTime;
+    // The store answers inside the call.
+    store_->purchase(REVIVE_KEY, 1, COINS, 0, &context);
+    if (_saveMeThisTime && !before) reportRevive(context.transactionId);
+}
+
+void LevelFailPanel::reportRevive(const std::string& transactionId) {
+    IAnalyticsManager* analytics = CommonManager::instance().analyticsManager();
+    if (analytics == nullptr) return;
+    nlohmann::json record = {{"Action", "Success"},
+                             {"Location", "GameEnd"},
+                             {"ItemKey", REVIVE_KEY},
+                             {"ItemName", REVIVE_KEY},
+                             {"ItemType", "PlayContinue"},
+                             {"ItemQuantity", 1},
+                             {"TransactionId", transactionId},
+                             {"PaymentItemKey", COINS},
+                             {"PaymentItemName", COINS},
+                             {"PaymentItemType", "SoftCurrency"},
+                             {"PaymentItemQuantity", price_}};
+    analytics->platform().trackCustomEvent("PurchaseVirtual", record, true);
+}
+
+bool LevelFailPanel::backButtonPressed() {
+    // On the desktop the back key gives the attempt up, as next does, instead of leaving the game.
+    simulatePressClose();
+    return true;
+}
+
+void LevelFailPanel::onCloseScreen(platform::Event* event) {
+    hookRevive(false);
+    KivPanel::onCloseScreen(event);
+}
+
+void LevelFailPanel::onFinishClosed() {
+    ResultPanelCloseData data;
+    data.panelFrom = PanelNames::LEVEL_FAIL;
+    data.saveMe = _saveMeThisTime;
+    data.isReplayLevel = true;
+    finishWith(std::move(data));
+}
+
+void LevelFailPanel::dispose() {
+    if (isDisposed()) return;
+    hookRevive(false);
+    if (_btSaveMe) {
+        _btSaveMe->destroy();
+        _btSaveMe->removeFromParent(true);
+        _btSaveMe.reset();
+    }
+    if (_failImage) {
+        _failImage->removeFromParent(true);
+        _failImage.reset();
+    }
+    if (_currencyBalance) {
+        _currencyBalance->destroy();
+        _currencyBalance->removeFromParent(true);
+        _currencyBalance.reset();
+    }
+    stopListeningToStore();
+    KivPanel::dispose();
+}
+
+}  // namespace quorvale
