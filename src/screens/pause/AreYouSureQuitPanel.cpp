@@ -95,16 +95,9 @@ void AreYouSureQuitPanel::onFinishClosed() {
 
 void AreYouSureQuitPanel::dispose() {
     if (isDisposed()) return;
-    for (auto* button : {&_yes, &_no}) {
-        if (!*button) continue;
-        (*button)->removeAllListeners(this);
-        (*button)->removeFromParent(true);
-        button->reset();
-    }
-    if (_image) {
-        _image->removeFromParent(true);
-        _image.reset();
-    }
+    panel_parts::release(_yes, this);
+    panel_parts::release(_no, this);
+    panel_parts::release(_image);
     ModalPanel::dispose();
 }
 

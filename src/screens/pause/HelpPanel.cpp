@@ -158,10 +158,8 @@ void HelpPanel::onGetAnimation(const std::string& movieName, std::shared_ptr<flu
 }
 
 void HelpPanel::killScreen() {
-    if (!_screen) return;
     // The page left is gone for good: a page shown again is a fresh movie.
-    _screen->removeFromParent(true);
-    _screen.reset();
+    panel_parts::release(_screen);
 }
 
 void HelpPanel::turn(int by) {
@@ -193,16 +191,9 @@ void HelpPanel::dispose() {
         _firstPage->dispose();
         _firstPage.reset();
     }
-    for (auto* arrow : {&_buttonLeft, &_buttonRight}) {
-        if (!*arrow) continue;
-        (*arrow)->removeAllListeners(this);
-        (*arrow)->removeFromParent(true);
-        arrow->reset();
-    }
-    if (_titleBack) {
-        _titleBack->removeFromParent(true);
-        _titleBack.reset();
-    }
+    panel_parts::release(_buttonLeft, this);
+    panel_parts::release(_buttonRight, this);
+    panel_parts::release(_titleBack);
     ModalPanel::dispose();
 }
 

@@ -56,9 +56,7 @@ void OptionsPanel::drawSoundControlButton() {
     int at = -1;
     if (_btSoundControl) {
         at = _optionsContainer->getChildIndex(_btSoundControl.get());
-        _btSoundControl->removeAllListeners(this);
-        _btSoundControl->removeFromParent(true);
-        _btSoundControl.reset();
+        panel_parts::release(_btSoundControl, this);
     }
     _soundSkin = isSoundOn() ? SOUND_ON : SOUND_OFF;
     _btSoundControl = addToColumn(_soundSkin, &OptionsPanel::onPressSound);
@@ -131,16 +129,10 @@ void OptionsPanel::onCloseScreen(platform::Event* event) {
 
 void OptionsPanel::dispose() {
     if (isDisposed()) return;
-    for (auto* button : {&_btGoToLevelSelect, &_btSoundControl, &_btHelp}) {
-        if (!*button) continue;
-        (*button)->removeAllListeners(this);
-        (*button)->removeFromParent(true);
-        button->reset();
-    }
-    if (_optionsContainer) {
-        _optionsContainer->removeFromParent(true);
-        _optionsContainer.reset();
-    }
+    panel_parts::release(_btGoToLevelSelect, this);
+    panel_parts::release(_btSoundControl, this);
+    panel_parts::release(_btHelp, this);
+    panel_parts::release(_optionsContainer);
     ModalPanel::dispose();
 }
 

@@ -15,14 +15,6 @@
 
 namespace quorvale {
 
-namespace {
-
-void drop(std::shared_ptr<platform::DisplayObject> object) {
-    if (object) object->removeFromParent(true);
-}
-
-}  // namespace
-
 FacebookLoginPanel::FacebookLoginPanel(std::shared_ptr<ISocialLogin> social, std::function<bool()> isConnected)
     : _social(std::move(social)), _isConnected(std::move(isConnected)) {
     panel_parts::trackPageView(PAGE_VIEW);
@@ -119,10 +111,10 @@ void FacebookLoginPanel::onLoggedIn(bool status) {
     if (isClosing() || isDisposed() || _btNext) return;
     _loggedIn = status;
     if (_btClose) _btClose->setVisible(false);
-    drop(std::move(_loginBtn));
-    drop(std::move(_rewardBubble));
-    drop(std::move(_text));
-    drop(std::move(_splash));
+    panel_parts::release(_loginBtn, this);
+    panel_parts::release(_rewardBubble, this);
+    panel_parts::release(_text, this);
+    panel_parts::release(_splash, this);
     _back.reset();
     createBGAfterLogin(status);
 }
@@ -174,16 +166,14 @@ void FacebookLoginPanel::dispose() {
     if (isDisposed()) return;
     stopListening();
     if (_assets != nullptr) _assets->removeTextureAtlas(ATLAS, true);
-    if (_btNext) _btNext->removeAllListeners(this);
-    if (_loginBtn) _loginBtn->removeAllListeners(this);
-    drop(std::move(_loginBtn));
-    drop(std::move(_rewardBubble));
-    drop(std::move(_text));
-    drop(std::move(_btNext));
-    drop(std::move(_resultBack));
-    drop(std::move(_resultPicture));
+    panel_parts::release(_loginBtn, this);
+    panel_parts::release(_rewardBubble, this);
+    panel_parts::release(_text, this);
+    panel_parts::release(_btNext, this);
+    panel_parts::release(_resultBack, this);
+    panel_parts::release(_resultPicture, this);
     _back.reset();
-    drop(std::move(_splash));
+    panel_parts::release(_splash, this);
     ModalPanel::dispose();
 }
 

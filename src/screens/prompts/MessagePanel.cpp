@@ -42,11 +42,7 @@ void MessagePanel::onClickQuestions() {
 }
 
 void MessagePanel::dispose() {
-    if (_btnQuestion) {
-        _btnQuestion->removeAllListeners(this);
-        _btnQuestion->removeFromParent(true);
-        _btnQuestion.reset();
-    }
+    panel_parts::release(_btnQuestion, this);
     PicturePanel::dispose();
 }
 

@@ -43,6 +43,15 @@ inline void trackCustomEvent(const std::string& type, const nlohmann::json& payl
     }
 }
 
+// Takes the object off the screen and disposes it, with the owner's listeners on it; empties the holder.
+template <class T>
+void release(std::shared_ptr<T>& object, const void* owner = nullptr) {
+    if (!object) return;
+    if (owner != nullptr) object->removeAllListeners(owner);
+    object->removeFromParent(true);
+    object.reset();
+}
+
 inline void playSound(const std::string& name) {
     if (ISoundManager* sounds = CommonManager::instance().soundManager()) sounds->playSound(name);
 }

@@ -4,7 +4,7 @@
 
 #include "app/core/CommonConstants.hpp"
 #include "app/core/Trace.hpp"
-#include "screens/common/NamedImage.hpp"
+#include "screens/prompts/PanelParts.hpp"
 
 namespace quorvale {
 
@@ -41,10 +41,7 @@ void PicturePanel::alignBeforeTransition() {
 }
 
 void PicturePanel::dispose() {
-    if (_image) {
-        _image->removeFromParent(true);
-        _image.reset();
-    }
+    panel_parts::release(_image);
     ModalPanel::dispose();
 }
 

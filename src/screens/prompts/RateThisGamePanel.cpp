@@ -87,15 +87,8 @@ void RateThisGamePanel::onRateThisGame() {
 }
 
 void RateThisGamePanel::dispose() {
-    if (_checkBt) {
-        _checkBt->removeAllListeners(this);
-        _checkBt->removeFromParent(true);
-        _checkBt.reset();
-    }
-    if (_image) {
-        _image->removeFromParent(true);
-        _image.reset();
-    }
+    panel_parts::release(_checkBt, this);
+    panel_parts::release(_image);
     ModalPanel::dispose();
 }
 

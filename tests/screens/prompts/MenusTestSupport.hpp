@@ -103,14 +103,10 @@ public:
         return n;
     }
     void removeCallBackByName(const std::string&, const std::string& name, const void* owner) override {
-        for (auto& r : requests) {
-            if (r.owner == owner && r.movie == name) r.done = true;
-        }
+        for (auto& r : requests) r.done = r.done || (r.owner == owner && r.movie == name);
     }
     void removeCallBack(const std::string&, const void* owner) override {
-        for (auto& r : requests) {
-            if (r.owner == owner) r.done = true;
-        }
+        for (auto& r : requests) r.done = r.done || r.owner == owner;
     }
     void disposeAnimator(const std::string&) override { ++disposedLibraries; }
     void destroy() override {}
