@@ -255,6 +255,7 @@ TEST_F(PlayThrough, ThePauseMenuResumesShowsHelpAndLeavesTheLevelOnlyWhenConfirm
     EXPECT_GT(brightShare(int(help->backContainer()->x()) + 40, 200, 400, 300), 0.2) << "the paper panel";
     click(*help->rightArrow());
     EXPECT_EQ(help->index(), 1);
+    EXPECT_FALSE(help->isScrollLocked()) << "the second page came from the shipped library";
     click(*help->closeButton());
     ASSERT_EQ(topName(), "PanelNames.options") << "the menu again after help";
 
