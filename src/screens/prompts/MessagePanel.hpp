@@ -5,6 +5,7 @@
 
 #include "screens/prompts/MessageData.hpp"
 #include "screens/prompts/PicturePanel.hpp"
+#include "toolkit/text/IconWithTextSprite.hpp"
 
 namespace quorvale {
 
@@ -18,7 +19,7 @@ class MessagePanel : public PicturePanel {
 public:
     static inline const std::string STORE_DATA = "shop_error";
     static inline const std::string QUESTION_BUTTON = "btn_question_normal";
-    static inline const std::string TEXT_FONT = "dom-casual-std_0";
+    static inline const std::string TEXT_FONT = IconWithTextSprite::DEFAULT_FONT;
 
     explicit MessagePanel(MessagePanelData data);
 
