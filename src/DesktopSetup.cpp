@@ -20,6 +20,7 @@
 #include "progress/ProgressServices.hpp"
 #include "screens/GameScreensStandIn.hpp"
 #include "screens/diagnostics/DiagnosticOverlay.hpp"
+#include "screens/prompts/NetConnectionPanel.hpp"
 #include "engine/core/Random.hpp"
 #include "progress/billing/DesktopPurchaseAPI.hpp"
 #include "progress/config/ConfigsManager.hpp"
@@ -94,7 +95,9 @@ MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Sta
                                                       [] { return KivNetConnection::instance().isConnected(); });
     };
     setup.createPanelManager = [stage] {
-        auto panels = std::make_unique<KivPanelManager>(stage);
+        StorePanels storePanels;
+        storePanels.makeNetConnectionPanel = [] { return std::make_shared<NetConnectionPanel>(); };
+        auto panels = std::make_unique<KivPanelManager>(stage, std::move(storePanels));
         panels->setNetConnection(&KivNetConnection::instance(), [] { return KivNetConnection::instance().isConnected(); });
         return panels;
     };

@@ -1,12 +1,12 @@
 #include "screens/GameScreensStandIn.hpp"
 
 #include "screens/cutscenes/CreditsPanel.hpp"
-#include "screens/cutscenes/TapToCloseStandInPanel.hpp"
 #include "screens/cutscenes/CutscenesPanel.hpp"
 #include "screens/levelselect/LevelSelectStandInPanel.hpp"
-#include "screens/pause/AreYouSureQuitStandInPanel.hpp"
-#include "screens/pause/HelpStandInPanel.hpp"
-#include "screens/pause/OptionsStandInPanel.hpp"
+#include "screens/pause/AreYouSureQuitPanel.hpp"
+#include "screens/pause/HelpPanel.hpp"
+#include "screens/pause/OptionsPanel.hpp"
+#include "screens/prompts/MessagePanel.hpp"
 #include "screens/rage/RagePanel.hpp"
 #include "screens/results/LevelCompletePanel.hpp"
 #include "screens/results/LevelFailPanel.hpp"
@@ -21,15 +21,9 @@ std::shared_ptr<KivPanel> GameScreensStandIn::makeCutscenesPanel(bool playFromBu
 std::shared_ptr<KivPanel> GameScreensStandIn::makeCreditsPanel() { return std::make_shared<CreditsPanel>(); }
 
 std::shared_ptr<KivPanel> GameScreensStandIn::makeMessagePanel(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    while (from <= text.size()) {
-        std::size_t end = text.find('\n', from);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(from, end - from));
-        from = end + 1;
-    }
-    return std::make_shared<TapToCloseStandInPanel>(MESSAGE_PANEL_NAME, "Sorry", lines, MESSAGE_COLOR, std::any{});
+    MessagePanelData data;
+    data.text = text;
+    return std::make_shared<MessagePanel>(std::move(data));
 }
 
 std::shared_ptr<KivPanel> GameScreensStandIn::makeLevelSelectPanel(IFloorsManager& floors,
@@ -49,12 +43,12 @@ std::shared_ptr<KivPanel> GameScreensStandIn::makeLevelFailPanel(const LevelFail
     return std::make_shared<LevelFailPanel>(data);
 }
 
-std::shared_ptr<KivPanel> GameScreensStandIn::makeOptionsPanel() { return std::make_shared<OptionsStandInPanel>(); }
+std::shared_ptr<KivPanel> GameScreensStandIn::makeOptionsPanel() { return std::make_shared<OptionsPanel>(); }
 
-std::shared_ptr<KivPanel> GameScreensStandIn::makeHelpPanel() { return std::make_shared<HelpStandInPanel>(); }
+std::shared_ptr<KivPanel> GameScreensStandIn::makeHelpPanel() { return std::make_shared<HelpPanel>(); }
 
 std::shared_ptr<KivPanel> GameScreensStandIn::makeAreYouSureQuitPanel() {
-    return std::make_shared<AreYouSureQuitStandInPanel>();
+    return std::make_shared<AreYouSureQuitPanel>();
 }
 
 std::shared_ptr<KivPanel> GameScreensStandIn::makeInGameStorePanel(const InGameStorePanelData& data) {

@@ -11,9 +11,6 @@ namespace quorvale {
 // real one will take). Every answer is a new screen.
 class GameScreensStandIn : public IGameScreens {
 public:
-    static inline const std::string MESSAGE_PANEL_NAME = "PanelNames.message";
-    static constexpr std::uint32_t MESSAGE_COLOR = 0x3A1E2A;
-
     std::shared_ptr<KivPanel> makeCutscenesPanel(bool playFromButton, bool startCutscenes) override;
     std::shared_ptr<KivPanel> makeCreditsPanel() override;
     std::shared_ptr<KivPanel> makeLevelSelectPanel(IFloorsManager& floors, bool rageWasWithoutPlayButton) override;

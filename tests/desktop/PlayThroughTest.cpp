@@ -32,6 +32,11 @@
 #include "screens/cutscenes/CutscenesPanel.hpp"
 #include "screens/levelselect/LevelSelectStandInPanel.hpp"
 #include "screens/results/LevelCompletePanel.hpp"
+#include "screens/pause/AreYouSureQuitPanel.hpp"
+#include "screens/pause/HelpPanel.hpp"
+#include "screens/pause/OptionsPanel.hpp"
+#include "play/hud/ButtonWithCallback.hpp"
+#include "play/hud/TopUI.hpp"
 #include "support/MouseEvents.hpp"
 #include "support/ShippedLevels.hpp"
 #include "toolkit/buttons/Button.hpp"
@@ -249,6 +254,72 @@ TEST_F(PlayThrough, TheFirstLevelIsPlayedWithTheMouseToItsResultAndTheResultIsKe
     EXPECT_EQ(CommonManager::instance().inventory()->getQuantity(CatalogItemKey::getLevelScoreKeyFrom("001")), score);
     openLevel("002");
     EXPECT_EQ(topName(), "PanelNames.rage") << "the second level is open now";
+}
+
+// The pause menu over a running level, with the mouse: resume, help and back, the quit question
+// declined and confirmed.
+TEST_F(PlayThrough, ThePauseMenuResumesShowsHelpAndLeavesTheLevelOnlyWhenConfirmed) {
+    const fs::path content = QUORVALE_BAKED_CONTENT;
+    auto run = testing::shippedRun(content, testing::shippedLevelUrl(content, "floor1", "001"));
+    ASSERT_TRUE(run);
+    boot(PlayOptions{"", *run, 0});
+    passStory();
+    openLevel("001");
+    pressPlay();
+    auto root = std::dynamic_pointer_cast<MainClip>(CommonManager::instance().panelManager()->root());
+    ASSERT_NE(root, nullptr);
+    for (int i = 0; i < 200 && !(root->game() && root->game()->state() == VevadGame::State::Playing); ++i) frames(1);
+    ASSERT_NE(root->game(), nullptr);
+    auto pause = [&] {
+        ASSERT_NE(root->game()->hud(), nullptr);
+        click(*root->game()->hud()->pauseButton());
+        ASSERT_EQ(topName(), "PanelNames.options");
+    };
+    auto menu = [&] { return dynamic_cast<OptionsPanel*>(topPanel()); };
+    pause();
+    ASSERT_NE(screenshot("pause"), nullptr);
+    // The paper scroll against the right edge of the stage, its resume button green.
+    auto scroll = menu()->group()->getBounds(stage.get());
+    EXPECT_NEAR(scroll.x + scroll.width, 1280, 1);
+    std::uint32_t paper = platform::testing::pixelAt(frame, int(scroll.x + scroll.width * 0.12), int(scroll.height * 0.5));
+    EXPECT_GT(paper & 0xFF, 0x90u) << std::hex << paper;
+    EXPECT_GT((paper >> 16) & 0xFF, 0xD0u) << std::hex << paper;
+    std::uint32_t resume = pixelAtCentre(*menu()->closeButton());
+    EXPECT_GT((resume >> 8) & 0xFF, ((resume >> 16) & 0xFF) + 60) << std::hex << resume;
+    click(*menu()->closeButton());
+    EXPECT_NE(topName(), "PanelNames.options");
+    EXPECT_EQ(root->game()->state(), VevadGame::State::Playing);
+
+    // Help, a page turned, and back to the menu.
+    pause();
+    click(*menu()->helpButton());
+    frames(60);
+    ASSERT_EQ(topName(), "PanelNames.help");
+    auto* help = dynamic_cast<HelpPanel*>(topPanel());
+    ASSERT_NE(help->page(), nullptr) << "the first page of the shipped library";
+    ASSERT_NE(screenshot("help"), nullptr);
+    EXPECT_GT(brightShare(int(help->backContainer()->x()) + 40, 200, 400, 300), 0.2) << "the paper panel";
+    click(*help->rightArrow());
+    EXPECT_EQ(help->index(), 1);
+    EXPECT_FALSE(help->isScrollLocked()) << "the second page came from the shipped library";
+    click(*help->closeButton());
+    ASSERT_EQ(topName(), "PanelNames.options") << "the menu again after help";
+
+    // The quit question declined, then confirmed.
+    click(*menu()->levelSelectButton());
+    ASSERT_EQ(topName(), "PanelNames.areYouSure");
+    auto* question = dynamic_cast<AreYouSureQuitPanel*>(topPanel());
+    ASSERT_NE(screenshot("quit"), nullptr);
+    auto noBox = question->noButton()->getBounds(stage.get());
+    std::uint32_t no = platform::testing::pixelAt(frame, int(noBox.x + noBox.width * 0.2), int(noBox.y + noBox.height * 0.45));
+    EXPECT_GT((no >> 16) & 0xFF, ((no >> 8) & 0xFF) + 60) << std::hex << no;
+    click(*question->noButton());
+    ASSERT_EQ(topName(), "PanelNames.options") << "declined: the menu again";
+    click(*menu()->levelSelectButton());
+    ASSERT_EQ(topName(), "PanelNames.areYouSure");
+    click(*dynamic_cast<AreYouSureQuitPanel*>(topPanel())->yesButton());
+    frames(120);
+    EXPECT_EQ(topName(), "PanelNames.rage") << "confirmed: the level ends";
 }
 
 // A play recorded with the developer option replays in the simulator to the same place, step for step.

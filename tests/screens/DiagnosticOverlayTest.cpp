@@ -4,7 +4,7 @@
 #include "screens/GameScreensStandIn.hpp"
 #include "screens/diagnostics/DiagnosticOverlay.hpp"
 #include "screens/levelselect/LevelSelectStandInPanel.hpp"
-#include "screens/pause/OptionsStandInPanel.hpp"
+#include "toolkit/panels/PanelNames.hpp"
 
 namespace quorvale {
 namespace {
@@ -98,7 +98,7 @@ TEST_F(OverlayTest, TheFactoryMakesScreensOfTheKindsTheFlowLooksFor) {
     EXPECT_EQ(screens.makeInGameStorePanel(InGameStorePanelData(nullptr))->panelName(), "PanelNames.inGameStore");
     EXPECT_EQ(screens.makeCutscenesPanel(true, false)->panelName(), "PanelNames.cutscenes");
     EXPECT_EQ(screens.makeCreditsPanel()->panelName(), "PanelNames.credits");
-    EXPECT_EQ(screens.makeMessagePanel("one\ntwo")->panelName(), GameScreensStandIn::MESSAGE_PANEL_NAME);
+    EXPECT_EQ(screens.makeMessagePanel("one\ntwo")->panelName(), PanelNames::MESSAGE_PANEL);
 }
 
 }  // namespace

@@ -1,9 +1,5 @@
 #include "app/utils/Utils.hpp"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -12,9 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/Runtime.hpp"
-
-extern char** environ;
+#include "platform/UrlOpener.hpp"
 
 namespace quorvale {
 
@@ -34,41 +28,6 @@ bool isNameChar(char c) {
 std::function<void(const std::string&)>& urlOpener() {
     static std::function<void(const std::string&)> opener;
     return opener;
-}
-
-// Children of xdg-open not yet waited for.
-std::vector<pid_t>& pendingChildren() {
-    static std::vector<pid_t> children;
-    return children;
-}
-
-void reapChildren() {
-    auto& children = pendingChildren();
-    std::erase_if(children, [](pid_t pid) {
-        int status = 0;
-        pid_t r = ::waitpid(pid, &status, WNOHANG);
-        return r != 0;  // finished, or no longer ours
-    });
-}
-
-void scheduleReaping(int attemptsLeft) {
-    auto* runtime = platform::Runtime::current();
-    if (runtime == nullptr || attemptsLeft <= 0) return;
-    runtime->callLater(500, [attemptsLeft] {
-        reapChildren();
-        if (!pendingChildren().empty()) scheduleReaping(attemptsLeft - 1);
-    });
-}
-
-void openWithSystemBrowser(const std::string& url) {
-    reapChildren();
-    std::string program = "xdg-open";
-    std::string address = url;
-    char* argv[] = {program.data(), address.data(), nullptr};
-    pid_t pid = 0;
-    if (::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return;
-    pendingChildren().push_back(pid);
-    scheduleReaping(120);
 }
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
@@ -154,7 +113,7 @@ void Utils::openExternalURL(const std::string& url, const std::string& /*window*
         if (urlOpener()) {
             urlOpener()(url);
         } else {
-            openWithSystemBrowser(url);
+            platform::UrlOpener::launch(url);
         }
     } catch (const std::exception&) {
         // Opening a page is a courtesy; a refusal changes nothing in the game.

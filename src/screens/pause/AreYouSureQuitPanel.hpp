@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "screens/prompts/ModalPanel.hpp"
+
+namespace quorvale {
+
+class Button;
+
+// Asks whether to leave the level: a crying ninja with No and Yes, which appear once the panel has
+// risen. When its close has finished it sends "kivpanelevent.quit_game" (Yes) or
+// "kivpanelevent.continue_game" (No, the back key or an overlay touch), then closes with no data.
+class AreYouSureQuitPanel : public ModalPanel {
+public:
+    static inline const std::string PICTURE = "vevad-crying";
+    static inline const std::string NO_TEXTURE = "btn_cancel_normal";
+    static inline const std::string YES_TEXTURE = "btn_confirm_normal";
+    static inline const std::string SOUND_OPEN = "messageWindowOpen";
+    static inline const std::string SOUND_CLOSE = "messageWindowClose";
+    static inline const std::string PAGE_VIEW = "Restart";
+
+    AreYouSureQuitPanel();
+
+    const std::shared_ptr<Button>& yesButton() const { return _yes; }
+    const std::shared_ptr<Button>& noButton() const { return _no; }
+    const std::shared_ptr<platform::DisplayObject>& picture() const { return _image; }
+
+protected:
+    void constructCommon() override;
+    void alignBeforeTransition() override;
+    void alignAfterTransition() override;
+    void initTransitions() override;
+    void initialized() override;
+    void onCloseScreen(platform::Event* event) override;
+    void onFinishClosed() override;
+    void dispose() override;
+
+private:
+    void align();
+    void onYes();
+
+    std::shared_ptr<Button> _yes;
+    std::shared_ptr<Button> _no;
+    std::shared_ptr<platform::DisplayObject> _image;
+    bool _isYes = false;
+};
+
+}  // namespace quorvale

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "screens/prompts/ModalPanel.hpp"
+
+namespace quorvale {
+
+class Button;
+
+namespace flump {
+class Movie;
+}
+
+namespace help {
+class TitleIcon;
+}
+
+// How to play: five looping pages of the animation library "help_flump", browsed with two arrows that
+// wrap round (after the last page the first). It loads the library's zip when it is not held, opens
+// once the first page has been answered, and shows one page movie at a time: the page it leaves is
+// disposed, every page shown is a fresh movie that starts from its first frame, and the arrows do
+// nothing while a page is awaited (or when the library failed, with no page shown). Close, the back
+// key and an overlay touch close it with no data; it frees the library with itself.
+class HelpPanel : public ModalPanel {
+public:
+    static inline const std::string LIB_NAME = "help_flump";
+    static inline const std::string LIB_FILE = "assets/{0}x/panels/help/help_flump.zip";
+    static inline const std::vector<std::string> SCREENS_NAME = {"help_01_movement", "help_02_walljump",
+                                                                 "help_03_shadows", "help_04_sword", "help_05_stop"};
+    static inline const std::string CLOSE_TEXTURE = "btn_close_normal";
+    static inline const std::string ARROW_LEFT = "btn_help_arrowL_normal";
+    static inline const std::string ARROW_RIGHT = "btn_help_arrowR_normal";
+    static inline const std::string SOUND_OPEN = "messageWindowOpen";
+    static inline const std::string SOUND_CLOSE = "messageWindowClose";
+    static inline const std::string PAGE_VIEW = "Help";
+
+    HelpPanel();
+
+    int index() const { return _index; }
+    bool isScrollLocked() const { return _lockScroll; }
+    const std::shared_ptr<flump::Movie>& page() const { return _screen; }
+    const std::shared_ptr<Button>& leftArrow() const { return _buttonLeft; }
+    const std::shared_ptr<Button>& rightArrow() const { return _buttonRight; }
+    const std::shared_ptr<help::TitleIcon>& title() const { return _titleBack; }
+
+protected:
+    void pushdAssetsToLoadQueue() override;
+    void construct() override;
+    void constructCommon() override;
+    void alignBeforeTransition() override;
+    void initTransitions() override;
+    void initialized() override;
+    void onCloseScreen(platform::Event* event) override;
+    void dispose() override;
+
+private:
+    void lockScroll();
+    void createItem(int i);
+    void onGetAnimation(const std::string& movieName, std::shared_ptr<flump::Movie> movie);
+    void killScreen();
+    void alignArrows();
+    void onClickRight();
+    void onClickLeft();
+    void turn(int by);
+
+    int _index = 0;
+    std::shared_ptr<Button> _buttonLeft;
+    std::shared_ptr<Button> _buttonRight;
+    std::shared_ptr<flump::Movie> _screen;
+    // The first page's movie, answered while the screen opens and shown once it has.
+    std::shared_ptr<flump::Movie> _firstPage;
+    bool _firstAnswered = false;
+    std::shared_ptr<help::TitleIcon> _titleBack;
+    double _scale = 1.0;
+    bool _lockScroll = false;
+};
+
+}  // namespace quorvale

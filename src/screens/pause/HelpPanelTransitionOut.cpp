@@ -1,0 +1,14 @@
+#include "screens/pause/HelpPanelTransitionOut.hpp"
+
+namespace quorvale {
+
+void HelpPanelTransitionOut::start(Callback callBack) {
+    PanelTransition::start(std::move(callBack));
+    if (!_objects) {
+        finish();
+        return;
+    }
+    closeButtonHided();
+}
+
+}  // namespace quorvale

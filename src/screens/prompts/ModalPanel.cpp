@@ -1,0 +1,21 @@
+#include "screens/prompts/ModalPanel.hpp"
+
+#include "toolkit/transitions/PanelTransition.hpp"
+
+namespace quorvale {
+
+bool ModalPanel::backButtonPressed() {
+    simulatePressClose();
+    return true;
+}
+
+void ModalPanel::closeScreen() {
+    if (isClosing() || isDisposed()) return;
+    if (state() == State::Opening && _openTransition) {
+        _openTransition->destroy();
+        _openTransition.reset();
+    }
+    KivPanel::closeScreen();
+}
+
+}  // namespace quorvale

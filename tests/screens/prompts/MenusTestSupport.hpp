@@ -1,0 +1,191 @@
+// The menu and prompt screens on the screens fixture: made-up pictures of known sizes and colours
+// under the names the screens ask for, a telemetry recorder, a help-page movie service that counts the
+// movies still alive, and a browser opener whose answer the test sets.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../ScreensTestSupport.hpp"
+#include "app/api/IKivFlumpAnimationMaster.hpp"
+#include "app/main/RecordingAnalytics.hpp"
+#include "app/storage/LocalStorageKey.hpp"
+#include "platform/UrlOpener.hpp"
+#include "platform/display/Texture.hpp"
+#include "screens/pause/HelpPanel.hpp"
+#include "screens/prompts/PanelParts.hpp"
+#include "toolkit/flump/FlumpTestSupport.hpp"
+#include "toolkit/flump/Movie.hpp"
+
+namespace quorvale::testing {
+
+inline constexpr std::uint32_t kPauseBase = 0xFF3F2F86;
+inline constexpr std::uint32_t kSoundOn = 0xFF30C060;
+inline constexpr std::uint32_t kSoundOff = 0xFF808080;
+inline constexpr std::uint32_t kPanel = 0xFF804020;
+inline constexpr std::uint32_t kQuestion = 0xFFE0C040;
+
+// Page views (the names) and the other custom events, in order.
+class MenuTelemetry : public RecordingAnalytics {
+public:
+    struct Custom {
+        std::string type;
+        nlohmann::json payload;
+        bool withGamePlay;
+    };
+    std::vector<std::string> pageViews;
+    std::vector<bool> pageViewsWithGamePlay;
+    std::vector<Custom> custom;
+    void trackCustomEvent(const std::string& type, const nlohmann::json& payload, bool withGamePlay) override {
+        if (type == panel_parts::PAGE_VIEW_EVENT) {
+            pageViews.push_back(payload.value("name", ""));
+            pageViewsWithGamePlay.push_back(withGamePlay);
+        } else {
+            custom.push_back({type, payload, withGamePlay});
+        }
+    }
+};
+
+// The help library's five pages, answered at once, later (answer()) or as missing. Every movie handed
+// out is remembered, so a test can count those still alive (held by someone and not disposed).
+class HelpMovies : public IKivFlumpAnimationMaster {
+public:
+    enum class Mode { AtOnce, Later, Missing };
+    Mode mode = Mode::AtOnce;
+    struct Request {
+        std::string movie;
+        const void* owner;
+        FlumpMovieCallback callBack;
+        bool done = false;
+    };
+    std::vector<Request> requests;
+    std::vector<std::weak_ptr<flump::Movie>> made;
+    int disposedLibraries = 0;
+
+    HelpMovies() {
+        using namespace quorvale::flumptest;
+        std::vector<nlohmann::json> movies;
+        for (const std::string& name : HelpPanel::SCREENS_NAME) {
+            movies.push_back(movie(name, {layer("dot", {key(0, 24, {{"ref", "dot"}})})}));
+        }
+        library_ = makeLibrary({{"dot", 0xFF3FD8B0}}, movies);
+    }
+    void loadAnimation(const std::string&, const std::string& name, const void* owner, FlumpMovieCallback call) override {
+        requests.push_back({name, owner, call});
+        if (mode != Mode::Later) answer();
+    }
+    // Answers every request still waiting, in order.
+    void answer() {
+        for (std::size_t i = 0; i < requests.size(); ++i) {
+            if (requests[i].done) continue;
+            requests[i].done = true;
+            auto call = requests[i].callBack;
+            std::shared_ptr<flump::Movie> movie;
+            if (mode != Mode::Missing) {
+                movie = library_->createMovie(requests[i].movie);
+                made.push_back(movie);
+            }
+            call(movie);
+        }
+    }
+    std::size_t waiting() const {
+        std::size_t n = 0;
+        for (const auto& r : requests) n += r.done ? 0 : 1;
+        return n;
+    }
+    int liveMovies() const {
+        int n = 0;
+        for (const auto& weak : made) {
+            auto movie = weak.lock();
+            n += movie && !movie->isDisposed() ? 1 : 0;
+        }
+        return n;
+    }
+    void removeCallBackByName(const std::string&, const std::string& name, const void* owner) override {
+        for (auto& r : requests) r.done = r.done || (r.owner == owner && r.movie == name);
+    }
+    void removeCallBack(const std::string&, const void* owner) override {
+        for (auto& r : requests) r.done = r.done || r.owner == owner;
+    }
+    void disposeAnimator(const std::string&) override { ++disposedLibraries; }
+    void destroy() override {}
+    void deactivate() override {}
+    void activate() override {}
+
+private:
+    std::shared_ptr<flump::LibraryImpl> library_;
+};
+
+struct MenusFixture : ScreensFixture {
+    MenuTelemetry telemetry;
+    HelpMovies movies;
+    // The addresses handed to the browser, and whether it is reached.
+    std::vector<std::string> opened;
+    bool browserAnswers = true;
+
+    MenusFixture() {
+        auto& registry = CommonManager::instance();
+        registry.setAnalyticsManager(&telemetry);
+        registry.setFlumpAnimation(&movies);
+        platform::UrlOpener::setLauncher([this](const std::string& url) {
+            opened.push_back(url);
+            return browserAnswers;
+        });
+        auto color = [&](const std::string& name, int w, int h, std::uint32_t argb) {
+            assets.textures[name] = platform::Texture::fromColor(w, h, argb);
+        };
+        color("panel_background", 300, 200, kPanel);
+        color("pause_base", 60, 200, kPauseBase);
+        color("btn_pause_resume_normal", 40, 40, 0xFF20A040);
+        color("btn_pause_replay_normal", 40, 40, 0xFFE06020);
+        color("btn_pause_volume_normal", 40, 40, kSoundOn);
+        color("btn_pause_volumeOff_normal", 40, 40, kSoundOff);
+        color("btn_pause_question_normal", 40, 40, 0xFF4040C0);
+        color("btn_close_normal", 30, 30, 0xFFD03030);
+        color("btn_confirm_normal", 50, 30, 0xFF30C050);
+        color("btn_cancel_normal", 50, 30, 0xFFC03050);
+        color("btn_help_arrowL_normal", 24, 40, 0xFFFFD23C);
+        color("btn_help_arrowR_normal", 24, 40, 0xFFFFD23D);
+        color("help_icon_base", 80, 24, 0xFFD8342C);
+        for (const std::string& icon : {"help_icon_movement", "help_icon_wallJump", "help_icon_shadow",
+                                        "help_icon_weapon", "help_icon_stop"}) {
+            color(icon, 16, 16, 0xFFFFFFFF);
+        }
+        color("vevad-crying", 120, 80, 0xFF1B1B2A);
+        color("rateThisGame", 160, 90, kQuestion);
+        color("shop_error", 160, 90, 0xFFA02020);
+        color("btn_question_normal", 30, 30, 0xFF3F2F86);
+        color("result_noConnection", 160, 90, 0xFF2020A0);
+        color("result_gameOver", 160, 90, 0xFF202020);
+        color("facebook_splashScreen", 200, 100, 0xFF2A1D5C);
+        color("btn_facebook_normal", 80, 24, 0xFF3B5BB5);
+        color("btn_facebook_press", 80, 24, 0xFF2C4590);
+        color("facebook_coinValue", 60, 24, 0xFFFFFFFF);
+        color("facebook_connectionSuccess", 160, 90, 0xFF3FBF5A);
+        color("facebook_connectionFail", 160, 90, 0xFFD8342C);
+        storage.saveValue(LocalStorageKey::BUILD_VERSION, "1.4.0");
+    }
+    ~MenusFixture() {
+        turn();
+        platform::UrlOpener::setLauncher({});
+        auto& registry = CommonManager::instance();
+        registry.setFlumpAnimation(nullptr);
+        registry.setAnalyticsManager(nullptr);
+    }
+
+    // The player's ways out of a screen: "back key" (which it must take), "overlay" (a tap in the
+    // corner, beside the panel) or a tap on the given button.
+    void leaveBy(const std::string& how, const std::shared_ptr<Button>& button = nullptr) {
+        if (how == "back key") {
+            EXPECT_TRUE(backKey()) << "the screen takes the back key";
+        } else if (how == "overlay") {
+            tap(2, 2);
+        } else {
+            ASSERT_NE(button, nullptr) << how;
+            tapOn(*button);
+        }
+    }
+};
+
+}  // namespace quorvale::testing
