@@ -21,6 +21,8 @@
 #include "screens/GameScreensStandIn.hpp"
 #include "screens/diagnostics/DiagnosticOverlay.hpp"
 #include "screens/prompts/NetConnectionPanel.hpp"
+#include "screens/prompts/RateThisGamePanel.hpp"
+#include "screens/rage/RagePanel.hpp"
 #include "engine/core/Random.hpp"
 #include "progress/billing/DesktopPurchaseAPI.hpp"
 #include "progress/config/ConfigsManager.hpp"
@@ -60,6 +62,11 @@ MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Sta
     setup.fullScreenHeight = static_cast<int>(stage->stageHeight());
     setup.osText = SDL_GetPlatform();
     setup.manufacturer = "Desktop";
+    // The rage screen asks for a rating now and then: the rating prompt over it.
+    RagePanel::hooks().openRatePrompt = [manufacturer = setup.manufacturer] {
+        if (auto* panels = CommonManager::instance().panelManager())
+            panels->addPopUp(std::make_shared<RateThisGamePanel>(manufacturer), true, false);
+    };
     // The version and log texts show over the stage until the next touch.
     static std::unique_ptr<DiagnosticOverlay> overlay;
     overlay = std::make_unique<DiagnosticOverlay>(stage);

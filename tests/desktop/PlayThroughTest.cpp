@@ -31,6 +31,7 @@
 #include "screens/common/StandInPanel.hpp"
 #include "screens/cutscenes/CutscenesPanel.hpp"
 #include "screens/levelselect/LevelSelectStandInPanel.hpp"
+#include "screens/prompts/RateThisGamePanel.hpp"
 #include "screens/results/LevelCompletePanel.hpp"
 #include "screens/pause/AreYouSureQuitPanel.hpp"
 #include "screens/pause/HelpPanel.hpp"
@@ -323,6 +324,23 @@ TEST_F(PlayThrough, ThePauseMenuResumesShowsHelpAndLeavesTheLevelOnlyWhenConfirm
 }
 
 // A play recorded with the developer option replays in the simulator to the same place, step for step.
+// The rating prompt the rage screen asks for opens over the game, and the back key declines it without
+// leaving the game or storing a rating.
+TEST_F(PlayThrough, TheRatingPromptOpensOverTheGameAndTheBackKeyDeclinesIt) {
+    boot({});
+    passStory();
+    ASSERT_EQ(topName(), "PanelNames.level_select");
+    ASSERT_TRUE(RagePanel::hooks().openRatePrompt) << "the desktop wires the rating prompt";
+    RagePanel::hooks().openRatePrompt();
+    frames(60);
+    ASSERT_NE(dynamic_cast<RateThisGamePanel*>(topPanel()), nullptr) << topName();
+    runtime->handleSdlEvent(testing::key(true, SDLK_ESCAPE));
+    runtime->handleSdlEvent(testing::key(false, SDLK_ESCAPE));
+    frames(60);
+    EXPECT_EQ(topName(), "PanelNames.level_select");
+    EXPECT_TRUE(CommonManager::instance().localStorage()->getValue("ratedVersion").isNull());
+}
+
 TEST_F(PlayThrough, APlayRecordedInTheGameReplaysTheSameInTheSimulator) {
     const fs::path record = folders.storage() / "recorded.run";
     boot(PlayOptions{record.string(), std::nullopt, 7});

@@ -1,4 +1,4 @@
-// SDL mouse events as the desktop window receives them, for feeding the input path in tests.
+// SDL mouse and key events as the desktop window receives them, for feeding the input path in tests.
 #pragma once
 
 #include <SDL.h>
@@ -26,6 +26,15 @@ inline SDL_Event mouseMotion(int x, int y, int dx = 0, int dy = 0, Uint32 button
     e.motion.y = y;
     e.motion.xrel = dx;
     e.motion.yrel = dy;
+    return e;
+}
+
+// A key pressed (down) or let go, as the window receives it; Escape is the back key.
+inline SDL_Event key(bool down, SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
     return e;
 }
 
