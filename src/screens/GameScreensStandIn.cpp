@@ -3,7 +3,7 @@
 #include "screens/cutscenes/CreditsStandInPanel.hpp"
 #include "screens/cutscenes/TapToCloseStandInPanel.hpp"
 #include "screens/cutscenes/CutscenesStandInPanel.hpp"
-#include "screens/levelselect/LevelSelectStandInPanel.hpp"
+#include "screens/levelselect/LevelSelectPanel.hpp"
 #include "screens/pause/AreYouSureQuitStandInPanel.hpp"
 #include "screens/pause/HelpStandInPanel.hpp"
 #include "screens/pause/OptionsStandInPanel.hpp"
@@ -34,7 +34,7 @@ std::shared_ptr<KivPanel> GameScreensStandIn::makeMessagePanel(const std::string
 
 std::shared_ptr<KivPanel> GameScreensStandIn::makeLevelSelectPanel(IFloorsManager& floors,
                                                                     bool rageWasWithoutPlayButton) {
-    return std::make_shared<LevelSelectStandInPanel>(floors, rageWasWithoutPlayButton);
+    return std::make_shared<LevelSelectPanel>(floors, rageWasWithoutPlayButton);
 }
 
 std::shared_ptr<KivPanel> GameScreensStandIn::makeRagePanel(const RagePanelData& data) {

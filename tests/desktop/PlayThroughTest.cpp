@@ -28,7 +28,8 @@
 #include "play/game/VevadGame.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
 #include "screens/common/StandInPanel.hpp"
-#include "screens/levelselect/LevelSelectStandInPanel.hpp"
+#include "screens/levelselect/LevelNode.hpp"
+#include "screens/levelselect/LevelSelectPanel.hpp"
 #include "support/MouseEvents.hpp"
 #include "support/ShippedLevels.hpp"
 #include "toolkit/buttons/Button.hpp"
@@ -102,23 +103,21 @@ protected:
     // The steps through each screen, as a player takes them with the mouse.
     // The story on a first run: a tap closes it.
     void passStory() { click(640, 360); }
-    // The level select: the node of a level, and a tap on it.
-    const platform::DisplayObject* levelNode(const std::string& levelId) {
-        auto* select = dynamic_cast<LevelSelectStandInPanel*>(topPanel());
+    // The level select: the node of a level on the floor map, and a click on it.
+    const LevelNode* levelNode(const std::string& levelId) {
+        auto* select = dynamic_cast<LevelSelectPanel*>(topPanel());
         if (select == nullptr) return nullptr;
-        auto button = select->levelButton(levelId);
-        return button.get();
+        return select->levelNode(levelId).get();
     }
     void openLevel(const std::string& levelId) {
         auto* node = levelNode(levelId);
         ASSERT_NE(node, nullptr) << levelId << " on " << topName();
+        lastNodeLocked = !node->opened();
         click(*node);
     }
-    // Whether the level select told the player why a level did not open.
-    bool levelSelectRefused() {
-        auto* select = dynamic_cast<LevelSelectStandInPanel*>(topPanel());
-        return select != nullptr && !select->refusal().empty();
-    }
+    // Whether the level select kept the player on it after a click on a locked node.
+    bool levelSelectRefused() { return lastNodeLocked && dynamic_cast<LevelSelectPanel*>(topPanel()) != nullptr; }
+    bool lastNodeLocked = false;
     // The rage screen's Play.
     void pressPlay() { clickLabel("Play"); }
     // The level-complete screen's Next.
@@ -143,10 +142,11 @@ protected:
         }
         return static_cast<double>(bright) / (w * h);
     }
-    std::uint32_t pixelAtCentre(const platform::DisplayObject& object) const {
+    // The frame's pixel at that share of the object's width and height.
+    std::uint32_t pixelIn(const platform::DisplayObject& object, double fx, double fy) const {
         auto bounds = object.getBounds(stage.get());
-        return platform::testing::pixelAt(frame, static_cast<int>(bounds.x + bounds.width / 2),
-                                         static_cast<int>(bounds.y + 4));
+        return platform::testing::pixelAt(frame, static_cast<int>(bounds.x + bounds.width * fx),
+                                         static_cast<int>(bounds.y + bounds.height * fy));
     }
     SDL_Surface* frame = nullptr;
 };
@@ -160,13 +160,13 @@ TEST_F(PlayThrough, TheFirstLevelIsPlayedWithTheMouseToItsResultAndTheResultIsKe
     passStory();
     ASSERT_EQ(topName(), "PanelNames.level_select");
     ASSERT_NE(screenshot("level-select"), nullptr);
-    // The open level is drawn green, the locked one grey.
+    // The open node is the indigo stone plate, the locked one carries its gold padlock.
     ASSERT_NE(levelNode("001"), nullptr);
     ASSERT_NE(levelNode("002"), nullptr);
-    std::uint32_t open = pixelAtCentre(*levelNode("001"));
-    std::uint32_t locked = pixelAtCentre(*levelNode("002"));
-    EXPECT_GT((open >> 8) & 0xFF, ((open >> 16) & 0xFF) + 40) << std::hex << open;
-    EXPECT_LT(std::abs(int((locked >> 8) & 0xFF) - int((locked >> 16) & 0xFF)), 20) << std::hex << locked;
+    std::uint32_t open = pixelIn(*levelNode("001")->button(), 0.5, 0.2);
+    std::uint32_t locked = pixelIn(*levelNode("002")->lockImage(), 0.5, 0.58);
+    EXPECT_GT(open & 0xFF, ((open >> 16) & 0xFF) + 30) << std::hex << open;
+    EXPECT_GT((locked >> 16) & 0xFF, (locked & 0xFF) + 60) << std::hex << locked;
     // A locked level refuses.
     openLevel("002");
     EXPECT_EQ(topName(), "PanelNames.level_select");
