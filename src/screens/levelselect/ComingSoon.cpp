@@ -8,6 +8,7 @@
 #include "platform/Juggler.hpp"
 #include "platform/Runtime.hpp"
 #include "screens/common/NamedImage.hpp"
+#include "screens/levelselect/MovieSlot.hpp"
 #include "toolkit/buttons/Button.hpp"
 #include "toolkit/flump/Movie.hpp"
 
@@ -19,6 +20,15 @@ std::vector<LevelSelectLinks::Link> LevelSelectLinks::all() {
     return {{ComingSoon::FB, "FbLike", Utils::FB_URL},
             {ComingSoon::MAIL, "CustomerSupport", Utils::MAIL_URL},
             {ComingSoon::TWITTER, "Twitter", Utils::TW_URL}};
+}
+
+void LevelSelectLinks::removeButtons(std::vector<std::shared_ptr<Button>>& buttons, const void* owner) {
+    for (auto& button : buttons) {
+        button->removeAllListeners(owner);
+        button->destroy();
+        button->removeFromParent(true);
+    }
+    buttons.clear();
 }
 
 void LevelSelectLinks::open(const Link& link) {
@@ -63,12 +73,7 @@ void ComingSoon::draw() {
     flump->loadAnimation(LIBRARY, MOVIE, this, [this](std::shared_ptr<flump::Movie> movie) { onMovie(std::move(movie)); });
 }
 
-void ComingSoon::withdraw() {
-    if (!waiting_) return;
-    waiting_ = false;
-    if (IKivFlumpAnimationMaster* flump = CommonManager::instance().flumpAnimation())
-        flump->removeCallBackByName(LIBRARY, MOVIE, this);
-}
+void ComingSoon::withdraw() { withdrawMovie(waiting_, LIBRARY, MOVIE, this); }
 
 void ComingSoon::onMovie(std::shared_ptr<flump::Movie> movie) {
     withdraw();
@@ -103,18 +108,8 @@ double ComingSoon::lockHeight() const {
 void ComingSoon::destroy() {
     if (destroyed_) return;
     withdraw();
-    if (movie_) {
-        movie_->stop();
-        if (platform::Runtime* runtime = platform::Runtime::current()) runtime->juggler().remove(movie_.get());
-        movie_->removeFromParent(true);
-        movie_.reset();
-    }
-    for (auto& link : links_) {
-        link->removeAllListeners(this);
-        link->destroy();
-        link->removeFromParent(true);
-    }
-    links_.clear();
+    dropMovie(movie_, this);
+    LevelSelectLinks::removeButtons(links_, this);
     if (bubble_) bubble_->removeFromParent(true);
     bubble_.reset();
     Lock::destroy();

@@ -58,6 +58,8 @@ struct LevelSelectLinks {
         std::string url;
     };
     static std::vector<Link> all();
+    // Stops listening to them, destroys and removes them.
+    static void removeButtons(std::vector<std::shared_ptr<Button>>& buttons, const void* owner);
     // Records the page view and opens the address in the system browser.
     static void open(const Link& link);
     // A row of link buttons left to right, centred on x at y (their vertical centre).

@@ -24,6 +24,7 @@
 #include "screens/levelselect/LevelSelectEvent.hpp"
 #include "screens/levelselect/LevelSelectRendererBack.hpp"
 #include "screens/levelselect/Lock.hpp"
+#include "screens/levelselect/MovieSlot.hpp"
 #include "toolkit/flump/Movie.hpp"
 
 namespace quorvale {
@@ -205,12 +206,7 @@ void LevelSelectRenderer::playChainBreak() {
                          [this](std::shared_ptr<flump::Movie> movie) { onChainBreakMovie(std::move(movie)); });
 }
 
-void LevelSelectRenderer::withdrawMovieRequest() {
-    if (!waitingForMovie_) return;
-    waitingForMovie_ = false;
-    if (IKivFlumpAnimationMaster* flump = CommonManager::instance().flumpAnimation())
-        flump->removeCallBackByName(UNLOCK_LIBRARY, UNLOCK_MOVIE, this);
-}
+void LevelSelectRenderer::withdrawMovieRequest() { withdrawMovie(waitingForMovie_, UNLOCK_LIBRARY, UNLOCK_MOVIE, this); }
 
 void LevelSelectRenderer::onChainBreakMovie(std::shared_ptr<flump::Movie> movie) {
     withdrawMovieRequest();
@@ -253,13 +249,7 @@ void LevelSelectRenderer::onChainBreakEnd() {
         build();
         return;
     }
-    if (movie_) {
-        movie_->removeAllListeners(this);
-        movie_->stop();
-        if (platform::Runtime* runtime = platform::Runtime::current()) runtime->juggler().remove(movie_.get());
-        movie_->removeFromParent(true);
-        movie_.reset();
-    }
+    dropMovie(movie_, this);
     dropLock();
     build();
 }
@@ -342,13 +332,7 @@ void LevelSelectRenderer::reset() {
     stopListeningToStore();
     dropLock();
     withdrawMovieRequest();
-    if (movie_) {
-        movie_->removeAllListeners(this);
-        if (platform::Runtime* runtime = platform::Runtime::current()) runtime->juggler().remove(movie_.get());
-        movie_->stop();
-        movie_->removeFromParent(true);
-        movie_.reset();
-    }
+    dropMovie(movie_, this);
     for (auto& node : nodes_) {
         node->removeAllListeners(this);
         node->destroy();

@@ -60,12 +60,7 @@ MailMenu::~MailMenu() { destroy(); }
 void MailMenu::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
-    for (auto& link : links_) {
-        link->removeAllListeners(this);
-        link->destroy();
-        link->removeFromParent(true);
-    }
-    links_.clear();
+    LevelSelectLinks::removeButtons(links_, this);
     if (bubble_) bubble_->removeFromParent(true);
     bubble_.reset();
 }
