@@ -473,7 +473,13 @@ std::shared_ptr<LevelNode> LevelSelectPanel::levelNode(const std::string& levelI
 
 bool LevelSelectPanel::backButtonPressed() {
     if (menu_ && feedback_) {
-        feedback_->simulateTap();
+        // A shown menu is hidden as by a tap; one that is already closing goes at once (a tap would
+        // open a new one).
+        if (feedback_->isActivate()) {
+            feedback_->simulateTap();
+        } else {
+            removeMenu();
+        }
         return true;
     }
     auto* panels = CommonManager::instance().panelManager();

@@ -158,6 +158,37 @@ TEST_F(FloorMap, AFloorIsBoughtOnlyWithEnoughCoinsAndOpensAfterItsChainBreak) {
     }
 }
 
+TEST_F(FloorMap, AFloorOpenedByStarsBreaksItsChainOnceThenShowsItsNodes) {
+    finishLevel("001", 3);
+    finishLevel("002", 2);
+    finishLevel("003", 1);  // six stars: t2 opens while the level select is closed
+    ASSERT_FALSE(tower.floors()[1]->locked());
+    flump.mode = hud_test::FakeFlump::Mode::Later;
+    auto select = openSelect();
+    auto tile = select->floorList()->nodesList()->floorTiles()[1];
+    EXPECT_TRUE(tile->chainBreakStarted());
+    EXPECT_NE(tile->lock(), nullptr) << "the lock stays for the length of the chain-break";
+    EXPECT_TRUE(tile->nodes().empty());
+    EXPECT_EQ(std::count(screenSounds.played.begin(), screenSounds.played.end(), "levelChainBreak"), 1);
+    EXPECT_EQ(tile->lock()->buyButton(), nullptr) << "an open floor is not for sale";
+    // The movie cannot be had: the chain-break ends at once, as after the movie.
+    flump.mode = hud_test::FakeFlump::Mode::Missing;
+    flump.answer();
+    EXPECT_EQ(tile->lock(), nullptr);
+    ASSERT_EQ(tile->nodes().size(), 2u);
+    EXPECT_TRUE(tile->nodes()[0]->opened());
+    panels.removePopUp(select, true);
+    turn();
+
+    // Played once per run: the next appearance shows the open floor straight away.
+    screenSounds.played.clear();
+    auto again = openSelect();
+    auto next = again->floorList()->nodesList()->floorTiles()[1];
+    EXPECT_FALSE(next->chainBreakStarted());
+    EXPECT_EQ(next->nodes().size(), 2u);
+    EXPECT_EQ(std::count(screenSounds.played.begin(), screenSounds.played.end(), "levelChainBreak"), 0);
+}
+
 TEST_F(FloorMap, ArrowsHintsAndBlinksEndWithTheTile) {
     // 001 open without stars: its arrow comes after five seconds, unless the tile goes first.
     auto select = openSelect();

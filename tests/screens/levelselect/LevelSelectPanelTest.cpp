@@ -195,6 +195,13 @@ TEST_F(LevelSelect, TheFeedbackMenuOpensClosesAndTheBackKeyClosesItFirst) {
     ASSERT_NE(select->mailMenu(), nullptr);
     EXPECT_NE(select->mailMenu(), closing);
     EXPECT_EQ(closing->parent(), nullptr);
+
+    // The back key on a menu that is closing removes it at once, without opening another.
+    tapOn(*feedback);
+    ASSERT_NE(select->mailMenu(), nullptr);
+    EXPECT_TRUE(backKey());
+    EXPECT_EQ(select->mailMenu(), nullptr);
+    EXPECT_FALSE(feedback->isActivate());
 }
 
 // On the desktop the back key never leaves the game silently: it asks first.
