@@ -36,6 +36,7 @@
 #include "progress/inventory/CatalogItemKey.hpp"
 #include "screens/common/CurrencyBalance.hpp"
 #include "screens/common/NamedImage.hpp"
+#include "screens/levelselect/EndOfTurn.hpp"
 #include "screens/levelselect/FloorList.hpp"
 #include "screens/levelselect/LevelNode.hpp"
 #include "screens/levelselect/LevelSelectEvent.hpp"
@@ -216,10 +217,8 @@ void LevelSelectPanel::constructCommon() {
 }
 
 void LevelSelectPanel::buildSocialButton(bool logout) {
-    if (social_) {
-        social_->destroy();
-        social_->removeFromParent(true);
-    }
+    // The old button may be the one whose tap is being handled.
+    destroyAtEndOfTurn(std::move(social_));
     ISocialManager* social = CommonManager::instance().socialManager();
     if (social != nullptr) social->removeAllListeners(this);
     socialLogout_ = logout;
@@ -373,14 +372,11 @@ void LevelSelectPanel::onSound() {
     }
     if (IPlatformAnalyticsManager* t = telemetry()) t->trackCustomEvent("EnvironmentChanged", {{"SoundSettings", on}});
     if (storage != nullptr) storage->saveValue(LocalStorageKey::SOUND_TURN_ON, LocalValue(on ? "1" : "0"), true);
-    // A new button with the new picture; the old one is the sender of this tap and goes at the end of the turn.
+    // A new button with the new picture; the old one is the sender of this tap.
     auto old = std::move(sound_);
     old->removeAllListeners(this);
     const int at = getChildIndex(old.get());
-    old->removeFromParent();
-    if (platform::Runtime* runtime = platform::Runtime::current()) {
-        runtime->disposeLater(old, [old] { old->destroy(); });
-    }
+    destroyAtEndOfTurn(std::move(old));
     sound_ = makeButton(on ? SOUND_ON : SOUND_OFF, [this] { onSound(); });
     if (at >= 0) setChildIndex(sound_.get(), at);
     watchPress(sound_, &soundPressedAt_);

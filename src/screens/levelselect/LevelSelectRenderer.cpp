@@ -21,6 +21,7 @@
 #include "screens/levelselect/ComingSoon.hpp"
 #include "screens/levelselect/FloorList.hpp"
 #include "screens/levelselect/LevelNode.hpp"
+#include "screens/levelselect/EndOfTurn.hpp"
 #include "screens/levelselect/LevelSelectEvent.hpp"
 #include "screens/levelselect/LevelSelectRendererBack.hpp"
 #include "screens/levelselect/Lock.hpp"
@@ -307,19 +308,10 @@ void LevelSelectRenderer::stopListeningToStore() {
 
 void LevelSelectRenderer::dropLock() {
     if (!lock_) return;
-    std::shared_ptr<Lock> lock = std::move(lock_);
+    lock_->removeAllListeners(this);
+    // The lock may be the sender of the event being handled (its buy button).
+    destroyAtEndOfTurn(std::move(lock_));
     lock_.reset();
-    lock->removeAllListeners(this);
-    lock->removeFromParent();
-    // The lock may be the sender of the event being handled (its buy button): it goes at the end of the turn.
-    if (platform::Runtime* runtime = platform::Runtime::current()) {
-        runtime->disposeLater(lock, [lock] {
-            lock->destroy();
-            lock->dispose();
-        });
-    } else {
-        lock->destroy();
-    }
 }
 
 void LevelSelectRenderer::updatePosition(double pos) {
