@@ -27,6 +27,7 @@
 #include "progress/daily/LocalNotificationsStandIn.hpp"
 #include "progress/daily/NotificationManager.hpp"
 #include "progress/daily/SystemWallClock.hpp"
+#include "screens/daily/DailyRewardsPanel.hpp"
 #include "progress/floors/FloorsManager.hpp"
 #include "progress/gate/CoinStoreScreensStandIn.hpp"
 #include "progress/gate/InAppPurchaseManager.hpp"
@@ -82,8 +83,9 @@ MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Sta
         auto random = std::make_shared<engine::SeededRandom>(std::random_device{}());
         return std::make_unique<DailyRewardsManager>(
             wallClock, [random] { return random->random(); },
-            [](int day, const std::vector<AwardConfig>&) {
-                Trace::line("DailyRewardsManager: day " + std::to_string(day) + " granted; no daily reward screen yet");
+            [](int day, const std::vector<AwardConfig>& days) {
+                if (IKivPanelManager* panels = CommonManager::instance().panelManager())
+                    panels->addPopUp(std::make_shared<daily::DailyRewardsPanel>(day, days), true, false);
             });
     };
     setup.createInAppManager = [] {

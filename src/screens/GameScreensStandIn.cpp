@@ -1,8 +1,8 @@
 #include "screens/GameScreensStandIn.hpp"
 
-#include "screens/cutscenes/CreditsStandInPanel.hpp"
+#include "screens/cutscenes/CreditsPanel.hpp"
 #include "screens/cutscenes/TapToCloseStandInPanel.hpp"
-#include "screens/cutscenes/CutscenesStandInPanel.hpp"
+#include "screens/cutscenes/CutscenesPanel.hpp"
 #include "screens/levelselect/LevelSelectPanel.hpp"
 #include "screens/pause/AreYouSureQuitStandInPanel.hpp"
 #include "screens/pause/HelpStandInPanel.hpp"
@@ -15,10 +15,10 @@
 namespace quorvale {
 
 std::shared_ptr<KivPanel> GameScreensStandIn::makeCutscenesPanel(bool playFromButton, bool startCutscenes) {
-    return std::make_shared<CutscenesStandInPanel>(playFromButton, startCutscenes);
+    return std::make_shared<CutscenesPanel>(playFromButton, startCutscenes);
 }
 
-std::shared_ptr<KivPanel> GameScreensStandIn::makeCreditsPanel() { return std::make_shared<CreditsStandInPanel>(); }
+std::shared_ptr<KivPanel> GameScreensStandIn::makeCreditsPanel() { return std::make_shared<CreditsPanel>(); }
 
 std::shared_ptr<KivPanel> GameScreensStandIn::makeMessagePanel(const std::string& text) {
     std::vector<std::string> lines;

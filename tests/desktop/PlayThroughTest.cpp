@@ -28,6 +28,7 @@
 #include "play/game/VevadGame.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
 #include "screens/common/StandInPanel.hpp"
+#include "screens/cutscenes/CutscenesPanel.hpp"
 #include "screens/levelselect/LevelNode.hpp"
 #include "screens/levelselect/LevelSelectPanel.hpp"
 #include "support/MouseEvents.hpp"
@@ -101,8 +102,19 @@ protected:
         click(*button);
     }
     // The steps through each screen, as a player takes them with the mouse.
-    // The story on a first run: a tap closes it.
-    void passStory() { click(640, 360); }
+    // The story on a first run: the intro's idle loop waits for a touch, then the ninja breaks out and
+    // the screen closes by itself.
+    void passStory() {
+        for (int i = 0; i < 300 && topName() == "PanelNames.cutscenes" && !storyIntroShown(); ++i) frames(1);
+        EXPECT_TRUE(storyIntroShown()) << "the first run shows the intro, on " << topName();
+        click(640, 360);
+        for (int i = 0; i < 600 && topName() == "PanelNames.cutscenes"; ++i) frames(1);
+        frames(60);  // the level select opens
+    }
+    bool storyIntroShown() {
+        auto* story = dynamic_cast<CutscenesPanel*>(topPanel());
+        return story != nullptr && story->introMovie() != nullptr;
+    }
     // The level select: the node of a level on the floor map, and a click on it.
     const LevelNode* levelNode(const std::string& levelId) {
         auto* select = dynamic_cast<LevelSelectPanel*>(topPanel());

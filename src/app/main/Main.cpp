@@ -125,6 +125,9 @@ void Main::release() {
     panelManager_.reset();
     flumpAnimation_.reset();
     if (localStorage_) localStorage_->destroy();
+    // Probing started with this entry object and runs on its runtime: it ends here, so that a later
+    // entry object (on another runtime) starts its own.
+    KivNetConnection::instance().destroy();
 }
 
 int Main::assetScaleFor(int fullScreenWidth, const std::string& osText) {

@@ -18,6 +18,7 @@
 #include "app/core/CommonConstants.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/main/Main.hpp"
+#include "app/net/KivNetConnection.hpp"
 #include "app/storage/LocalStorage.hpp"
 #include "app/storage/SharedObjectManager.hpp"
 #include "app/storage/StorageKey.hpp"
@@ -85,6 +86,33 @@ TEST(MainScale, AssetScaleFromWidthAndSystem) {
     } cases[] = {{479, "Linux", 1}, {480, "Linux", 2}, {1280, "Linux", 2},
                  {2048, "iPhone OS 6.1 iPod4,1", 1}, {2048, "iPod4,1 iPhone OS", 2}, {320, "", 1}};
     for (const auto& c : cases) EXPECT_EQ(Main::assetScaleFor(c.width, c.os), c.scale) << c.width << " " << c.os;
+}
+
+// Connectivity probing belongs to the entry object that started it: the game run again on a new
+// runtime (as after a restart in one process) probes on that runtime, never on the one that is gone.
+TEST(MainRestart, EachEntryObjectProbesOnItsOwnRuntime) {
+    testing::StartUpFolders folders{"quorvale-main-restart"};
+    auto runOnce = [] {
+        platform::Runtime runtime{std::make_shared<platform::ManualClock>()};
+        platform::NullAudioBackend audio{runtime, 8};
+        auto root = std::make_shared<FakeRoot>();
+        MainSetup s;
+        s.runtime = &runtime;
+        s.stage = std::make_shared<platform::Stage>(1280, 720);
+        s.audio = &audio;
+        s.osText = "Linux";
+        s.createRoot = [root] { return root; };
+        Main main(std::move(s));
+        runtime.advance(1);
+        runtime.advance(60'000);  // the probe's periodic timer runs
+        EXPECT_EQ(root->initialized, 1);
+        EXPECT_FALSE(KivNetConnection::instance().isConnected()) << "no probe server answers here";
+    };
+    runOnce();
+    runOnce();
+    // Whoever stops probing later (a test's clean-up) touches no runtime that is gone.
+    KivNetConnection::instance().destroy();
+    EXPECT_FALSE(KivNetConnection::instance().isConnected());
 }
 
 TEST_F(MainTest, ServicesAreCreatedInTheirOrderAndAnOfflineStartHandsOverAtOnce) {

@@ -1,7 +1,0 @@
-#include "screens/cutscenes/CreditsStandInPanel.hpp"
-
-namespace quorvale {
-
-CreditsStandInPanel::CreditsStandInPanel() : TapToCloseStandInPanel(PANEL_NAME, "Credits", LINES, COLOR, {}) {}
-
-}  // namespace quorvale

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "progress/daily/AwardConfig.hpp"
+#include "toolkit/panels/KivPanel.hpp"
+
+namespace quorvale {
+
+namespace platform {
+class Image;
+}
+
+namespace daily {
+
+class ConteinerRewardsIcon;
+
+// The daily reward: the five-day cycle under the ninja logo, the days before today ticked, today's
+// tile playing its reward, the fifth day a chest. It only shows a reward that has already been
+// granted and saved; it closes (close button, back key, backdrop) with no data, and nobody waits for
+// that. Its folder is loaded on each opening and released when it goes.
+class DailyRewardsPanel : public KivPanel {
+public:
+    static inline const std::string ATLAS = "dailyRewards";
+    static inline const std::string LOGO = "daily_rewards_vevad";
+    static inline const std::string BUTTON = "dailyRewards_btn_next_normal";
+    static inline const std::string OPEN_SOUND = "messageWindowOpen";
+    static inline const std::string CLOSE_SOUND = "messageWindowClose";
+
+    DailyRewardsPanel(int nowDay, std::vector<AwardConfig> listDays);
+
+    bool backButtonPressed() override;
+    void dispose() override;
+
+    int nowDay() const { return _nowDay; }
+    double originalScale() const { return _originalScale; }
+    const std::shared_ptr<ConteinerRewardsIcon>& row() const { return _conteinerRewardsIcon; }
+    const std::shared_ptr<platform::Image>& logo() const { return _vevadLogo; }
+
+protected:
+    void pushdAssetsToLoadQueue() override;
+    void constructCommon() override;
+    void alignBeforeTransition() override;
+    void initTransitions() override;
+    void onCloseScreen(platform::Event* e) override;
+
+private:
+    int _nowDay;
+    std::vector<AwardConfig> _listDays;
+    std::shared_ptr<platform::Image> _vevadLogo;
+    double _originalScale = 1.0;
+    std::shared_ptr<ConteinerRewardsIcon> _conteinerRewardsIcon;
+};
+
+}  // namespace daily
+}  // namespace quorvale

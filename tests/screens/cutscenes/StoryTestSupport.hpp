@@ -1,0 +1,162 @@
+// The story and reward screens on the screens fixture: a movie service that knows every movie these
+// screens ask for and answers when the test says so (or at once, or with nothing), and made-up pictures
+// of known sizes and colours under the names the screens ask for.
+#pragma once
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../ScreensTestSupport.hpp"
+#include "app/api/IKivFlumpAnimationMaster.hpp"
+#include "platform/display/Texture.hpp"
+#include "toolkit/flump/FlumpTestSupport.hpp"
+#include "toolkit/flump/LibraryImpl.hpp"
+#include "toolkit/flump/Movie.hpp"
+
+namespace quorvale::testing {
+
+class StoryFlump final : public IKivFlumpAnimationMaster {
+public:
+    enum class Mode { AtOnce, Later, Missing };
+    Mode mode = Mode::Later;
+    struct Request {
+        std::string library;
+        std::string movie;
+        const void* owner;
+        FlumpMovieCallback callBack;
+        bool done = false;
+    };
+    std::vector<Request> requests;
+    std::vector<std::string> disposed;
+    // Movies handed out, to check that the screen let go of them.
+    std::vector<std::weak_ptr<flump::Movie>> made;
+
+    StoryFlump() {
+        using namespace flumptest;
+        auto clip = [](const std::string& id, int frames) {
+            return movie(id, {layer("dot", {key(0, frames, {{"ref", "dot"}})})});
+        };
+        std::vector<nlohmann::json> movies = {clip("intro_idle", 10), clip("intro_tap", 12), clip("selectAnimation", 6),
+                                              clip("FUE_tap", 8)};
+        for (int n = 0; n <= 3; ++n) movies.push_back(clip("dailyawardsChest" + std::to_string(n), 8));
+        library_ = makeLibrary({{"dot", 0xFFFFD27A}}, movies);
+    }
+    void loadAnimation(const std::string& library, const std::string& mcName, const void* owner,
+                       FlumpMovieCallback callBack) override {
+        requests.push_back({library, mcName, owner, callBack});
+        if (mode != Mode::Later) {
+            requests.back().done = true;
+            callBack(make(mcName));
+        }
+    }
+    // Answers every waiting request, in order (also those made while answering).
+    void answer() {
+        for (std::size_t i = 0; i < requests.size(); ++i) {
+            if (requests[i].done) continue;
+            requests[i].done = true;
+            auto call = requests[i].callBack;
+            call(make(requests[i].movie));
+        }
+    }
+    std::vector<std::string> asked(const std::string& library) const {
+        std::vector<std::string> names;
+        for (const auto& r : requests)
+            if (r.library == library) names.push_back(r.movie);
+        return names;
+    }
+    std::size_t waiting() const {
+        std::size_t n = 0;
+        for (const auto& r : requests) n += r.done ? 0 : 1;
+        return n;
+    }
+    std::size_t moviesAlive() const {
+        std::size_t n = 0;
+        for (const auto& m : made) n += m.expired() ? 0 : 1;
+        return n;
+    }
+    void removeCallBackByName(const std::string& library, const std::string& mcName, const void* owner) override {
+        for (auto& r : requests)
+            if (r.owner == owner && r.library == library && r.movie == mcName) r.done = true;
+    }
+    void removeCallBack(const std::string& library, const void* owner) override {
+        for (auto& r : requests)
+            if (r.owner == owner && r.library == library) r.done = true;
+    }
+    void disposeAnimator(const std::string& library) override { disposed.push_back(library); }
+    void destroy() override {}
+    void deactivate() override {}
+    void activate() override {}
+
+private:
+    std::shared_ptr<flump::Movie> make(const std::string& name) {
+        if (mode == Mode::Missing) return nullptr;
+        auto movie = library_->createMovie(name);
+        made.push_back(movie);
+        return movie;
+    }
+    std::shared_ptr<flump::LibraryImpl> library_;
+};
+
+// Both swipe schemes the screens use, as the game configuration has them.
+inline constexpr const char* kGameConfig = R"(<gameConfig><gestures><swipes dpi="160">
+  <swipe id="default" scheme='{"json":[{"from":0,"to":360,"key":"top","distance":1,"velocity":0}]}'/>
+  <swipe id="rageList" scheme='{"json":[{"from":0,"to":360,"key":"top","distance":1,"velocity":0}]}'/>
+</swipes></gestures></gameConfig>)";
+
+// The pictures, plus configuration documents by name and the atlases asked for and released.
+class StoryAssets : public FakeAssetManager {
+public:
+    std::map<std::string, std::unique_ptr<pugi::xml_document>> documents;
+    std::set<std::string> atlases;
+    std::vector<std::string> removedAtlases;
+    void add(const std::string& name, const std::string& markup) {
+        auto document = std::make_unique<pugi::xml_document>();
+        EXPECT_TRUE(document->load_string(markup.c_str())) << name;
+        documents[name] = std::move(document);
+    }
+    const pugi::xml_document* getConfigXML(const std::string& name) const override {
+        auto it = documents.find(name);
+        return it == documents.end() ? nullptr : it->second.get();
+    }
+    bool hasAtlas(const std::string& name) const override { return atlases.count(name) != 0; }
+    void removeTextureAtlas(const std::string& name, bool) override {
+        removedAtlases.push_back(name);
+        atlases.erase(name);
+    }
+};
+
+struct StoryFixture : ScreensFixture {
+    StoryFlump flump;
+    StoryAssets storyAssets;
+
+    StoryFixture() {
+        CommonManager::instance().setAssetManager(&storyAssets);
+        CommonManager::instance().setFlumpAnimation(&flump);
+        storyAssets.textures = assets.textures;
+        storyAssets.add("gameConfig", kGameConfig);
+        // Pages a quarter of the stage's width, so the strip is scaled by 2 (stage 400 x 300, scale 1).
+        for (const char* page : {"start01", "start02", "start03", "start04", "start05", "start06", "start07", "start08",
+                                 "end01", "end02", "end03", "end04", "end05", "end06", "end07", "end08", "end09"})
+            color(page, 400, 193, 0xFF3050A0);
+        color("gradient_cutscenes", 8, 30, 0xFF101020);
+    }
+    // A picture of one colour under that name.
+    void color(const std::string& name, int w, int h, std::uint32_t argb) {
+        storyAssets.textures[name] = platform::Texture::fromColor(w, h, argb);
+    }
+    // Time passing as the display does it, a frame at a time.
+    void run(std::uint64_t ms) {
+        for (std::uint64_t t = 0; t < ms; t += 16) runtime.advance(std::min<std::uint64_t>(16, ms - t));
+    }
+    ~StoryFixture() {
+        turn();
+        CommonManager::instance().setFlumpAnimation(nullptr);
+        CommonManager::instance().setAssetManager(&assets);
+    }
+};
+
+}  // namespace quorvale::testing
