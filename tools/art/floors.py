@@ -1,7 +1,8 @@
 """The level select's floor map and screen art: the stairs of open and locked floors, the divider, the
 floor chain, the tower walls (left_stage1..5, right_stage1..5; 1 is the bottom floor's side art), bamboo,
 the star icon and digit sets of the star balance, lock counter and floor price, the floor buy button,
-the coming-soon bubble and links, the feedback bubble, the side buttons, the coin-balance plate, the
+the coming-soon bubble and links, the feedback bubble, the side buttons (the top gradient is the story
+screens'), the coin-balance plate, the
 hint arrow frames and the two animation rigs (flumpLevelSelect/unlockSection and
 comingSoonFlump/monk_comingSoon). Called by level_select.py, which owns the folders."""
 
@@ -199,15 +200,6 @@ def side_button(kind):
     return round_button(colour, draw)
 
 
-def gradient():
-    s = Svg(64, 60)
-    s.add('<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1">'
-          '<stop offset="0" stop-color="#0d0824" stop-opacity="0.85"/>'
-          '<stop offset="1" stop-color="#0d0824" stop-opacity="0"/></linearGradient></defs>')
-    s.add('<rect x="0" y="0" width="64" height="60" fill="url(#g)"/>')
-    return s
-
-
 def balance_back():
     s = Svg(160, 26)
     s.rect(1, 1, 158, 24, NAVY, sw=2, rx=12)
@@ -306,7 +298,7 @@ def write(node_folder, common_folder):
     put(link_icon("fb"), "btn_comingSoon_fb_normal")
     put(link_icon("mail"), "btn_comingSoon_email_normal")
     put(link_icon("tw"), "btn_comingSoon_twiiter_normal")
-    put(gradient(), "gradient_cutscenes")
+    # "gradient_cutscenes" is drawn by story.py (panels/cutscenes); texture names are unique.
     for kind, name in (("cutscene", "btn_cutscene_normal"), ("feedback", "btn_feedback_normal"),
                        ("login", "btn_facebook_login"), ("logout", "btn_facebook_logout"),
                        ("leaderboard", "btn_leaderboard")):

@@ -303,11 +303,9 @@ void LevelSelectPanel::splashThenReward() {
     auto reward = [] {
         if (IDailyRewardsManager* rewards = CommonManager::instance().dailyRewards()) rewards->showPopUp();
     };
-    if (LevelSelectSocial::showSplash) {
-        LevelSelectSocial::showSplash(reward);
-    } else {
-        reward();
-    }
+    // The reward follows the splash's close; without a splash there is nothing to follow (a later
+    // appearance asks for it).
+    if (LevelSelectSocial::showSplash) LevelSelectSocial::showSplash(reward);
 }
 
 void LevelSelectPanel::watchPress(const std::shared_ptr<Button>& button, std::uint64_t* since) {

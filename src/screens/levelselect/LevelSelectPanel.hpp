@@ -22,8 +22,8 @@ class MailMenu;
 class StarsBalance;
 
 // What the level select needs of the social network, set by whoever wires the screens. Without
-// showSplash there is no login splash (its close follows at once); without loggedIn the player counts
-// as logged out.
+// showSplash there is no login splash (and so no reward after it on a first appearance); without
+// loggedIn the player counts as logged out.
 struct LevelSelectSocial {
     // Pushes the social login splash and calls onClosed when it has closed.
     static inline std::function<void(std::function<void()> onClosed)> showSplash;

@@ -19,12 +19,14 @@ TEST_F(LevelSelect, TheFirstAppearanceOffersTheSplashThenTheRewardAndLaterOnesTh
         const char* name;
         bool firstRun;
         bool loggedIn;
+        bool splashWired;
         int splashes;
         int rewardsOnFirst;  // after the splash (if any) has closed
     } cases[] = {
-        {"first run of the application", true, false, 0, 0},
-        {"later run, logged in", false, true, 0, 0},
-        {"later run, logged out", false, false, 1, 1},
+        {"first run of the application", true, false, true, 0, 0},
+        {"later run, logged in", false, true, true, 0, 0},
+        {"later run, logged out", false, false, true, 1, 1},
+        {"later run, logged out, no splash wired", false, false, false, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -35,6 +37,8 @@ TEST_F(LevelSelect, TheFirstAppearanceOffersTheSplashThenTheRewardAndLaterOnesTh
         closeSplash = nullptr;
         const bool loggedIn = c.loggedIn;
         LevelSelectSocial::loggedIn = [loggedIn] { return loggedIn; };
+        auto wired = LevelSelectSocial::showSplash;
+        if (!c.splashWired) LevelSelectSocial::showSplash = nullptr;
         auto first = openSelect();
         ASSERT_EQ(first->state(), KivPanel::State::Open);
         EXPECT_TRUE(player.facebookSplashShown());
@@ -49,6 +53,7 @@ TEST_F(LevelSelect, TheFirstAppearanceOffersTheSplashThenTheRewardAndLaterOnesTh
         EXPECT_EQ(splashes, c.splashes);
         panels.removePopUpByClass<LevelSelectPanel>();
         turn();
+        LevelSelectSocial::showSplash = wired;
     }
 }
 
