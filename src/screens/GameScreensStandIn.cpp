@@ -2,7 +2,7 @@
 
 #include "screens/cutscenes/CreditsPanel.hpp"
 #include "screens/cutscenes/CutscenesPanel.hpp"
-#include "screens/levelselect/LevelSelectStandInPanel.hpp"
+#include "screens/levelselect/LevelSelectPanel.hpp"
 #include "screens/pause/AreYouSureQuitPanel.hpp"
 #include "screens/pause/HelpPanel.hpp"
 #include "screens/pause/OptionsPanel.hpp"
@@ -28,7 +28,7 @@ std::shared_ptr<KivPanel> GameScreensStandIn::makeMessagePanel(const std::string
 
 std::shared_ptr<KivPanel> GameScreensStandIn::makeLevelSelectPanel(IFloorsManager& floors,
                                                                     bool rageWasWithoutPlayButton) {
-    return std::make_shared<LevelSelectStandInPanel>(floors, rageWasWithoutPlayButton);
+    return std::make_shared<LevelSelectPanel>(floors, rageWasWithoutPlayButton);
 }
 
 std::shared_ptr<KivPanel> GameScreensStandIn::makeRagePanel(const RagePanelData& data) {

@@ -30,7 +30,8 @@
 #include "progress/inventory/CatalogItemKey.hpp"
 #include "screens/common/StandInPanel.hpp"
 #include "screens/cutscenes/CutscenesPanel.hpp"
-#include "screens/levelselect/LevelSelectStandInPanel.hpp"
+#include "screens/levelselect/LevelNode.hpp"
+#include "screens/levelselect/LevelSelectPanel.hpp"
 #include "screens/prompts/RateThisGamePanel.hpp"
 #include "screens/results/LevelCompletePanel.hpp"
 #include "screens/pause/AreYouSureQuitPanel.hpp"
@@ -122,16 +123,16 @@ protected:
         auto* story = dynamic_cast<CutscenesPanel*>(topPanel());
         return story != nullptr && story->introMovie() != nullptr;
     }
-    // The level select: the node of a level, and a tap on it.
-    const platform::DisplayObject* levelNode(const std::string& levelId) {
-        auto* select = dynamic_cast<LevelSelectStandInPanel*>(topPanel());
+    // The level select: the node of a level on the floor map, and a click on it.
+    const LevelNode* levelNode(const std::string& levelId) {
+        auto* select = dynamic_cast<LevelSelectPanel*>(topPanel());
         if (select == nullptr) return nullptr;
-        auto button = select->levelButton(levelId);
-        return button.get();
+        return select->levelNode(levelId).get();
     }
     void openLevel(const std::string& levelId) {
         auto* node = levelNode(levelId);
         ASSERT_NE(node, nullptr) << levelId << " on " << topName();
+        lastNodeLocked = !node->opened();
         click(*node);
         closeDailyReward();
     }
@@ -147,11 +148,9 @@ protected:
         frames(60);
         EXPECT_NE(topName(), "PanelNames.dailyRewards");
     }
-    // Whether the level select told the player why a level did not open.
-    bool levelSelectRefused() {
-        auto* select = dynamic_cast<LevelSelectStandInPanel*>(topPanel());
-        return select != nullptr && !select->refusal().empty();
-    }
+    // Whether the level select kept the player on it after a click on a locked node.
+    bool levelSelectRefused() { return lastNodeLocked && dynamic_cast<LevelSelectPanel*>(topPanel()) != nullptr; }
+    bool lastNodeLocked = false;
     // The rage screen's Play, clicked once the opening has brought it in.
     void pressPlay() {
         // Held: the level may be ready, and the screen closed, before the click's frames are over.
@@ -195,10 +194,11 @@ protected:
         }
         return static_cast<double>(bright) / (w * h);
     }
-    std::uint32_t pixelAtCentre(const platform::DisplayObject& object) const {
+    // The frame's pixel at that share of the object's width and height.
+    std::uint32_t pixelIn(const platform::DisplayObject& object, double fx, double fy) const {
         auto bounds = object.getBounds(stage.get());
-        return platform::testing::pixelAt(frame, static_cast<int>(bounds.x + bounds.width / 2),
-                                         static_cast<int>(bounds.y + 4));
+        return platform::testing::pixelAt(frame, static_cast<int>(bounds.x + bounds.width * fx),
+                                         static_cast<int>(bounds.y + bounds.height * fy));
     }
     SDL_Surface* frame = nullptr;
 };
@@ -212,13 +212,13 @@ TEST_F(PlayThrough, TheFirstLevelIsPlayedWithTheMouseToItsResultAndTheResultIsKe
     passStory();
     ASSERT_EQ(topName(), "PanelNames.level_select");
     ASSERT_NE(screenshot("level-select"), nullptr);
-    // The open level is drawn green, the locked one grey.
+    // The open node is the indigo stone plate, the locked one carries its gold padlock.
     ASSERT_NE(levelNode("001"), nullptr);
     ASSERT_NE(levelNode("002"), nullptr);
-    std::uint32_t open = pixelAtCentre(*levelNode("001"));
-    std::uint32_t locked = pixelAtCentre(*levelNode("002"));
-    EXPECT_GT((open >> 8) & 0xFF, ((open >> 16) & 0xFF) + 40) << std::hex << open;
-    EXPECT_LT(std::abs(int((locked >> 8) & 0xFF) - int((locked >> 16) & 0xFF)), 20) << std::hex << locked;
+    std::uint32_t open = pixelIn(*levelNode("001")->button(), 0.5, 0.2);
+    std::uint32_t locked = pixelIn(*levelNode("002")->lockImage(), 0.5, 0.58);
+    EXPECT_GT(open & 0xFF, ((open >> 16) & 0xFF) + 30) << std::hex << open;
+    EXPECT_GT((locked >> 16) & 0xFF, (locked & 0xFF) + 60) << std::hex << locked;
     // A locked level refuses.
     openLevel("002");
     EXPECT_EQ(topName(), "PanelNames.level_select");
@@ -285,7 +285,7 @@ TEST_F(PlayThrough, ThePauseMenuResumesShowsHelpAndLeavesTheLevelOnlyWhenConfirm
     std::uint32_t paper = platform::testing::pixelAt(frame, int(scroll.x + scroll.width * 0.12), int(scroll.height * 0.5));
     EXPECT_GT(paper & 0xFF, 0x90u) << std::hex << paper;
     EXPECT_GT((paper >> 16) & 0xFF, 0xD0u) << std::hex << paper;
-    std::uint32_t resume = pixelAtCentre(*menu()->closeButton());
+    std::uint32_t resume = pixelIn(*menu()->closeButton(), 0.5, 0.1);
     EXPECT_GT((resume >> 8) & 0xFF, ((resume >> 16) & 0xFF) + 60) << std::hex << resume;
     click(*menu()->closeButton());
     EXPECT_NE(topName(), "PanelNames.options");

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "ScreensTestSupport.hpp"
+#include "levelselect/LevelSelectTestSupport.hpp"
 #include "screens/GameScreensStandIn.hpp"
 #include "screens/diagnostics/DiagnosticOverlay.hpp"
-#include "screens/levelselect/LevelSelectStandInPanel.hpp"
+#include "screens/levelselect/LevelNode.hpp"
+#include "screens/levelselect/LevelSelectPanel.hpp"
 #include "toolkit/panels/PanelNames.hpp"
 
 namespace quorvale {
@@ -11,28 +13,29 @@ namespace {
 
 using testing::ScreensFixture;
 
-struct OverlayTest : ScreensFixture, ::testing::Test {
+struct OverlayTest : testing::LevelSelectFixture, ::testing::Test {
     DiagnosticOverlay overlay{stage};
 };
 
 TEST_F(OverlayTest, TheVersionOverlayLiesOverEverythingAndATapAnywhereHidesIt) {
     DiagnosticOverlay::attach(&overlay, false);
-    finish("001", 1);
-    auto select = open(std::make_shared<LevelSelectStandInPanel>(floors, false));
-    holdOn(*select->buttonByLabel(LevelSelectStandInPanel::CUTSCENES_LABEL), 10001);
+    finishLevel("001", 1);
+    LevelSelectPanel::setDeveloperOverlays(true);
+    auto select = openSelect();
+    holdOn(*select->cutscenesButton(), 10001);
     ASSERT_TRUE(overlay.isShown());
     EXPECT_EQ(overlay.textField()->text(), "version " + GameVersion::version());
     EXPECT_EQ(stage->getChildIndex(overlay.layer().get()), stage->numChildren() - 1) << "on top of the stage";
     EXPECT_FALSE(overlay.layer()->touchable());
 
     // A screen pushed afterwards goes into the root, beneath the overlay.
-    auto next = open(std::make_shared<LevelSelectStandInPanel>(floors, false));
+    auto next = openSelect();
     EXPECT_TRUE(overlay.isShown());
     EXPECT_EQ(stage->getChildIndex(overlay.layer().get()), stage->numChildren() - 1);
 
     // The next tap hides it, and the tap still reaches the screen.
     closes.clear();
-    tapOn(*next->levelButton("002"));
+    tapOn(*next->levelNode("002")->button());
     EXPECT_FALSE(overlay.isShown());
     EXPECT_EQ(overlay.layer(), nullptr);
     EXPECT_EQ(onlyClose<LevelSelectCloseData>().levelId, "002");

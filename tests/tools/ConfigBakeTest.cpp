@@ -96,4 +96,21 @@ TEST_F(BakeMadeUpContent, WithoutASettingsFileOnlyTheSettingsNameWouldBeCompress
     EXPECT_EQ(readFile(out() / "assets/config/gameConfig.xml"), "<gameConfig/>");
 }
 
+// A level node draws its title with the digit pictures 0-9 only: a floor file with any other title
+// character is refused at bake, naming the level.
+TEST_F(BakeMadeUpContent, FloorFilesWithTitlesOutsideTheNodeDigitsAreRefused) {
+    const struct {
+        const char* title;
+        bool accepted;
+    } cases[] = {{"12", true}, {"1a", false}, {"", false}};
+    for (const auto& c : cases) {
+        put("config/floor/floor1.xml", std::string("<floor><level id=\"012\" title=\"") + c.title + "\"/></floor>");
+        const auto result = bake(content(), out());
+        EXPECT_EQ(result.status == 0, c.accepted) << c.title << ": " << result.errors;
+        if (!c.accepted) {
+            EXPECT_NE(result.errors.find("\"012\""), std::string::npos) << result.errors;
+        }
+    }
+}
+
 }  // namespace

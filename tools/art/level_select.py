@@ -1,10 +1,14 @@
 """The level select's shared widgets: the level node (base, pressed base, swirl, scroll, chains,
 padlock, the three star pictures and the title digits FloodStd_0..9) in content/art/panels/levelselect/,
-and the coin balance's default background and add button in content/art/panels/common/. Run from
+and the coin balance's default background and add button in content/art/panels/common/; the floor map
+and the rest of the screen come from floors.py. Run from
 anywhere; the output is committed."""
 
 import json
 import os
+import shutil
+
+import floors
 
 from hud import GLYPHS, _glyph
 from svgkit import OUTLINE, Svg, star
@@ -97,7 +101,8 @@ def add_button():
 def main():
     os.makedirs(NODE, exist_ok=True)
     for name in os.listdir(NODE):
-        os.remove(os.path.join(NODE, name))
+        path = os.path.join(NODE, name)
+        shutil.rmtree(path) if os.path.isdir(path) else os.remove(path)
     with open(os.path.join(NODE, "atlas.json"), "w") as out:
         json.dump({"atlas": "levelselect"}, out)
         out.write("\n")
@@ -114,6 +119,7 @@ def main():
         _glyph(str(d), 2.0, "#ffffff", "#fff7dc").save(os.path.join(NODE, f"FloodStd_{d}.svg"))
     balance_back().save(os.path.join(COMMON, "balance_Back_rageMeter.svg"))
     add_button().save(os.path.join(COMMON, "btn_add_normal.svg"))
+    floors.write(NODE, COMMON)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 """The rage screen's art: the meter rows, cap, pointer and price buttons, the power icons (lit and
-disabled), the screen buttons, the level badge and its digits FloodStd_0_rage..9, the hint arrow
-replayLevelArrow, and the rage background, in content/art/panels/rage/; and the two animation rigs
+disabled), the screen buttons, the level badge and its digits FloodStd_0_rage..9, and the rage
+background, in content/art/panels/rage/ (the hint arrow replayLevelArrow is the level select's, in a
+start-up folder); and the two animation rigs
 content/anim/rageMeter_differentPower (the ninja's sixteen movies) and content/anim/flumpRageScreen
 (buttonEffect, lockBreak). Run from anywhere; the output is committed."""
 
@@ -251,14 +252,6 @@ def balance_add():
     return recoloured(level_select.add_button(), BALANCE_COLOURS)
 
 
-def arrow(frame):
-    s = Svg(20, 24)
-    dy = 3 * math.sin(2 * math.pi * frame / 6)
-    s.poly([(10, 22 + dy), (2, 12 + dy), (7, 12 + dy), (7, 2 + dy), (13, 2 + dy), (13, 12 + dy), (18, 12 + dy)],
-           GOLD, sw=1.5)
-    return s
-
-
 # ---- the ninja's movies --------------------------------------------------------------------------
 
 MIDDLE, FEET = 40, 70
@@ -406,8 +399,6 @@ def main():
         pictures[key + "-disabled"] = icon(kind, False, value)
     for d in range(10):
         pictures[f"FloodStd_{d}_rage"] = _glyph(str(d), 2.0, "#ffffff", "#ffd0c8")
-    for f in range(6):
-        pictures[f"replayLevelArrow{f:04d}"] = arrow(f)
     for name, svg in pictures.items():
         svg.save(os.path.join(PANEL, name + ".svg"))
 

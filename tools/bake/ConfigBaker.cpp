@@ -95,11 +95,30 @@ std::set<std::string> ConfigBaker::compressedNames(const fs::path& settingsPath)
     return names;
 }
 
+namespace {
+
+// A level node draws its title with the digit pictures FloodStd_0..9 only: any other character would
+// leave the node without its number, so a floor file that has one is refused here.
+void checkLevelTitles(const std::string& bytes, const std::string& where) {
+    pugi::xml_document floor;
+    if (!floor.load_buffer(bytes.data(), bytes.size())) return;
+    for (pugi::xml_node level : floor.child("floor").children("level")) {
+        const std::string title = level.attribute("title").value();
+        if (title.empty() || title.find_first_not_of("0123456789") != std::string::npos) {
+            throw BakeError(where + ": level \"" + level.attribute("id").value() + "\" has the title \"" + title +
+                            "\"; a node title is drawn with the digits 0-9 only");
+        }
+    }
+}
+
+}  // namespace
+
 void ConfigBaker::bake() {
     const std::set<std::string> compressed = compressedNames(folder_ / kSettingsFile);
     for (const std::string& file : Source::listFiles(folder_)) {
         const fs::path source = folder_ / file;
         std::string bytes = Source::read(source);
+        if (file.rfind("floor/", 0) == 0 && Source::xmlName(file)) checkLevelTitles(bytes, source.string());
         // The game picks the compressed reading by base name, for XML files only.
         if (Source::xmlName(file) && compressed.count(baseName(file))) bytes = compress(bytes, source.string());
         output_.add("assets/config/" + file, std::move(bytes), source.string());

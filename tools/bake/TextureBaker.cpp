@@ -1,5 +1,6 @@
 #include "TextureBaker.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <pugixml.hpp>
 #include <sstream>
@@ -41,7 +42,10 @@ bool plainPath(const std::string& path) {
     std::string part;
     int count = 0;
     while (std::getline(parts, part, '/')) {
-        if (!Source::plainName(part)) return false;
+        // Digit sets are named like "DomCasualStd - Black/0001": inner blanks are allowed in region paths.
+        std::string plain = part;
+        if (!plain.empty() && plain.front() != ' ' && plain.back() != ' ') std::replace(plain.begin(), plain.end(), ' ', '_');
+        if (!Source::plainName(plain)) return false;
         ++count;
     }
     return count > 0 && path.back() != '/';

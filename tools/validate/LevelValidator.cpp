@@ -278,6 +278,35 @@ std::vector<Fault> LevelValidator::checkFloorText(const std::string& file, const
     return faults;
 }
 
+std::vector<Fault> LevelValidator::checkFloorsListText(
+    const std::string& file, const std::string& text,
+    const std::function<std::string(const std::string&)>& floorText) {
+    std::vector<Fault> faults;
+    pugi::xml_document list;
+    if (!list.load_buffer(text.data(), text.size())) return {{file, 0, "", "the floors list is not valid XML"}};
+    std::vector<pugi::xml_node> floors;
+    for (pugi::xml_node floor : list.child("floors").children("Floor")) floors.push_back(floor);
+    for (std::size_t i = 0; i < floors.size(); ++i) {
+        const std::string id = floors[i].attribute("id").value();
+        const std::string floorFile = floorText(floors[i].attribute("xml").value());
+        pugi::xml_document document;
+        std::size_t levels = 0;
+        if (!floorFile.empty() && document.load_buffer(floorFile.data(), floorFile.size())) {
+            for (pugi::xml_node level : document.child("floor").children("level")) {
+                (void)level;
+                ++levels;
+            }
+        }
+        if (levels > 0) continue;
+        const bool last = i + 1 == floors.size();
+        if (!last || !floors[i].attribute("comingSoon").as_bool()) {
+            faults.push_back({file, 0, "floor " + id,
+                              "a floor without levels may only be the last one, marked comingSoon=\"true\""});
+        }
+    }
+    return faults;
+}
+
 std::string readConfigText(const std::filesystem::path& path) {
     const std::optional<std::string> read = platform::Files::read(path);
     if (!read) throw std::runtime_error(path.string() + ": cannot be read");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -35,6 +36,12 @@ public:
     std::vector<Fault> checkLevelText(const std::string& file, const std::string& text) const;
     // A floor file: the settings of each of its levels (and its common settings).
     std::vector<Fault> checkFloorText(const std::string& file, const std::string& text) const;
+
+    // The floors list: a floor without levels would be stacked over the top of the map, so only the
+    // last floor may be empty, and only as the floor still to come (comingSoon="true"). floorText gives
+    // the text of a floor file by its `xml` name ("" when there is none).
+    static std::vector<Fault> checkFloorsListText(const std::string& file, const std::string& text,
+                                                  const std::function<std::string(const std::string&)>& floorText);
 
     // The ten weapon keys the game knows.
     static const std::vector<std::string>& weaponKeys();

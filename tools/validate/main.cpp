@@ -1,4 +1,4 @@
-// quorvale-validate [--config GAMECONFIG] [--floor FLOOR.xml]... LEVEL.xml...
+// quorvale-validate [--config GAMECONFIG] [--floors FLOORS.xml] [--floor FLOOR.xml]... LEVEL.xml...
 //
 // Checks levels (and floor files) against the game configuration: every rule the engine relies on when
 // it loads a level, and what would load but could not be played. Prints each fault as
@@ -19,21 +19,24 @@ int main(int argc, char** argv) {
     using namespace quorvale::validate;
     fs::path config;
     std::vector<fs::path> floors;
+    fs::path floorsList;
     std::vector<fs::path> levels;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if ((arg == "--config" || arg == "--floor") && i + 1 < argc) {
             (arg == "--config" ? config : floors.emplace_back()) = argv[++i];
+        } else if (arg == "--floors" && i + 1 < argc) {
+            floorsList = argv[++i];
         } else if (arg.rfind("--", 0) == 0) {
             std::cerr << "quorvale-validate: unknown option " << arg
-                      << "\nusage: quorvale-validate [--config GAMECONFIG] [--floor FLOOR.xml]... LEVEL.xml...\n";
+                      << "\nusage: quorvale-validate [--config GAMECONFIG] [--floors FLOORS.xml] [--floor FLOOR.xml]... LEVEL.xml...\n";
             return 2;
         } else {
             levels.emplace_back(arg);
         }
     }
-    if (levels.empty() && floors.empty()) {
-        std::cerr << "usage: quorvale-validate [--config GAMECONFIG] [--floor FLOOR.xml]... LEVEL.xml...\n";
+    if (levels.empty() && floors.empty() && floorsList.empty()) {
+        std::cerr << "usage: quorvale-validate [--config GAMECONFIG] [--floors FLOORS.xml] [--floor FLOOR.xml]... LEVEL.xml...\n";
         return 2;
     }
     if (config.empty()) {
@@ -62,6 +65,19 @@ int main(int argc, char** argv) {
             faults.insert(faults.end(), found.begin(), found.end());
         } catch (const std::exception& error) {
             faults.push_back({floor.string(), 0, "", error.what()});
+        }
+    }
+    if (!floorsList.empty()) {
+        try {
+            // The floor files lie in floor/ beside the list.
+            const auto found = LevelValidator::checkFloorsListText(
+                floorsList.string(), readConfigText(floorsList), [&](const std::string& name) -> std::string {
+                    const fs::path path = floorsList.parent_path() / "floor" / (name + ".xml");
+                    return fs::exists(path) ? readConfigText(path) : std::string();
+                });
+            faults.insert(faults.end(), found.begin(), found.end());
+        } catch (const std::exception& error) {
+            faults.push_back({floorsList.string(), 0, "", error.what()});
         }
     }
     for (const fs::path& level : levels) {

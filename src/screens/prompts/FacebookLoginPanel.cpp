@@ -98,7 +98,7 @@ void FacebookLoginPanel::onLogin() {
         return;
     }
     _waiting = true;
-    _social->addEventListener(ISocialLogin::FACEBOOK_EVENT_LOGGED_IN, this, [this](platform::Event& e) {
+    _social->addEventListener(SocialEvents::LOGGED_IN, this, [this](platform::Event& e) {
         const auto* answer = e.dataAs<SocialLoginData>();
         onLoggedIn(answer != nullptr && answer->status);
     });
@@ -159,7 +159,7 @@ void FacebookLoginPanel::onCloseScreen(platform::Event* event) {
 }
 
 void FacebookLoginPanel::stopListening() {
-    if (_social) _social->removeEventListener(ISocialLogin::FACEBOOK_EVENT_LOGGED_IN, this);
+    if (_social) _social->removeEventListener(SocialEvents::LOGGED_IN, this);
 }
 
 void FacebookLoginPanel::dispose() {

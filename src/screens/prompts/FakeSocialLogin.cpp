@@ -24,7 +24,7 @@ void FakeSocialLogin::answer() {
             inventory->addQuantity(CatalogItemKey::CURRENCY_SOFT, reward_, true);
         }
     }
-    dispatchEventWith(FACEBOOK_EVENT_LOGGED_IN, false, SocialLoginData{succeeds_});
+    dispatchEventWith(SocialEvents::LOGGED_IN, false, SocialLoginData{succeeds_});
 }
 
 }  // namespace quorvale

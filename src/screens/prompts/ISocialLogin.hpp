@@ -3,20 +3,16 @@
 #include <string>
 
 #include "platform/EventDispatcher.hpp"
+#include "screens/common/SocialEvents.hpp"
 
 namespace quorvale {
 
-// The answer of a login, the data of "facebook_event_logged_in".
-struct SocialLoginData {
-    bool status = false;
-};
 
 // What the login splash needs of the social network: the login, answered later on the loop with
 // "facebook_event_logged_in" {status} (by then the one-time reward of a first successful login has
 // been granted), and the coin amount of that reward (the reward "facebook_reward").
 class ISocialLogin : public platform::EventDispatcher {
 public:
-    static inline const std::string FACEBOOK_EVENT_LOGGED_IN = "facebook_event_logged_in";
     static inline const std::string REWARD_ID = "facebook_reward";
 
     ~ISocialLogin() override = default;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "screens/common/SocialEvents.hpp"
+
 namespace quorvale {
 
 // A finished level as a social-network story.
@@ -20,13 +22,6 @@ struct LevelStory {
     std::string time_remaining;
 };
 
-// The social login's answer, sent by the social manager as "facebook_event_logged_in".
-struct SocialEvents {
-    static inline const std::string LOGGED_IN = "facebook_event_logged_in";
-};
-struct SocialLoginData {
-    bool status = false;
-};
 
 // What the level-complete screen needs of the social network to share a result. The registry's social
 // manager offers it when it can post; without it the screen shows no share toggle.

@@ -1,0 +1,265 @@
+#include "screens/levelselect/FloorList.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/core/CommonConstants.hpp"
+#include "platform/Juggler.hpp"
+#include "platform/Runtime.hpp"
+#include "platform/Transitions.hpp"
+#include "platform/Tween.hpp"
+#include "progress/floors/Floor.hpp"
+#include "screens/common/NamedImage.hpp"
+#include "screens/levelselect/LevelSelectRenderer.hpp"
+#include "toolkit/touch/GestureController.hpp"
+#include "toolkit/touch/GestureControllerEvent.hpp"
+#include "toolkit/touch/GesturesConfig.hpp"
+#include "toolkit/touch/SchemeDataType.hpp"
+#include "toolkit/touch/SwipeGestureDetector.hpp"
+#include "toolkit/touch/SwipeGestureEventData.hpp"
+
+namespace quorvale {
+
+namespace {
+
+double assetScale() { return CommonConstants::ASSETS_SCALE_FACTOR; }
+
+int tileWidth() { return static_cast<int>(FloorList::RENDERER_WIDTH * assetScale()); }
+int tileHeight() { return static_cast<int>(FloorList::RENDERER_HEIGHT * assetScale()); }
+
+int levelCount(const FloorDescriptor& floor) { return static_cast<int>(floor.levelIds.size()); }
+
+}  // namespace
+
+// ---- walls
+
+void BackGroundRenderer::setData(const std::any& data) {
+    destroy();
+    data_ = data;
+    const int* number = std::any_cast<int>(&data_);
+    if (number == nullptr) return;
+    const double s = assetScale();
+    const double width = FloorList::BORDER * s + 1;
+    const double height = FloorList::RENDERER_HEIGHT * s + 1;
+    auto place = [&](const std::string& name, double x) {
+        auto image = namedImage(name + std::to_string(*number));
+        if (!image) return image;
+        image->setPosition(x, 0);
+        image->setWidth(width);
+        image->setHeight(height);
+        image->setTouchable(true);
+        addChild(image);
+        return image;
+    };
+    left_ = place(LEFT, 0);
+    right_ = place(RIGHT, (FloorList::RENDERER_WIDTH - FloorList::BORDER) * s - 1);
+}
+
+void BackGroundRenderer::destroy() {
+    for (auto* image : {&left_, &right_}) {
+        if (*image) (*image)->removeFromParent(true);
+        image->reset();
+    }
+    data_.reset();
+}
+
+BackGroundList::BackGroundList(int width, int height) : KivTileList(nullptr, 1, 1, width, height) {}
+
+void BackGroundList::setDataProvider(std::vector<std::any> items) {
+    dropWalls();
+    _dataProvider = std::move(items);
+    _minPos = -static_cast<double>(static_cast<int>(_dataProvider.size()) - 1) * _tileHeight;
+    if (_minPos > 0) _minPos = 0;
+    _maxPos = 0;
+}
+
+void BackGroundList::initialize() {
+    dropWalls();
+    auto tiles = tilesLayer();
+    for (std::size_t r = 0; r < _dataProvider.size(); ++r) {
+        auto wall = std::make_shared<BackGroundRenderer>();
+        wall->setPosition(0, static_cast<double>(r) * _tileHeight);
+        wall->setData(_dataProvider[r]);
+        if (tiles) tiles->addChild(wall);
+        walls_.push_back(wall);
+    }
+}
+
+void BackGroundList::dropWalls() {
+    for (auto& wall : walls_) {
+        wall->destroy();
+        wall->removeFromParent(true);
+    }
+    walls_.clear();
+}
+
+void BackGroundList::destroy() {
+    dropWalls();
+    KivTileList::destroy();
+}
+
+// ---- floors
+
+LevelNodesList::LevelNodesList(int width, int height) : KivTileList(nullptr, 1, 1, width, height) {}
+
+LevelNodesList::~LevelNodesList() { dropTiles(); }
+
+void LevelNodesList::init() {
+    LAYERS_NAME = {TILES_LAYER, LAYER_CHAIN, LAYER_NODES, LAYER_ARROWS, LAYER_ANIMATIONS};
+    KivTileList::init();
+}
+
+double LevelNodesList::minPosFor(const std::vector<int>& levelCounts, double height) {
+    int total = 0;
+    for (int n : levelCounts) total += n > 0 ? n : 10;
+    const double filled = std::floor(total / 10) + std::ceil((total % 10) / 2.0) / 5.0;
+    return std::min(0.0, -(filled - 1) * height);
+}
+
+void LevelNodesList::setDataProvider(std::vector<std::any> items) {
+    stopFling();
+    dropTiles();
+    removeLayers();
+    drawLayers();
+    _dataProvider = std::move(items);
+
+    std::vector<const FloorDescriptor*> floors;
+    std::vector<int> counts;
+    for (const auto& item : _dataProvider) {
+        const auto* floor = std::any_cast<FloorDescriptor>(&item);
+        floors.push_back(floor);
+        counts.push_back(floor != nullptr ? levelCount(*floor) : 0);
+    }
+    _minPos = minPosFor(counts, _tileHeight);
+    _maxPos = 0;
+
+    double y = 0;
+    for (std::size_t r = 0; r < floors.size(); ++r) {
+        const int n = counts[r];
+        if (r > 0) {
+            // Each floor's stairs start right below those of the floor above. An empty floor is only
+            // expected at the top (content checks keep it there); anywhere else it sits at the top.
+            y = n > 0 ? y + _tileHeight * (std::ceil(n / 2.0) / 5.0) : 0;
+        }
+        tileY_.push_back(y);
+        auto tile = std::make_shared<LevelSelectRenderer>();
+        tile->setPosition(0, y);
+        if (auto layer = tilesLayer()) layer->addChild(tile);
+        tiles_.push_back(tile);
+        if (floors[r] == nullptr) continue;
+        FloorDescriptor record = *floors[r];
+        record.chainContainer = layer(LAYER_CHAIN);
+        record.nodesContainer = layer(LAYER_NODES);
+        record.arrowsContainer = layer(LAYER_ARROWS);
+        record.animationsContainer = layer(LAYER_ANIMATIONS);
+        record.coords = platform::Point(0, y);
+        tile->setData(record);
+        tile->updatePosition(_position);
+    }
+    for (const auto& [name, container] : _layers) container->setY(_position);
+}
+
+void LevelNodesList::internalPosition(double value) {
+    if (value != _position) {
+        _position = std::min(_maxPos, std::max(_minPos, value));
+        for (const auto& [name, container] : _layers) container->setY(_position);
+        for (std::size_t r = 0; r < tiles_.size(); ++r) {
+            const double top = _position + tileY_[r];
+            if (top < _tileHeight && top + _tileHeight > 0) tiles_[r]->updatePosition(_position);
+        }
+    }
+    if (changePositionCallBack) changePositionCallBack(_minPos != 0 ? _position / _minPos : 0.0);
+}
+
+void LevelNodesList::initialize() {
+    setClipRect(platform::Rectangle(0, 0, 2.0 * _tileWidth, _tileHeight));
+    if (_gesture) {
+        _gesture->removeAllListeners(this);
+        _gesture->destroy();
+    }
+    std::shared_ptr<platform::DisplayObject> watched = shared_from_this();
+    if (parent() != nullptr) watched = parent()->shared_from_this();
+    _gesture = std::make_unique<GestureController>();
+    _gesture->deserialize(GesturesConfig::fromAssets());
+    auto swipe = std::make_shared<SwipeGestureDetector>();
+    _gesture->addDetector(swipe);
+    _gesture->initialize(watched);
+    swipe->applyScheme(SchemeDataType::RAGE_LIST);
+    _gesture->addEventListener(GestureControllerEvent::SWIPE, this, [this](platform::Event& e) { onSwipe(e); });
+}
+
+void LevelNodesList::onSwipe(platform::Event& e) {
+    const auto* swipe = e.dataAs<SwipeGestureEventData>();
+    if (swipe == nullptr) return;
+    stopFling();
+    if (swipe->touchPhase != "ended") {
+        setPosition(position() - DRAG_FACTOR * swipe->velocity.y);
+        return;
+    }
+    platform::Runtime* runtime = platform::Runtime::current();
+    if (runtime == nullptr) return;
+    fling_ = runtime->juggler().tween(platform::TweenTarget(static_cast<const platform::DisplayObject*>(this)),
+                                      FLING_SECONDS, platform::Transitions::EASE_OUT_QUAD);
+    fling_->animate([this] { return position(); }, [this](double v) { setPosition(v); },
+                    position() - FLING_FACTOR * swipe->velocity.y);
+}
+
+void LevelNodesList::stopFling() {
+    if (fling_) fling_->stop();
+    fling_.reset();
+}
+
+void LevelNodesList::scrollToLevel(int n) {
+    const double step = std::trunc(FloorList::RENDERER_HEIGHT * assetScale() * 0.1);
+    setPosition(_minPos + std::max(n - 5, 0) * step);
+}
+
+void LevelNodesList::dropTiles() {
+    for (auto& tile : tiles_) {
+        tile->destroy();
+        tile->removeFromParent(true);
+    }
+    tiles_.clear();
+    tileY_.clear();
+}
+
+void LevelNodesList::destroy() {
+    stopFling();
+    changePositionCallBack = nullptr;
+    dropTiles();
+    KivTileList::destroy();
+}
+
+// ---- the map
+
+FloorList::FloorList() {
+    background_ = KivTileList::create<BackGroundList>(tileWidth(), tileHeight());
+    nodes_ = KivTileList::create<LevelNodesList>(tileWidth(), tileHeight());
+    addChild(background_);
+    addChild(nodes_);
+    nodes_->changePositionCallBack = [this](double ratio) { background_->changePosition(ratio); };
+}
+
+FloorList::~FloorList() { destroy(); }
+
+void FloorList::setDataProvider(std::vector<FloorDescriptor> floors) {
+    std::vector<std::any> walls(WALLS.begin(), WALLS.end());
+    background_->setDataProvider(std::move(walls));
+    std::vector<std::any> items;
+    for (auto& floor : floors) items.emplace_back(std::move(floor));
+    nodes_->setDataProvider(std::move(items));
+}
+
+void FloorList::initialize() {
+    background_->initialize();
+    nodes_->initialize();
+}
+
+void FloorList::destroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    nodes_->destroy();
+    background_->destroy();
+}
+
+}  // namespace quorvale
