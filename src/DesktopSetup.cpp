@@ -20,6 +20,8 @@
 #include "progress/ProgressServices.hpp"
 #include "screens/GameScreensStandIn.hpp"
 #include "screens/diagnostics/DiagnosticOverlay.hpp"
+#include "screens/store/CoinStoreScreens.hpp"
+#include "screens/store/StoreScreensSetup.hpp"
 #include "engine/core/Random.hpp"
 #include "progress/billing/DesktopPurchaseAPI.hpp"
 #include "progress/config/ConfigsManager.hpp"
@@ -28,7 +30,6 @@
 #include "progress/daily/NotificationManager.hpp"
 #include "progress/daily/SystemWallClock.hpp"
 #include "progress/floors/FloorsManager.hpp"
-#include "progress/gate/CoinStoreScreensStandIn.hpp"
 #include "progress/gate/InAppPurchaseManager.hpp"
 #include "progress/inventory/UserInventory.hpp"
 #include "progress/rage/RageManager.hpp"
@@ -73,10 +74,10 @@ MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Sta
     setup.createRewardedVideo = [] { return std::make_unique<ZIVAdsManager>(); };
     setup.createAnalytics = [] { return std::make_unique<AnalyticsManager>(); };
     setProgressServices(setup);
-    // The desktop's clock, notifications (none) and coin-store screens (stand-ins) live for the process.
+    // The desktop's clock, notifications (none) and coin-store screens live for the process.
     static SystemWallClock wallClock;
     static LocalNotificationsStandIn notifications;
-    static CoinStoreScreensStandIn coinStoreScreens;
+    static CoinStoreScreens coinStoreScreens;
     setup.createNotificationManager = [] { return std::make_unique<NotificationManager>(notifications, wallClock); };
     setup.createDailyRewards = [] {
         auto random = std::make_shared<engine::SeededRandom>(std::random_device{}());
@@ -92,7 +93,7 @@ MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Sta
                                                       [] { return KivNetConnection::instance().isConnected(); });
     };
     setup.createPanelManager = [stage] {
-        auto panels = std::make_unique<KivPanelManager>(stage);
+        auto panels = std::make_unique<KivPanelManager>(stage, storePanelHooks());
         panels->setNetConnection(&KivNetConnection::instance(), [] { return KivNetConnection::instance().isConnected(); });
         return panels;
     };

@@ -10,7 +10,7 @@
 #include "screens/rage/RageStandInPanel.hpp"
 #include "screens/results/LevelCompleteStandInPanel.hpp"
 #include "screens/results/LevelFailStandInPanel.hpp"
-#include "screens/store/InGameStoreStandInPanel.hpp"
+#include "screens/store/InGameStorePanel.hpp"
 
 namespace quorvale {
 
@@ -58,7 +58,7 @@ std::shared_ptr<KivPanel> GameScreensStandIn::makeAreYouSureQuitPanel() {
 }
 
 std::shared_ptr<KivPanel> GameScreensStandIn::makeInGameStorePanel(const InGameStorePanelData& data) {
-    return std::make_shared<InGameStoreStandInPanel>(data);
+    return std::make_shared<InGameStorePanel>(data, InGameStorePanel::registryVideo());
 }
 
 }  // namespace quorvale
