@@ -160,14 +160,17 @@ def pack_icon(coins):
 # --- shared start-up buttons and pictures ----------------------------------------------------------
 
 def round_button(fill, mark):
-    s = Svg(44, 44)
-    s.circle(22, 23, 19, "#1b1035", sw=0)
-    s.circle(22, 21, 19, fill, sw=2)
+    """A round button, 40 x 40: two fit beside a store tile, one above the other."""
+    s = Svg(40, 40)
+    s.add('<g transform="translate(-2,-2)">')
+    s.circle(22, 23, 18, "#1b1035", sw=0)
+    s.circle(22, 21, 18, fill, sw=2)
     s.path("M9,15 A15,15 0 0 1 35,15", "none", stroke="#ffffff", sw=1.6, extra=' opacity="0.35"')
     s.add(f'<path d="{mark}" fill="none" stroke="{OUTLINE}" stroke-width="7" stroke-linecap="round" '
           'stroke-linejoin="round"/>')
     s.add(f'<path d="{mark}" fill="none" stroke="#ffffff" stroke-width="3.6" stroke-linecap="round" '
           'stroke-linejoin="round"/>')
+    s.add("</g>")
     return s
 
 
@@ -214,11 +217,11 @@ def layer(name, keyframes):
 
 
 def monk_rig():
-    head_rest = [0, -44]
+    head_rest = [0, -36]
 
     def idle_head(frames):
         return [{"duration": frames // 2, "ref": "monk_head", "loc": head_rest, "ease": -1},
-                {"duration": frames - frames // 2, "loc": [0, -46], "ease": 1}]
+                {"duration": frames - frames // 2, "loc": [0, -37.5], "ease": 1}]
 
     def idle_body(frames):
         return [{"duration": frames // 2, "ref": "monk_body", "loc": [0, 0], "scale": [1, 1], "ease": -1},
@@ -229,13 +232,13 @@ def monk_rig():
                        {"duration": 3, "loc": [0, 0], "scale": [1.12, 0.86]},
                        {"duration": 4, "scale": [0.96, 1.04], "ease": 1},
                        {"duration": 1, "scale": [1, 1]}]),
-        layer("head", [{"duration": 8, "ref": "monk_head", "loc": [0, -204], "ease": -1},
-                       {"duration": 3, "loc": [0, -38]},
-                       {"duration": 4, "loc": [0, -46], "ease": 1},
+        layer("head", [{"duration": 8, "ref": "monk_head", "loc": [0, -196], "ease": -1},
+                       {"duration": 3, "loc": [0, -30]},
+                       {"duration": 4, "loc": [0, -38], "ease": 1},
                        {"duration": 1, "loc": head_rest}]),
     ]
     talk = [layer("body", idle_body(16)), layer("head", idle_head(16)),
-            layer("mouth", [{"duration": 4, "ref": "monk_mouth", "loc": [0, -37], "scale": [1, 0.4]},
+            layer("mouth", [{"duration": 4, "ref": "monk_mouth", "loc": [0, -29], "scale": [1, 0.4]},
                             {"duration": 4, "scale": [1, 1.2]}, {"duration": 4, "scale": [1, 0.4]},
                             {"duration": 4, "scale": [1, 1]}])]
     bubble = [layer("body", idle_body(20)), layer("head", idle_head(20)),

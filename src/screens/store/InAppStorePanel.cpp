@@ -36,10 +36,10 @@ InAppStorePanel::InAppStorePanel(const InAppStorePanelData& data, bool autoClose
     StoreReport::pageView(_outOfCoins ? "OutOfCoins" : "CoinsStore", _analyticsObj.addGamePlayId);
 }
 
+// The billing client may be gone by now: the listener left behind only finds its guard expired.
 InAppStorePanel::~InAppStorePanel() {
     cancelTimer(_connectionTimer);
     cancelTimer(_billingTimer);
-    if (_followedClient != nullptr) _followedClient->removeAllListeners(this);
 }
 
 IAppPurchaseAPI* InAppStorePanel::client() const {
@@ -122,8 +122,10 @@ void InAppStorePanel::onPress(const platform::Event& event) {
     if (_followedClient != billing) {
         if (_followedClient != nullptr) _followedClient->removeAllListeners(this);
         _followedClient = billing;
-        billing->addEventListener(InAppPurchaseEvents::PURCHASE_COMPLETE, this,
-                                  [this](platform::Event& e) { onBillingAnswer(e); });
+        std::weak_ptr<int> life = life_;
+        billing->addEventListener(InAppPurchaseEvents::PURCHASE_COMPLETE, this, [this, life](platform::Event& e) {
+            if (!life.expired()) onBillingAnswer(e);
+        });
     }
     // Each purchase reports with a context of its own.
     _purchaseContext = _analyticsObj;

@@ -77,6 +77,7 @@ private:
     IAnalyticsObject _purchaseContext;
     platform::Runtime::TimerId _connectionTimer = 0;
     platform::Runtime::TimerId _billingTimer = 0;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 }  // namespace quorvale

@@ -36,14 +36,17 @@ InGameStorePanel::InGameStorePanel(const InGameStorePanelData& data, IRewardedVi
     StoreReport::pageView("InGameStore", true);
     if (_store != nullptr) {
         _followingStore = true;
-        _store->addEventListener(StoreEvent::PURCHASE_COMPLETE, this, [this](platform::Event&) {
+        std::weak_ptr<int> life = life_;
+        _store->addEventListener(StoreEvent::PURCHASE_COMPLETE, this, [this, life](platform::Event&) {
+            if (life.expired()) return;
             _purchaseSmth = true;
             stopFollowingStore();
         });
     }
 }
 
-InGameStorePanel::~InGameStorePanel() { stopFollowingStore(); }
+// The store may be gone by now: the listener left behind only finds its guard expired.
+InGameStorePanel::~InGameStorePanel() = default;
 
 IRewardedVideo* InGameStorePanel::registryVideo() {
     return dynamic_cast<IRewardedVideo*>(CommonManager::instance().adsManager());

@@ -58,6 +58,7 @@ private:
     std::uint64_t _timeStamp = 0;
     bool _purchaseSmth = false;
     bool _followingStore = false;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 }  // namespace quorvale

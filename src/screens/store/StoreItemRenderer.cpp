@@ -39,9 +39,8 @@ std::shared_ptr<Button> imageButton(const std::string& up, const std::string& do
 StoreItemRenderer::StoreItemRenderer(IRewardedVideo* video, std::string levelText)
     : _video(video), _levelText(std::move(levelText)) {}
 
-StoreItemRenderer::~StoreItemRenderer() {
-    if (_video != nullptr) _video->removeAllListeners(this);
-}
+// The video service may be gone by now: the listeners left behind only find their guard expired.
+StoreItemRenderer::~StoreItemRenderer() = default;
 
 std::string StoreItemRenderer::infoText(const engine::SwordConfig& sword) {
     if (!sword.isTimed) return std::to_string(sword.hits);
@@ -105,7 +104,7 @@ void StoreItemRenderer::draw() {
         _freeMessage = namedImage(FREE_BADGE);
         if (_freeMessage) {
             _freeMessage->setScale(FREE_BADGE_SCALE);
-            _freeMessage->setPosition(-_freeMessage->width() * 0.2, backH - _freeMessage->height() * 0.8);
+            _freeMessage->setPosition(-_freeMessage->width() * 0.35, backH - _freeMessage->height() * 0.55);
             _freeMessage->setTouchable(false);
             addChild(_freeMessage);
         }
@@ -171,8 +170,11 @@ void StoreItemRenderer::startVideo() {
     dispatchEventWith(StoreItemRendererEvents::WAITING_FOR_AD);
     _selected = false;
     showButtons(false);
+    std::weak_ptr<int> life = life_;
     for (const std::string* type : kVideoEvents) {
-        _video->addEventListener(*type, this, [this](platform::Event& e) { onVideoEvent(e); });
+        _video->addEventListener(*type, this, [this, life](platform::Event& e) {
+            if (!life.expired()) onVideoEvent(e);
+        });
     }
     _video->showViewAd();
 }

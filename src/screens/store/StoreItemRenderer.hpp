@@ -99,6 +99,7 @@ private:
     bool _drawnFree = false;
     bool _waiting = false;
     bool _destroyed = false;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 }  // namespace quorvale

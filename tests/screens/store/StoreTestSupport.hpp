@@ -48,6 +48,12 @@ public:
     void removeTextureAtlas(const std::string& name, bool) override {
         if (atlases.erase(name) != 0) removedAtlases.push_back(name);
     }
+    std::map<std::string, std::string> zips;
+    const std::string* getZip(const std::string& name) const override {
+        auto it = zips.find(name);
+        return it == zips.end() ? nullptr : &it->second;
+    }
+    void removeZip(const std::string& name) override { zips.erase(name); }
     void finishLoading() {
         if (!queue.empty()) atlases.insert(StorePanelBase::ATLAS);
         FakeAssetManager::finishLoading();
