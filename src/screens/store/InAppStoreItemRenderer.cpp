@@ -22,26 +22,15 @@ void InAppStoreItemRenderer::setData(const std::any& data) {
     _data = data;
     const auto* item = std::any_cast<StoreTileData>(&_data);
     _item = item != nullptr ? *item : StoreTileData{};
-    if (auto skin = namedImage(BACK)) {
-        _back = std::make_shared<Button>();
-        _back->setDefaultSkin(skin);
-        _back->setDownSkin(namedImage(BACK));
-        addChild(_back);
-    }
+    _back = imageButton(BACK, BACK);
+    if (_back) addChild(_back);
     const InAppPurchasableItem* pack = _client != nullptr ? _client->getPurchasableItem(_item.key) : nullptr;
     if (pack == nullptr) return;
     const double s = CommonConstants::ASSETS_SCALE_FACTOR;
     const double w = _back ? _back->width() : 81 * s;
     const double h = _back ? _back->height() : 85 * s;
 
-    _icon = namedImage(pack->icon.empty() ? pack->key : pack->icon);
-    if (_icon && _icon->width() > 0 && _icon->height() > 0) {
-        const double fit = std::min(w * 0.9 / _icon->width(), h * 0.9 / _icon->height());
-        _icon->setScale(fit);
-        _icon->setPosition((w - _icon->width()) * 0.5, (h - _icon->height()) * 0.5);
-        _icon->setTouchable(false);
-        addChild(_icon);
-    }
+    _icon = addIcon(pack->icon.empty() ? pack->key : pack->icon, w, h);
     _cost = std::make_shared<platform::TextField>(w, 16 * s, pack->cost, PRICE_FONT, 15 * s, 0xFFFFFF);
     _cost->setHAlign(platform::HAlign::Center);
     _cost->setTouchable(false);
@@ -69,32 +58,11 @@ void InAppStoreItemRenderer::setData(const std::any& data) {
 }
 
 void InAppStoreItemRenderer::clear() {
-    if (_back) {
-        _back->removeAllListeners(this);
-        _back->removeFromParent(true);
-        _back.reset();
-    }
-    for (std::shared_ptr<platform::DisplayObject> part :
-         {std::static_pointer_cast<platform::DisplayObject>(_icon), std::static_pointer_cast<platform::DisplayObject>(_cost),
-          std::static_pointer_cast<platform::DisplayObject>(_title),
-          std::static_pointer_cast<platform::DisplayObject>(_discount)}) {
-        if (part) part->removeFromParent(true);
-    }
-    _icon.reset();
-    _cost.reset();
-    _title.reset();
-    _discount.reset();
-}
-
-void InAppStoreItemRenderer::destroy() {
-    _destroyed = true;
-    clear();
-}
-
-void InAppStoreItemRenderer::dispose() {
-    if (isDisposed()) return;
-    destroy();
-    platform::Sprite::dispose();
+    drop(_back);
+    drop(_icon);
+    drop(_cost);
+    drop(_title);
+    drop(_discount);
 }
 
 }  // namespace quorvale

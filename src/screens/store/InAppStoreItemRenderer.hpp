@@ -4,11 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/display/Image.hpp"
-#include "platform/display/Sprite.hpp"
 #include "platform/display/TextField.hpp"
 #include "screens/store/StoreItemRendererEvents.hpp"
-#include "toolkit/tilelist/IKivTileListRenderer.hpp"
+#include "screens/store/StoreTile.hpp"
 
 namespace quorvale {
 
@@ -21,7 +19,7 @@ class InAppStoreItemTitle;
 // price text, and on the fourth tile (index 3) the bonus badge. A tap sends PRESS_PURCHASE with the
 // tile's StoreTileData at once; there is no selection. A pack the billing client does not describe
 // shows only the background and ignores taps.
-class InAppStoreItemRenderer : public platform::Sprite, public IKivTileListRenderer {
+class InAppStoreItemRenderer : public StoreTile {
 public:
     static inline const std::string BACK = "shop_option_coinBase";
     static inline const std::string PRICE_FONT = "inappPrice";
@@ -31,12 +29,8 @@ public:
     explicit InAppStoreItemRenderer(const IAppPurchaseAPI* client);
     ~InAppStoreItemRenderer() override = default;
 
-    std::shared_ptr<platform::DisplayObject> displayObject() override { return shared_from_this(); }
-    const std::any& data() const override { return _data; }
     void setData(const std::any& data) override;
     void setSelect(bool) override {}
-    void destroy() override;
-    void dispose() override;
 
     const std::shared_ptr<Button>& back() const { return _back; }
     const std::shared_ptr<platform::TextField>& cost() const { return _cost; }
@@ -44,17 +38,15 @@ public:
     const std::shared_ptr<DiscrountVidget>& discount() const { return _discount; }
 
 private:
-    void clear();
+    void clear() override;
 
     const IAppPurchaseAPI* _client;
-    std::any _data;
     StoreTileData _item;
     std::shared_ptr<Button> _back;
     std::shared_ptr<platform::Image> _icon;
     std::shared_ptr<platform::TextField> _cost;
     std::shared_ptr<InAppStoreItemTitle> _title;
     std::shared_ptr<DiscrountVidget> _discount;
-    bool _destroyed = false;
 };
 
 }  // namespace quorvale

@@ -25,15 +25,6 @@ const std::string* const kVideoEvents[] = {&AdEvent::EVENT_AD_CLICKED,    &AdEve
                                            &AdEvent::EVENT_REWARD_CONFIRM, &AdEvent::EVENT_ERROR,
                                            &AdEvent::EVENT_AD_STARTED,    &AdEvent::EVENT_AD_STOPPED};
 
-std::shared_ptr<Button> imageButton(const std::string& up, const std::string& down = {}) {
-    auto upImage = namedImage(up);
-    if (!upImage) return nullptr;
-    auto button = std::make_shared<Button>();
-    button->setDefaultSkin(upImage);
-    if (auto downImage = namedImage(down)) button->setDownSkin(downImage);
-    return button;
-}
-
 }  // namespace
 
 StoreItemRenderer::StoreItemRenderer(IRewardedVideo* video, std::string levelText)
@@ -73,14 +64,7 @@ void StoreItemRenderer::draw() {
     const double backW = _back ? _back->width() : tileW;
     const double backH = _back ? _back->height() : tileH;
 
-    _icon = namedImage(unit->icon().empty() ? unit->key() : unit->icon());
-    if (_icon && _icon->width() > 0 && _icon->height() > 0) {
-        const double fit = std::min(backW * 0.9 / _icon->width(), backH * 0.9 / _icon->height());
-        _icon->setScale(fit);
-        _icon->setPosition((backW - _icon->width()) * 0.5, (backH - _icon->height()) * 0.5);
-        _icon->setTouchable(false);
-        addChild(_icon);
-    }
+    _icon = addIcon(unit->icon().empty() ? unit->key() : unit->icon(), backW, backH);
 
     const IConfigsManager* configs = registry.configsManager();
     const engine::SwordConfig* sword = configs != nullptr ? configs->getSwordConfig(unit->key()) : nullptr;
@@ -223,31 +207,13 @@ void StoreItemRenderer::clear() {
     _selected = false;
     _drawnFree = false;
     _price = 0;
-    for (auto* button : {&_back, &_yes, &_no}) {
-        if (!*button) continue;
-        (*button)->removeAllListeners(this);
-        (*button)->removeFromParent(true);
-        button->reset();
-    }
-    if (_technicInfo) _technicInfo->removeFromParent(true);
-    if (_title) _title->removeFromParent(true);
-    if (_icon) _icon->removeFromParent(true);
-    if (_freeMessage) _freeMessage->removeFromParent(true);
-    _technicInfo.reset();
-    _title.reset();
-    _icon.reset();
-    _freeMessage.reset();
-}
-
-void StoreItemRenderer::destroy() {
-    _destroyed = true;
-    clear();
-}
-
-void StoreItemRenderer::dispose() {
-    if (isDisposed()) return;
-    destroy();
-    platform::Sprite::dispose();
+    drop(_back);
+    drop(_yes);
+    drop(_no);
+    drop(_technicInfo);
+    drop(_title);
+    drop(_icon);
+    drop(_freeMessage);
 }
 
 }  // namespace quorvale

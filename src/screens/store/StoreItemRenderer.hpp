@@ -4,10 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/display/Image.hpp"
-#include "platform/display/Sprite.hpp"
 #include "screens/store/StoreItemRendererEvents.hpp"
-#include "toolkit/tilelist/IKivTileListRenderer.hpp"
+#include "screens/store/StoreTile.hpp"
 
 namespace quorvale {
 
@@ -30,7 +28,7 @@ class SwordConfig;
 // the request at price 0. The video stopping, failing or erring ends the wait with no request (the tile
 // can be selected again); clicks and other zones' events change nothing. A free tile whose video is
 // gone by the confirmation asks the full price at once; a tile drawn at full price never plays a video.
-class StoreItemRenderer : public platform::Sprite, public IKivTileListRenderer {
+class StoreItemRenderer : public StoreTile {
 public:
     static inline const std::string VIDEO_OFFER_KEY = "sword_hit_doubleblade";
     static inline const std::string BACK = "shop_renderer_back";
@@ -51,12 +49,8 @@ public:
     // "m:ss" for a timed weapon, the hit count for a hit weapon.
     static std::string infoText(const engine::SwordConfig& sword);
 
-    std::shared_ptr<platform::DisplayObject> displayObject() override { return shared_from_this(); }
-    const std::any& data() const override { return _data; }
     void setData(const std::any& data) override;
     void setSelect(bool selected) override;
-    void destroy() override;
-    void dispose() override;
 
     const std::string& key() const { return _key; }
     int price() const { return _price; }
@@ -72,7 +66,7 @@ public:
 
 private:
     void draw();
-    void clear();
+    void clear() override;
     void onBack();
     void onConfirm();
     void onCancel();
@@ -84,7 +78,6 @@ private:
 
     IRewardedVideo* _video;
     std::string _levelText;
-    std::any _data;
     std::string _key;
     int _index = 0;
     std::shared_ptr<Button> _back;
@@ -98,7 +91,6 @@ private:
     bool _selected = false;
     bool _drawnFree = false;
     bool _waiting = false;
-    bool _destroyed = false;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
