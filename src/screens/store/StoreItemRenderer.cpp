@@ -78,7 +78,7 @@ void StoreItemRenderer::draw() {
 
     _price = std::max(0, unit->getCost(CatalogItemKey::CURRENCY_SOFT));
     _title = IconWithTextSprite::create<StoreItemTitle>(Utils::formatScore(_price));
-    _title->setPosition(backW * 0.22, backH * 0.84);
+    _title->setPosition(backW * 0.16, backH * 0.84);
     addChild(_title);
 
     if (_back) _back->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onBack(); });

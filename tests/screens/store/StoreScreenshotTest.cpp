@@ -4,14 +4,11 @@
 #include <SDL_image.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "../ScreenshotSupport.hpp"
 #include "StoreTestSupport.hpp"
-#include "platform/display/BitmapFont.hpp"
+#include "app/assets/KivAssetManager.hpp"
 #include "platform/display/DisplayTestSupport.hpp"
-#include "platform/display/TextureAtlas.hpp"
 #include "platform/display/Window.hpp"
 #include "toolkit/flump/KivFlumpAnimationMaster.hpp"
 #include "screens/common/CurrencyBalance.hpp"
@@ -33,34 +30,6 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 960;
 constexpr int kHeight = 720;
 const fs::path kAssets = fs::path(QUORVALE_BAKED_CONTENT) / "assets/2x";
-const char* const kFonts[] = {"balance", "shop_price", "weapon_timed", "weapon_hit", "inappPrice", "inappCoins"};
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool addAtlas(testing::FakeAssetManager& assets, const fs::path& xmlPath) {
-    const std::string xml = readText(xmlPath);
-    auto page = platform::Texture::fromFile(xmlPath.parent_path() / platform::TextureAtlas::imagePath(xml));
-    if (!page) return false;
-    auto atlas = platform::TextureAtlas::fromXml(page, xml);
-    if (!atlas) return false;
-    for (const auto& name : atlas->getNames()) assets.textures[name] = atlas->getTexture(name);
-    return true;
-}
-
-bool registerFont(const std::string& name) {
-    const std::string xml = readText(kAssets / "fonts" / (name + ".fnt"));
-    auto pages = platform::BitmapFont::pageFiles(xml);
-    if (pages.empty()) return false;
-    auto page = platform::Texture::fromFile(kAssets / "fonts" / pages.front());
-    if (!page) return false;
-    platform::TextField::registerBitmapFont(platform::BitmapFont::fromXml(xml, page), name);
-    return true;
-}
 
 // Whether any pixel of the box is nearly that colour.
 bool anyNear(const SDL_Surface* shot, const platform::Rectangle& box, std::uint32_t colour, int tolerance) {
@@ -76,36 +45,39 @@ platform::Rectangle leftEdge(const platform::DisplayObject& object, const platfo
     return {b.x + b.width * 0.08, b.y + b.height * 0.3, b.width * 0.05, b.height * 0.4};
 }
 
+// The baked store, start-up and font folders through the real asset manager, and the baked monk
+// through the real animation-library service.
 struct StoreScreenshot : testing::StoreFixture, ::testing::Test {
     std::unique_ptr<platform::Window> window;
-    KivFlumpAnimationMaster animations{&storeAssets};
+    KivAssetManager baked{1.0};
+    KivFlumpAnimationMaster animations{&baked};
 
     StoreScreenshot() {
         CommonConstants::ASSETS_SCALE_FACTOR = 2;
         stage->setColor(0x141033);
         window = testing::screenshotWindow(stage, kWidth, kHeight);
-        storeAssets.textures.clear();
-        EXPECT_TRUE(addAtlas(storeAssets, kAssets / "panels/store/store-panel.xml"));
-        EXPECT_TRUE(addAtlas(storeAssets, kAssets / "panels/common/panels_common.xml"));
-        EXPECT_TRUE(addAtlas(storeAssets, kAssets / "common/common.xml"));
-        storeAssets.atlases.insert(StorePanelBase::ATLAS);
+        bool loaded = false;
+        baked.enqueue({(kAssets / "panels/store").string(), (kAssets / "panels/common").string(),
+                       (kAssets / "common").string(), (kAssets / "fonts").string()});
+        baked.loadQueue([&](double ratio) { loaded = loaded || ratio >= 1; });
+        for (int i = 0; i < 2000 && !loaded; ++i) runtime.advance(1);
+        EXPECT_TRUE(baked.hasAtlas(StorePanelBase::ATLAS));
         // The test's packs show the shipped pack pictures.
         for (const auto& [sku, picture] : std::vector<std::pair<std::string, std::string>>{
                  {"pack.10", "quorvale.coins.pack1"}, {"pack.45", "quorvale.coins.pack2"},
                  {"pack.120", "quorvale.coins.pack3"}, {"pack.250", "quorvale.coins.pack4"}}) {
-            storeAssets.textures[sku] = storeAssets.textures[picture];
+            baked.addTexture(sku, baked.getTexture(picture));
         }
-        for (const char* font : kFonts) EXPECT_TRUE(registerFont(font)) << font;
+        auto& registry = CommonManager::instance();
+        registry.setAssetManager(&baked);
+        registry.setFlumpAnimation(&animations);
         inventory.addQuantity(CatalogItemKey::CURRENCY_SOFT, 2345);
-        // The baked monk, through the real animation-library service.
-        std::ifstream zip(kAssets / "panels/store/monk_store_panel.zip", std::ios::binary);
-        storeAssets.zips[MonkAnimation::LIBRARY] = std::string(std::istreambuf_iterator<char>(zip), {});
-        CommonManager::instance().setFlumpAnimation(&animations);
     }
     ~StoreScreenshot() override {
         turn();
-        CommonManager::instance().setFlumpAnimation(&monkLibrary);
-        for (const char* font : kFonts) platform::TextField::unregisterBitmapFont(font);
+        auto& registry = CommonManager::instance();
+        registry.setFlumpAnimation(&monkLibrary);
+        registry.setAssetManager(&storeAssets);
     }
     SDL_Surface* shoot(const std::string& name) {
         SDL_Surface* shot = window->capture();
@@ -141,6 +113,10 @@ TEST_F(StoreScreenshot, TheWeaponStoreShowsItsPanelTilesPricesAndTheSelectedTile
     EXPECT_FALSE(club.yes()->visible());
     EXPECT_FALSE(anyNear(shot, club.yes()->getBounds(stage.get()), 0xFF3FB56B, 14)) << "no buttons on the others";
     EXPECT_TRUE(anyNear(shot, store->balance()->getBounds(stage.get()), 0xFFFFFFFF, 8)) << "the balance's digits";
+    ASSERT_NE(store->monk()->animation(), nullptr);
+    const auto monk = store->monk()->getBounds(stage.get());
+    EXPECT_NEAR(monk.y + monk.height, panel.y, 6) << "the monk stands on the panel (its outline a little over)";
+    EXPECT_TRUE(anyNear(shot, monk, 0xFFE07A1F, 20)) << "the monk's robe";
     SDL_FreeSurface(shot);
 }
 

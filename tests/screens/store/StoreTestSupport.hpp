@@ -30,13 +30,8 @@
 
 namespace quorvale::testing {
 
-inline constexpr std::uint32_t kPanel = 0xFF8A5A2B;
-inline constexpr std::uint32_t kWeaponTile = 0xFF5A47A8;
-inline constexpr std::uint32_t kPackTile = 0xFF2F7E8A;
 inline constexpr std::uint32_t kIcon = 0xFFE0E0E0;
 inline constexpr std::uint32_t kMonk = 0xFFE07A1F;
-inline constexpr std::uint32_t kConfirm = 0xFF3FB56B;
-inline constexpr std::uint32_t kBadge = 0xFFD8372F;
 
 // The store folder "loads" (its atlas appears) when the test calls finishLoading(); atlases removed
 // are noted.
@@ -48,12 +43,6 @@ public:
     void removeTextureAtlas(const std::string& name, bool) override {
         if (atlases.erase(name) != 0) removedAtlases.push_back(name);
     }
-    std::map<std::string, std::string> zips;
-    const std::string* getZip(const std::string& name) const override {
-        auto it = zips.find(name);
-        return it == zips.end() ? nullptr : &it->second;
-    }
-    void removeZip(const std::string& name) override { zips.erase(name); }
     void finishLoading() {
         if (!queue.empty()) atlases.insert(StorePanelBase::ATLAS);
         FakeAssetManager::finishLoading();
@@ -222,18 +211,18 @@ struct StoreFixture : ScreensFixture {
         auto color = [&](const std::string& name, int w, int h, std::uint32_t argb) {
             storeAssets.textures[name] = platform::Texture::fromColor(w, h, argb);
         };
-        color("shop_base", 130, 240, kPanel);
+        color("shop_base", 130, 240, 0xFF8A5A2B);
         color("btn_close_normal", 30, 30, 0xFFC03030);
-        color("shop_renderer_back", 79, 83, kWeaponTile);
+        color("shop_renderer_back", 79, 83, 0xFF5A47A8);
         color("shop_renderer_back_press", 79, 83, 0xFF3F2F86);
-        color("shop_option_coinBase", 79, 83, kPackTile);
-        color("btn_confirm_normal", 24, 24, kConfirm);
+        color("shop_option_coinBase", 79, 83, 0xFF2F7E8A);
+        color("btn_confirm_normal", 24, 24, 0xFF3FB56B);
         color("btn_cancel_normal", 24, 24, 0xFFB0452F);
         color("shop_coin", 12, 12, 0xFFFFD23C);
         color("shop_weaponIcon_time", 10, 10, 0xFFFFF7DC);
         color("shop_weaponIcon_hit", 10, 10, 0xFFFFB23C);
         color("shop_free", 30, 16, 0xFF3FB56B);
-        color("shop_discountBase", 40, 26, kBadge);
+        color("shop_discountBase", 40, 26, 0xFFD8372F);
         for (int i = 0; i <= 11; ++i) color("discountFont/00" + std::string(i < 10 ? "0" : "") + std::to_string(i), 6, 10, 0xFFFFFFFF);
         color("balance_Back_rageMeter", 90, 24, 0xFF402060);
         color("btn_add_normal", 20, 20, 0xFF30A030);
