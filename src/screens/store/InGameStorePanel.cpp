@@ -43,6 +43,7 @@ InGameStorePanel::InGameStorePanel(const InGameStorePanelData& data, IRewardedVi
             stopFollowingStore();
         });
     }
+    StoreReport::custom("PauseGamePlay", {{"Level", "Level" + std::to_string(_data.currentLevelIndex + 1)}, {"Score", 0}});
 }
 
 // The store may be gone by now: the listener left behind only finds its guard expired.

@@ -13,6 +13,7 @@
 #include "screens/store/StoreLabel.hpp"
 #include "screens/store/StoreMessagePanel.hpp"
 #include "screens/store/StorePanelsController.hpp"
+#include "screens/store/StoreScreensSetup.hpp"
 #include "toolkit/buttons/Button.hpp"
 
 namespace quorvale {
@@ -191,6 +192,12 @@ TEST_F(Controller, AShortageOpensTheCoinStoreOverAHiddenInLevelStoreAndShowsItAg
             EXPECT_EQ(inLevel->visible(), !c.gateOpens) << "hidden under an open coin store";
         }
         if (c.gateOpens) {
+            const auto hooks = storePanelHooks();  // what the application gives the screen stack
+            EXPECT_TRUE(hooks.isInAppStorePanel(*lastStore));
+            if (inLevel) {
+                EXPECT_FALSE(hooks.isInAppStorePanel(*inLevel));
+            }
+            EXPECT_NE(dynamic_cast<StorePanelsController*>(hooks.makeStorePanelsController().get()), nullptr);
             runtime.advance(50);
             storeAssets.finishLoading();
             runtime.advance(1000);

@@ -69,6 +69,7 @@ TEST_F(StoreGrid, BuildsEveryTileShowsTheFirstFourInReadingPlacesLeftAndBottomOn
 TEST_F(StoreGrid, OneTileIsSelectedAtATimeAndTheWaitingClipComesAndGoes) {
     storeAssets.textures["preloader01"] = platform::Texture::fromColor(8, 8, 0xFFFFFFFF);
     auto list = grid(3);
+    const auto tiles = list->tiles();  // kept past the grid's end
     auto& a = tile(*list, 0);
     auto& b = tile(*list, 2);
     a.select();
