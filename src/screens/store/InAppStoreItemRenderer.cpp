@@ -15,13 +15,8 @@ namespace quorvale {
 
 InAppStoreItemRenderer::InAppStoreItemRenderer(const IAppPurchaseAPI* client) : _client(client) {}
 
-void InAppStoreItemRenderer::setData(const std::any& data) {
-    if (isDisposed()) return;
-    clear();
-    _destroyed = false;
-    _data = data;
-    const auto* item = std::any_cast<StoreTileData>(&_data);
-    _item = item != nullptr ? *item : StoreTileData{};
+void InAppStoreItemRenderer::draw(const StoreTileData& item) {
+    _item = item;
     _back = imageButton(BACK, BACK);
     if (_back) addChild(_back);
     const InAppPurchasableItem* pack = _client != nullptr ? _client->getPurchasableItem(_item.key) : nullptr;

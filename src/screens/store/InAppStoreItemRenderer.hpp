@@ -29,7 +29,6 @@ public:
     explicit InAppStoreItemRenderer(const IAppPurchaseAPI* client);
     ~InAppStoreItemRenderer() override = default;
 
-    void setData(const std::any& data) override;
     void setSelect(bool) override {}
 
     const std::shared_ptr<Button>& back() const { return _back; }
@@ -38,6 +37,7 @@ public:
     const std::shared_ptr<DiscrountVidget>& discount() const { return _discount; }
 
 private:
+    void draw(const StoreTileData& item) override;
     void clear() override;
 
     const IAppPurchaseAPI* _client;

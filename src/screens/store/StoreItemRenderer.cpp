@@ -40,18 +40,9 @@ std::string StoreItemRenderer::infoText(const engine::SwordConfig& sword) {
     return std::to_string(time / 60) + ":" + (seconds < 10 ? "0" : "") + std::to_string(seconds);
 }
 
-void StoreItemRenderer::setData(const std::any& data) {
-    if (isDisposed()) return;
-    clear();
-    _destroyed = false;
-    _data = data;
-    const auto* item = std::any_cast<StoreTileData>(&_data);
-    _key = item != nullptr ? item->key : std::string();
-    _index = item != nullptr ? item->index : 0;
-    draw();
-}
-
-void StoreItemRenderer::draw() {
+void StoreItemRenderer::draw(const StoreTileData& item) {
+    _key = item.key;
+    _index = item.index;
     const double tileW = StoreItemList::TILE_WIDTH();
     const double tileH = StoreItemList::TILE_HEIGHT();
     _back = imageButton(BACK, BACK_PRESS);

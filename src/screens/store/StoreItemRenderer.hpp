@@ -49,7 +49,6 @@ public:
     // "m:ss" for a timed weapon, the hit count for a hit weapon.
     static std::string infoText(const engine::SwordConfig& sword);
 
-    void setData(const std::any& data) override;
     void setSelect(bool selected) override;
 
     const std::string& key() const { return _key; }
@@ -65,7 +64,7 @@ public:
     const std::shared_ptr<StoreItemInfo>& info() const { return _technicInfo; }
 
 private:
-    void draw();
+    void draw(const StoreTileData& item) override;
     void clear() override;
     void onBack();
     void onConfirm();

@@ -7,6 +7,15 @@
 
 namespace quorvale {
 
+void StoreTile::setData(const std::any& data) {
+    if (isDisposed()) return;
+    clear();
+    _destroyed = false;
+    _data = data;
+    const auto* item = std::any_cast<StoreTileData>(&_data);
+    draw(item != nullptr ? *item : StoreTileData{});
+}
+
 void StoreTile::destroy() {
     _destroyed = true;
     clear();

@@ -6,6 +6,7 @@
 
 #include "platform/display/Image.hpp"
 #include "platform/display/Sprite.hpp"
+#include "screens/store/StoreItemRendererEvents.hpp"
 #include "toolkit/tilelist/IKivTileListRenderer.hpp"
 
 namespace quorvale {
@@ -18,10 +19,13 @@ class StoreTile : public platform::Sprite, public IKivTileListRenderer {
 public:
     std::shared_ptr<platform::DisplayObject> displayObject() override { return shared_from_this(); }
     const std::any& data() const override { return _data; }
+    // Clears the tile and draws it for the item (a StoreTileData; anything else counts as an empty one).
+    void setData(const std::any& data) final;
     void destroy() override;
     void dispose() override;
 
 protected:
+    virtual void draw(const StoreTileData& item) = 0;
     // Takes every part off the tile and forgets it.
     virtual void clear() = 0;
     // A button of the named up (and down) pictures; nullptr without the up picture.
