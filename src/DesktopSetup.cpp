@@ -23,6 +23,8 @@
 #include "screens/prompts/NetConnectionPanel.hpp"
 #include "screens/prompts/RateThisGamePanel.hpp"
 #include "screens/rage/RagePanel.hpp"
+#include "screens/store/CoinStoreScreens.hpp"
+#include "screens/store/StoreScreensSetup.hpp"
 #include "engine/core/Random.hpp"
 #include "progress/billing/DesktopPurchaseAPI.hpp"
 #include "progress/config/ConfigsManager.hpp"
@@ -32,7 +34,6 @@
 #include "progress/daily/SystemWallClock.hpp"
 #include "screens/daily/DailyRewardsPanel.hpp"
 #include "progress/floors/FloorsManager.hpp"
-#include "progress/gate/CoinStoreScreensStandIn.hpp"
 #include "progress/gate/InAppPurchaseManager.hpp"
 #include "progress/inventory/UserInventory.hpp"
 #include "progress/rage/RageManager.hpp"
@@ -82,10 +83,10 @@ MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Sta
     setup.createRewardedVideo = [] { return std::make_unique<ZIVAdsManager>(); };
     setup.createAnalytics = [] { return std::make_unique<AnalyticsManager>(); };
     setProgressServices(setup);
-    // The desktop's clock, notifications (none) and coin-store screens (stand-ins) live for the process.
+    // The desktop's clock, notifications (none) and coin-store screens live for the process.
     static SystemWallClock wallClock;
     static LocalNotificationsStandIn notifications;
-    static CoinStoreScreensStandIn coinStoreScreens;
+    static CoinStoreScreens coinStoreScreens;
     setup.createNotificationManager = [] { return std::make_unique<NotificationManager>(notifications, wallClock); };
     setup.createDailyRewards = [] {
         auto random = std::make_shared<engine::SeededRandom>(std::random_device{}());
@@ -102,7 +103,7 @@ MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Sta
                                                       [] { return KivNetConnection::instance().isConnected(); });
     };
     setup.createPanelManager = [stage] {
-        StorePanels storePanels;
+        StorePanels storePanels = storePanelHooks();
         storePanels.makeNetConnectionPanel = [] { return std::make_shared<NetConnectionPanel>(); };
         auto panels = std::make_unique<KivPanelManager>(stage, std::move(storePanels));
         panels->setNetConnection(&KivNetConnection::instance(), [] { return KivNetConnection::instance().isConnected(); });

@@ -10,7 +10,7 @@
 #include "screens/rage/RagePanel.hpp"
 #include "screens/results/LevelCompletePanel.hpp"
 #include "screens/results/LevelFailPanel.hpp"
-#include "screens/store/InGameStoreStandInPanel.hpp"
+#include "screens/store/InGameStorePanel.hpp"
 
 namespace quorvale {
 
@@ -52,7 +52,7 @@ std::shared_ptr<KivPanel> GameScreensStandIn::makeAreYouSureQuitPanel() {
 }
 
 std::shared_ptr<KivPanel> GameScreensStandIn::makeInGameStorePanel(const InGameStorePanelData& data) {
-    return std::make_shared<InGameStoreStandInPanel>(data);
+    return std::make_shared<InGameStorePanel>(data, InGameStorePanel::registryVideo());
 }
 
 }  // namespace quorvale

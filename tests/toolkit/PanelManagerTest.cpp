@@ -11,7 +11,6 @@
 #include "platform/display/TouchEvent.hpp"
 #include "toolkit/panels/NetConnectionStandInPanel.hpp"
 #include "toolkit/panels/PanelNames.hpp"
-#include "toolkit/panels/StorePanelsControllerStandIn.hpp"
 
 using namespace quorvale;
 using namespace quorvale::platform;
@@ -396,20 +395,11 @@ TEST(PanelStackNetwork, NetworkLossReplacesAnOpenCoinStoreWithTheNoConnectionScr
     }
 }
 
-TEST(PanelStackStore, TheStandInControllerFollowsTheStoreAndCustomOnesAreUsed) {
+TEST(PanelStackStore, TheHookMakesTheControllerAndTheStackDestroysIt) {
     quorvale::testing::ToolkitFixture f;
     {
         KivPanelManager panels(f.stage);
-        auto* controller = dynamic_cast<StorePanelsControllerStandIn*>(panels.storePanelsController());
-        ASSERT_NE(controller, nullptr);
-        EXPECT_TRUE(controller->subscribed());
-        EXPECT_TRUE(f.store.hasEventListener(StorePanelsControllerStandIn::PURCHASE_FAILED));
-        EXPECT_TRUE(f.store.hasEventListener(StorePanelsControllerStandIn::PURCHASE_COMPLETE));
-        f.store.dispatchEventWith(StorePanelsControllerStandIn::PURCHASE_FAILED);
-        EXPECT_EQ(controller->failedPurchases(), 1);
-        panels.destroy();
-        EXPECT_EQ(panels.storePanelsController(), nullptr);
-        EXPECT_FALSE(f.store.hasEventListener(StorePanelsControllerStandIn::PURCHASE_FAILED));
+        EXPECT_EQ(panels.storePanelsController(), nullptr) << "no hook, no controller";
     }
     struct Custom : IDestroyable {
         int* destroyed;
@@ -422,7 +412,9 @@ TEST(PanelStackStore, TheStandInControllerFollowsTheStoreAndCustomOnesAreUsed) {
     {
         KivPanelManager panels(f.stage, hooks);
         EXPECT_NE(dynamic_cast<Custom*>(panels.storePanelsController()), nullptr);
-        EXPECT_FALSE(f.store.hasEventListener(StorePanelsControllerStandIn::PURCHASE_FAILED));
+        panels.destroy();
+        EXPECT_EQ(panels.storePanelsController(), nullptr);
+        EXPECT_EQ(destroyed, 1);
     }
-    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(destroyed, 1) << "destroyed once, by destroy()";
 }

@@ -186,9 +186,10 @@ def picture(w=360, h=220):
 
 
 def vevad_crying():
+    # The screen sets its two buttons over the lower third of the card: the question stays above them.
     s = picture(300, 220)
-    ninja(s, 150, 78, 1.6, crying=True)
-    words(s, 150, 190, 30, "Leave the level?", fill=GOLD)
+    ninja(s, 150, 56, 1.2, crying=True)
+    words(s, 150, 134, 28, "Leave the level?", fill=GOLD)
     return s
 
 

@@ -12,7 +12,6 @@
 #include "platform/display/TouchPhase.hpp"
 #include "toolkit/panels/KivPanel.hpp"
 #include "toolkit/panels/NetConnectionStandInPanel.hpp"
-#include "toolkit/panels/StorePanelsControllerStandIn.hpp"
 
 namespace quorvale {
 
@@ -29,11 +28,7 @@ constexpr double kOverlayAlpha = 0.5;
 KivPanelManager::KivPanelManager(std::shared_ptr<platform::Stage> stage, StorePanels storePanels)
     : stage_(stage), storePanels_(std::move(storePanels)) {
     overlayFactory = [this] { return defaultOverlayFactory(); };
-    if (storePanels_.makeStorePanelsController) {
-        storePanelsController_ = storePanels_.makeStorePanelsController();
-    } else {
-        storePanelsController_ = std::make_unique<StorePanelsControllerStandIn>();
-    }
+    if (storePanels_.makeStorePanelsController) storePanelsController_ = storePanels_.makeStorePanelsController();
 }
 
 KivPanelManager::~KivPanelManager() {

@@ -12,10 +12,10 @@ class DisplayObject;
 }
 
 // What the screen stack needs from the store screens, which live above the toolkit. Main fills these
-// in with the real classes when it creates the stack; an empty hook falls back to a stand-in:
+// in with the real classes when it creates the stack; an empty hook means:
 // - makeStorePanelsController: the controller created with the stack (it subscribes to the store's
-//   purchase events); stand-in: StorePanelsControllerStandIn.
-// - isInAppStorePanel: whether a pop-up is the coin store (by class); stand-in: nothing is.
+//   purchase events); empty: the stack has no controller.
+// - isInAppStorePanel: whether a pop-up is the coin store (by class); empty: nothing is.
 // - makeNetConnectionPanel: a new no-connection screen; stand-in: NetConnectionStandInPanel.
 struct StorePanels {
     std::function<std::unique_ptr<IDestroyable>()> makeStorePanelsController;

@@ -4,10 +4,9 @@
 
 namespace quorvale {
 
-// The gate's screens until the store screens exist, pushed on the registry's screen stack (modal, not
-// centred): the no-connection stand-in, and StoreMessageStandInPanel for the store-error message and
-// the coin store.
-class CoinStoreScreensStandIn : public ICoinStoreScreens {
+// The coin-store gate's screens, on the registry's screen stack (modal, not centred): the coin store
+// itself (InAppStorePanel), and the no-connection and store-error screens of CoinStoreHooks.
+class CoinStoreScreens : public ICoinStoreScreens {
 public:
     void showNoConnection() override;
     void showStoreError(const std::string& messageType, std::function<void()> onQuestion) override;

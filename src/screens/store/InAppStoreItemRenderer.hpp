@@ -1,0 +1,52 @@
+#pragma once
+
+#include <any>
+#include <memory>
+#include <string>
+
+#include "platform/display/TextField.hpp"
+#include "screens/store/StoreItemRendererEvents.hpp"
+#include "screens/store/StoreTile.hpp"
+
+namespace quorvale {
+
+class Button;
+class DiscrountVidget;
+class IAppPurchaseAPI;
+class InAppStoreItemTitle;
+
+// One coin-pack tile of the coin store: background button, pack icon, coins, the billing service's
+// price text, and on the fourth tile (index 3) the bonus badge. A tap sends PRESS_PURCHASE with the
+// tile's StoreTileData at once; there is no selection. A pack the billing client does not describe
+// shows only the background and ignores taps.
+class InAppStoreItemRenderer : public StoreTile {
+public:
+    static inline const std::string BACK = "shop_option_coinBase";
+    static inline const std::string PRICE_FONT = "inappPrice";
+    static constexpr int BADGE_INDEX = 3;
+    static constexpr double BADGE_ROTATION = -0.16 * 3.14159265358979323846;
+
+    explicit InAppStoreItemRenderer(const IAppPurchaseAPI* client);
+    ~InAppStoreItemRenderer() override = default;
+
+    void setSelect(bool) override {}
+
+    const std::shared_ptr<Button>& back() const { return _back; }
+    const std::shared_ptr<platform::TextField>& cost() const { return _cost; }
+    const std::shared_ptr<InAppStoreItemTitle>& title() const { return _title; }
+    const std::shared_ptr<DiscrountVidget>& discount() const { return _discount; }
+
+private:
+    void draw(const StoreTileData& item) override;
+    void clear() override;
+
+    const IAppPurchaseAPI* _client;
+    StoreTileData _item;
+    std::shared_ptr<Button> _back;
+    std::shared_ptr<platform::Image> _icon;
+    std::shared_ptr<platform::TextField> _cost;
+    std::shared_ptr<InAppStoreItemTitle> _title;
+    std::shared_ptr<DiscrountVidget> _discount;
+};
+
+}  // namespace quorvale

@@ -1,0 +1,237 @@
+#include "screens/store/InAppStorePanel.hpp"
+
+#include <algorithm>
+
+#include "app/api/IAnalyticsManager.hpp"
+#include "app/api/IFloorsManager.hpp"
+#include "app/api/IInAppPurchaseManager.hpp"
+#include "app/api/IKivPanelManager.hpp"
+#include "app/api/ILocalStorage.hpp"
+#include "app/core/CommonConstants.hpp"
+#include "app/core/CommonManager.hpp"
+#include "app/storage/LocalStorageKey.hpp"
+#include "platform/Settings.hpp"
+#include "progress/billing/BasePurchaseAPI.hpp"
+#include "progress/billing/IAppPurchaseAPI.hpp"
+#include "progress/billing/InAppPurchaseData.hpp"
+#include "progress/billing/InAppPurchaseEvents.hpp"
+#include "screens/common/CurrencyBalance.hpp"
+#include "screens/store/CoinStoreHooks.hpp"
+#include "screens/store/InAppStoreItemRenderer.hpp"
+#include "screens/store/MonkAnimation.hpp"
+#include "screens/store/PurchaseCompletePanel.hpp"
+#include "screens/store/StoreMessagePanel.hpp"
+#include "screens/store/StoreReport.hpp"
+#include "toolkit/panels/KivPanelEvent.hpp"
+#include "toolkit/panels/PanelNames.hpp"
+#include "toolkit/transitions/StorePanelTransition.hpp"
+#include "toolkit/transitions/StorePanelTransitionOut.hpp"
+
+namespace quorvale {
+
+InAppStorePanel::InAppStorePanel(const InAppStorePanelData& data, bool autoClose, IAnalyticsObject obj, bool outOfCoins)
+    : _data(data), _analyticsObj(std::move(obj)), _autoClose(autoClose), _outOfCoins(outOfCoins) {
+    _panelName = PanelNames::IN_APP_STORE;
+    StoreReport::screen("Coin Store");
+    StoreReport::pageView(_outOfCoins ? "OutOfCoins" : "CoinsStore", _analyticsObj.addGamePlayId);
+}
+
+// The billing client may be gone by now: the listener left behind only finds its guard expired.
+InAppStorePanel::~InAppStorePanel() {
+    cancelTimer(_connectionTimer);
+    cancelTimer(_billingTimer);
+}
+
+IAppPurchaseAPI* InAppStorePanel::client() const {
+    IInAppPurchaseManager* manager = CommonManager::instance().inAppManager();
+    return manager != nullptr ? manager->currentPurchaseClient() : nullptr;
+}
+
+void InAppStorePanel::cancelTimer(platform::Runtime::TimerId& id) {
+    if (id == 0) return;
+    if (auto* runtime = platform::Runtime::current()) runtime->cancel(id);
+    id = 0;
+}
+
+void InAppStorePanel::pushdAssetsToLoadQueue() {
+    StorePanelBase::pushdAssetsToLoadQueue();
+    auto* runtime = platform::Runtime::current();
+    if (runtime == nullptr) return;
+    std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
+    _connectionTimer = runtime->callLater(CONNECTION_CHECK_MS, [weak] {
+        if (auto self = std::static_pointer_cast<InAppStorePanel>(weak.lock())) self->checkConnection();
+    });
+}
+
+void InAppStorePanel::checkConnection() {
+    _connectionTimer = 0;
+    if (isDisposed() || state() == State::Closing || state() == State::Closed) return;
+    const auto& hooks = CoinStoreHooks::current();
+    if (hooks.isConnected()) return;
+    auto keep = shared_from_this();
+    simulatePressClose();
+    hooks.showNoConnection();
+}
+
+void InAppStorePanel::constructCommon() {
+    std::vector<StoreTileData> items;
+    const auto& skus = InAppPurchaseData::getItemsList();
+    for (std::size_t i = 0; i < skus.size(); ++i) items.push_back({skus[i], static_cast<int>(i)});
+    const IAppPurchaseAPI* billing = client();
+    buildStore([billing] { return std::make_shared<InAppStoreItemRenderer>(billing); }, items);
+    addBalance(CurrencyBalance::make(false));
+    addMonk();
+    _list->addEventListener(StoreItemRendererEvents::PRESS_PURCHASE, this, [this](platform::Event& e) { onPress(e); });
+}
+
+void InAppStorePanel::alignBeforeTransition() {
+    const double W = CommonConstants::STAGE_WIDTH;
+    const double H = CommonConstants::STAGE_HEIGHT;
+    double f = 1.0;
+    if (panelWidth() > 0 && panelHeight() > 0) f = std::min(W / panelWidth(), H / panelHeight());
+    layOut(f, 1.0);
+}
+
+void InAppStorePanel::initTransitions() {
+    PanelObjects open;
+    open[BACKGROUND] = _backContainer;
+    PanelObjects close = open;
+    if (_monk) close[StorePanelTransitionOut::MONK] = _monk;
+    _openTransition = PanelTransition::create<StorePanelTransition>(this, open);
+    _closeTransition = PanelTransition::create<StorePanelTransitionOut>(this, close);
+    StoreReport::sound(OPEN_SOUND);
+}
+
+void InAppStorePanel::initialized() {
+    if (isDisposed()) return;
+    StoreReport::tag("purchase", {{"store_load", "1"}, {_data.enterStoreReason, "1"}});
+    StorePanelBase::initialized();
+}
+
+void InAppStorePanel::onPress(const platform::Event& event) {
+    if (!_listening || _pending || isDisposed() || state() != State::Open) return;
+    const auto* tile = event.dataAs<StoreTileData>();
+    IAppPurchaseAPI* billing = client();
+    if (tile == nullptr || billing == nullptr || !billing->isSupported()) return;
+    if (billing->getPurchasableItem(tile->key) == nullptr) return;
+    auto keep = shared_from_this();
+    showPreloader(PURCHASE_DIM);
+    _listening = false;
+    _pending = true;
+    StoreReport::sound(BUY_SOUND);
+    if (_followedClient != billing) {
+        if (_followedClient != nullptr) _followedClient->removeAllListeners(this);
+        _followedClient = billing;
+        std::weak_ptr<int> life = life_;
+        billing->addEventListener(InAppPurchaseEvents::PURCHASE_COMPLETE, this, [this, life](platform::Event& e) {
+            if (!life.expired()) onBillingAnswer(e);
+        });
+    }
+    // Each purchase reports with a context of its own.
+    _purchaseContext = _analyticsObj;
+    _purchaseContext.transactionId = BasePurchaseAPI::freshTransactionId();
+    _purchaseContext.sku = tile->key;
+    const std::string sku = tile->key;
+    billing->buyItem(sku, &_purchaseContext);
+    if (isDisposed()) return;
+    StoreReport::tag("purchase", {{"purchase_complete", sku}, {_data.enterStoreReason, "1"}});
+    if (_pending) {
+        auto* runtime = platform::Runtime::current();
+        if (runtime == nullptr) return;
+        std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
+        _billingTimer = runtime->callLater(BILLING_TIMEOUT_MS, [weak] {
+            if (auto self = std::static_pointer_cast<InAppStorePanel>(weak.lock())) self->onBillingTimeout();
+        });
+    }
+}
+
+void InAppStorePanel::onBillingAnswer(const platform::Event& event) {
+    if (isDisposed()) return;
+    const auto* answer = event.dataAs<InAppPurchaseCompleteData>();
+    if (answer == nullptr) return;
+    auto keep = shared_from_this();
+    const IAnalyticsObject& done = answer->analytics;
+    StoreReport::custom("Purchase",
+                        {{"Location", _analyticsObj.location},
+                         {"ItemType", "SoftCurrency"},
+                         {"Action", done.action},
+                         {"TransactionId", done.transactionId},
+                         {"TransactionProvider", done.transactionProvider},
+                         {"PaymentProvider", done.paymentProvider},
+                         {"CurrencyCode", done.currencyCode},
+                         {"ItemKey", done.sku},
+                         {"ItemName", _analyticsObj.itemName},
+                         {"ItemQuantity", std::to_string(done.quantity)},
+                         {"Amount", answer->price},
+                         {"LevelInGame", _analyticsObj.levelInGame}},
+                        done.addGamePlayId);
+    if (answer->state) {
+        // The billing client has credited the coins already: nothing is added here.
+        if (auto* storage = CommonManager::instance().localStorage()) {
+            storage->saveValue(LocalStorageKey::LAST_PURCHASED_TIME, CoinStoreHooks::current().epochMs(), true);
+        }
+        if (auto* panels = CommonManager::instance().panelManager()) {
+            panels->addPopUp(std::make_shared<PurchaseCompletePanel>(), true, false);
+        }
+        StoreReport::custom("SaleRTB", {{"EventId", platform::Settings::get(SALE_TOKEN_SETTING, "")},
+                                        {"Revenue", answer->price}});
+        _purchaseSmth = true;
+    }
+    endWaiting();
+}
+
+void InAppStorePanel::onBillingTimeout() {
+    _billingTimer = 0;
+    if (isDisposed() || !_pending) return;
+    auto keep = shared_from_this();
+    endWaiting();
+    CoinStoreHooks::current().showStoreError(StoreMessagePanel::NO_ANSWER, {});
+}
+
+void InAppStorePanel::endWaiting() {
+    cancelTimer(_billingTimer);
+    _pending = false;
+    _listening = true;
+    removePreloader();
+}
+
+void InAppStorePanel::simulatePressClose() {
+    _autoClose = true;
+    StorePanelBase::simulatePressClose();
+}
+
+bool InAppStorePanel::backButtonPressed() {
+    simulatePressClose();
+    return true;
+}
+
+void InAppStorePanel::onCloseScreen(platform::Event* event) {
+    if (state() == State::Closing || state() == State::Closed || isDisposed()) return;
+    auto keep = shared_from_this();
+    StoreReport::sound(CLOSE_SOUND);
+    StorePanelBase::onCloseScreen(event);
+    if (!_purchaseSmth) StoreReport::pageView("PurchaseCancel", _analyticsObj.addGamePlayId);
+    StoreReport::tag("Coins Store - Summary", {{"Reason", _data.enterStoreReason}, {"Purchased", _purchaseSmth}});
+}
+
+void InAppStorePanel::onFinishClosed() {
+    auto keep = shared_from_this();
+    KivPanelEvent closed(KivPanelEvent::CLOSED);
+    dispatchEvent(closed);
+    if (_autoClose) removeFromStack();
+}
+
+void InAppStorePanel::dispose() {
+    if (isDisposed()) return;
+    cancelTimer(_connectionTimer);
+    cancelTimer(_billingTimer);
+    if (_followedClient != nullptr) {
+        _followedClient->removeAllListeners(this);
+        _followedClient = nullptr;
+    }
+    destroyParts();
+    if (!_data.isCalledFromInGameStore) releaseStoreAssets();
+    StorePanelBase::dispose();
+}
+
+}  // namespace quorvale

@@ -1,0 +1,173 @@
+#include "screens/store/InGameStorePanel.hpp"
+
+#include <algorithm>
+
+#include "app/api/IAnalyticsObject.hpp"
+#include "app/api/IKivPanelManager.hpp"
+#include "app/api/IMBXAdsManager.hpp"
+#include "app/api/IStore.hpp"
+#include "app/core/CommonConstants.hpp"
+#include "app/core/CommonManager.hpp"
+#include "platform/Runtime.hpp"
+#include "progress/gate/InAppStorePanelData.hpp"
+#include "progress/store/StoreEvent.hpp"
+#include "screens/common/CurrencyBalance.hpp"
+#include "screens/store/IRewardedVideo.hpp"
+#include "screens/store/InAppStorePanel.hpp"
+#include "screens/store/StoreItemRenderer.hpp"
+#include "screens/store/StoreReport.hpp"
+#include "toolkit/panels/KivPanelEvent.hpp"
+#include "toolkit/panels/PanelNames.hpp"
+#include "toolkit/transitions/StorePanelTransition.hpp"
+
+namespace quorvale {
+
+namespace {
+std::uint64_t displayClock() {
+    auto* runtime = platform::Runtime::current();
+    return runtime != nullptr ? runtime->nowMs() : 0;
+}
+}  // namespace
+
+InGameStorePanel::InGameStorePanel(const InGameStorePanelData& data, IRewardedVideo* video)
+    : _data(data), _video(video), _store(CommonManager::instance().store()) {
+    _panelName = PanelNames::IN_GAME_STORE;
+    StoreReport::screen("Item Store");
+    StoreReport::pageView("InGameStore", true);
+    if (_store != nullptr) {
+        _followingStore = true;
+        std::weak_ptr<int> life = life_;
+        _store->addEventListener(StoreEvent::PURCHASE_COMPLETE, this, [this, life](platform::Event&) {
+            if (life.expired()) return;
+            _purchaseSmth = true;
+            stopFollowingStore();
+        });
+    }
+    StoreReport::custom("PauseGamePlay", {{"Level", "Level" + std::to_string(_data.currentLevelIndex + 1)}, {"Score", 0}});
+}
+
+// The store may be gone by now: the listener left behind only finds its guard expired.
+InGameStorePanel::~InGameStorePanel() = default;
+
+IRewardedVideo* InGameStorePanel::registryVideo() {
+    return dynamic_cast<IRewardedVideo*>(CommonManager::instance().adsManager());
+}
+
+std::string InGameStorePanel::levelText() const { return "Level " + std::to_string(_data.currentLevelIndex + 1); }
+
+void InGameStorePanel::stopFollowingStore() {
+    if (!_followingStore) return;
+    _followingStore = false;
+    if (_store != nullptr) _store->removeEventListener(StoreEvent::PURCHASE_COMPLETE, this);
+}
+
+void InGameStorePanel::constructCommon() {
+    _timeStamp = displayClock();
+    std::vector<StoreTileData> items;
+    const auto& keys = _data.storeItemsKeys();
+    for (std::size_t i = 0; i < keys.size(); ++i) items.push_back({keys[i], static_cast<int>(i)});
+    IRewardedVideo* video = _video;
+    const std::string level = levelText();
+    buildStore([video, level] { return std::make_shared<StoreItemRenderer>(video, level); }, items);
+
+    auto context = std::make_shared<IAnalyticsObject>(StoreReport::context("InGameStore", "Purchase", "SoftCurrency"));
+    context->levelInGame = levelText();
+    addBalance(CurrencyBalance::make(true, false, CurrencyBalance::DEFAULT_BUTTON, std::string{},
+                                     CurrencyBalance::DEFAULT_BACK, context));
+    _currencyBalance->addEventListener(CurrencyBalanceEvent::PRESS, this, [this](platform::Event& e) { onAddCoins(e); });
+    addMonk();
+    StoreReport::tag("in_game_purchase",
+                     {{"level_" + std::to_string(_data.currentLevelIndex + 1), "1"}, {"open_IG_store", "1"}});
+    _list->addEventListener(StoreItemRendererEvents::PRESS_PURCHASE, this, [this](platform::Event& e) {
+        if (isDisposed()) return;
+        auto keep = shared_from_this();  // the flow removes the screen from inside this delivery
+        StoreReport::sound(BUY_SOUND);
+        platform::Event press(StoreItemRendererEvents::PRESS_PURCHASE, false, e.data());
+        dispatchEvent(press);
+    });
+}
+
+void InGameStorePanel::alignBeforeTransition() {
+    const double W = CommonConstants::STAGE_WIDTH;
+    const double H = CommonConstants::STAGE_HEIGHT;
+    double f = 1.0;
+    if (panelWidth() > 0 && panelHeight() > 0) {
+        f = std::min(W / panelWidth(), H / (panelHeight() + 100 * CommonConstants::ASSETS_SCALE_FACTOR));
+    }
+    layOut(f, f);
+}
+
+void InGameStorePanel::initTransitions() {
+    PanelObjects objects;
+    objects[BACKGROUND] = _backContainer;
+    _openTransition = PanelTransition::create<StorePanelTransition>(this, objects);
+    _closeTransition.reset();
+    StoreReport::sound(OPEN_SOUND);
+}
+
+bool InGameStorePanel::backButtonPressed() {
+    if (!visible()) return false;
+    simulatePressClose();
+    return true;
+}
+
+void InGameStorePanel::onCloseScreen(platform::Event* event) {
+    if (state() == State::Closing || state() == State::Closed || isDisposed()) return;
+    StoreReport::tag("in_game_purchase",
+                     {{"level_" + std::to_string(_data.currentLevelIndex + 1), "1"}, {"cancel_IG_store", "1"}});
+    StoreReport::sound(CLOSE_SOUND);
+    auto keep = shared_from_this();
+    KivPanel::onCloseScreen(event);
+    if (!_purchaseSmth) StoreReport::pageView("PurchaseVirtualCancel", true);
+}
+
+void InGameStorePanel::onAddCoins(const platform::Event& event) {
+    if (isDisposed() || _inAppStore) return;
+    auto* panels = CommonManager::instance().panelManager();
+    if (panels == nullptr) return;
+    setVisible(false);
+    StoreReport::tag("purchase", {{"purchase_start", "1"}, {"add_coins", "1"}});
+    InAppStorePanelData data;
+    data.enterStoreReason = InAppStorePanelData::REASON_ADD_COINS;
+    data.isCalledFromInGameStore = true;
+    IAnalyticsObject context;
+    if (const auto* press = event.dataAs<CurrencyBalanceEventData>(); press != nullptr && press->analyticsObj) {
+        context = *press->analyticsObj;
+    }
+    context.addGamePlayId = true;
+    _inAppStore = std::make_shared<InAppStorePanel>(data, true, context);
+    _inAppStore->addEventListener(KivPanelEvent::CLOSED, this, [this](platform::Event&) {
+        if (_inAppStore) _inAppStore->removeAllListeners(this);
+        _inAppStore.reset();
+        if (!isDisposed()) setVisible(true);
+    });
+    StoreReport::screen("Coin Store");
+    panels->addPopUp(_inAppStore, true, false);
+}
+
+void InGameStorePanel::closeCoinStore() {
+    if (!_inAppStore) return;
+    auto store = std::move(_inAppStore);
+    _inAppStore.reset();
+    store->removeAllListeners(this);
+    if (auto* panels = CommonManager::instance().panelManager(); panels != nullptr && panels->isPopUp(store.get())) {
+        panels->removePopUp(store.get(), true);
+    }
+}
+
+void InGameStorePanel::dispose() {
+    if (isDisposed()) return;
+    StoreReport::custom("ResumeGamePlay", {{"Level", "Level" + std::to_string(_data.currentLevelIndex + 1)}});
+    stopFollowingStore();
+    StoreReport::pageView("GameContinue", true);
+    const std::uint64_t now = displayClock();
+    const auto seconds = static_cast<int>((now > _timeStamp ? now - _timeStamp : 0) / 1000);
+    StoreReport::tag("Item Store - Summary", {{"Time in Store", seconds}});
+    // Everything that shows the store's pictures goes before the pictures do.
+    closeCoinStore();
+    destroyParts();
+    releaseStoreAssets();
+    StorePanelBase::dispose();
+}
+
+}  // namespace quorvale

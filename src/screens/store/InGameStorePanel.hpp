@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "play/records/InGameStorePanelData.hpp"
+#include "screens/store/StorePanelBase.hpp"
+
+namespace quorvale {
+
+class IRewardedVideo;
+class InAppStorePanel;
+class IStore;
+
+// The in-level weapon store, opened by the game flow over the paused level when the ninja meets the
+// monk: the level's weapons as a two-by-two grid of tiles, the coin balance with an add-coins button,
+// and the monk. A confirmed tile's PRESS_PURCHASE goes on from the screen (StoreItemPressData); the
+// flow buys the weapon and, on success, removes and disposes the screen itself without a close event.
+// Leaving (close button, back key while visible, overlay) closes it at once with no data.
+//
+// The add-coins button hides the screen and opens the coin store over it (keeping the store's
+// assets for this screen); the screen shows again when that closes. The store-panels controller hides
+// and shows it the same way. The store atlas and the monk library are released when it is disposed.
+class InGameStorePanel : public StorePanelBase {
+public:
+    // video: the rewarded-video service of the free offer (nullptr: no offer).
+    InGameStorePanel(const InGameStorePanelData& data, IRewardedVideo* video);
+    ~InGameStorePanel() override;
+
+    // The registry's ads service when it offers rewarded videos, else nullptr.
+    static IRewardedVideo* registryVideo();
+
+    bool backButtonPressed() override;
+    void dispose() override;
+
+    const InGameStorePanelData& data() const { return _data; }
+    bool purchasedSomething() const { return _purchaseSmth; }
+    const std::shared_ptr<InAppStorePanel>& openCoinStore() const { return _inAppStore; }
+    // "Level " and the 1-based number of the level in play.
+    std::string levelText() const;
+
+protected:
+    void constructCommon() override;
+    void alignBeforeTransition() override;
+    void initTransitions() override;
+    void onCloseScreen(platform::Event* event) override;
+
+private:
+    void onAddCoins(const platform::Event& event);
+    void closeCoinStore();
+    void stopFollowingStore();
+
+    InGameStorePanelData _data;
+    IRewardedVideo* _video;
+    IStore* _store;
+    std::shared_ptr<InAppStorePanel> _inAppStore;
+    std::uint64_t _timeStamp = 0;
+    bool _purchaseSmth = false;
+    bool _followingStore = false;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+};
+
+}  // namespace quorvale

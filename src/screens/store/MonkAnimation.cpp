@@ -1,0 +1,35 @@
+#include "screens/store/MonkAnimation.hpp"
+
+#include "app/api/IKivFlumpAnimationMaster.hpp"
+#include "platform/Runtime.hpp"
+#include "toolkit/flump/Movie.hpp"
+
+namespace quorvale {
+
+void MonkAnimation::showByType(const std::string& type) {
+    removeAnimation();
+    _queue.assign({type, IDLE});
+    processQueue();
+}
+
+void MonkAnimation::onAnimationReady(std::shared_ptr<flump::Movie> movie) {
+    if (_type != IDLE) {
+        // A movie the library cannot give is skipped: the idle one may still come.
+        if (!movie) {
+            processQueue();
+            return;
+        }
+        KivFlumpQueueAnimation::onAnimationReady(std::move(movie));
+        return;
+    }
+    if (auto* s = service()) s->removeCallBack(_libraryId, this);
+    removeAnimation();
+    if (!movie) return;
+    _animation = movie;
+    movie->goTo(0);
+    movie->loop();
+    addChild(movie);
+    if (auto* runtime = platform::Runtime::current()) runtime->juggler().add(movie);
+}
+
+}  // namespace quorvale

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <any>
+#include <memory>
+#include <string>
+
+#include "screens/store/StoreItemRendererEvents.hpp"
+#include "screens/store/StoreTile.hpp"
+
+namespace quorvale {
+
+class Button;
+class IRewardedVideo;
+class StoreItemInfo;
+class StoreItemTitle;
+
+namespace engine {
+class SwordConfig;
+}
+
+// One weapon tile of the in-level store: background button, weapon icon, hits or time, coin price, and
+// hidden confirm and cancel buttons beside the tile on the grid's outer side. A tap on the background
+// sends SELECTED; the grid then shows the buttons. Confirm sends PRESS_PURCHASE (StoreItemPressData)
+// with the unit's coin price; cancel hides the buttons.
+//
+// The video offer: the "sword_hit_doubleblade" tile drawn while a rescue video is ready shows the
+// "free" badge. Confirming it plays the video, and only the rescue zone's reward confirmation sends
+// the request at price 0. The video stopping, failing or erring ends the wait with no request (the tile
+// can be selected again); clicks and other zones' events change nothing. A free tile whose video is
+// gone by the confirmation asks the full price at once; a tile drawn at full price never plays a video.
+class StoreItemRenderer : public StoreTile {
+public:
+    static inline const std::string VIDEO_OFFER_KEY = "sword_hit_doubleblade";
+    static inline const std::string BACK = "shop_renderer_back";
+    static inline const std::string BACK_PRESS = "shop_renderer_back_press";
+    static inline const std::string FREE_BADGE = "shop_free";
+    static inline const std::string CONFIRM = "btn_confirm_normal";
+    static inline const std::string CANCEL = "btn_cancel_normal";
+    static inline const std::string ICON_TIME = "shop_weaponIcon_time";
+    static inline const std::string ICON_HIT = "shop_weaponIcon_hit";
+    static inline const std::string FONT_TIME = "weapon_timed";
+    static inline const std::string FONT_HIT = "weapon_hit";
+    static constexpr double FREE_BADGE_SCALE = 1.3;
+
+    // video: the rewarded-video service (nullptr: no offer); levelText: the context's level text.
+    StoreItemRenderer(IRewardedVideo* video, std::string levelText);
+    ~StoreItemRenderer() override;
+
+    // "m:ss" for a timed weapon, the hit count for a hit weapon.
+    static std::string infoText(const engine::SwordConfig& sword);
+
+    void setSelect(bool selected) override;
+
+    const std::string& key() const { return _key; }
+    int price() const { return _price; }
+    bool selected() const { return _selected; }
+    bool drawnFree() const { return _drawnFree; }
+    bool waitingForVideo() const { return _waiting; }
+    const std::shared_ptr<Button>& back() const { return _back; }
+    const std::shared_ptr<Button>& yes() const { return _yes; }
+    const std::shared_ptr<Button>& no() const { return _no; }
+    const std::shared_ptr<platform::Image>& freeBadge() const { return _freeMessage; }
+    const std::shared_ptr<StoreItemTitle>& title() const { return _title; }
+    const std::shared_ptr<StoreItemInfo>& info() const { return _technicInfo; }
+
+private:
+    void draw(const StoreTileData& item) override;
+    void clear() override;
+    void onBack();
+    void onConfirm();
+    void onCancel();
+    void startVideo();
+    void onVideoEvent(const platform::Event& event);
+    void endWait();
+    void finishPurchase(int price);
+    void showButtons(bool visible);
+
+    IRewardedVideo* _video;
+    std::string _levelText;
+    std::string _key;
+    int _index = 0;
+    std::shared_ptr<Button> _back;
+    std::shared_ptr<platform::Image> _icon;
+    std::shared_ptr<StoreItemInfo> _technicInfo;
+    std::shared_ptr<StoreItemTitle> _title;
+    std::shared_ptr<platform::Image> _freeMessage;
+    std::shared_ptr<Button> _yes;
+    std::shared_ptr<Button> _no;
+    int _price = 0;
+    bool _selected = false;
+    bool _drawnFree = false;
+    bool _waiting = false;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+};
+
+}  // namespace quorvale

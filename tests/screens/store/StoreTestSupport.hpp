@@ -1,0 +1,304 @@
+// The store screens on the screens fixture: made-up pictures of known sizes and colours under the names
+// the stores ask for, a store folder that loads when the test says so, a monk library the test answers,
+// a scriptable rewarded-video service, the billing client over the scriptable billing service, and a
+// recorder of everything the stores report.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../ScreensTestSupport.hpp"
+#include "app/api/IAnalyticsManager.hpp"
+#include "app/api/IConfigsManager.hpp"
+#include "app/api/IInAppPurchaseManager.hpp"
+#include "app/api/IKivFlumpAnimationMaster.hpp"
+#include "app/storage/LocalStorageKey.hpp"
+#include "toolkit/flump/Movie.hpp"
+#include "engine/level/SwordConfig.hpp"
+#include "platform/display/Texture.hpp"
+#include "progress/BillingKeys.hpp"
+#include "progress/FakeBillingService.hpp"
+#include "progress/billing/AndroidPurchaseAPI.hpp"
+#include "progress/billing/InAppPurchaseData.hpp"
+#include "screens/store/CoinStoreHooks.hpp"
+#include "screens/store/IRewardedVideo.hpp"
+#include "screens/store/InGameStorePanel.hpp"
+#include "screens/store/MonkAnimation.hpp"
+#include "toolkit/flump/FlumpTestSupport.hpp"
+
+namespace quorvale::testing {
+
+inline constexpr std::uint32_t kIcon = 0xFFE0E0E0;
+inline constexpr std::uint32_t kMonk = 0xFFE07A1F;
+
+// The store folder "loads" (its atlas appears) when the test calls finishLoading(); atlases removed
+// are noted.
+class StoreAssets : public FakeAssetManager {
+public:
+    std::set<std::string> atlases;
+    std::vector<std::string> removedAtlases;
+    bool hasAtlas(const std::string& name) const override { return atlases.count(name) != 0; }
+    void removeTextureAtlas(const std::string& name, bool) override {
+        if (atlases.erase(name) != 0) removedAtlases.push_back(name);
+    }
+    void finishLoading() {
+        if (!queue.empty()) atlases.insert(StorePanelBase::ATLAS);
+        FakeAssetManager::finishLoading();
+    }
+};
+
+// The monk library: its movies arrive when answer() is called (or at once), or never exist.
+class MonkLibrary final : public IKivFlumpAnimationMaster {
+public:
+    enum class Mode { AtOnce, Later, Missing };
+    Mode mode = Mode::AtOnce;
+    struct Request {
+        std::string movie;
+        const void* owner;
+        FlumpMovieCallback callBack;
+        bool open = true;
+    };
+    std::vector<Request> requests;
+    std::vector<std::string> disposed;
+
+    MonkLibrary() {
+        using namespace quorvale::flumptest;
+        auto steps = [](int frames) { return layer("monk", {key(0, frames, {{"ref", "robe"}})}); };
+        library_ = makeLibrary({{"robe", kMonk}}, {movie(MonkAnimation::FALL, {steps(6)}),
+                                                   movie(MonkAnimation::IDLE, {steps(10)})});
+    }
+    void loadAnimation(const std::string& library, const std::string& movie, const void* owner,
+                       FlumpMovieCallback callBack) override {
+        if (library != MonkAnimation::LIBRARY) return;
+        requests.push_back({movie, owner, callBack});
+        if (mode != Mode::Later) answerLast();
+    }
+    void answer() {
+        for (std::size_t i = 0; i < requests.size(); ++i) {
+            if (requests[i].open) answerAt(i);
+        }
+    }
+    void removeCallBackByName(const std::string&, const std::string& movie, const void* owner) override {
+        for (auto& r : requests) {
+            if (r.owner == owner && r.movie == movie) r.open = false;
+        }
+    }
+    void removeCallBack(const std::string&, const void* owner) override {
+        for (auto& r : requests) {
+            if (r.owner == owner) r.open = false;
+        }
+    }
+    void disposeAnimator(const std::string& library) override { disposed.push_back(library); }
+    void destroy() override {}
+    void deactivate() override {}
+    void activate() override {}
+
+private:
+    void answerLast() { answerAt(requests.size() - 1); }
+    void answerAt(std::size_t i) {
+        requests[i].open = false;
+        auto call = requests[i].callBack;
+        call(mode == Mode::Missing ? nullptr : library_->createMovie(requests[i].movie));
+    }
+    std::shared_ptr<flump::Library> library_;
+};
+
+// The rescue video: loaded or not, counting the plays; the test sends its events.
+class ScriptedVideo : public IRewardedVideo {
+public:
+    bool loaded = true;
+    int shows = 0;
+    bool isViewAdLoaded() const override { return loaded; }
+    void showViewAd() override {
+        ++shows;
+        loaded = false;
+    }
+    void send(const std::string& type, const std::string& zone = RESCUE_ZONE) {
+        dispatchEventWith(type, false, AdEventData{zone});
+    }
+};
+
+// The weapons of the test store.
+class TestWeapons : public IConfigsManager {
+public:
+    std::map<std::string, engine::SwordConfig> swords;
+    void add(const std::string& key, bool timed, int value) {
+        engine::SwordConfig sword;
+        sword.key = key;
+        sword.isTimed = timed;
+        (timed ? sword.time : sword.hits) = value;
+        swords[key] = sword;
+    }
+    void deserializeSwords(const pugi::xml_node&) override {}
+    const engine::SwordConfig* getSwordConfig(const std::string& key) const override {
+        auto it = swords.find(key);
+        return it == swords.end() ? nullptr : &it->second;
+    }
+    std::vector<std::string> getSwordKeys() const override { return {}; }
+    void deserializeFBConfig(const pugi::xml_node&) override {}
+    const FBConfig* facebookConfig() const override { return nullptr; }
+};
+
+// Tags and telemetry events in the order they were sent, as "tag:<name>" and "<type>:<page or ''>".
+class StoreTelemetry : public IAnalyticsManager, public IPlatformAnalyticsManager {
+public:
+    std::vector<std::string> log;
+    std::vector<std::pair<std::string, nlohmann::json>> events;
+    void initialize() override {}
+    void onTagEvent(const std::string& name, nlohmann::json data) override {
+        log.push_back("tag:" + name);
+        events.emplace_back("tag:" + name, data);
+    }
+    void onActivate() override {}
+    void onDeactivate() override {}
+    void onExiting() override {}
+    IPlatformAnalyticsManager& platform() override { return *this; }
+    void trackCustomEvent(const std::string& type, const nlohmann::json& payload, bool) override {
+        std::string page = payload.is_object() && payload.contains("PageName") ? payload["PageName"].get<std::string>() : "";
+        log.push_back(type + (page.empty() ? "" : ":" + page));
+        events.emplace_back(type, payload);
+    }
+    void trackFueEvent(const FUEAnalyticsData&, bool) override {}
+    std::size_t count(const std::string& entry) const { return static_cast<std::size_t>(std::count(log.begin(), log.end(), entry)); }
+    // The position of an entry in the log, or -1.
+    int indexOf(const std::string& entry) const {
+        auto it = std::find(log.begin(), log.end(), entry);
+        return it == log.end() ? -1 : static_cast<int>(it - log.begin());
+    }
+    const nlohmann::json* last(const std::string& type) const {
+        for (auto it = events.rbegin(); it != events.rend(); ++it) {
+            if (it->first == type) return &it->second;
+        }
+        return nullptr;
+    }
+};
+
+// A gate that always opens, with the billing client of the test.
+class TestGate : public IInAppPurchaseManager {
+public:
+    IAppPurchaseAPI* client = nullptr;
+    void init() override {}
+    IAppPurchaseAPI* currentPurchaseClient() const override { return client; }
+    bool checkShowStore() override { return true; }
+    bool hadTransactions() const override { return false; }
+};
+
+struct StoreFixture : ScreensFixture {
+    StoreAssets storeAssets;
+    MonkLibrary monkLibrary;
+    ScriptedVideo video;
+    TestWeapons weapons;
+    StoreTelemetry telemetry;
+    FakeBillingService billing;
+    platform::EventDispatcher connectivity;
+    std::unique_ptr<AndroidPurchaseAPI> client;
+    TestGate gate;
+    bool online = true;
+    std::vector<std::string> hookScreens;
+    std::int64_t wallClock = 1700000000000;
+
+    StoreFixture() {
+        auto& registry = CommonManager::instance();
+        storeAssets.textures = assets.textures;
+        storeAssets.knownFolders.insert("assets/1x/panels/store");
+        registry.setAssetManager(&storeAssets);
+        registry.setFlumpAnimation(&monkLibrary);
+        registry.setConfigsManager(&weapons);
+        registry.setAnalyticsManager(&telemetry);
+        registry.setInAppManager(&gate);
+        auto color = [&](const std::string& name, int w, int h, std::uint32_t argb) {
+            storeAssets.textures[name] = platform::Texture::fromColor(w, h, argb);
+        };
+        color("shop_base", 130, 240, 0xFF8A5A2B);
+        color("btn_close_normal", 30, 30, 0xFFC03030);
+        color("shop_renderer_back", 79, 83, 0xFF5A47A8);
+        color("shop_renderer_back_press", 79, 83, 0xFF3F2F86);
+        color("shop_option_coinBase", 79, 83, 0xFF2F7E8A);
+        color("btn_confirm_normal", 24, 24, 0xFF3FB56B);
+        color("btn_cancel_normal", 24, 24, 0xFFB0452F);
+        color("shop_coin", 12, 12, 0xFFFFD23C);
+        color("shop_weaponIcon_time", 10, 10, 0xFFFFF7DC);
+        color("shop_weaponIcon_hit", 10, 10, 0xFFFFB23C);
+        color("shop_free", 30, 16, 0xFF3FB56B);
+        color("shop_discountBase", 40, 26, 0xFFD8372F);
+        for (int i = 0; i <= 11; ++i) color("discountFont/00" + std::string(i < 10 ? "0" : "") + std::to_string(i), 6, 10, 0xFFFFFFFF);
+        color("balance_Back_rageMeter", 90, 24, 0xFF402060);
+        color("btn_add_normal", 20, 20, 0xFF30A030);
+        color("result_purchaseSuccessful", 120, 60, 0xFF20C060);
+        for (const char* key : {"sword_hit_club", "sword_hit_axe", "sword_hit_doubleblade", "sword_time_laserbeam",
+                                "pack.10", "pack.45", "pack.120", "pack.250"}) {
+            color(key, 60, 60, kIcon);
+        }
+        pugi::xml_document units;
+        const std::string markup = storeFile({{"sword_hit_club", 60},
+                                              {"sword_hit_axe", 1500},
+                                              {"sword_hit_doubleblade", 200},
+                                              {"sword_time_laserbeam", 90}});
+        EXPECT_TRUE(units.load_string(markup.c_str()));
+        shop.initialize(units);
+        weapons.add("sword_hit_club", false, 3);
+        weapons.add("sword_hit_axe", false, 5);
+        weapons.add("sword_hit_doubleblade", false, 4);
+        weapons.add("sword_time_laserbeam", true, 90);
+
+        pugi::xml_document packs;
+        EXPECT_TRUE(packs.load_string(R"(<inAppStore>
+            <item pu="pack.10" key="currency-soft" quantity="10"/>
+            <item pu="pack.45" key="currency-soft" quantity="45"/>
+            <item pu="pack.120" key="currency-soft" quantity="120"/>
+            <item pu="pack.250" key="currency-soft" quantity="1500"/></inAppStore>)"));
+        InAppPurchaseData::load(packs);
+        billing.details = {{"pack.10", "Handful", "", "$0.99"},
+                           {"pack.45", "Bag", "", "$3.99"},
+                           {"pack.120", "Chest", "", "$9.99"},
+                           {"pack.250", "Vault", "", "$19.99"}};
+        client = std::make_unique<AndroidPurchaseAPI>(billing, &connectivity, BillingKeys::store().publicKeyBase64());
+        client->init();
+        gate.client = client.get();
+
+        CoinStoreHooks hooks;
+        hooks.isConnected = [this] { return online; };
+        hooks.showNoConnection = [this] { hookScreens.push_back("no connection"); };
+        hooks.showStoreError = [this](const std::string& type, std::function<void()>) { hookScreens.push_back(type); };
+        hooks.epochMs = [this] { return wallClock; };
+        CoinStoreHooks::set(hooks);
+    }
+    ~StoreFixture() {
+        turn();
+        auto& registry = CommonManager::instance();
+        registry.setInAppManager(nullptr);
+        registry.setAnalyticsManager(nullptr);
+        registry.setConfigsManager(nullptr);
+        registry.setFlumpAnimation(nullptr);
+        registry.setAssetManager(&assets);
+        CoinStoreHooks::set({});
+        InAppPurchaseData::reset();
+    }
+
+    // A level whose store offers these keys, as the flow hands it to the in-level store.
+    InGameStorePanelData storeData(const std::vector<std::string>& keys, int levelIndex = 4) {
+        std::string items;
+        for (const auto& key : keys) items += (items.empty() ? "" : ";") + key;
+        InGameStorePanelData data(levelWithSettings("005", levelIndex, "<settings time='60'><store pu='" + items + "'/></settings>"));
+        data.currentLevelIndex = levelIndex;
+        return data;
+    }
+    // Pushes a store as the flow does, loads its folder and lets it open.
+    template <class T>
+    std::shared_ptr<T> openStore(std::shared_ptr<T> store, const std::vector<std::string>& types = {}) {
+        watch(*store, types);
+        panels.addPopUp(store, true, false);
+        runtime.advance(50);
+        storeAssets.finishLoading();
+        runtime.advance(1000);
+        return store;
+    }
+    std::shared_ptr<InGameStorePanel> openInGameStore(const std::vector<std::string>& keys) {
+        return openStore(std::make_shared<InGameStorePanel>(storeData(keys), &video));
+    }
+    int coins() const { return inventory.getQuantity(CatalogItemKey::CURRENCY_SOFT); }
+};
+
+}  // namespace quorvale::testing
