@@ -79,6 +79,37 @@ json EventMessageBatch::toJson() const {
 
 std::string toJsonText(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
+namespace {
+// The length of the UTF-8 sequence starting at i, or 0 when the bytes there are not one.
+std::size_t sequenceAt(const std::string& text, std::size_t i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return 0;
+    for (std::size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+// Walks the text up to limit UTF-16 code units: the bytes and the units taken.
+std::pair<std::size_t, std::size_t> walkUtf16(const std::string& text, std::size_t limit) {
+    std::size_t units = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t length = sequenceAt(text, i);
+        std::size_t add = length == 4 ? 2 : 1;
+        if (units + add > limit) break;
+        units += add;
+        i += length == 0 ? 1 : length;
+    }
+    return {i, units};
+}
+
+}  // namespace
+
+std::size_t utf16Length(const std::string& text) { return walkUtf16(text, std::string::npos).second; }
+
+std::string cutToUtf16Length(const std::string& text, std::size_t n) { return text.substr(0, walkUtf16(text, n).first); }
+
 std::string newUid() {
     uuid_t id;
     uuid_generate_random(id);

@@ -55,6 +55,12 @@ struct EventMessageBatch {
 // place of each bad byte, so no payload can make an event impossible to write or to send.
 std::string toJsonText(const nlohmann::json& json);
 
+// Length of a UTF-8 text in UTF-16 code units (the unit the caps count in); a byte that is not valid
+// UTF-8 counts as one.
+std::size_t utf16Length(const std::string& text);
+// The longest start of a text that is at most n UTF-16 code units, never cutting a character in two.
+std::string cutToUtf16Length(const std::string& text, std::size_t n);
+
 // A new random id: 36 characters, 8-4-4-4-12 upper-case hexadecimal digits.
 std::string newUid();
 

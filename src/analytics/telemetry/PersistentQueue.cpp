@@ -28,25 +28,6 @@ void LimitedQueue::enqueue(const EventMessage& message) {
 ValidatorBase::ValidatorBase(std::unique_ptr<IPersistentQueue> inner, const Limits& limits)
     : PersistentQueueProxy(std::move(inner)), limits_(limits) {}
 
-std::size_t ValidatorBase::utf16Length(const std::string& text) {
-    std::size_t units = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        auto c = static_cast<unsigned char>(text[i]);
-        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        bool valid = length > 0 && i + length <= text.size();
-        for (std::size_t k = 1; valid && k < length; ++k)
-            valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-        if (!valid) {
-            ++units;
-            ++i;
-            continue;
-        }
-        units += length == 4 ? 2 : 1;
-        i += length;
-    }
-    return units;
-}
-
 std::string ValidatorBase::textOf(const nlohmann::json& value) {
     if (value.is_string()) return value.get<std::string>();
     if (value.is_number_float()) {

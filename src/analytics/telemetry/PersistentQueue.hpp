@@ -62,8 +62,6 @@ public:
     ValidatorBase(std::unique_ptr<IPersistentQueue> inner, const Limits& limits);
     // Throws std::invalid_argument with the first failure's message.
     void assertIsValid(const EventMessage& message) const;
-    // Length in UTF-16 code units; a byte that is not valid UTF-8 counts as one.
-    static std::size_t utf16Length(const std::string& text);
     // The text a value is measured by: texts as they stand, numbers in decimal, "true"/"false".
     static std::string textOf(const nlohmann::json& value);
 

@@ -4,25 +4,6 @@
 
 namespace quorvale::telemetry {
 
-namespace {
-
-// The first n UTF-16 code units of a text, never cutting a character in two.
-std::string cutToUnits(const std::string& text, std::size_t n) {
-    std::size_t units = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto c = static_cast<unsigned char>(text[i]);
-        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        std::size_t add = length == 4 ? 2 : 1;
-        if (units + add > n || i + length > text.size()) break;
-        units += add;
-        i += length;
-    }
-    return text.substr(0, i);
-}
-
-}  // namespace
-
 TrackingManager::TrackingManager(std::shared_ptr<IEnvironment> environment, std::unique_ptr<IPersistentQueue> queue,
                                  std::unique_ptr<IEventSender> sender, std::unique_ptr<ITrackingContext> context,
                                  const Limits& limits, platform::Runtime& runtime, TrackingClocks clocks)
@@ -222,7 +203,7 @@ TrackingManager::Action TrackingManager::error(const std::string& message, const
     const auto cut = static_cast<std::size_t>(limits_.maxPayloadValueLength());
     return track("Error", std::move(payload), {}, [=](Payload& p) {
         p["Message"] = message;
-        p["Exception"] = exception ? Payload(cutToUnits(*exception, cut)) : Payload(nullptr);
+        p["Exception"] = exception ? Payload(cutToUtf16Length(*exception, cut)) : Payload(nullptr);
     });
 }
 

@@ -86,7 +86,8 @@ TEST_F(QueueTest, Validation) {
     EXPECT_EQ(Limits(1, 1, 1, 80, 70, 60).maxPayloadValueLength(), 60);
     ValidatorBase validator(std::make_unique<PersistentQueue>(files), game);
 
-    const std::string umlauts50 = [] { std::string s; for (int i = 0; i < 50; ++i) s += "\xC3\xBC"; return s; }();
+    auto repeat = [](const char* piece, int n) { std::string s; for (int i = 0; i < n; ++i) s += piece; return s; };
+    const std::string umlauts50 = repeat("\xC3\xBC", 50);
     struct Case {
         const char* what;
         EventMessage message;
@@ -94,6 +95,8 @@ TEST_F(QueueTest, Validation) {
     } cases[] = {
         {"name of 50", event(std::string(50, 'n'), 1), nullptr},
         {"name of 50 two-byte characters", event(umlauts50, 1), nullptr},
+        {"name of 25 characters outside the basic plane", event(repeat("\xF0\x9F\x8E\xAE", 25), 1), nullptr},
+        {"name of 26 of them", event(repeat("\xF0\x9F\x8E\xAE", 26), 1), "Event names must be less than 50 characters."},
         {"name of 51", event(std::string(51, 'n'), 1), "Event names must be less than 50 characters."},
         {"blank name", event("  \t", 1), "EventName must not be null."},
         {"blank key", event("E", 1, {{"   ", "x"}}), "Key must not be null."},
