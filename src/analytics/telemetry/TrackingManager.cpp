@@ -18,6 +18,11 @@ TrackingManager::TrackingManager(std::shared_ptr<IEnvironment> environment, std:
 
 TrackingManager::~TrackingManager() = default;
 
+TrackingManager::Payload TrackingManager::adKeys(const std::string& adProvider, const std::string& adDimensions,
+                                                 const std::string& ad) {
+    return {{"AdProvider", adProvider}, {"AdDimensions", adDimensions}, {"Ad", ad}};
+}
+
 EventMessage TrackingManager::createEventMessage(const std::string& eventName, Payload payload,
                                                  const std::optional<std::string>& gamePlayId) {
     EventMessage m;
@@ -47,16 +52,16 @@ EventMessage TrackingManager::createEventMessage(const std::string& eventName, P
 }
 
 TrackingManager::Action TrackingManager::track(std::string eventName, Payload payload,
-                                               std::optional<std::string> gamePlayId,
-                                               std::function<void(Payload&)> keys, std::function<void()> before,
-                                               std::function<void()> after) {
+                                               std::optional<std::string> gamePlayId, Payload keys,
+                                               std::function<void()> before, std::function<void()> after) {
     auto action = std::make_shared<BackgroundAction>([this, eventName = std::move(eventName),
                                                       payload = std::move(payload), gamePlayId = std::move(gamePlayId),
                                                       keys = std::move(keys), before = std::move(before),
                                                       after = std::move(after)]() {
         if (before) before();
         EventMessage m = createEventMessage(eventName, payload, gamePlayId);
-        if (keys) keys(m.payload);
+        if (keys.is_object())
+            for (const auto& [key, value] : keys.items()) m.payload[key] = value;
         queue_->enqueue(m);
         if (after) after();
     });
@@ -65,63 +70,46 @@ TrackingManager::Action TrackingManager::track(std::string eventName, Payload pa
 }
 
 TrackingManager::Action TrackingManager::beginSession(Payload payload) {
-    return track("BeginSession", std::move(payload), {}, [this](Payload& p) {
-        p["Language"] = environment_->language();
-        p["OS"] = environment_->os();
-        p["Player"] = environment_->player();
-        p["ScreenResolution"] = environment_->screenResolution();
-    });
+    return track("BeginSession", std::move(payload), {},
+                 {{"Language", environment_->language()},
+                  {"OS", environment_->os()},
+                  {"Player", environment_->player()},
+                  {"ScreenResolution", environment_->screenResolution()}});
 }
 
 TrackingManager::Action TrackingManager::endSession(Payload payload) {
-    return track("EndSession", std::move(payload), {}, {});
+    return track("EndSession", std::move(payload), {}, nullptr);
 }
 
 TrackingManager::Action TrackingManager::beginGamePlay(const std::string& gamePlayId, const std::string& level,
                                                        bool isReplay, std::optional<std::string> gameMode,
                                                        std::optional<std::string> gameSubMode, Payload payload) {
-    return track(
-        "BeginGamePlay", std::move(payload), gamePlayId,
-        [level, isReplay](Payload& p) {
-            p["Level"] = level;
-            p["IsReplay"] = isReplay;
-        },
-        [this, context = GamePlayContext{gamePlayId, std::move(gameMode), std::move(gameSubMode)}] {
-            context_->setGamePlayContext(context);
-        });
+    return track("BeginGamePlay", std::move(payload), gamePlayId, {{"Level", level}, {"IsReplay", isReplay}},
+                 [this, context = GamePlayContext{gamePlayId, std::move(gameMode), std::move(gameSubMode)}] {
+                     context_->setGamePlayContext(context);
+                 });
 }
 
 TrackingManager::Action TrackingManager::pauseGamePlay(const std::string& gamePlayId, const std::string& level,
                                                        double score, Payload payload) {
-    return track(
-        "PauseGamePlay", std::move(payload), gamePlayId,
-        [level, score](Payload& p) {
-            p["Level"] = level;
-            p["Score"] = score;
-        },
-        {}, [this, gamePlayId] { context_->clearGamePlayContext(gamePlayId); });
+    return track("PauseGamePlay", std::move(payload), gamePlayId, {{"Level", level}, {"Score", score}}, {},
+                 [this, gamePlayId] { context_->clearGamePlayContext(gamePlayId); });
 }
 
 TrackingManager::Action TrackingManager::resumeGamePlay(const std::string& gamePlayId, const std::string& level,
                                                         std::optional<std::string> gameMode,
                                                         std::optional<std::string> gameSubMode, Payload payload) {
-    return track(
-        "ResumeGamePlay", std::move(payload), gamePlayId, [level](Payload& p) { p["Level"] = level; },
-        [this, context = GamePlayContext{gamePlayId, std::move(gameMode), std::move(gameSubMode)}] {
-            context_->setGamePlayContext(context);
-        });
+    return track("ResumeGamePlay", std::move(payload), gamePlayId, {{"Level", level}},
+                 [this, context = GamePlayContext{gamePlayId, std::move(gameMode), std::move(gameSubMode)}] {
+                     context_->setGamePlayContext(context);
+                 });
 }
 
 TrackingManager::Action TrackingManager::endGamePlay(const std::string& gamePlayId, const std::string& level,
                                                      double score, const std::string& endState, Payload payload) {
-    return track(
-        "EndGamePlay", std::move(payload), gamePlayId,
-        [level, score, endState](Payload& p) {
-            p["Level"] = level;
-            p["Score"] = score;
-            p["EndState"] = endState;
-        },
-        {}, [this, gamePlayId] { context_->clearGamePlayContext(gamePlayId); });
+    return track("EndGamePlay", std::move(payload), gamePlayId,
+                 {{"Level", level}, {"Score", score}, {"EndState", endState}}, {},
+                 [this, gamePlayId] { context_->clearGamePlayContext(gamePlayId); });
 }
 
 TrackingManager::Action TrackingManager::purchase(const std::string& purchaseId, const std::string& itemKey,
@@ -129,16 +117,11 @@ TrackingManager::Action TrackingManager::purchase(const std::string& purchaseId,
                                                   double price, double originalPrice,
                                                   const std::string& transactionProvider,
                                                   const std::string& currencyCode, Payload payload) {
-    return track("Purchase", std::move(payload), {}, [=](Payload& p) {
-        p["PurchaseId"] = purchaseId;
-        p["ItemKey"] = itemKey;
-        p["ItemName"] = itemName;
-        p["Quantity"] = quantity;
-        p["Price"] = price;
-        p["OriginalPrice"] = originalPrice;
-        p["TransactionProvider"] = transactionProvider;
-        if (!currencyCode.empty()) p["CurrencyCode"] = currencyCode;
-    });
+    Payload keys = {{"PurchaseId", purchaseId}, {"ItemKey", itemKey},        {"ItemName", itemName},
+                    {"Quantity", quantity},     {"Price", price},            {"OriginalPrice", originalPrice},
+                    {"TransactionProvider", transactionProvider}};
+    if (!currencyCode.empty()) keys["CurrencyCode"] = currencyCode;
+    return track("Purchase", std::move(payload), {}, std::move(keys));
 }
 
 TrackingManager::Action TrackingManager::purchaseVirtual(const std::string& action, const std::string& location,
@@ -146,95 +129,76 @@ TrackingManager::Action TrackingManager::purchaseVirtual(const std::string& acti
                                                          int quantityItem, const std::string& paymentItemKey,
                                                          int quantityPaymentItem, const std::string& purchaseAction,
                                                          Payload payload) {
-    return track("PurchaseVirtual", std::move(payload), {}, [=](Payload& p) {
-        p["Action"] = action;
-        p["Location"] = location;
-        p["ItemKey"] = itemKey;
-        p["QuantityItem"] = quantityItem;
-        p["PaymentItemKey"] = paymentItemKey;
-        p["QuantityPaymentItem"] = quantityPaymentItem;
-        p["ItemName"] = itemName;
-        p["PurchaseAction"] = purchaseAction;
-    });
+    return track("PurchaseVirtual", std::move(payload), {},
+                 {{"Action", action},
+                  {"Location", location},
+                  {"ItemKey", itemKey},
+                  {"QuantityItem", quantityItem},
+                  {"PaymentItemKey", paymentItemKey},
+                  {"QuantityPaymentItem", quantityPaymentItem},
+                  {"ItemName", itemName},
+                  {"PurchaseAction", purchaseAction}});
 }
 
 TrackingManager::Action TrackingManager::inventoryUpdate(const std::string& itemKey, const std::string& itemName,
                                                          int quantity, Payload payload) {
-    return track("InventoryUpdate", std::move(payload), {}, [=](Payload& p) {
-        p["ItemKey"] = itemKey;
-        p["ItemName"] = itemName;
-        p["Quantity"] = quantity;
-    });
+    return track("InventoryUpdate", std::move(payload), {},
+                 {{"ItemKey", itemKey}, {"ItemName", itemName}, {"Quantity", quantity}});
 }
 
 TrackingManager::Action TrackingManager::userGender(const std::string& gender, Payload payload) {
-    return track("UserGender", std::move(payload), {}, [=](Payload& p) { p["Gender"] = gender; });
+    return track("UserGender", std::move(payload), {}, {{"Gender", gender}});
 }
 
 TrackingManager::Action TrackingManager::userDateOfBirth(const std::string& dateOfBirth, Payload payload) {
-    return track("UserDateOfBirth", std::move(payload), {}, [=](Payload& p) { p["DateOfBirth"] = dateOfBirth; });
+    return track("UserDateOfBirth", std::move(payload), {}, {{"DateOfBirth", dateOfBirth}});
 }
 
 TrackingManager::Action TrackingManager::userLocation(const std::string& location, Payload payload) {
-    return track("UserLocation", std::move(payload), {}, [=](Payload& p) { p["Location"] = location; });
+    return track("UserLocation", std::move(payload), {}, {{"Location", location}});
 }
 
 TrackingManager::Action TrackingManager::userLocationByGPS(double latitude, double longitude, double accuracy,
                                                            Payload payload) {
-    return track("UserLocationByGPS", std::move(payload), {}, [=](Payload& p) {
-        p["LocationLatitude"] = latitude;
-        p["LocationLongitude"] = longitude;
-        p["LocationAccuracy"] = accuracy;
-    });
+    return track("UserLocationByGPS", std::move(payload), {},
+                 {{"LocationLatitude", latitude}, {"LocationLongitude", longitude}, {"LocationAccuracy", accuracy}});
 }
 
 TrackingManager::Action TrackingManager::userIdentity(const std::string& identity, const std::string& identityProvider,
                                                       Payload payload) {
-    return track("UserIdentity", std::move(payload), {}, [=](Payload& p) {
-        p["Identity"] = identity;
-        p["IdentityProvider"] = identityProvider;
-    });
+    return track("UserIdentity", std::move(payload), {}, {{"Identity", identity}, {"IdentityProvider", identityProvider}});
 }
 
-TrackingManager::Action TrackingManager::ping(Payload payload) { return track("Ping", std::move(payload), {}, {}); }
+TrackingManager::Action TrackingManager::ping(Payload payload) { return track("Ping", std::move(payload), {}, nullptr); }
 
 TrackingManager::Action TrackingManager::error(const std::string& message, const std::optional<std::string>& exception,
                                                Payload payload) {
     const auto cut = static_cast<std::size_t>(limits_.maxPayloadValueLength());
-    return track("Error", std::move(payload), {}, [=](Payload& p) {
-        p["Message"] = message;
-        p["Exception"] = exception ? Payload(cutToUtf16Length(*exception, cut)) : Payload(nullptr);
-    });
+    return track("Error", std::move(payload), {},
+                 {{"Message", message},
+                  {"Exception", exception ? Payload(cutToUtf16Length(*exception, cut)) : Payload(nullptr)}});
 }
 
 TrackingManager::Action TrackingManager::customEvent(const std::string& eventName, Payload payload) {
-    return track(eventName, std::move(payload), {}, {});
+    return track(eventName, std::move(payload), {}, nullptr);
 }
 
 TrackingManager::Action TrackingManager::awardEarned(const std::string& award, Payload payload) {
-    return track("AwardEarned", std::move(payload), {}, [=](Payload& p) { p["Award"] = award; });
+    return track("AwardEarned", std::move(payload), {}, {{"Award", award}});
 }
 
 TrackingManager::Action TrackingManager::adImpression(const std::string& adProvider, const std::string& adDimensions,
                                                       const std::string& ad, Payload payload) {
-    return track("AdImpression", std::move(payload), {}, [=](Payload& p) {
-        p["AdProvider"] = adProvider;
-        p["AdDimensions"] = adDimensions;
-        p["Ad"] = ad;
-    });
+    return track("AdImpression", std::move(payload), {}, adKeys(adProvider, adDimensions, ad));
 }
 
 TrackingManager::Action TrackingManager::adClick(const std::string& adProvider, const std::string& adDimensions,
                                                  const std::string& ad, Payload payload) {
-    return track("AdClick", std::move(payload), {}, [=](Payload& p) {
-        p["AdProvider"] = adProvider;
-        p["AdDimensions"] = adDimensions;
-        p["Ad"] = ad;
-    });
+    return track("AdClick", std::move(payload), {}, adKeys(adProvider, adDimensions, ad));
 }
 
 TrackingManager::Action TrackingManager::pageView(const std::string& page, Payload payload) {
-    return track("PageView", std::move(payload), {}, [=](Payload& p) { p["Page"] = page; });
+    return track("PageView", std::move(payload), {}, {{"Page", page}});
 }
 
 void TrackingManager::flushEvents() {

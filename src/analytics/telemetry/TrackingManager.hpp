@@ -93,9 +93,10 @@ public:
     bool drain(std::chrono::milliseconds budget);
 
 private:
-    Action track(std::string eventName, Payload payload, std::optional<std::string> gamePlayId,
-                 std::function<void(Payload&)> keys, std::function<void()> before = {},
-                 std::function<void()> after = {});
+    // keys: the operation's own keys, set last. before and after run around the build.
+    Action track(std::string eventName, Payload payload, std::optional<std::string> gamePlayId, Payload keys,
+                 std::function<void()> before = {}, std::function<void()> after = {});
+    static Payload adKeys(const std::string& adProvider, const std::string& adDimensions, const std::string& ad);
 
     std::shared_ptr<IEnvironment> environment_;
     std::unique_ptr<IPersistentQueue> queue_;
