@@ -217,3 +217,38 @@ TEST_F(Delivery, TheQueueIsCappedWhileTheServerRefusesEverything) {
 
 }  // namespace
 }  // namespace quorvale::test
+
+#include "support/TestCertificate.hpp"
+
+namespace quorvale::test {
+namespace {
+
+TEST_F(TelemetryFixture, DeliversOverHttpsToATrustedServer) {
+    testing::TestCertificate cert{"quorvale-telemetry-ca-"};
+    httplib::SSLServer https(cert.certificate(), cert.key());
+    std::atomic<int> batches{0};
+    https.Post("/api/event/batch", [&](const httplib::Request&, httplib::Response& res) {
+        ++batches;
+        res.status = 200;
+    });
+    const int port = https.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread thread([&] { https.listen_after_bind(); });
+    while (!https.is_running()) std::this_thread::yield();
+
+    auto options = telemetry::AppTrackingFactory::defaultOptions();
+    options.caFile = cert.caFile().string();
+    auto factory = std::make_shared<telemetry::AppTrackingFactory>("https://127.0.0.1:" + std::to_string(port) + "/",
+                                                                   nullptr, storage.path(), options);
+    telemetry::EventsBase::initialize("app-id", "host-id", factory, telemetry::Silent, {}, "2.0.3", stillWork());
+    Events::track().beginSession();
+    build();
+    EXPECT_TRUE(flushAndSettle());
+    EXPECT_EQ(batches.load(), 1);
+    EXPECT_EQ(Events::track().queue().count(), 0u);
+    https.stop();
+    thread.join();
+}
+
+}  // namespace
+}  // namespace quorvale::test

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "analytics/AnalyticsManager.hpp"
 #include "analytics/telemetry/TelemetrySession.hpp"
+#include "app/core/CommonManager.hpp"
+#include "app/utils/GameVersion.hpp"
+#include "support/MemoryLocalStorage.hpp"
 #include "platform/Settings.hpp"
 #include "analytics/telemetry/TelemetryFixture.hpp"
 #include "platform/Files.hpp"
@@ -256,6 +260,23 @@ TEST_F(Session, AtExitWithTheServerDownEndSessionIsStoredForTheNextStart) {
     ASSERT_TRUE(next.begin("2.0.3"));
     EXPECT_TRUE(next.end());
     EXPECT_EQ(server.eventNames(), (std::vector<std::string>{"BeginSession", "EndSession", "BeginSession", "EndSession"}));
+}
+
+TEST_F(Session, TheAnalyticsFacadeStartsTheSessionAndEndsItAtExit) {
+    TelemetryServer server;
+    setenv("QUORVALE_TELEMETRY_SERVER", server.base().c_str(), 1);
+    testing::MemoryLocalStorage localStorage;
+    CommonManager::instance().setLocalStorage(&localStorage);
+    const std::string version = GameVersion::version(3);
+    {
+        AnalyticsManager analytics;
+        analytics.initialize();
+        analytics.onExiting();
+    }
+    CommonManager::instance().setLocalStorage(nullptr);
+    EXPECT_FALSE(EventsBase::isInitialized());  // the client went with the facade
+    ASSERT_EQ(server.eventNames(), (std::vector<std::string>{"BeginSession", "EndSession"}));
+    EXPECT_EQ(server.events()[0]["payload"]["AppVersion"], version);
 }
 
 TEST_F(Session, NoServerSetNothingStartsOrIsStored) {
