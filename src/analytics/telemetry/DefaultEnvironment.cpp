@@ -24,10 +24,10 @@ DeviceFacts DeviceFacts::current() {
     return facts;
 }
 
-DefaultEnvironment::DefaultEnvironment(std::string userId, std::string deviceId, std::optional<std::string> appVersion,
-                                       DeviceFacts facts)
-    : DefaultEnvironment("Generic" + SDK_SUFFIX, std::move(userId), std::move(deviceId), std::move(appVersion),
-                         std::move(facts)) {}
+DefaultEnvironment::DefaultEnvironment(std::string userId, std::string deviceId,
+                                       std::optional<std::string> appVersion, DeviceFacts facts)
+    : DefaultEnvironment("Generic" + SDK_SUFFIX, std::move(userId), std::move(deviceId),
+                         std::move(appVersion), std::move(facts)) {}
 
 DefaultEnvironment::DefaultEnvironment(std::string sdk, std::string userId, std::string deviceId,
                                        std::optional<std::string> appVersion, DeviceFacts facts)

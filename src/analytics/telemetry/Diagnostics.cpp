@@ -19,6 +19,8 @@ void Diagnostics::write(const std::string& line) {
     }
 }
 
-void Diagnostics::setSink(std::function<void(const std::string&)> s) { sink() = std::move(s); }
+void Diagnostics::setSink(std::function<void(const std::string&)> s) {
+    sink() = std::move(s);
+}
 
 }  // namespace quorvale::telemetry

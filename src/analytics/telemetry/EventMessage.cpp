@@ -11,7 +11,9 @@ namespace {
 
 using nlohmann::json;
 
-json textOrNull(const std::optional<std::string>& text) { return text ? json(*text) : json(nullptr); }
+json textOrNull(const std::optional<std::string>& text) {
+    return text ? json(*text) : json(nullptr);
+}
 
 // A field that must be a text or null; false when it is something else.
 bool readText(const json& object, const char* key, std::string& out) {
@@ -77,7 +79,9 @@ json EventMessageBatch::toJson() const {
     return {{"eventMessages", std::move(list)}, {"sentTime", textOrNull(sentTime)}};
 }
 
-std::string toJsonText(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string toJsonText(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 namespace {
 // The length of the UTF-8 sequence starting at i, or 0 when the bytes there are not one.
@@ -106,9 +110,13 @@ std::pair<std::size_t, std::size_t> walkUtf16(const std::string& text, std::size
 
 }  // namespace
 
-std::size_t utf16Length(const std::string& text) { return walkUtf16(text, std::string::npos).second; }
+std::size_t utf16Length(const std::string& text) {
+    return walkUtf16(text, std::string::npos).second;
+}
 
-std::string cutToUtf16Length(const std::string& text, std::size_t n) { return text.substr(0, walkUtf16(text, n).first); }
+std::string cutToUtf16Length(const std::string& text, std::size_t n) {
+    return text.substr(0, walkUtf16(text, n).first);
+}
 
 std::string newUid() {
     uuid_t id;

@@ -65,7 +65,8 @@ void QueueWorker::onBatchOutcome(const HttpOutcome& outcome, std::size_t sent) {
         environment_.setOffline(false);
         stopPingTimer();
         refusals_ = 0;
-        if (singly_ && ++singlySent_ >= static_cast<std::size_t>(limits_.batchMessagesCount())) singly_ = false;
+        if (singly_ && ++singlySent_ >= static_cast<std::size_t>(limits_.batchMessagesCount()))
+            singly_ = false;
     } else {
         Diagnostics::write("QueueWorker => sendEvents :: the batch was not delivered (status " +
                            std::to_string(outcome.status) + ")");

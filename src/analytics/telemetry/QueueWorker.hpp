@@ -22,12 +22,13 @@ namespace quorvale::telemetry {
 //   sends one event at a time, and a single event refused MAX_REFUSALS times in a row is set aside
 //   (its file kept under another name), so an event the server never takes cannot block the rest.
 class QueueWorker {
-public:
+  public:
     static constexpr std::uint64_t SLEEP_INTERVAL = 60000;
     static constexpr int MAX_REFUSALS = 3;
 
-    QueueWorker(IPersistentQueue& queue, IEventSender& sender, IEnvironment& environment, const Limits& limits,
-                ITrackingContext& context, platform::Runtime& runtime = platform::Runtime::get(),
+    QueueWorker(IPersistentQueue& queue, IEventSender& sender, IEnvironment& environment,
+                const Limits& limits, ITrackingContext& context,
+                platform::Runtime& runtime = platform::Runtime::get(),
                 std::function<std::chrono::system_clock::time_point()> now = std::chrono::system_clock::now);
     ~QueueWorker();
 
@@ -36,7 +37,7 @@ public:
     bool isWaiting() const { return waiting_; }
     bool isPinging() const { return pingTimer_ != 0; }
 
-private:
+  private:
     void onBatchOutcome(const HttpOutcome& outcome, std::size_t sent);
     void onRefused(std::size_t sent);
     void startPingTimer();
@@ -54,7 +55,7 @@ private:
     bool waiting_ = false;
     platform::Runtime::TimerId pingTimer_ = 0;
     int refusals_ = 0;
-    bool singly_ = false;        // sending one event at a time to find the refused one
+    bool singly_ = false;         // sending one event at a time to find the refused one
     std::size_t singlySent_ = 0;  // events delivered one at a time since the last refusal
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

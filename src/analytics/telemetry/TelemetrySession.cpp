@@ -20,8 +20,9 @@ bool TelemetrySession::begin(const std::string& appVersion) {
         return false;
     }
     try {
-        Events::initialize(platform::Settings::get(APP_ID_SETTING, ""), platform::Settings::get(HOST_ID_SETTING, ""),
-                           server, Silent, nullptr, Limits(200, 20, 1000, 50, 50, 255), nullptr, appVersion);
+        Events::initialize(platform::Settings::get(APP_ID_SETTING, ""),
+                           platform::Settings::get(HOST_ID_SETTING, ""), server, Silent, nullptr,
+                           Limits(200, 20, 1000, 50, 50, 255), nullptr, appVersion);
         Events::track().beginSession();
     } catch (const std::exception& e) {
         Diagnostics::write(std::string("TelemetrySession => begin :: ") + e.what());

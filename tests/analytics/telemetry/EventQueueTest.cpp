@@ -6,9 +6,9 @@
 #include "analytics/telemetry/DefaultEnvironment.hpp"
 #include "analytics/telemetry/Diagnostics.hpp"
 #include "analytics/telemetry/PersistentQueue.hpp"
-#include "support/TemporaryFolder.hpp"
 #include "analytics/telemetry/TelemetryFixture.hpp"
 #include "platform/Files.hpp"
+#include "support/TemporaryFolder.hpp"
 
 namespace quorvale::telemetry {
 namespace {
@@ -31,7 +31,9 @@ struct QueueTest : ::testing::Test {
     DefaultEnvironment environment{"user", "device", "2.0.3", test::fixedFacts()};
     std::vector<std::string> lines;
 
-    void SetUp() override { Diagnostics::setSink([this](const std::string& l) { lines.push_back(l); }); }
+    void SetUp() override {
+        Diagnostics::setSink([this](const std::string& l) { lines.push_back(l); });
+    }
     void TearDown() override { Diagnostics::setSink({}); }
 
     std::unique_ptr<IPersistentQueue> chain(const Limits& limits) {
@@ -55,13 +57,17 @@ TEST_F(QueueTest, OfflineCapDropsSilentlyAndTheStoredCapHoldsOnlineToo) {
     queue->enqueue(event("E", 200));
     queue->enqueue(event("", 201));  // invalid too: the cap comes first, so not a word
     EXPECT_EQ(queue->count(), 200u);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.find("enqueue") != std::string::npos; }), 0);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](auto& l) { return l.find("enqueue") != std::string::npos; }),
+              0);
 
     environment.setOffline(false);
     for (int i = 0; i < 20; ++i) queue->enqueue(event("E", 300 + i));
     EXPECT_EQ(queue->count(), 210u);  // online, but the folder stops at the stored cap
     EXPECT_EQ(filesWith(".txt"), 210u);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.find("LimitedQueue") != std::string::npos; }), 1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](auto& l) { return l.find("LimitedQueue") != std::string::npos; }),
+              1);
 }
 
 TEST_F(QueueTest, ALoadedQueueOverTheOfflineCapAcceptsNothingOfflineUntilItShrinks) {
@@ -86,7 +92,11 @@ TEST_F(QueueTest, Validation) {
     EXPECT_EQ(Limits(1, 1, 1, 80, 70, 60).maxPayloadValueLength(), 60);
     ValidatorBase validator(std::make_unique<PersistentQueue>(files), game);
 
-    auto repeat = [](const char* piece, int n) { std::string s; for (int i = 0; i < n; ++i) s += piece; return s; };
+    auto repeat = [](const char* piece, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += piece;
+        return s;
+    };
     const std::string umlauts50 = repeat("\xC3\xBC", 50);
     struct Case {
         const char* what;
@@ -96,16 +106,23 @@ TEST_F(QueueTest, Validation) {
         {"name of 50", event(std::string(50, 'n'), 1), nullptr},
         {"name of 50 two-byte characters", event(umlauts50, 1), nullptr},
         {"name of 25 characters outside the basic plane", event(repeat("\xF0\x9F\x8E\xAE", 25), 1), nullptr},
-        {"name of 26 of them", event(repeat("\xF0\x9F\x8E\xAE", 26), 1), "Event names must be less than 50 characters."},
+        {"name of 26 of them", event(repeat("\xF0\x9F\x8E\xAE", 26), 1),
+         "Event names must be less than 50 characters."},
         {"name of 51", event(std::string(51, 'n'), 1), "Event names must be less than 50 characters."},
         {"blank name", event("  \t", 1), "EventName must not be null."},
         {"blank key", event("E", 1, {{"   ", "x"}}), "Key must not be null."},
         {"key of 51", event("E", 1, {{std::string(51, 'k'), "x"}}), "Key must be less than 50 characters."},
         {"null value", event("E", 1, {{"K", nullptr}}), nullptr},
         {"value of 100", event("E", 1, {{"K", std::string(100, 'v')}}), nullptr},
-        {"value of 101", event("E", 1, {{"K", std::string(101, 'v')}}), "Value for K must be less than 100 characters."},
+        {"value of 101", event("E", 1, {{"K", std::string(101, 'v')}}),
+         "Value for K must be less than 100 characters."},
         {"boolean", event("E", 1, {{"B", true}}), nullptr},
-        {"long app id", [] { auto m = event("E", 1); m.appId = std::string(101, 'a'); return m; }(),
+        {"long app id",
+         [] {
+             auto m = event("E", 1);
+             m.appId = std::string(101, 'a');
+             return m;
+         }(),
          "Value for AppId must be less than 100 characters."},
     };
     // Numbers are measured by their decimal text.
@@ -211,7 +228,8 @@ TEST_F(QueueTest, AnUnreadableFileIsSetAsideAndTheRestLoads) {
     EXPECT_TRUE(fs::exists(dir / "FOREIGN.unreadable"));
     EXPECT_TRUE(fs::exists(dir / "RENAMED.unreadable"));
     EXPECT_FALSE(fs::exists(dir / "HALF.txt.tmp"));
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "AppFileSystem => loadStorage :: 2 messages loaded, 3 unreadable files set aside"),
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "AppFileSystem => loadStorage :: 2 messages loaded, 3 unreadable files set aside"),
               lines.end());
 }
 

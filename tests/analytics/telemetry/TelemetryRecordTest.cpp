@@ -33,8 +33,8 @@ TEST(EventRecord, JsonHasExactlyTheNineFieldsAndReadsBack) {
     std::vector<std::string> keys;
     for (const auto& [k, v] : j.items()) keys.push_back(k);
     std::sort(keys.begin(), keys.end());
-    EXPECT_EQ(keys, (std::vector<std::string>{"SDK", "appId", "createTimeNumber", "eventId", "eventName", "eventTime",
-                                              "hostId", "payload", "sentTime"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"SDK", "appId", "createTimeNumber", "eventId", "eventName",
+                                              "eventTime", "hostId", "payload", "sentTime"}));
     EXPECT_TRUE(j["sentTime"].is_null());
     EXPECT_TRUE(j["createTimeNumber"].is_number_integer());
     EXPECT_EQ(j["createTimeNumber"].get<std::int64_t>(), 1387026207123);
@@ -48,21 +48,45 @@ TEST(EventRecord, OnlyTheRecordsShapeIsReadBack) {
     json good = sample().toJson();
     const std::pair<const char*, json> broken[] = {
         {"not an object", json::array({1, 2})},
-        {"name is a number", [&] { auto j = good; j["eventName"] = 5; return j; }()},
-        {"no creation time", [&] { auto j = good; j.erase("createTimeNumber"); return j; }()},
-        {"payload is a list", [&] { auto j = good; j["payload"] = json::array(); return j; }()},
-        {"payload nests an object", [&] { auto j = good; j["payload"]["x"] = {{"y", 1}}; return j; }()},
+        {"name is a number",
+         [&] {
+             auto j = good;
+             j["eventName"] = 5;
+             return j;
+         }()},
+        {"no creation time",
+         [&] {
+             auto j = good;
+             j.erase("createTimeNumber");
+             return j;
+         }()},
+        {"payload is a list",
+         [&] {
+             auto j = good;
+             j["payload"] = json::array();
+             return j;
+         }()},
+        {"payload nests an object",
+         [&] {
+             auto j = good;
+             j["payload"]["x"] = {{"y", 1}};
+             return j;
+         }()},
     };
     for (const auto& [what, j] : broken) EXPECT_FALSE(EventMessage::fromJson(j)) << what;
 }
 
 TEST(EventRecord, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
     EventMessage m = sample();
-    m.payload["Name"] = std::string("ab\xff\xfe" "c");
+    m.payload["Name"] = std::string(
+        "ab\xff\xfe"
+        "c");
     std::string text = toJsonText(m.toJson());
     auto back = EventMessage::fromJson(json::parse(text));
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->payload["Name"], "ab\xEF\xBF\xBD\xEF\xBF\xBD" "c");
+    EXPECT_EQ(back->payload["Name"],
+              "ab\xEF\xBF\xBD\xEF\xBF\xBD"
+              "c");
 }
 
 TEST(EventRecord, IdsAreUpperCaseUidsAndDiffer) {
@@ -88,8 +112,8 @@ TEST(TimeStamps, LocalClockWithTheTrueOffset) {
     // 14 December 2013 13:03:27 UTC.
     auto date = std::chrono::system_clock::from_time_t(1387026207) + std::chrono::milliseconds(450);
     const std::pair<const char*, const char*> zones[] = {
-        {"UTC0", "2013-12-14T13:03:27+00:00"},        {"EET-2", "2013-12-14T15:03:27+02:00"},
-        {"IST-5:30", "2013-12-14T18:33:27+05:30"},     {"NST3:30", "2013-12-14T09:33:27-03:30"},
+        {"UTC0", "2013-12-14T13:03:27+00:00"},     {"EET-2", "2013-12-14T15:03:27+02:00"},
+        {"IST-5:30", "2013-12-14T18:33:27+05:30"}, {"NST3:30", "2013-12-14T09:33:27-03:30"},
         {"AEST-10", "2013-12-14T23:03:27+10:00"},
     };
     for (auto [zone, expected] : zones) {
@@ -152,15 +176,13 @@ TEST(Environment, DeviceIdIsTheFirstRealHardwareAddress) {
         std::vector<NetworkInterface> interfaces;
         std::string expected;
     } cases[] = {
-        {{lo, down, wifi, eth}, "AA:BB:CC:DD:EE:FF"},
-        {{lo}, "stored"},
-        {{}, "stored"},
-        {{down}, "stored"},
+        {{lo, down, wifi, eth}, "AA:BB:CC:DD:EE:FF"}, {{lo}, "stored"}, {{}, "stored"}, {{down}, "stored"},
         {{zero, empty, eth}, "12:34:56:78:9A:BC"},
     };
     for (const auto& c : cases) EXPECT_EQ(AppEnvironment::chooseDeviceId(c.interfaces, "stored"), c.expected);
     // This machine's own list never gives the loopback's address.
-    EXPECT_NE(AppEnvironment::chooseDeviceId(AppEnvironment::listNetworkInterfaces(), "stored"), "00:00:00:00:00:00");
+    EXPECT_NE(AppEnvironment::chooseDeviceId(AppEnvironment::listNetworkInterfaces(), "stored"),
+              "00:00:00:00:00:00");
 }
 
 }  // namespace

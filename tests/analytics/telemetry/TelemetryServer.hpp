@@ -23,7 +23,7 @@ namespace quorvale::test {
 // Refused names: a batch holding an event of such a name is answered 400 (and not kept).
 // stop() closes the port, so the client's requests are refused; start() opens the same port again.
 class TelemetryServer {
-public:
+  public:
     enum class Mode { Record, Fail500, Delay };
 
     TelemetryServer() { start(); }
@@ -109,7 +109,7 @@ public:
         return contentType_;
     }
 
-private:
+  private:
     void answer(const httplib::Request& req, httplib::Response& res, bool batch) {
         ++requests_;
         int now = ++inFlight_;

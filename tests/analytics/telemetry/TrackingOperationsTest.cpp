@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "analytics/AnalyticsManager.hpp"
+#include "analytics/telemetry/TelemetryFixture.hpp"
+#include "analytics/telemetry/TelemetryServer.hpp"
 #include "analytics/telemetry/TelemetrySession.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/utils/GameVersion.hpp"
-#include "support/MemoryLocalStorage.hpp"
-#include "platform/Settings.hpp"
-#include "analytics/telemetry/TelemetryFixture.hpp"
 #include "platform/Files.hpp"
-#include "analytics/telemetry/TelemetryServer.hpp"
+#include "platform/Settings.hpp"
+#include "support/MemoryLocalStorage.hpp"
 
 namespace quorvale::test {
 namespace {
@@ -36,8 +36,8 @@ struct Operations : TelemetryFixture {
     }
 };
 
-const std::vector<std::string> kStandardKeys = {"UserId", "DeviceId", "AppVersion", "AppInstanceId", "SessionId",
-                                                "IsOffline"};
+const std::vector<std::string> kStandardKeys = {"UserId",        "DeviceId",  "AppVersion",
+                                                "AppInstanceId", "SessionId", "IsOffline"};
 
 TEST_F(Operations, EachOperationNamesItsEventAndSetsItsKeys) {
     startClient(kNowhere);
@@ -46,37 +46,72 @@ TEST_F(Operations, EachOperationNamesItsEventAndSetsItsKeys) {
         const char* name;
         json keys;  // the operation's own keys
     } cases[] = {
-        {[](auto& c) { c.beginSession(); }, "BeginSession",
-         {{"Language", "de"}, {"OS", "Linux"}, {"Player", "Desktop version=2.30.0"}, {"ScreenResolution", "1280x720"}}},
+        {[](auto& c) { c.beginSession(); },
+         "BeginSession",
+         {{"Language", "de"},
+          {"OS", "Linux"},
+          {"Player", "Desktop version=2.30.0"},
+          {"ScreenResolution", "1280x720"}}},
         {[](auto& c) { c.endSession(); }, "EndSession", json::object()},
-        {[](auto& c) { c.purchase("P1", "pack", "Pack", "2", 0.99, 1.99, "Android", "EUR"); }, "Purchase",
-         {{"PurchaseId", "P1"}, {"ItemKey", "pack"}, {"ItemName", "Pack"}, {"Quantity", "2"}, {"Price", 0.99},
-          {"OriginalPrice", 1.99}, {"TransactionProvider", "Android"}, {"CurrencyCode", "EUR"}}},
-        {[](auto& c) { c.purchase("P2", "pack", "Pack", "1", 1, 1, "Android", ""); }, "Purchase",
-         {{"PurchaseId", "P2"}, {"ItemKey", "pack"}, {"ItemName", "Pack"}, {"Quantity", "1"}, {"Price", 1.0},
-          {"OriginalPrice", 1.0}, {"TransactionProvider", "Android"}}},
-        {[](auto& c) { c.purchaseVirtual("buy", "RagePanel", "sword", "Sword", 1, "currency-soft", 50, "Success"); },
+        {[](auto& c) { c.purchase("P1", "pack", "Pack", "2", 0.99, 1.99, "Android", "EUR"); },
+         "Purchase",
+         {{"PurchaseId", "P1"},
+          {"ItemKey", "pack"},
+          {"ItemName", "Pack"},
+          {"Quantity", "2"},
+          {"Price", 0.99},
+          {"OriginalPrice", 1.99},
+          {"TransactionProvider", "Android"},
+          {"CurrencyCode", "EUR"}}},
+        {[](auto& c) { c.purchase("P2", "pack", "Pack", "1", 1, 1, "Android", ""); },
+         "Purchase",
+         {{"PurchaseId", "P2"},
+          {"ItemKey", "pack"},
+          {"ItemName", "Pack"},
+          {"Quantity", "1"},
+          {"Price", 1.0},
+          {"OriginalPrice", 1.0},
+          {"TransactionProvider", "Android"}}},
+        {[](auto& c) {
+             c.purchaseVirtual("buy", "RagePanel", "sword", "Sword", 1, "currency-soft", 50, "Success");
+         },
          "PurchaseVirtual",
-         {{"Action", "buy"}, {"Location", "RagePanel"}, {"ItemKey", "sword"}, {"QuantityItem", 1},
-          {"PaymentItemKey", "currency-soft"}, {"QuantityPaymentItem", 50}, {"ItemName", "Sword"},
+         {{"Action", "buy"},
+          {"Location", "RagePanel"},
+          {"ItemKey", "sword"},
+          {"QuantityItem", 1},
+          {"PaymentItemKey", "currency-soft"},
+          {"QuantityPaymentItem", 50},
+          {"ItemName", "Sword"},
           {"PurchaseAction", "Success"}}},
-        {[](auto& c) { c.inventoryUpdate("currency-soft", "Coins", 30); }, "InventoryUpdate",
+        {[](auto& c) { c.inventoryUpdate("currency-soft", "Coins", 30); },
+         "InventoryUpdate",
          {{"ItemKey", "currency-soft"}, {"ItemName", "Coins"}, {"Quantity", 30}}},
         {[](auto& c) { c.userGender("f"); }, "UserGender", {{"Gender", "f"}}},
-        {[](auto& c) { c.userDateOfBirth("1990-04-01"); }, "UserDateOfBirth", {{"DateOfBirth", "1990-04-01"}}},
+        {[](auto& c) { c.userDateOfBirth("1990-04-01"); },
+         "UserDateOfBirth",
+         {{"DateOfBirth", "1990-04-01"}}},
         {[](auto& c) { c.userLocation("Bern"); }, "UserLocation", {{"Location", "Bern"}}},
-        {[](auto& c) { c.userLocationByGPS(46.9, 7.4, 10); }, "UserLocationByGPS",
+        {[](auto& c) { c.userLocationByGPS(46.9, 7.4, 10); },
+         "UserLocationByGPS",
          {{"LocationLatitude", 46.9}, {"LocationLongitude", 7.4}, {"LocationAccuracy", 10.0}}},
-        {[](auto& c) { c.userIdentity("ID", "Android"); }, "UserIdentity", {{"Identity", "ID"}, {"IdentityProvider", "Android"}}},
+        {[](auto& c) { c.userIdentity("ID", "Android"); },
+         "UserIdentity",
+         {{"Identity", "ID"}, {"IdentityProvider", "Android"}}},
         {[](auto& c) { c.ping(); }, "Ping", json::object()},
-        {[](auto& c) { c.error("boom", std::nullopt); }, "Error", {{"Message", "boom"}, {"Exception", nullptr}}},
-        {[](auto& c) { c.error("boom", std::string(150, 'x')); }, "Error",
+        {[](auto& c) { c.error("boom", std::nullopt); },
+         "Error",
+         {{"Message", "boom"}, {"Exception", nullptr}}},
+        {[](auto& c) { c.error("boom", std::string(150, 'x')); },
+         "Error",
          {{"Message", "boom"}, {"Exception", std::string(100, 'x')}}},
         {[](auto& c) { c.customEvent("LevelSelect"); }, "LevelSelect", json::object()},
         {[](auto& c) { c.awardEarned("gold"); }, "AwardEarned", {{"Award", "gold"}}},
-        {[](auto& c) { c.adImpression("net", "320x50", "banner"); }, "AdImpression",
+        {[](auto& c) { c.adImpression("net", "320x50", "banner"); },
+         "AdImpression",
          {{"AdProvider", "net"}, {"AdDimensions", "320x50"}, {"Ad", "banner"}}},
-        {[](auto& c) { c.adClick("net", "320x50", "banner"); }, "AdClick",
+        {[](auto& c) { c.adClick("net", "320x50", "banner"); },
+         "AdClick",
          {{"AdProvider", "net"}, {"AdDimensions", "320x50"}, {"Ad", "banner"}}},
         {[](auto& c) { c.pageView("Help"); }, "PageView", {{"Page", "Help"}}},
     };
@@ -102,9 +137,14 @@ TEST_F(Operations, EachOperationNamesItsEventAndSetsItsKeys) {
     }
 }
 
-TEST_F(Operations, OperationKeysBeatGamePlayKeysBeatStandardKeysBeatTheCallersAndTheCallersObjectStaysAsItWas) {
+TEST_F(Operations,
+       OperationKeysBeatGamePlayKeysBeatStandardKeysBeatTheCallersAndTheCallersObjectStaysAsItWas) {
     startClient(kNowhere);
-    json mine = {{"UserId", "mine"}, {"AppInstanceId", "mine"}, {"GamePlayId", "mine"}, {"Level", "mine"}, {"Extra", 1}};
+    json mine = {{"UserId", "mine"},
+                 {"AppInstanceId", "mine"},
+                 {"GamePlayId", "mine"},
+                 {"Level", "mine"},
+                 {"Extra", 1}};
     const json before = mine;
     client().beginGamePlay("A", "Level2", false, "story", std::nullopt, mine);
     client().customEvent("Custom", mine);
@@ -193,13 +233,15 @@ TEST_F(Operations, SilentModeDropsAnInvalidEventAndAnnouncesCompletion) {
     startClient(kNowhere);
     auto action = client().error(std::string(101, 'm'), std::nullopt);
     bool announced = false;
-    action->addEventListener(telemetry::IAsyncAction::COMPLETE, this, [&](platform::Event&) { announced = true; });
+    action->addEventListener(telemetry::IAsyncAction::COMPLETE, this,
+                             [&](platform::Event&) { announced = true; });
     EXPECT_FALSE(action->isComplete());
     build();
     EXPECT_TRUE(announced);
     EXPECT_EQ(client().queue().count(), 0u);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "SilentValidationQueue => enqueue :: Value for Message must be less than 100 characters.");
+    EXPECT_EQ(lines.back(),
+              "SilentValidationQueue => enqueue :: Value for Message must be less than 100 characters.");
 }
 
 TEST_F(Operations, AThousandOperationsAreBuiltInOrderOverTheTicksTheirWorkNeeds) {
@@ -259,7 +301,8 @@ TEST_F(Session, AtExitWithTheServerDownEndSessionIsStoredForTheNextStart) {
     telemetry::TelemetrySession next;
     ASSERT_TRUE(next.begin("2.0.3"));
     EXPECT_TRUE(next.end());
-    EXPECT_EQ(server.eventNames(), (std::vector<std::string>{"BeginSession", "EndSession", "BeginSession", "EndSession"}));
+    EXPECT_EQ(server.eventNames(),
+              (std::vector<std::string>{"BeginSession", "EndSession", "BeginSession", "EndSession"}));
 }
 
 TEST_F(Session, TheAnalyticsFacadeStartsTheSessionAndEndsItAtExit) {
