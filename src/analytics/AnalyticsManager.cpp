@@ -4,6 +4,7 @@
 
 #include "app/api/ILocalStorage.hpp"
 #include "app/core/CommonManager.hpp"
+#include "app/utils/GameVersion.hpp"
 
 namespace quorvale {
 
@@ -18,7 +19,11 @@ public:
 AnalyticsManager::AnalyticsManager() : builder_(std::make_unique<Builder>()) {}
 AnalyticsManager::~AnalyticsManager() = default;
 
-void AnalyticsManager::initialize() { initialized_ = true; }
+void AnalyticsManager::initialize() {
+    initialized_ = true;
+    // The session starts and ends the telemetry client, which sends only when a server is set.
+    telemetry_.begin(GameVersion::version(3));
+}
 
 void AnalyticsManager::onTagEvent(const std::string& tagName, nlohmann::json associatedData) {
     if (associatedData.is_object()) {
@@ -31,7 +36,7 @@ void AnalyticsManager::onTagEvent(const std::string& tagName, nlohmann::json ass
     sink_.send(tagName, associatedData);
 }
 
-void AnalyticsManager::onExiting() {}
+void AnalyticsManager::onExiting() { telemetry_.end(); }
 
 IPlatformAnalyticsManager& AnalyticsManager::platform() { return *builder_; }
 

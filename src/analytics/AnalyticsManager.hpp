@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analytics/TagSink.hpp"
+#include "analytics/telemetry/TelemetrySession.hpp"
 #include "app/api/IAnalyticsManager.hpp"
 
 namespace quorvale {
@@ -22,10 +23,12 @@ public:
     bool isInitialized() const { return initialized_; }
     bool isActivated() const { return activated_; }
     TagSink& tagSink() { return sink_; }
+    telemetry::TelemetrySession& telemetry() { return telemetry_; }
 
 private:
     class Builder;
     TagSink sink_;
+    telemetry::TelemetrySession telemetry_;
     std::unique_ptr<Builder> builder_;
     bool initialized_ = false;
     bool activated_ = true;

@@ -104,6 +104,8 @@ struct HttpClient::Transfer {
     std::optional<HttpError> refused;  // refused before any transfer
     std::uint64_t reportedBytes = 0;
     bool dead = false;  // ended or cancelled; dropped by the next sweep
+    std::optional<std::string> postBody;  // set for POST; libcurl reads it in place
+    curl_slist* headers = nullptr;
 
     static size_t write(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
@@ -149,13 +151,26 @@ std::shared_ptr<HttpRequest> HttpClient::head(const std::string& url, HttpOption
 }
 
 std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url, HttpOptions options) {
+    return start(url, options, std::make_unique<Transfer>());
+}
+
+std::shared_ptr<HttpRequest> HttpClient::post(const std::string& url, std::string body,
+                                              std::vector<std::string> headers, HttpOptions options) {
+    options.head = false;
+    auto transfer = std::make_unique<Transfer>();
+    transfer->postBody = std::move(body);
+    for (const auto& header : headers) transfer->headers = curl_slist_append(transfer->headers, header.c_str());
+    return start(url, options, std::move(transfer));
+}
+
+std::shared_ptr<HttpRequest> HttpClient::start(const std::string& url, HttpOptions options,
+                                               std::unique_ptr<Transfer> transfer) {
     if (options.connectTimeoutMs == 0) options.connectTimeoutMs = kDefaults.connectTimeoutMs;
     if (options.totalTimeoutMs == 0) options.totalTimeoutMs = kDefaults.totalTimeoutMs;
     options.maxRedirects = std::max(0, options.maxRedirects);
 
     auto request = std::make_shared<HttpRequest>(url);
     request->client_ = this;
-    auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
     transfer->options = options;
 
@@ -192,6 +207,11 @@ std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url, HttpOptions
         if (!options.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str());
         curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
         curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 64L * 1024L);
+        if (transfer->postBody) {
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->postBody->data());
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->postBody->size()));
+        }
+        if (transfer->headers != nullptr) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
         if (curl_multi_add_handle(multiOf(multi_), easy) != CURLM_OK) {
             curl_easy_cleanup(easy);
             transfer->easy = nullptr;
@@ -211,6 +231,10 @@ void HttpClient::release(Transfer& t) {
         curl_multi_remove_handle(multiOf(multi_), t.easy);
         curl_easy_cleanup(t.easy);
         t.easy = nullptr;
+    }
+    if (t.headers != nullptr) {
+        curl_slist_free_all(t.headers);
+        t.headers = nullptr;
     }
     t.dead = true;
 }

@@ -31,6 +31,9 @@ class HttpClient {
     std::shared_ptr<HttpRequest> get(const std::string& url, HttpOptions options = {});
     // The same with HEAD: the answer's status and headers, no body.
     std::shared_ptr<HttpRequest> head(const std::string& url, HttpOptions options = {});
+    // The same with POST: body sent as it stands, each header a "Name: value" line.
+    std::shared_ptr<HttpRequest> post(const std::string& url, std::string body,
+                                      std::vector<std::string> headers = {}, HttpOptions options = {});
 
     // One step of every transfer and the reports it produced. The loop calls it each frame; tests and
     // tools without frames may call it directly.
@@ -44,6 +47,8 @@ class HttpClient {
 
   private:
     struct Transfer;
+    std::shared_ptr<HttpRequest> start(const std::string& url, HttpOptions options,
+                                       std::unique_ptr<Transfer> transfer);
     friend class HttpRequest;
     void cancel(HttpRequest* request);
     void release(Transfer& transfer);
