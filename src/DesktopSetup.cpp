@@ -18,7 +18,7 @@
 #include "platform/display/Stage.hpp"
 #include "play/MainClip.hpp"
 #include "progress/ProgressServices.hpp"
-#include "screens/GameScreensStandIn.hpp"
+#include "screens/GameScreens.hpp"
 #include "screens/diagnostics/DiagnosticOverlay.hpp"
 #include "screens/prompts/NetConnectionPanel.hpp"
 #include "screens/prompts/RateThisGamePanel.hpp"
@@ -75,8 +75,7 @@ MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Sta
     setup.createRoot = [audio, play] {
         auto root = std::make_shared<MainClip>(audio);
         root->setPlayOptions(play);
-        // The screens of the flow are stand-ins until the real ones are built.
-        root->setGameScreens(std::make_shared<GameScreensStandIn>());
+        root->setGameScreens(std::make_shared<GameScreens>());
         return root;
     };
     setup.crashReporting = &Crittercism::getInstance();

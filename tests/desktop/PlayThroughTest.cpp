@@ -28,7 +28,6 @@
 #include "engine/world/WorldModel.hpp"
 #include "play/game/VevadGame.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
-#include "screens/common/StandInPanel.hpp"
 #include "screens/cutscenes/CutscenesPanel.hpp"
 #include "screens/levelselect/LevelNode.hpp"
 #include "screens/levelselect/LevelSelectPanel.hpp"
@@ -89,7 +88,6 @@ protected:
         auto panel = CommonManager::instance().panelManager()->getTopPanel();
         return dynamic_cast<KivPanel*>(panel.get());
     }
-    StandInPanel* top() { return dynamic_cast<StandInPanel*>(topPanel()); }
     std::string topName() { return topPanel() ? topPanel()->panelName() : "(none)"; }
     // A click of the mouse on the middle of an object, as SDL delivers it to the window.
     void click(const platform::DisplayObject& object) {
@@ -102,12 +100,6 @@ protected:
         frames(2);
         runtime->handleSdlEvent(testing::mouseButton(false, x, y));
         frames(60);
-    }
-    void clickLabel(const std::string& label) {
-        ASSERT_NE(top(), nullptr);
-        auto button = top()->buttonByLabel(label);
-        ASSERT_NE(button, nullptr) << label << " on " << topName();
-        click(*button);
     }
     // The steps through each screen, as a player takes them with the mouse.
     // The story on a first run: the intro's idle loop waits for a touch, then the ninja breaks out and

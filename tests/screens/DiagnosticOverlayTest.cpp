@@ -2,7 +2,7 @@
 
 #include "ScreensTestSupport.hpp"
 #include "levelselect/LevelSelectTestSupport.hpp"
-#include "screens/GameScreensStandIn.hpp"
+#include "screens/GameScreens.hpp"
 #include "screens/diagnostics/DiagnosticOverlay.hpp"
 #include "screens/levelselect/LevelNode.hpp"
 #include "screens/levelselect/LevelSelectPanel.hpp"
@@ -74,7 +74,7 @@ TEST_F(OverlayTest, AnOverlayThatOutlivesItsStageDoesNothing) {
 
 // The kinds the game flow finds on the stack through the factory's interfaces.
 TEST_F(OverlayTest, TheFactoryMakesScreensOfTheKindsTheFlowLooksFor) {
-    GameScreensStandIn screens;
+    GameScreens screens;
     RagePanelData rageData;
     rageData.showPlayButton = true;
     auto rage = screens.makeRagePanel(rageData);

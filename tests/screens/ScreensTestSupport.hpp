@@ -25,7 +25,6 @@
 #include "progress/inventory/CatalogItemKey.hpp"
 #include "progress/inventory/UserInventory.hpp"
 #include "progress/store/Store.hpp"
-#include "screens/common/StandInPanel.hpp"
 #include "support/MemoryLocalStorage.hpp"
 #include "toolkit/PanelTestSupport.hpp"
 #include "toolkit/buttons/Button.hpp"
@@ -208,22 +207,6 @@ struct ScreensFixture : PanelFixture {
     void tapOn(const platform::DisplayObject& object) {
         auto bounds = object.getBounds(stage.get());
         tap(bounds.x + bounds.width * 0.5, bounds.y + bounds.height * 0.5);
-    }
-    void tapButton(const StandInPanel& panel, const std::string& label) {
-        auto button = panel.buttonByLabel(label);
-        ASSERT_NE(button, nullptr) << label;
-        tapOn(*button);
-    }
-    // The player's way out of the top screen: "back key" (which it must consume), "overlay" (a tap
-    // beside the card) or a tap on the button with that label.
-    void leaveBy(const StandInPanel& panel, const std::string& how) {
-        if (how == "back key") {
-            EXPECT_TRUE(backKey()) << "the screen takes the back key";
-        } else if (how == "overlay") {
-            tap(2, 2);
-        } else {
-            tapButton(panel, how);
-        }
     }
     // A touch held on the object for that long, then released on it.
     void holdOn(const platform::DisplayObject& object, std::uint64_t ms) {

@@ -185,11 +185,11 @@ def picture(w=360, h=220):
     return s
 
 
-def vevad_crying():
+def vevad_crying(question="Leave the level?"):
     # The screen sets its two buttons over the lower third of the card: the question stays above them.
     s = picture(300, 220)
     ninja(s, 150, 56, 1.2, crying=True)
-    words(s, 150, 134, 28, "Leave the level?", fill=GOLD)
+    words(s, 150, 134, 28, question, fill=GOLD)
     return s
 
 
@@ -456,6 +456,7 @@ def main():
         "btn_help_arrowR_normal": arrow(False),
         "help_icon_base": help_icon_base(),
         "vevad-crying": vevad_crying(),
+        "vevad-crying-game": vevad_crying("Leave the game?"),
         "rateThisGame": rate_this_game(),
         "shop_error": shop_error(),
         "result_noConnection": no_connection(),

@@ -42,10 +42,10 @@
 #include "screens/levelselect/LevelSelectEvent.hpp"
 #include "screens/levelselect/LevelSelectRenderer.hpp"
 #include "screens/levelselect/StarsBalance.hpp"
-#include "screens/pause/AreYouSureQuitStandInPanel.hpp"
+#include "screens/pause/AreYouSureQuitPanel.hpp"
+#include "screens/prompts/NetConnectionPanel.hpp"
 #include "toolkit/buttons/CheckMarkButton.hpp"
 #include "toolkit/panels/KivPanelEvent.hpp"
-#include "toolkit/panels/NetConnectionStandInPanel.hpp"
 #include "toolkit/panels/PanelNames.hpp"
 #include "toolkit/transitions/OpenMaskTransition.hpp"
 
@@ -432,7 +432,7 @@ void LevelSelectPanel::onSocialLogin() {
 void LevelSelectPanel::onSocialLogout() {
     if (!KivNetConnection::instance().isConnected()) {
         if (IKivPanelManager* panels = CommonManager::instance().panelManager()) {
-            panels->addPopUp(std::make_shared<NetConnectionStandInPanel>(), true, false);
+            panels->addPopUp(std::make_shared<NetConnectionPanel>(), true, false);
         }
         return;
     }
@@ -478,8 +478,8 @@ bool LevelSelectPanel::backButtonPressed() {
     }
     auto* panels = CommonManager::instance().panelManager();
     if (panels == nullptr) return false;
-    if (panels->getPopUpByClass<AreYouSureQuitStandInPanel>()) return true;  // already asking
-    auto question = std::make_shared<AreYouSureQuitStandInPanel>("Leave the game?", "Your progress is saved");
+    if (panels->getPopUpByClass<AreYouSureQuitPanel>()) return true;  // already asking
+    auto question = std::make_shared<AreYouSureQuitPanel>(AreYouSureQuitPanel::LEAVE_GAME_PICTURE);
     question->addEventListener(KivPanelEvent::QUIT_GAME, this, [](platform::Event&) {
         if (auto* runtime = platform::Runtime::current()) runtime->exiting();
     });

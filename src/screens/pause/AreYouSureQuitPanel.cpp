@@ -9,14 +9,14 @@
 
 namespace quorvale {
 
-AreYouSureQuitPanel::AreYouSureQuitPanel() {
+AreYouSureQuitPanel::AreYouSureQuitPanel(std::string picture) : _pictureName(std::move(picture)) {
     _panelName = PanelNames::ARE_YOU_SURE;
     panel_parts::trackPageView(PAGE_VIEW, true);
 }
 
 void AreYouSureQuitPanel::constructCommon() {
     if ((_back = namedImage(BACKGROUND_TEXTURE))) _backContainer->addChild(_back);
-    _image = namedImage(PICTURE);
+    _image = namedImage(_pictureName);
     if ((_no = panel_parts::namedButton(NO_TEXTURE))) {
         _no->addEventListener(Button::TRIGGERED, this, [this](platform::Event& e) { onCloseScreen(&e); });
     }

@@ -9,19 +9,21 @@ namespace quorvale {
 
 class Button;
 
-// Asks whether to leave the level: a crying ninja with No and Yes, which appear once the panel has
+// Asks whether to leave the level (or, with the game's picture, the game): a crying ninja with No and Yes, which appear once the panel has
 // risen. When its close has finished it sends "kivpanelevent.quit_game" (Yes) or
 // "kivpanelevent.continue_game" (No, the back key or an overlay touch), then closes with no data.
 class AreYouSureQuitPanel : public ModalPanel {
 public:
     static inline const std::string PICTURE = "vevad-crying";
+    // The same question about leaving the game, asked by the back key on the level select.
+    static inline const std::string LEAVE_GAME_PICTURE = "vevad-crying-game";
     static inline const std::string NO_TEXTURE = "btn_cancel_normal";
     static inline const std::string YES_TEXTURE = "btn_confirm_normal";
     static inline const std::string SOUND_OPEN = "messageWindowOpen";
     static inline const std::string SOUND_CLOSE = "messageWindowClose";
     static inline const std::string PAGE_VIEW = "Restart";
 
-    AreYouSureQuitPanel();
+    explicit AreYouSureQuitPanel(std::string picture = PICTURE);
 
     const std::shared_ptr<Button>& yesButton() const { return _yes; }
     const std::shared_ptr<Button>& noButton() const { return _no; }
@@ -38,6 +40,7 @@ protected:
     void dispose() override;
 
 private:
+    std::string _pictureName;
     void align();
     void onYes();
 

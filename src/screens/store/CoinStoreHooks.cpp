@@ -6,7 +6,7 @@
 #include "app/core/CommonManager.hpp"
 #include "app/net/KivNetConnection.hpp"
 #include "screens/store/StoreMessagePanel.hpp"
-#include "toolkit/panels/NetConnectionStandInPanel.hpp"
+#include "screens/prompts/NetConnectionPanel.hpp"
 
 namespace quorvale {
 
@@ -17,7 +17,7 @@ CoinStoreHooks withDefaults(CoinStoreHooks hooks) {
     if (!hooks.showNoConnection) {
         hooks.showNoConnection = [] {
             if (auto* panels = CommonManager::instance().panelManager())
-                panels->addPopUp(std::make_shared<NetConnectionStandInPanel>(), true, false);
+                panels->addPopUp(std::make_shared<NetConnectionPanel>(), true, false);
         };
     }
     if (!hooks.showStoreError) {

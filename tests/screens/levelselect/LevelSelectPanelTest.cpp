@@ -5,7 +5,7 @@
 #include "screens/levelselect/FloorList.hpp"
 #include "screens/levelselect/LevelNode.hpp"
 #include "screens/levelselect/StarsBalance.hpp"
-#include "screens/pause/AreYouSureQuitStandInPanel.hpp"
+#include "screens/pause/AreYouSureQuitPanel.hpp"
 #include "toolkit/buttons/CheckMarkButton.hpp"
 #include "toolkit/text/KivTextureTextField.hpp"
 
@@ -215,18 +215,19 @@ TEST_F(LevelSelect, WithNoMenuTheBackKeyAsksBeforeLeavingTheGame) {
     runtime.pressBackKey();
     runtime.advance(1000);
     EXPECT_FALSE(runtime.exitRequested());
-    auto question = panels.getPopUpByClass<AreYouSureQuitStandInPanel>();
+    auto question = panels.getPopUpByClass<AreYouSureQuitPanel>();
     ASSERT_NE(question, nullptr);
     runtime.pressBackKey();  // the question takes the key: Continue
     runtime.advance(1000);
-    EXPECT_EQ(panels.getPopUpByClass<AreYouSureQuitStandInPanel>(), nullptr);
+    EXPECT_EQ(panels.getPopUpByClass<AreYouSureQuitPanel>(), nullptr);
     EXPECT_TRUE(panels.isPopUp(select.get()));
 
     runtime.pressBackKey();
     runtime.advance(1000);
-    question = panels.getPopUpByClass<AreYouSureQuitStandInPanel>();
+    question = panels.getPopUpByClass<AreYouSureQuitPanel>();
     ASSERT_NE(question, nullptr);
-    tapButton(*question, AreYouSureQuitStandInPanel::QUIT_LABEL);
+    ASSERT_NE(question->yesButton(), nullptr);
+    tapOn(*question->yesButton());
     runtime.advance(1000);
     EXPECT_TRUE(runtime.exitRequested());
 }

@@ -164,6 +164,9 @@ struct LevelSelectFixture : LevelWidgetsFixture {
             color("right_stage" + std::to_string(n), 152, 730, kWall);
         }
         color("levelSelect_bamboo", 80, 240, 0xFF4FA04A);
+        // The quit question's buttons, asked by the back key.
+        color("btn_cancel_normal", 76, 50, 0xFFD04030);
+        color("btn_confirm_normal", 76, 50, 0xFF40B060);
         color("levelSelect_stage_star", 40, 40, kStarActive);
         for (int d = 0; d <= 12; ++d) {
             const std::string n = (d < 10 ? "000" : "00") + std::to_string(d);

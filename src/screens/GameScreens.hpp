@@ -7,9 +7,9 @@
 
 namespace quorvale {
 
-// The screens the game flow opens, as stand-ins until the real screens exist (each in the folder the
-// real one will take). Every answer is a new screen.
-class GameScreensStandIn : public IGameScreens {
+// The screens the game flow opens, each from its own folder of src/screens. Every answer is a new
+// screen.
+class GameScreens : public IGameScreens {
 public:
     std::shared_ptr<KivPanel> makeCutscenesPanel(bool playFromButton, bool startCutscenes) override;
     std::shared_ptr<KivPanel> makeCreditsPanel() override;
