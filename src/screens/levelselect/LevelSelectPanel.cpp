@@ -168,6 +168,11 @@ std::shared_ptr<Button> LevelSelectPanel::makeButton(const std::string& texture,
 
 void LevelSelectPanel::constructCommon() {
     KivPanel::constructCommon();
+    // The tower fills the screen: no base background card and no close button.
+    if (_back) {
+        _back->removeFromParent(true);
+        _back.reset();
+    }
     if (_btClose) {
         _btClose->destroy();
         _btClose->removeFromParent(true);
