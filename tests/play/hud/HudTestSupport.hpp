@@ -10,6 +10,7 @@
 
 #include "app/main/RecordingAnalytics.hpp"
 #include "app/api/IKivFlumpAnimationMaster.hpp"
+#include "support/ScriptedFlump.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/Texture.hpp"
 #include "toolkit/ToolkitTestSupport.hpp"
@@ -22,76 +23,15 @@ using namespace quorvale;
 
 // Movies of "fueClips" answered at once, later (answer()), or as missing. Withdrawn requests are never
 // answered by answer(); stale() hands back a withdrawn callback so a test can play a late answer.
-class FakeFlump final : public IKivFlumpAnimationMaster {
+class FakeFlump final : public quorvale::testing::ScriptedFlump {
 public:
-    enum class Mode { AtOnce, Later, Missing };
-    Mode mode = Mode::Later;
-
-    struct Request {
-        std::string library;
-        std::string movie;
-        const void* owner;
-        FlumpMovieCallback callBack;
-        bool withdrawn = false;
-    };
-    std::vector<Request> requests;
-    int withdrawals = 0;
-
-    FakeFlump() {
-        using namespace quorvale::flumptest;
-        library_ = makeLibrary({{"ring", 0xFFFFD27A}},
-                               {movie("FUE_tap", {layer("ring", {key(0, 17, {{"ref", "ring"}})})})});
-    }
-
-    void loadAnimation(const std::string& library, const std::string& mcName, const void* owner,
-                       FlumpMovieCallback callBack) override {
-        requests.push_back({library, mcName, owner, callBack});
-        if (mode == Mode::AtOnce || mode == Mode::Missing) {
-            requests.back().withdrawn = true;  // answered
-            callBack(make(mcName));
-        }
-    }
-    // Answers every request still waiting, in order.
-    void answer() {
-        for (std::size_t i = 0; i < requests.size(); ++i) {
-            if (requests[i].withdrawn) continue;
-            requests[i].withdrawn = true;
-            auto call = requests[i].callBack;
-            call(make(requests[i].movie));
-        }
-    }
-    std::size_t waiting() const {
-        std::size_t n = 0;
-        for (const auto& r : requests) n += r.withdrawn ? 0 : 1;
-        return n;
-    }
-    std::shared_ptr<flump::Movie> make(const std::string& name) {
-        if (mode == Mode::Missing) return nullptr;
-        return library_->createMovie(name);
-    }
-    void removeCallBackByName(const std::string& library, const std::string& mcName, const void* owner) override {
-        for (auto& r : requests) {
-            if (!r.withdrawn && r.owner == owner && r.library == library && r.movie == mcName) {
-                r.withdrawn = true;
-                ++withdrawals;
-            }
-        }
-    }
-    void removeCallBack(const std::string& library, const void* owner) override {
-        for (auto& r : requests) {
-            if (!r.withdrawn && r.owner == owner && r.library == library) {
-                r.withdrawn = true;
-                ++withdrawals;
-            }
-        }
-    }
-    void disposeAnimator(const std::string&) override {}
-    void destroy() override {}
-    void deactivate() override {}
-    void activate() override {}
+    FakeFlump() : ScriptedFlump(library(), Mode::Later) {}
 
 private:
-    std::shared_ptr<flump::LibraryImpl> library_;
+    static std::shared_ptr<flump::Library> library() {
+        using namespace quorvale::flumptest;
+        return makeLibrary({{"ring", 0xFFFFD27A}}, {movie("FUE_tap", {layer("ring", {key(0, 17, {{"ref", "ring"}})})})});
+    }
 };
 
 // Every first-use step sent, with its game-play flag.

@@ -12,6 +12,7 @@
 
 #include "../ScreensTestSupport.hpp"
 #include "app/api/IKivFlumpAnimationMaster.hpp"
+#include "support/ScriptedFlump.hpp"
 #include "platform/display/Texture.hpp"
 #include "toolkit/flump/FlumpTestSupport.hpp"
 #include "toolkit/flump/LibraryImpl.hpp"
@@ -19,23 +20,12 @@
 
 namespace quorvale::testing {
 
-class StoryFlump final : public IKivFlumpAnimationMaster {
+class StoryFlump final : public testing::ScriptedFlump {
 public:
-    enum class Mode { AtOnce, Later, Missing };
-    Mode mode = Mode::Later;
-    struct Request {
-        std::string library;
-        std::string movie;
-        const void* owner;
-        FlumpMovieCallback callBack;
-        bool done = false;
-    };
-    std::vector<Request> requests;
-    std::vector<std::string> disposed;
-    // Movies handed out, to check that the screen let go of them.
-    std::vector<std::weak_ptr<flump::Movie>> made;
+    StoryFlump() : ScriptedFlump(library(), Mode::Later) {}
 
-    StoryFlump() {
+private:
+    static std::shared_ptr<flump::Library> library() {
         using namespace flumptest;
         auto clip = [](const std::string& id, int frames) {
             return movie(id, {layer("dot", {key(0, frames, {{"ref", "dot"}})})});
@@ -43,62 +33,8 @@ public:
         std::vector<nlohmann::json> movies = {clip("intro_idle", 10), clip("intro_tap", 12), clip("selectAnimation", 6),
                                               clip("FUE_tap", 8)};
         for (int n = 0; n <= 3; ++n) movies.push_back(clip("dailyawardsChest" + std::to_string(n), 8));
-        library_ = makeLibrary({{"dot", 0xFFFFD27A}}, movies);
+        return makeLibrary({{"dot", 0xFFFFD27A}}, movies);
     }
-    void loadAnimation(const std::string& library, const std::string& mcName, const void* owner,
-                       FlumpMovieCallback callBack) override {
-        requests.push_back({library, mcName, owner, callBack});
-        if (mode != Mode::Later) {
-            requests.back().done = true;
-            callBack(make(mcName));
-        }
-    }
-    // Answers every waiting request, in order (also those made while answering).
-    void answer() {
-        for (std::size_t i = 0; i < requests.size(); ++i) {
-            if (requests[i].done) continue;
-            requests[i].done = true;
-            auto call = requests[i].callBack;
-            call(make(requests[i].movie));
-        }
-    }
-    std::vector<std::string> asked(const std::string& library) const {
-        std::vector<std::string> names;
-        for (const auto& r : requests)
-            if (r.library == library) names.push_back(r.movie);
-        return names;
-    }
-    std::size_t waiting() const {
-        std::size_t n = 0;
-        for (const auto& r : requests) n += r.done ? 0 : 1;
-        return n;
-    }
-    std::size_t moviesAlive() const {
-        std::size_t n = 0;
-        for (const auto& m : made) n += m.expired() ? 0 : 1;
-        return n;
-    }
-    void removeCallBackByName(const std::string& library, const std::string& mcName, const void* owner) override {
-        for (auto& r : requests)
-            if (r.owner == owner && r.library == library && r.movie == mcName) r.done = true;
-    }
-    void removeCallBack(const std::string& library, const void* owner) override {
-        for (auto& r : requests)
-            if (r.owner == owner && r.library == library) r.done = true;
-    }
-    void disposeAnimator(const std::string& library) override { disposed.push_back(library); }
-    void destroy() override {}
-    void deactivate() override {}
-    void activate() override {}
-
-private:
-    std::shared_ptr<flump::Movie> make(const std::string& name) {
-        if (mode == Mode::Missing) return nullptr;
-        auto movie = library_->createMovie(name);
-        made.push_back(movie);
-        return movie;
-    }
-    std::shared_ptr<flump::LibraryImpl> library_;
 };
 
 // Both swipe schemes the screens use, as the game configuration has them.

@@ -50,15 +50,15 @@ TEST_F(HelpPages, PagesWrapRoundAndEveryTurnLeavesOneLiveMovie) {
         EXPECT_NE(h->page(), before) << "a fresh movie for every page";
         EXPECT_EQ(h->page()->frame(), 0) << "from its first frame";
         before.reset();
-        EXPECT_EQ(movies.liveMovies(), 1) << "the page left is disposed";
+        EXPECT_EQ(movies.moviesAlive(), 1) << "the page left is disposed";
     }
     h->simulatePressClose();
     runtime.advance(1000);
     EXPECT_FALSE(panels.isPopUp(h.get()));
     h.reset();
     turn();
-    EXPECT_EQ(movies.liveMovies(), 0);
-    EXPECT_EQ(movies.disposedLibraries, 1) << "the library goes with the screen";
+    EXPECT_EQ(movies.moviesAlive(), 0);
+    EXPECT_EQ(movies.disposed.size(), 1u) << "the library goes with the screen";
 }
 
 TEST_F(HelpPages, ArrowsDoNothingWhileAPageIsAwaited) {
@@ -72,7 +72,7 @@ TEST_F(HelpPages, ArrowsDoNothingWhileAPageIsAwaited) {
     EXPECT_EQ(h->index(), 1);
     movies.answer();
     EXPECT_FALSE(h->isScrollLocked());
-    EXPECT_EQ(movies.liveMovies(), 1);
+    EXPECT_EQ(movies.moviesAlive(), 1);
 }
 
 TEST_F(HelpPages, OpensOnceTheFirstPageIsAnsweredAndACloseAskedMeanwhileRunsThen) {
@@ -86,7 +86,7 @@ TEST_F(HelpPages, OpensOnceTheFirstPageIsAnsweredAndACloseAskedMeanwhileRunsThen
     EXPECT_FALSE(panels.isPopUp(h.get()));
     h.reset();
     turn();
-    EXPECT_EQ(movies.liveMovies(), 0) << "the page never shown is disposed too";
+    EXPECT_EQ(movies.moviesAlive(), 0) << "the page never shown is disposed too";
 }
 
 TEST_F(HelpPages, WithoutTheLibraryItOpensWithNoPageAndTheArrowsStayIdle) {

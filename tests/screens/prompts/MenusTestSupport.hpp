@@ -9,6 +9,7 @@
 
 #include "../ScreensTestSupport.hpp"
 #include "app/api/IKivFlumpAnimationMaster.hpp"
+#include "support/ScriptedFlump.hpp"
 #include "app/main/RecordingAnalytics.hpp"
 #include "app/storage/LocalStorageKey.hpp"
 #include "platform/UrlOpener.hpp"
@@ -49,72 +50,19 @@ public:
 
 // The help library's five pages, answered at once, later (answer()) or as missing. Every movie handed
 // out is remembered, so a test can count those still alive (held by someone and not disposed).
-class HelpMovies : public IKivFlumpAnimationMaster {
+class HelpMovies : public testing::ScriptedFlump {
 public:
-    enum class Mode { AtOnce, Later, Missing };
-    Mode mode = Mode::AtOnce;
-    struct Request {
-        std::string movie;
-        const void* owner;
-        FlumpMovieCallback callBack;
-        bool done = false;
-    };
-    std::vector<Request> requests;
-    std::vector<std::weak_ptr<flump::Movie>> made;
-    int disposedLibraries = 0;
+    HelpMovies() : ScriptedFlump(library()) {}
 
-    HelpMovies() {
+private:
+    static std::shared_ptr<flump::Library> library() {
         using namespace quorvale::flumptest;
         std::vector<nlohmann::json> movies;
         for (const std::string& name : HelpPanel::SCREENS_NAME) {
             movies.push_back(movie(name, {layer("dot", {key(0, 24, {{"ref", "dot"}})})}));
         }
-        library_ = makeLibrary({{"dot", 0xFF3FD8B0}}, movies);
+        return makeLibrary({{"dot", 0xFF3FD8B0}}, movies);
     }
-    void loadAnimation(const std::string&, const std::string& name, const void* owner, FlumpMovieCallback call) override {
-        requests.push_back({name, owner, call});
-        if (mode != Mode::Later) answer();
-    }
-    // Answers every request still waiting, in order.
-    void answer() {
-        for (std::size_t i = 0; i < requests.size(); ++i) {
-            if (requests[i].done) continue;
-            requests[i].done = true;
-            auto call = requests[i].callBack;
-            std::shared_ptr<flump::Movie> movie;
-            if (mode != Mode::Missing) {
-                movie = library_->createMovie(requests[i].movie);
-                made.push_back(movie);
-            }
-            call(movie);
-        }
-    }
-    std::size_t waiting() const {
-        std::size_t n = 0;
-        for (const auto& r : requests) n += r.done ? 0 : 1;
-        return n;
-    }
-    int liveMovies() const {
-        int n = 0;
-        for (const auto& weak : made) {
-            auto movie = weak.lock();
-            n += movie && !movie->isDisposed() ? 1 : 0;
-        }
-        return n;
-    }
-    void removeCallBackByName(const std::string&, const std::string& name, const void* owner) override {
-        for (auto& r : requests) r.done = r.done || (r.owner == owner && r.movie == name);
-    }
-    void removeCallBack(const std::string&, const void* owner) override {
-        for (auto& r : requests) r.done = r.done || r.owner == owner;
-    }
-    void disposeAnimator(const std::string&) override { ++disposedLibraries; }
-    void destroy() override {}
-    void deactivate() override {}
-    void activate() override {}
-
-private:
-    std::shared_ptr<flump::LibraryImpl> library_;
 };
 
 struct MenusFixture : ScreensFixture {

@@ -11,6 +11,7 @@
 #include "../ScreensTestSupport.hpp"
 #include "app/api/IDailyRewardsManager.hpp"
 #include "app/api/IKivFlumpAnimationMaster.hpp"
+#include "support/ScriptedFlump.hpp"
 #include "app/core/Depot.hpp"
 #include "app/core/DepotKey.hpp"
 #include "app/main/RecordingAnalytics.hpp"
@@ -26,77 +27,28 @@
 namespace quorvale::testing {
 
 // Every movie of the two libraries is FRAMES frames long at 24 frames a second.
-class RageFlump final : public IKivFlumpAnimationMaster {
+class RageFlump final : public testing::ScriptedFlump {
 public:
     static constexpr int FRAMES = 6;
     static constexpr std::uint64_t MOVIE_MS = 250;
-    // Paused: requests wait until resume(); missing: names the library lacks (answered with none).
-    bool paused = false;
-    std::set<std::string> missing;
-    bool noLibrary = false;
 
-    struct Request {
-        std::string library;
-        std::string movie;
-        const void* owner;
-        FlumpMovieCallback callBack;
-        bool done = false;
-    };
-    std::vector<Request> requests;
-    std::vector<std::string> disposed;
+    RageFlump() : ScriptedFlump(library()) {}
+    // Requests wait from now on, until resume() answers them.
+    void pause() { mode = Mode::Later; }
+    void resume() {
+        mode = Mode::AtOnce;
+        answer();
+    }
 
-    RageFlump() {
+private:
+    static std::shared_ptr<flump::Library> library() {
         using namespace flumptest;
         std::vector<json> movies;
         std::vector<std::string> names = VevadAnimations::movieNames();
         names.insert(names.end(), {"buttonEffect", "lockBreak"});
         for (const std::string& name : names) movies.push_back(movie(name, {layer("dot", {key(0, FRAMES, {{"ref", "dot"}})})}));
-        library_ = makeLibrary({{"dot", 0xFF20C0E0}}, movies);
-        names_.insert(names.begin(), names.end());
+        return makeLibrary({{"dot", 0xFF20C0E0}}, movies);
     }
-    void loadAnimation(const std::string& library, const std::string& mcName, const void* owner,
-                       FlumpMovieCallback callBack) override {
-        requests.push_back({library, mcName, owner, std::move(callBack)});
-        if (!paused) answer(requests.size() - 1);
-    }
-    void resume() {
-        paused = false;
-        for (std::size_t i = 0; i < requests.size(); ++i) answer(i);
-    }
-    // The movie names asked for in that library, in order.
-    std::vector<std::string> asked(const std::string& library) const {
-        std::vector<std::string> out;
-        for (const auto& r : requests) {
-            if (r.library == library) out.push_back(r.movie);
-        }
-        return out;
-    }
-    void removeCallBackByName(const std::string& library, const std::string& mcName, const void* owner) override {
-        for (auto& r : requests) {
-            if (r.owner == owner && r.library == library && r.movie == mcName) r.done = true;
-        }
-    }
-    void removeCallBack(const std::string& library, const void* owner) override {
-        for (auto& r : requests) {
-            if (r.owner == owner && r.library == library) r.done = true;
-        }
-    }
-    void disposeAnimator(const std::string& library) override { disposed.push_back(library); }
-    void destroy() override {}
-    void deactivate() override {}
-    void activate() override {}
-
-private:
-    void answer(std::size_t i) {
-        if (requests[i].done) return;
-        requests[i].done = true;
-        const std::string name = requests[i].movie;
-        auto call = requests[i].callBack;
-        // As the service does, a name the library lacks is answered with none.
-        call(noLibrary || missing.count(name) || !names_.count(name) ? nullptr : library_->createMovie(name));
-    }
-    std::shared_ptr<flump::LibraryImpl> library_;
-    std::set<std::string> names_;
 };
 
 // Sound packs load at once; plays are recorded by the base.

@@ -92,7 +92,7 @@ TEST_F(VevadAnimationsTest, ANewSequenceCutsTheMovieOnShowAndAnUnknownKeyChanges
 }
 
 TEST_F(VevadAnimationsTest, WhileTheServiceWaitsOnlyTheNewestSequenceIsShown) {
-    flump.paused = true;
+    flump.pause();
     ninja->init();
     EXPECT_FALSE(ninja->isReady());
     ninja->showByTypes({"vevad_firedUp", "vevad_power_sword"});
@@ -115,7 +115,7 @@ TEST_F(VevadAnimationsTest, AMovieTheLibraryCannotGiveCountsAsPlayedAtOnce) {
     EXPECT_EQ(ninja->currentType(), "vevad_idle");
 
     // No library at all: ready all the same, every sequence ends at once with nothing shown.
-    flump.noLibrary = true;
+    flump.mode = RageFlump::Mode::Missing;
     auto other = stage->addChild(std::make_shared<VevadAnimations>());
     other->init();
     EXPECT_TRUE(other->isReady());

@@ -14,6 +14,7 @@
 #include "app/api/IConfigsManager.hpp"
 #include "app/api/IInAppPurchaseManager.hpp"
 #include "app/api/IKivFlumpAnimationMaster.hpp"
+#include "support/ScriptedFlump.hpp"
 #include "app/storage/LocalStorageKey.hpp"
 #include "toolkit/flump/Movie.hpp"
 #include "engine/level/SwordConfig.hpp"
@@ -50,59 +51,17 @@ public:
 };
 
 // The monk library: its movies arrive when answer() is called (or at once), or never exist.
-class MonkLibrary final : public IKivFlumpAnimationMaster {
+class MonkLibrary final : public testing::ScriptedFlump {
 public:
-    enum class Mode { AtOnce, Later, Missing };
-    Mode mode = Mode::AtOnce;
-    struct Request {
-        std::string movie;
-        const void* owner;
-        FlumpMovieCallback callBack;
-        bool open = true;
-    };
-    std::vector<Request> requests;
-    std::vector<std::string> disposed;
-
-    MonkLibrary() {
-        using namespace quorvale::flumptest;
-        auto steps = [](int frames) { return layer("monk", {key(0, frames, {{"ref", "robe"}})}); };
-        library_ = makeLibrary({{"robe", kMonk}}, {movie(MonkAnimation::FALL, {steps(6)}),
-                                                   movie(MonkAnimation::IDLE, {steps(10)})});
-    }
-    void loadAnimation(const std::string& library, const std::string& movie, const void* owner,
-                       FlumpMovieCallback callBack) override {
-        if (library != MonkAnimation::LIBRARY) return;
-        requests.push_back({movie, owner, callBack});
-        if (mode != Mode::Later) answerLast();
-    }
-    void answer() {
-        for (std::size_t i = 0; i < requests.size(); ++i) {
-            if (requests[i].open) answerAt(i);
-        }
-    }
-    void removeCallBackByName(const std::string&, const std::string& movie, const void* owner) override {
-        for (auto& r : requests) {
-            if (r.owner == owner && r.movie == movie) r.open = false;
-        }
-    }
-    void removeCallBack(const std::string&, const void* owner) override {
-        for (auto& r : requests) {
-            if (r.owner == owner) r.open = false;
-        }
-    }
-    void disposeAnimator(const std::string& library) override { disposed.push_back(library); }
-    void destroy() override {}
-    void deactivate() override {}
-    void activate() override {}
+    MonkLibrary() : ScriptedFlump(library()) { onlyLibrary = MonkAnimation::LIBRARY; }
 
 private:
-    void answerLast() { answerAt(requests.size() - 1); }
-    void answerAt(std::size_t i) {
-        requests[i].open = false;
-        auto call = requests[i].callBack;
-        call(mode == Mode::Missing ? nullptr : library_->createMovie(requests[i].movie));
+    static std::shared_ptr<flump::Library> library() {
+        using namespace quorvale::flumptest;
+        auto steps = [](int frames) { return layer("monk", {key(0, frames, {{"ref", "robe"}})}); };
+        return makeLibrary({{"robe", kMonk}}, {movie(MonkAnimation::FALL, {steps(6)}),
+                                               movie(MonkAnimation::IDLE, {steps(10)})});
     }
-    std::shared_ptr<flump::Library> library_;
 };
 
 // The rescue video: loaded or not, counting the plays; the test sends its events.
