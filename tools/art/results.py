@@ -10,7 +10,7 @@ import math
 import os
 import shutil
 
-from svgkit import OUTLINE, Svg, polar, star
+from svgkit import OUTLINE, Svg, polar, star, write_rig
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 COMPLETE = os.path.join(ROOT, "content", "art", "panels", "levelcomplete")
@@ -295,15 +295,7 @@ def revive_button(pressed):
 # ---- animation libraries ----
 
 def rig(library, folder, parts, movies):
-    out = os.path.join(ANIM, library)
-    reset(out)
-    spec = {"folder": folder, "library": library, "parts": {}, "movies": movies}
-    for name, (picture, origin) in parts.items():
-        picture.save(os.path.join(out, name + ".svg"))
-        spec["parts"][name] = {"svg": name + ".svg", "origin": origin}
-    with open(os.path.join(out, "rig.json"), "w") as f:
-        json.dump(spec, f, indent=2)
-        f.write("\n")
+    write_rig(os.path.join(ANIM, library), library, folder, parts, movies)
 
 
 def cup():

@@ -13,7 +13,7 @@ import json
 import os
 
 import ninja
-from svgkit import OUTLINE, Svg, star, sub
+from svgkit import OUTLINE, Svg, star, sub, write_rig
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ART = os.path.join(ROOT, "content", "art", "panels")
@@ -316,18 +316,8 @@ def gradient():
 
 # ---------------------------------------------------------------- the intro library
 
-def write_rig(name, folder, parts, movies):
-    out = os.path.join(ANIM, name)
-    os.makedirs(out, exist_ok=True)
-    for f in os.listdir(out):
-        os.remove(os.path.join(out, f))
-    rig = {"folder": folder, "library": name, "parts": {}, "movies": movies}
-    for part, (svg, origin) in parts.items():
-        svg.save(os.path.join(out, part + ".svg"))
-        rig["parts"][part] = {"svg": part + ".svg", "origin": origin}
-    with open(os.path.join(out, "rig.json"), "w") as f:
-        json.dump(rig, f, indent=1)
-        f.write("\n")
+def rig(name, folder, parts, movies):
+    write_rig(os.path.join(ANIM, name), name, folder, parts, movies)
 
 
 def intro_library():
@@ -391,7 +381,7 @@ def intro_library():
         {"duration": 46, "loc": [0, -120 + CY], "scale": 1.4},
         {"duration": 12, "loc": [0, -130 + CY], "scale": 1.4, "alpha": 0}]}
     tap = {"id": "intro_tap", "layers": [flash_tap] + bars(0, True) + beams_tap + [hero_tap, word_tap]}
-    write_rig("flumpIntro", "panels/cutscenes", parts, [idle, tap])
+    rig("flumpIntro", "panels/cutscenes", parts, [idle, tap])
 
 # ---------------------------------------------------------------- the daily reward
 
@@ -462,7 +452,7 @@ def check_library():
         {"name": "tick", "keyframes": [{"duration": 4, "ref": "check_tick", "loc": [0, 0], "scale": 0.1},
                                        {"duration": 6, "scale": 1.4, "ease": 1},
                                        {"duration": 8, "scale": 1.0}]}]}
-    write_rig("flumpCheckAnimation", "panels/dailyRewards",
+    rig("flumpCheckAnimation", "panels/dailyRewards",
               {"check_ring": (ring, [20, 20]), "check_tick": (tick, [15, 12])}, [movie])
 
 
@@ -504,7 +494,7 @@ def chest_library(max_rage=3):
                 {"duration": 8, "ref": "chest_flame", "loc": [x + DX, 30 + DY], "scale": 0.3, "ease": 1},
                 {"duration": 10 - i * 2, "loc": [x + DX, 4 + DY], "scale": 1.2}]})
         movies.append({"id": f"dailyawardsChest{n}", "layers": layers})
-    write_rig("flumpChest", "panels/dailyRewards", parts, movies)
+    rig("flumpChest", "panels/dailyRewards", parts, movies)
 
 # ---------------------------------------------------------------- the credits
 

@@ -1,7 +1,9 @@
 """Small helpers that write our flat-vector SVG sources (shared by the art generators)."""
 
+import json
 import math
 import os
+import shutil
 
 OUTLINE = "#1b1035"
 
@@ -103,3 +105,18 @@ class Rand:
 
     def uniform(self, a, b):
         return a + (b - a) * self.next()
+
+
+def write_rig(out, library, folder, parts, movies):
+    """An animation library's source in a fresh folder out: each part's SVG, and rig.json naming the
+    library, the asset folder it is baked into, the parts with their origins and the movies."""
+    if os.path.isdir(out):
+        shutil.rmtree(out)
+    os.makedirs(out)
+    spec = {"folder": folder, "library": library, "parts": {}, "movies": movies}
+    for name, (picture, origin) in parts.items():
+        picture.save(os.path.join(out, name + ".svg"))
+        spec["parts"][name] = {"svg": name + ".svg", "origin": origin}
+    with open(os.path.join(out, "rig.json"), "w") as f:
+        json.dump(spec, f, indent=2)
+        f.write("\n")
