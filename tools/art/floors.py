@@ -290,7 +290,7 @@ def write(node_folder, common_folder):
     put(link_icon("fb"), "btn_comingSoon_fb_normal")
     put(link_icon("mail"), "btn_comingSoon_email_normal")
     put(link_icon("tw"), "btn_comingSoon_twiiter_normal")
-    # "gradient_cutscenes" is drawn by story.py (panels/cutscenes); texture names are unique.
+    # "gradient_cutscenes" is drawn by story.py (into panels/common); texture names are unique.
     for kind, name in (("cutscene", "btn_cutscene_normal"), ("feedback", "btn_feedback_normal"),
                        ("login", "btn_facebook_login"), ("logout", "btn_facebook_logout"),
                        ("leaderboard", "btn_leaderboard")):

@@ -530,7 +530,8 @@ def main():
         page(draw, caption, i).save(os.path.join(pages, f"start{i:02d}.svg"))
     for i, (draw, caption) in enumerate(end_pages(), 1):
         page(draw, caption, 20 + i).save(os.path.join(pages, f"end{i:02d}.svg"))
-    gradient().save(os.path.join(pages, "gradient_cutscenes.svg"))
+    # Shared with the level select: a start-up folder.
+    gradient().save(os.path.join(ART, "common", "gradient_cutscenes.svg"))
     intro_library()
     daily_pictures(os.path.join(ART, "dailyRewards"))
     check_library()

@@ -26,6 +26,7 @@
 #include "platform/Runtime.hpp"
 #include "platform/Transitions.hpp"
 #include "platform/Tween.hpp"
+#include "platform/display/Quad.hpp"
 #include "platform/display/TouchEvent.hpp"
 #include "platform/display/TouchPhase.hpp"
 #include "play/flow/ScreenCloseData.hpp"
@@ -178,6 +179,10 @@ void LevelSelectPanel::constructCommon() {
         _btClose->removeFromParent(true);
         _btClose.reset();
     }
+    // The night behind the tower, where the stage is wider than it.
+    auto night = std::make_shared<platform::Quad>(CommonConstants::STAGE_WIDTH, CommonConstants::STAGE_HEIGHT, NIGHT);
+    night->setTouchable(false);
+    addChild(night);
     // The map.
     map_ = std::make_shared<FloorList>();
     const auto hints = hintList(*floors_, rageWasWithoutPlayButton_);

@@ -47,6 +47,8 @@ public:
     static constexpr std::uint64_t LONG_PRESS_MS = 10000;
     static inline const std::string FOLDER = "assets/{0}x/panels/levelselect";
     static inline const std::string GRADIENT = "gradient_cutscenes";
+    // The colour beside the tower on a stage wider than it.
+    static constexpr std::uint32_t NIGHT = 0x1a1030;
     static inline const std::string CUTSCENES = "btn_cutscene_normal";
     static inline const std::string FEEDBACK = "btn_feedback_normal";
     static inline const std::string SOUND_ON = "btn_pause_volume_normal";
