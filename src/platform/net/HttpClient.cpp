@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kAllowedProtocols = "http,https";
 constexpr const char* kUserAgent = "Quorvale/0.1";
-constexpr HttpOptions kDefaults{};
+const HttpOptions kDefaults{};
 
 void initCurlOnce() {
     static std::once_flag once;
