@@ -28,6 +28,15 @@ void setWhenSet(nlohmann::json& payload, const char* key, const std::string& val
     if (!value.empty()) payload[key] = value;
 }
 
+// The transaction fields both purchases lead with; a missing id is a fresh GUID, a missing provider "app".
+nlohmann::json transactionPayload(const std::string& id, const std::string& provider, const std::string& itemType) {
+    nlohmann::json p = nlohmann::json::object();
+    p["TransactionId"] = id.empty() ? PlatformAnalyticsUtils::generateGUID() : id;
+    p["TransactionProvider"] = provider.empty() ? std::string("app") : provider;
+    setWhenSet(p, "ItemType", itemType);
+    return p;
+}
+
 nlohmann::json textOrNull(const std::string& value) { return value.empty() ? nlohmann::json() : nlohmann::json(value); }
 
 }  // namespace
@@ -179,15 +188,9 @@ void PlatformAnalyticsManager::trackEndGamePlay(const EndGamePlayAnalyticsData& 
     send("EndGamePlay", std::move(p), true);
 }
 
-void PlatformAnalyticsManager::trackPurchaseVirtual(const PurchaseVirtualAnalyticsData& in, bool addGamePlayId) {
+void PlatformAnalyticsManager::trackPurchaseVirtual(const PurchaseVirtualAnalyticsData& data, bool addGamePlayId) {
     if (!ready()) return;
-    PurchaseVirtualAnalyticsData data = in;
-    if (data.transactionId.empty()) data.transactionId = PlatformAnalyticsUtils::generateGUID();
-    if (data.transactionProvider.empty()) data.transactionProvider = "app";
-    nlohmann::json p = nlohmann::json::object();
-    setWhenSet(p, "TransactionId", data.transactionId);
-    setWhenSet(p, "TransactionProvider", data.transactionProvider);
-    setWhenSet(p, "ItemType", data.itemType);
+    nlohmann::json p = transactionPayload(data.transactionId, data.transactionProvider, data.itemType);
     setWhenSet(p, "PaymentItemName", data.paymentItemName);
     setWhenSet(p, "PaymentItemType", data.paymentItemType);
     setWhenSet(p, "PaymentItemKey", data.paymentItemKey);
@@ -205,8 +208,6 @@ void PlatformAnalyticsManager::trackPurchase(const PurchaseAnalyticsData& in, bo
     PurchaseAnalyticsData data = in;
     if (data.location == "LevelSelect") data.levelInGame.clear();
     else if (data.levelInGame.empty()) data.levelInGame = levelText();
-    if (data.transactionId.empty()) data.transactionId = PlatformAnalyticsUtils::generateGUID();
-    if (data.transactionProvider.empty()) data.transactionProvider = "app";
     double price = 0.0;
     std::string currency = data.currencyCode;
     if (!data.amount.empty()) {
@@ -215,10 +216,7 @@ void PlatformAnalyticsManager::trackPurchase(const PurchaseAnalyticsData& in, bo
         price = parsed.number();
         currency = parsed.code();
     }
-    nlohmann::json p = nlohmann::json::object();
-    setWhenSet(p, "TransactionId", data.transactionId);
-    setWhenSet(p, "TransactionProvider", data.transactionProvider);
-    setWhenSet(p, "ItemType", data.itemType);
+    nlohmann::json p = transactionPayload(data.transactionId, data.transactionProvider, data.itemType);
     setWhenSet(p, "Location", data.location);
     setWhenSet(p, "TransactionResult", data.action);
     p["Amount"] = price;
