@@ -4,25 +4,21 @@
 
 #include "app/api/ILocalStorage.hpp"
 #include "app/core/CommonManager.hpp"
-#include "app/utils/GameVersion.hpp"
+#include "app/storage/LocalValue.hpp"
 
 namespace quorvale {
 
-// The telemetry event builder. Until the telemetry client is built it accepts every report and sends
-// nothing, as it does before it is initialised.
-class AnalyticsManager::Builder : public IPlatformAnalyticsManager {
-public:
-    void trackCustomEvent(const std::string&, const nlohmann::json&, bool) override {}
-    void trackFueEvent(const FUEAnalyticsData&, bool) override {}
-};
+AnalyticsManager::AnalyticsManager(std::unique_ptr<ITelemetryClient> client)
+    : client_(client ? std::move(client) : std::make_unique<TelemetryClient>()),
+      builder_(*client_, [this]() -> IAnalyticsCollector* { return &collector_; }) {}
 
-AnalyticsManager::AnalyticsManager() : builder_(std::make_unique<Builder>()) {}
 AnalyticsManager::~AnalyticsManager() = default;
 
 void AnalyticsManager::initialize() {
+    if (initialized_) return;
     initialized_ = true;
-    // The session starts and ends the telemetry client, which sends only when a server is set.
-    telemetry_.begin(GameVersion::version(3));
+    collector_.initialize();
+    builder_.initialize();
 }
 
 void AnalyticsManager::onTagEvent(const std::string& tagName, nlohmann::json associatedData) {
@@ -36,8 +32,20 @@ void AnalyticsManager::onTagEvent(const std::string& tagName, nlohmann::json ass
     sink_.send(tagName, associatedData);
 }
 
-void AnalyticsManager::onExiting() { telemetry_.end(); }
+void AnalyticsManager::tagEventFromSummary(const std::string& tag) {
+    IBaseSummary* summary = tag == "Level - Summary"          ? &collector_.levelCompleteSummury()
+                            : tag == "Level Select - Summary" ? &collector_.levelSelectPanelSummary()
+                            : tag == "Rage Panel - Summary"   ? &collector_.ragePanelSummary()
+                            : tag == "Item Store - Summary"   ? &collector_.inGameStorePanelSummary()
+                            : tag == "Coins Store - Summary"  ? static_cast<IBaseSummary*>(&collector_.inAppStorePanelSummary())
+                                                              : nullptr;
+    if (summary == nullptr) return;
+    nlohmann::json map = summary->summarize();
+    if (tag == "Level - Summary") collector_.save();
+    if (map.is_object()) onTagEvent(tag, std::move(map));
+    summary->reset();
+}
 
-IPlatformAnalyticsManager& AnalyticsManager::platform() { return *builder_; }
+void AnalyticsManager::onExiting() { builder_.trackEnsSession(); }
 
 }  // namespace quorvale

@@ -2,6 +2,7 @@
 // pause counter. The start-up half of the class is in MainClip.cpp.
 #include <chrono>
 
+#include "app/api/IAnalyticsCollector.hpp"
 #include "app/api/IAnalyticsManager.hpp"
 #include "app/api/IConfigsManager.hpp"
 #include "app/api/IDepot.hpp"
@@ -260,6 +261,21 @@ void MainClip::start() {
     game.stageWidth = CommonConstants::STAGE_WIDTH > 0 ? CommonConstants::STAGE_WIDTH : 1280;
     game.stageHeight = CommonConstants::STAGE_HEIGHT > 0 ? CommonConstants::STAGE_HEIGHT : 720;
     game.assetScale = CommonConstants::ASSETS_SCALE_FACTOR;
+    // The level result summary takes each rendered tick's frame coefficient and the level clock at the end.
+    game.addFPS = [](double coef) {
+        if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager())
+            if (IAnalyticsCollector* collector = analytics->collector()) collector->levelCompleteSummury().addFPS(coef);
+    };
+    game.levelTimes = [](int elapsed, int remaining, int forLevel) {
+        if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
+            if (IAnalyticsCollector* collector = analytics->collector()) {
+                ILevelCompleteSummary& level = collector->levelCompleteSummury();
+                level.timeElapsedInLevel = elapsed;
+                level.timeRemainingInLevel = remaining;
+                level.timeForLevel = forLevel;
+            }
+        }
+    };
 
     LevelEngineFactory::Options engine;
     engine.assets = services.assetManager();

@@ -11,7 +11,7 @@ TelemetrySession::~TelemetrySession() {
     if (running_) EventsBase::reset();
 }
 
-bool TelemetrySession::begin(const std::string& appVersion) {
+bool TelemetrySession::begin(const std::string& appVersion, nlohmann::json beginSessionPayload) {
     if (running_ || EventsBase::isInitialized()) return false;
     const std::string server = platform::Settings::get(SERVER_SETTING, "");
     if (server.empty()) return false;
@@ -23,7 +23,7 @@ bool TelemetrySession::begin(const std::string& appVersion) {
         Events::initialize(platform::Settings::get(APP_ID_SETTING, ""),
                            platform::Settings::get(HOST_ID_SETTING, ""), server, Silent, nullptr,
                            Limits(200, 20, 1000, 50, 50, 255), nullptr, appVersion);
-        Events::track().beginSession();
+        Events::track().beginSession(std::move(beginSessionPayload));
     } catch (const std::exception& e) {
         Diagnostics::write(std::string("TelemetrySession => begin :: ") + e.what());
         return false;
@@ -33,10 +33,10 @@ bool TelemetrySession::begin(const std::string& appVersion) {
     return true;
 }
 
-bool TelemetrySession::end(std::chrono::milliseconds drain) {
+bool TelemetrySession::end(std::chrono::milliseconds drain, nlohmann::json endSessionPayload) {
     if (!running_) return true;
     try {
-        if (!ended_) Events::track().endSession();
+        if (!ended_) Events::track().endSession(std::move(endSessionPayload));
         ended_ = true;
         return Events::track().drain(drain);
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace quorvale::telemetry {
@@ -22,9 +23,9 @@ class TelemetrySession {
     TelemetrySession& operator=(const TelemetrySession&) = delete;
 
     // True when the client was set up. A server address that is not http or https sets nothing up.
-    bool begin(const std::string& appVersion);
+    bool begin(const std::string& appVersion, nlohmann::json beginSessionPayload = nullptr);
     // Safe to call more than once and without begin(); true when nothing is left unsent.
-    bool end(std::chrono::milliseconds drain = kExitDrain);
+    bool end(std::chrono::milliseconds drain = kExitDrain, nlohmann::json endSessionPayload = nullptr);
     bool isRunning() const { return running_; }
 
   private:

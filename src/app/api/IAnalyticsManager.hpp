@@ -3,16 +3,20 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/api/IAnalyticsObject.hpp"
+
 namespace quorvale {
 
-// A first-use step as the engine and the screens report it.
+class IAnalyticsCollector;
+
+// A first-use step as the engine and the screens report it; the tag is the event name.
 struct FUEAnalyticsData {
     int step = 0;
     std::string stepName;
     std::string tag = "FUE";
 };
 
-// One change of an inventory quantity as telemetry reports it.
+// One change of an inventory quantity as telemetry reports it (the quantity is signed).
 struct InventoryUpdateAnalyticsData {
     std::string location;
     std::string transactionProvider;
@@ -22,6 +26,7 @@ struct InventoryUpdateAnalyticsData {
     std::string itemKey;
     std::string itemName;
     int itemQuantity = 0;
+    std::string levelInGame;
 
     nlohmann::json toJson() const {
         return {{"location", location},   {"transactionProvider", transactionProvider},
@@ -31,7 +36,56 @@ struct InventoryUpdateAnalyticsData {
     }
 };
 
-// The telemetry event builder every subsystem reports through. Calls never fail toward the caller.
+// A purchase paid with coins. Empty texts are not sent; action and levelInGame are carried only.
+struct PurchaseVirtualAnalyticsData {
+    std::string location;
+    std::string action;
+    std::string itemType;
+    std::string itemKey;
+    std::string itemName;
+    int itemQuantity = 0;
+    std::string paymentItemKey;
+    std::string paymentItemName;
+    std::string paymentItemType;
+    int paymentItemQuantity = 0;
+    std::string levelInGame;
+    std::string transactionId;
+    std::string transactionProvider;
+    std::string purchaseAction = "Success";
+};
+
+// A coin-pack purchase with real money. amount is the store's price text ("$1,299.00").
+struct PurchaseAnalyticsData {
+    std::string transactionProvider;
+    std::string transactionId;
+    std::string levelInGame;
+    std::string itemKey;
+    std::string itemName;
+    std::string itemType;
+    std::string itemQuantity;
+    std::string location;
+    std::string currencyCode;
+    std::string action;
+    std::string amount;
+    double taxAmount = 0.0;
+    std::string paymentType;
+    std::string paymentProvider;
+};
+
+// One finished play. A number below 0 (and a negative timeSpent) is not set and not sent.
+struct EndGamePlayAnalyticsData {
+    std::string endState;
+    int score = -1;
+    int starsEarned = -1;
+    int timeLeft = -1;
+    std::string failType;
+    int tryNumber = -1;
+    int timeEarned = -1;
+    double timeSpent = -1.0;
+};
+
+// The telemetry event builder every subsystem reports through. Calls never fail toward the caller;
+// before the builder is started they do nothing. Fakes override what they record.
 class IPlatformAnalyticsManager {
 public:
     static inline const std::string INVENTORY_UPDATE_EVENT = "InventoryUpdate";
@@ -44,11 +98,34 @@ public:
     virtual void trackInventoryUpdate(const InventoryUpdateAnalyticsData& data, bool addGamePlayId = false) {
         trackCustomEvent(INVENTORY_UPDATE_EVENT, data.toJson(), addGamePlayId);
     }
+    virtual void trackPurchaseVirtual(const PurchaseVirtualAnalyticsData&, bool /*addGamePlayId*/ = false) {}
+    virtual void trackPurchase(const PurchaseAnalyticsData&, bool /*addGamePlayId*/ = false) {}
+    virtual void trackEnsSession() {}
+    virtual void trackStageCheckEvent(const std::string& /*stageId*/, int /*currentStars*/, int /*needStars*/) {}
+    // level, gameMode and gameSubMode are accepted and not used: the level text comes from the floors.
+    virtual void trackBeginGamePlay(const std::string& /*level*/, bool /*isReplay*/,
+                                    const std::string& /*gameMode*/ = {}, const std::string& /*gameSubMode*/ = {}) {}
+    virtual void trackResumeGamePlay(const std::string& /*level*/, const std::string& /*gameMode*/ = {},
+                                     const std::string& /*gameSubMode*/ = {},
+                                     const nlohmann::json& /*payload*/ = nullptr, bool /*addGamePlay*/ = true) {}
+    virtual void trackEndGamePlay(const EndGamePlayAnalyticsData&) {}
+    virtual void trackPauseGamePlay(const std::string& /*level*/, double /*score*/,
+                                    const nlohmann::json& /*payload*/ = nullptr, bool /*addGamePlay*/ = true) {}
+    virtual void trackUserIdentity(const std::string& /*identity*/, const std::string& /*identityProvider*/) {}
+    virtual void setGamePlayId(const std::string&) {}
+    virtual void deactivated() {}
+    virtual void activate() {}
+    virtual void trackPageView(const std::string& pageName, bool addGamePlayId = false) {
+        trackCustomEvent("Pageview", {{"PageName", pageName}}, addGamePlayId);
+    }
+    virtual void trackInventoryRageLost() {}
 };
 
 // The analytics facade: tag sink, collector, context factory and telemetry event builder.
 class IAnalyticsManager {
 public:
+    static inline const std::string GAME_MODE = "Quorvale";
+
     virtual ~IAnalyticsManager() = default;
     // Once, after local storage is ready and "gameVersion" is saved.
     virtual void initialize() = 0;
@@ -58,6 +135,15 @@ public:
     virtual void onDeactivate() = 0;
     virtual void onExiting() = 0;
     virtual IPlatformAnalyticsManager& platform() = 0;
+    virtual void onTagScreen(const std::string& /*screen*/) {}
+    // Summarizes one of the five summaries into a tag event and resets it.
+    virtual void tagEventFromSummary(const std::string& /*tag*/) {}
+    // A fresh game-play id for the events that follow (the rage screen's Play, a revive).
+    virtual void setGamePlayId(const std::string& id) { platform().setGamePlayId(id); }
+    // The level records and the screen summaries; none in fakes that do not keep them.
+    virtual IAnalyticsCollector* collector() { return nullptr; }
+    // A new transaction context with start values, owned by the caller.
+    virtual IAnalyticsObject createAnalyticsObject() const { return {}; }
 };
 
 }  // namespace quorvale

@@ -31,6 +31,9 @@ public:
     ~ISocialManager() override = default;
     // The games service, or none while it is not available.
     virtual ILeaderBoard* leaderBoard() { return nullptr; }
+    // Whether the player signed in with the social network, and whether anything was posted this run.
+    virtual bool loggedIn() const { return false; }
+    virtual bool postedThisSession() const { return false; }
 };
 
 }  // namespace quorvale

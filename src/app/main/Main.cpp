@@ -6,6 +6,7 @@
 #include "app/api/AdsManager.hpp"
 #include "app/assets/KivAssetManager.hpp"
 #include "app/api/IAnalyticsManager.hpp"
+#include "app/api/ISocialManager.hpp"
 #include "app/api/ICrashReporting.hpp"
 #include "app/api/IConfigsManager.hpp"
 #include "app/api/IFloorsManager.hpp"
@@ -363,7 +364,6 @@ void Main::onDeactivate() {
         std::string screen = setup_.topScreenName ? setup_.topScreenName() : std::string();
         nlohmann::json data = nlohmann::json::object();
         data["Current Screen"] = screen.empty() ? "InGame" : screen;
-        // The social records come with their service; until then the session has no social posts.
         const IFloorsManager* floors = registry.floorsManager();
         const int played = floors != nullptr ? floors->lastLevelPlayed() : -1;
         const auto stage = played > -1 ? floors->getFloorIdByGlobalIndex(played) : std::nullopt;
@@ -375,8 +375,9 @@ void Main::onDeactivate() {
         const bool itemBought = store_ && store_->analytics().isItemsPurchased;
         data["Rage Level Purchased"] = rageBought ? "Yes" : "No";
         data["Item Purchased"] = itemBought ? "Yes" : "No";
-        data["Facebook Single Sign-on Enabled"] = "No";
-        data["App Shared on Facebook"] = "No";
+        const ISocialManager* social = registry.socialManager();
+        data["Facebook Single Sign-on Enabled"] = social != nullptr && social->loggedIn() ? "Yes" : "No";
+        data["App Shared on Facebook"] = social != nullptr && social->postedThisSession() ? "Yes" : "No";
         analytics_->onTagEvent("App - Session Ended", data);
     }
     if (analytics_) analytics_->onDeactivate();

@@ -33,7 +33,7 @@ void LevelSelectLinks::removeButtons(std::vector<std::shared_ptr<Button>>& butto
 
 void LevelSelectLinks::open(const Link& link) {
     if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
-        analytics->platform().trackCustomEvent("PageView", {{"page", link.pageView}});
+        analytics->platform().trackPageView(link.pageView);
     }
     Utils::openExternalURL(link.url);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/api/IAnalyticsCollector.hpp"
 #include "app/api/IAnalyticsManager.hpp"
 #include "app/api/IAnalyticsObject.hpp"
 #include "app/api/IDailyRewardsManager.hpp"
@@ -98,8 +99,8 @@ LevelSelectPanel::LevelSelectPanel(IFloorsManager& floors, bool rageWasWithoutPl
     : floors_(&floors), rageWasWithoutPlayButton_(rageWasWithoutPlayButton) {
     _panelName = PanelNames::LEVEL_SELECT;
     if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
-        analytics->onTagEvent("Level Select ");
-        analytics->platform().trackCustomEvent("PageView", {{"page", "LevelSelect"}});
+        analytics->onTagScreen("Level Select ");
+        analytics->platform().trackPageView("LevelSelect");
     }
 }
 
@@ -350,7 +351,11 @@ void LevelSelectPanel::onLevelSelected(platform::Event& e) {
     data.levelId = levels->levelIds()[static_cast<std::size_t>(pick->selectedIndex)];
     const int global = floors_->getGlobalLevelIndex(data.levelId);
     if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
-        analytics->onTagEvent("Level Select - Summary", {{"floorId", data.floorId}, {"levelId", data.levelId}});
+        if (IAnalyticsCollector* collector = analytics->collector()) {
+            collector->levelSelectPanelSummary().floorId = data.floorId;
+            collector->levelSelectPanelSummary().levelId = data.levelId;
+        }
+        analytics->tagEventFromSummary("Level Select - Summary");
         analytics->platform().trackCustomEvent("LevelSelect", {{"Level", "Level" + std::to_string(global + 1)}});
         if (data.levelIndex == 0) analytics->platform().trackFueEvent({4, "LevelSelect1"});
     }

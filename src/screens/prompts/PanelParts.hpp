@@ -27,13 +27,10 @@ inline std::shared_ptr<Button> namedButton(const std::string& up, const std::str
     return button;
 }
 
-// The event page views travel as until the telemetry builder has one of its own.
-inline const std::string PAGE_VIEW_EVENT = "PageView";
-
 // A page view through the telemetry builder, with the game-play id when asked for.
 inline void trackPageView(const std::string& page, bool addGamePlayId = false) {
     if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
-        analytics->platform().trackCustomEvent(PAGE_VIEW_EVENT, {{"name", page}}, addGamePlayId);
+        analytics->platform().trackPageView(page, addGamePlayId);
     }
 }
 

@@ -86,8 +86,8 @@ RagePanel::RagePanel(const RagePanelData& data) : data_(data) {
     rage_ = currentRage();
     obtained_ = std::clamp(data_.numObtainedRages, 0, rage_);
     if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
-        analytics->onTagEvent("Rage Panel");
-        analytics->platform().trackCustomEvent("PageView", {{"page", "RagePanel"}});
+        analytics->onTagScreen("Rage Panel");
+        analytics->platform().trackPageView("RagePanel");
     }
 }
 
@@ -382,7 +382,9 @@ void RagePanel::onPlay() {
     auto& registry = CommonManager::instance();
     if (IFloorsManager* floors = registry.floorsManager()) floors->setCurrentLevelPlay(data_.currentLevelIndex);
     if (IAnalyticsManager* analytics = registry.analyticsManager()) {
-        analytics->platform().trackCustomEvent("PageView", {{"page", "GameStart"}}, true);
+        // A new attempt: the events from here on carry a fresh game-play id.
+        analytics->setGamePlayId(BasePurchaseAPI::freshTransactionId());
+        analytics->platform().trackPageView("GameStart", true);
     }
     playSound(CLICK_SOUND);
     play_->removeEventListener(Button::TRIGGERED, this);
@@ -480,10 +482,8 @@ void RagePanel::begin() {
     IFloorsManager* floors = CommonManager::instance().floorsManager();
     const bool replay = !data_.levelSucceed || (floors != nullptr && floors->numOpenedLevels() - 1 > data_.currentLevelIndex);
     if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
-        analytics->platform().trackCustomEvent(
-            "BeginGamePlay",
-            {{"level", "Level" + std::to_string(data_.currentLevelIndex + 1)}, {"replay", replay}, {"mode", "Quorvale"}},
-            true);
+        analytics->platform().trackBeginGamePlay("Level" + std::to_string(data_.currentLevelIndex + 1), replay,
+                                                 IAnalyticsManager::GAME_MODE);
     }
 }
 

@@ -162,18 +162,17 @@ void LevelFailPanel::onRevive() {
 void LevelFailPanel::reportRevive(const std::string& transactionId) {
     IAnalyticsManager* analytics = CommonManager::instance().analyticsManager();
     if (analytics == nullptr) return;
-    nlohmann::json record = {{"Action", "Success"},
-                             {"Location", "GameEnd"},
-                             {"ItemKey", REVIVE_KEY},
-                             {"ItemName", REVIVE_KEY},
-                             {"ItemType", "PlayContinue"},
-                             {"ItemQuantity", 1},
-                             {"TransactionId", transactionId},
-                             {"PaymentItemKey", COINS},
-                             {"PaymentItemName", COINS},
-                             {"PaymentItemType", "SoftCurrency"},
-                             {"PaymentItemQuantity", price_}};
-    analytics->platform().trackCustomEvent("PurchaseVirtual", record, true);
+    PurchaseVirtualAnalyticsData record;
+    record.action = "Success";
+    record.location = "GameEnd";
+    record.itemKey = record.itemName = REVIVE_KEY;
+    record.itemType = "PlayContinue";
+    record.itemQuantity = 1;
+    record.transactionId = transactionId;
+    record.paymentItemKey = record.paymentItemName = COINS;
+    record.paymentItemType = "SoftCurrency";
+    record.paymentItemQuantity = price_;
+    analytics->platform().trackPurchaseVirtual(record, true);
 }
 
 bool LevelFailPanel::backButtonPressed() {

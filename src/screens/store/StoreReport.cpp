@@ -19,9 +19,13 @@ void custom(const std::string& type, nlohmann::json payload, bool addGamePlayId)
     }
 }
 
-void screen(const std::string& name) { custom("TagScreen", {{"Screen", name}}); }
+void screen(const std::string& name) {
+    if (auto* analytics = CommonManager::instance().analyticsManager()) analytics->onTagScreen(name);
+}
 
-void pageView(const std::string& name, bool addGamePlayId) { custom("PageView", {{"PageName", name}}, addGamePlayId); }
+void pageView(const std::string& name, bool addGamePlayId) {
+    if (auto* analytics = CommonManager::instance().analyticsManager()) analytics->platform().trackPageView(name, addGamePlayId);
+}
 
 IAnalyticsObject context(const std::string& location, const std::string& type, const std::string& itemType) {
     IAnalyticsObject obj;

@@ -318,8 +318,11 @@ TEST_F(Session, TheAnalyticsFacadeStartsTheSessionAndEndsItAtExit) {
     }
     CommonManager::instance().setLocalStorage(nullptr);
     EXPECT_FALSE(EventsBase::isInitialized());  // the client went with the facade
-    ASSERT_EQ(server.eventNames(), (std::vector<std::string>{"BeginSession", "EndSession"}));
+    ASSERT_EQ(server.eventNames(), (std::vector<std::string>{"BeginSession", "UserIdentity", "EndSession"}));
     EXPECT_EQ(server.events()[0]["payload"]["AppVersion"], version);
+    EXPECT_EQ(server.events()[0]["payload"]["AppTitle"], "Quorvale-Android");
+    EXPECT_TRUE(server.events()[0]["payload"].contains("screenresolution"));
+    EXPECT_EQ(server.events()[1]["payload"]["IdentityProvider"], "Android");
 }
 
 TEST_F(Session, NoServerSetNothingStartsOrIsStored) {

@@ -11,6 +11,8 @@
 #include "app/api/IAnalyticsManager.hpp"
 #include "app/api/IFloorsManager.hpp"
 #include "app/api/IMBXAdsManager.hpp"
+#include "app/api/ISocialManager.hpp"
+#include "app/api/IStore.hpp"
 #include "app/main/RecordingAnalytics.hpp"
 #include "app/main/StartUpFolders.hpp"
 #include "app/api/IKivPanelManager.hpp"
@@ -271,6 +273,47 @@ TEST_F(MainTest, SessionSummaryNamesTheLastLevelPlayed) {
         EXPECT_EQ(tag->data["# of Levels Played"], c.count) << c.last;
         runtime.activate();
     }
+}
+
+// A store whose run saw a rage level and an item bought, and a signed-in player who posted.
+class BusyStore : public testing::NullStore {
+public:
+    BusyStore() { busy_.isRageLevelPurchased = busy_.isItemsPurchased = true; }
+    const StoreAnalytics& analytics() const override { return busy_; }
+
+private:
+    StoreAnalytics busy_;
+};
+class PostingSocial : public ISocialManager {
+public:
+    bool loggedIn() const override { return true; }
+    bool postedThisSession() const override { return true; }
+};
+
+TEST_F(MainTest, SessionSummaryFillsEveryKeyFromItsService) {
+    auto s = setup();
+    s.createPanelManager = [] { return std::make_unique<EmptyPanels>(); };
+    s.createStore = [](IUserInventory*) { return std::make_unique<BusyStore>(); };
+    s.createFloorsManager = [] {
+        auto floors = std::make_unique<PlayedFloors>();
+        floors->last = 4;
+        return floors;
+    };
+    s.topScreenName = [] { return std::string("Rage Panel"); };
+    Main main(std::move(s));
+    runtime.advance(1);
+    PostingSocial social;
+    CommonManager::instance().setSocialManager(&social);
+    runtime.deactivate();
+    CommonManager::instance().setSocialManager(nullptr);
+    const auto* tag = analytics->last("App - Session Ended");
+    ASSERT_NE(tag, nullptr);
+    const nlohmann::json expected = {{"Current Screen", "Rage Panel"}, {"Stage #", "floor1"}, {"Level #", "005"},
+                                     {"# of Levels Played", 2}, {"Coins Purchased", "No"},
+                                     {"Rage Level Purchased", "Yes"}, {"Item Purchased", "Yes"},
+                                     {"Facebook Single Sign-on Enabled", "Yes"}, {"App Shared on Facebook", "Yes"}};
+    for (const auto& [key, value] : expected.items()) EXPECT_EQ(tag->data[key], value) << key;
+    runtime.activate();
 }
 
 TEST_F(MainTest, UncaughtErrorsAreTaggedWithTheirTimeBucket) {

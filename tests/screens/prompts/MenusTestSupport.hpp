@@ -38,13 +38,12 @@ public:
     std::vector<std::string> pageViews;
     std::vector<bool> pageViewsWithGamePlay;
     std::vector<Custom> custom;
+    void trackPageView(const std::string& page, bool withGamePlay) override {
+        pageViews.push_back(page);
+        pageViewsWithGamePlay.push_back(withGamePlay);
+    }
     void trackCustomEvent(const std::string& type, const nlohmann::json& payload, bool withGamePlay) override {
-        if (type == panel_parts::PAGE_VIEW_EVENT) {
-            pageViews.push_back(payload.value("name", ""));
-            pageViewsWithGamePlay.push_back(withGamePlay);
-        } else {
-            custom.push_back({type, payload, withGamePlay});
-        }
+        custom.push_back({type, payload, withGamePlay});
     }
 };
 

@@ -75,6 +75,12 @@ public:
     void trackCustomEvent(const std::string& type, const nlohmann::json& payload, bool) override {
         custom.emplace_back(type, payload);
     }
+    void trackPageView(const std::string& page, bool) override { custom.emplace_back("Pageview", nlohmann::json{{"PageName", page}}); }
+    void trackBeginGamePlay(const std::string& level, bool replay, const std::string&, const std::string&) override {
+        custom.emplace_back("BeginGamePlay", nlohmann::json{{"Level", level}, {"IsReplay", replay}});
+    }
+    void setGamePlayId(const std::string& id) override { gamePlayIds.push_back(id); }
+    std::vector<std::string> gamePlayIds;
     int count(const std::string& type) const {
         int n = 0;
         for (const auto& [t, p] : custom) n += t == type ? 1 : 0;

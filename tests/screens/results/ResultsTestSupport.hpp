@@ -29,6 +29,14 @@ public:
     void trackCustomEvent(const std::string& type, const nlohmann::json& payload, bool withGamePlay) override {
         sent.push_back({type, payload, withGamePlay});
     }
+    void trackPurchaseVirtual(const PurchaseVirtualAnalyticsData& r, bool withGamePlay) override {
+        sent.push_back({"PurchaseVirtual",
+                        {{"ItemKey", r.itemKey}, {"ItemType", r.itemType}, {"TransactionId", r.transactionId}, {"PaymentItemQuantity", r.paymentItemQuantity}},
+                        withGamePlay});
+    }
+    void trackPageView(const std::string& page, bool withGamePlay) override {
+        sent.push_back({"Pageview", {{"PageName", page}}, withGamePlay});
+    }
 };
 
 // A games service that records what it is asked.

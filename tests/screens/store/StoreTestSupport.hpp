@@ -120,6 +120,11 @@ public:
         events.emplace_back(type, payload);
     }
     void trackFueEvent(const FUEAnalyticsData&, bool) override {}
+    void trackPageView(const std::string& page, bool) override {
+        log.push_back("PageView:" + page);
+        events.emplace_back("PageView", nlohmann::json{{"PageName", page}});
+    }
+    void onTagScreen(const std::string& screen) override { events.emplace_back("TagScreen", nlohmann::json{{"Screen", screen}}); }
     std::size_t count(const std::string& entry) const { return static_cast<std::size_t>(std::count(log.begin(), log.end(), entry)); }
     // The position of an entry in the log, or -1.
     int indexOf(const std::string& entry) const {
