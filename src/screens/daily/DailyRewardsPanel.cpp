@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/api/IAnalyticsManager.hpp"
 #include "app/api/IKivAssetManager.hpp"
 #include "app/api/IKivFlumpAnimationMaster.hpp"
 #include "app/api/ISoundManager.hpp"
@@ -22,6 +23,10 @@ namespace quorvale::daily {
 DailyRewardsPanel::DailyRewardsPanel(int nowDay, std::vector<AwardConfig> listDays)
     : _nowDay(nowDay), _listDays(std::move(listDays)) {
     _panelName = PanelNames::DAILY_REWARDS;
+    if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
+        analytics->onTagScreen("Daily Reward");
+        analytics->platform().trackPageView("DailyBonusAccept");
+    }
 }
 
 void DailyRewardsPanel::pushdAssetsToLoadQueue() {

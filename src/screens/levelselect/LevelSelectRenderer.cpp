@@ -266,10 +266,10 @@ void LevelSelectRenderer::onPurchaseUnlock() {
     const double surcharge = std::max(0.0, FloorRequirements::starsSurcharge(*store, config.requirements));
     IAnalyticsObject context;
     context.location = "LevelSelect";
-    context.type = "Purchase";
+    context.type = "purchase";
     context.transactionId = BasePurchaseAPI::freshTransactionId();
     IFloorsManager* floors = CommonManager::instance().floorsManager();
-    context.levelInGame = "Level " + std::to_string((floors != nullptr ? floors->currentLevelPlay() : 0) + 1);
+    context.levelInGame = "level " + std::to_string((floors != nullptr ? floors->currentLevelPlay() : 0) + 1);
     context.itemType = config.unlockKey;
     context.addGamePlayId = false;
     // A refusal arrives as the failed event inside this call; any other outcome ends the listening too.
@@ -291,12 +291,18 @@ void LevelSelectRenderer::onPurchaseComplete(platform::Event& e) {
     if (IFloorsManager* floors = CommonManager::instance().floorsManager()) floors->checkRequirements();
     startChainBreak(true);
     if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
-        analytics->platform().trackCustomEvent(
-            "PurchaseVirtual", {{"action", "Success"}, {"location", "LevelSelect"}, {"itemKey", paid.key},
-                                {"itemName", unlockKey}, {"itemType", "StageClear"}, {"itemQuantity", 1},
-                                {"transactionId", paid.transactionId}, {"paymentItemKey", COINS},
-                                {"paymentItemName", COINS}, {"paymentItemType", "SoftCurrency"},
-                                {"paymentQuantity", paid.cost}});
+        PurchaseVirtualAnalyticsData record;
+        record.action = "Success";
+        record.location = "LevelSelect";
+        record.itemKey = paid.key;
+        record.itemName = unlockKey;
+        record.itemType = "StageClear";
+        record.itemQuantity = 1;
+        record.transactionId = paid.transactionId;
+        record.paymentItemKey = record.paymentItemName = COINS;
+        record.paymentItemType = "SoftCurrency";
+        record.paymentItemQuantity = paid.cost;
+        analytics->platform().trackPurchaseVirtual(record);
     }
 }
 

@@ -21,7 +21,10 @@ constexpr int kMusic = 1;
 
 }  // namespace
 
-OptionsPanel::OptionsPanel() { _panelName = PanelNames::OPTIONS; }
+OptionsPanel::OptionsPanel() {
+    _panelName = PanelNames::OPTIONS;
+    if (ILevelCompleteSummary* summary = panel_parts::levelSummary()) summary->isLevelPaused = true;
+}
 
 bool OptionsPanel::isSoundOn() {
     if (ISoundManager* sounds = CommonManager::instance().soundManager()) {
@@ -42,6 +45,7 @@ std::shared_ptr<Button> OptionsPanel::addToColumn(const std::string& texture, vo
 }
 
 void OptionsPanel::constructCommon() {
+    panel_parts::tagScreen("Options");
     _optionsContainer = std::make_shared<platform::Sprite>();
     addChild(_optionsContainer);
     if ((_back = namedImage(BASE))) _optionsContainer->addChild(_back);
@@ -90,6 +94,7 @@ void OptionsPanel::onPressSound() {
     panel_parts::playSound(CLICK_SOUND);
     const bool on = isSoundOn();
     panel_parts::trackCustomEvent(ENVIRONMENT_CHANGED, {{"SoundSettings", !on}}, true);
+    if (ILevelCompleteSummary* summary = panel_parts::levelSummary()) summary->isVolumeChanged = true;
     if (ISoundManager* sounds = CommonManager::instance().soundManager()) {
         // Voice-overs are never touched.
         sounds->muteSoundType(kEffects, on);
@@ -113,7 +118,11 @@ void OptionsPanel::decide(const std::string& eventType) {
     closeScreen();
 }
 
-void OptionsPanel::onPressHelpPanel() { decide(KivPanelEvent::OPTIONS_PANEL_PRESS_HELP); }
+void OptionsPanel::onPressHelpPanel() {
+    if (isClosing() || isDisposed()) return;
+    if (ILevelCompleteSummary* summary = panel_parts::levelSummary()) summary->isHelpViewed = true;
+    decide(KivPanelEvent::OPTIONS_PANEL_PRESS_HELP);
+}
 
 void OptionsPanel::onGoToLevelSelect() { decide(KivPanelEvent::OPTIONS_PANEL_PRESS_LEVEL_SELECT); }
 

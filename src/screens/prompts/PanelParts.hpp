@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/api/IAnalyticsCollector.hpp"
 #include "app/api/IAnalyticsManager.hpp"
 #include "app/api/ISoundManager.hpp"
 #include "app/core/CommonManager.hpp"
@@ -38,6 +39,17 @@ inline void trackCustomEvent(const std::string& type, const nlohmann::json& payl
     if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
         analytics->platform().trackCustomEvent(type, payload, addGamePlayId);
     }
+}
+
+// The level result summary of the facade's collector, or nullptr without either.
+inline ILevelCompleteSummary* levelSummary() {
+    IAnalyticsManager* analytics = CommonManager::instance().analyticsManager();
+    IAnalyticsCollector* collector = analytics != nullptr ? analytics->collector() : nullptr;
+    return collector != nullptr ? &collector->levelCompleteSummury() : nullptr;
+}
+
+inline void tagScreen(const std::string& screen) {
+    if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) analytics->onTagScreen(screen);
 }
 
 // Takes the object off the screen and disposes it, with the owner's listeners on it; empties the holder.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 
+#include "app/api/IAnalyticsCollector.hpp"
 #include "app/api/IAnalyticsManager.hpp"
 #include "app/api/IDailyRewardsManager.hpp"
 #include "app/api/IDepot.hpp"
@@ -86,6 +87,15 @@ RagePanel::RagePanel(const RagePanelData& data) : data_(data) {
     rage_ = currentRage();
     obtained_ = std::clamp(data_.numObtainedRages, 0, rage_);
     if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
+        if (IAnalyticsCollector* collector = analytics->collector()) {
+            IRagePanelSummary& summary = collector->ragePanelSummary();
+            const auto [stage, level] = summaryPackage();
+            summary.floorId = stage;
+            summary.levelId = level;
+            IUserInventory* inventory = CommonManager::instance().inventory();
+            summary.originalCoins = inventory != nullptr ? inventory->getQuantity(CatalogItemKey::CURRENCY_SOFT) : 0;
+            summary.originalRage = rage_;
+        }
         analytics->onTagScreen("Rage Panel");
         analytics->platform().trackPageView("RagePanel");
     }
@@ -93,6 +103,13 @@ RagePanel::RagePanel(const RagePanelData& data) : data_(data) {
 
 RagePanel::~RagePanel() {
     if (!isDisposed()) dispose();
+}
+
+std::pair<std::string, std::string> RagePanel::summaryPackage() const {
+    IFloorsManager* floors = CommonManager::instance().floorsManager();
+    if (floors == nullptr) return {};
+    return {floors->getFloorIdByGlobalIndex(data_.currentLevelIndex).value_or(""),
+            floors->getLevelIdByGlobalIndex(data_.currentLevelIndex)};
 }
 
 int RagePanel::currentRage() const {
@@ -522,6 +539,7 @@ void RagePanel::onPurchaseComplete(const PurchaseCompleteData& data) {
     IRageManager* rages = CommonManager::instance().rageManager();
     const int count = powerCount();
     const std::string& key = data.key;
+    const int abilitiesBefore = purchasedAbilities_;
     if (key == CatalogItemKey::RAGE_LEVEL || key == CatalogItemKey::CHEAP_RAGE_LEVEL ||
         key == CatalogItemKey::INFINITE_RAGE_LEVEL) {
         const int old = rage_;
@@ -541,11 +559,36 @@ void RagePanel::onPurchaseComplete(const PurchaseCompleteData& data) {
         playSound("vevadUnlockRageVO1");
     }
     if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
+        if (IAnalyticsCollector* collector = analytics->collector()) {
+            collector->ragePanelSummary().numPurchasedAbilities += purchasedAbilities_ - abilitiesBefore;
+        }
         analytics->onTagEvent("rage_panel_purchase", {{key, std::to_string(data.currency)},
                                                       {"level_" + std::to_string(data_.currentLevelIndex + 1), "1"},
                                                       {"rage_level", std::to_string(rage_)}});
+        analytics->platform().trackPurchaseVirtual(purchaseRecord(data, rages, count));
         if (rage_ == 4) analytics->platform().trackFueEvent(FUEAnalyticsData{12, "UnlockRageLevel4"});
     }
+}
+
+PurchaseVirtualAnalyticsData RagePanel::purchaseRecord(const PurchaseCompleteData& data, const IRageManager* rages,
+                                                       int count) const {
+    PurchaseVirtualAnalyticsData record;
+    record.action = "Success";
+    record.location = "RagePanel";
+    record.transactionId = data.transactionId;
+    record.itemKey = data.key;
+    // A bought rage level is named after the power it raged, while there is one at the new level.
+    if (data.key == CatalogItemKey::RAGE_LEVEL && count >= rage_) {
+        const std::optional<std::string> power = rages != nullptr ? rages->getRageKeyByRageLevel(rage_) : std::nullopt;
+        record.itemKey = power.value_or(CatalogItemKey::RAGE_LEVEL);
+    }
+    record.itemName = record.itemKey;
+    record.itemType = data.key == CatalogItemKey::RAGE_LEVEL || data.key == CatalogItemKey::CHEAP_RAGE_LEVEL ? "Rage" : "RageLevel";
+    record.itemQuantity = 1;
+    record.paymentItemKey = record.paymentItemName = CatalogItemKey::CURRENCY_SOFT;
+    record.paymentItemType = "SoftCurrency";
+    record.paymentItemQuantity = data.cost;
+    return record;
 }
 
 void RagePanel::close() {
@@ -563,25 +606,27 @@ void RagePanel::close() {
         platform::Runtime::get().cancel(autoClose_);
         autoClose_ = 0;
     }
+    IAnalyticsManager* analytics = CommonManager::instance().analyticsManager();
+    if (analytics != nullptr) {
+        if (IAnalyticsCollector* collector = analytics->collector()) {
+            std::vector<std::string>& abilities = collector->ragePanelSummary().abilities;
+            abilities.clear();
+            if (IRageManager* rages = CommonManager::instance().rageManager()) {
+                for (const auto& rage : rages->rages()) {
+                    if (rage->raged() && !rage->locked()) abilities.push_back(rage->key());
+                }
+            }
+        }
+        analytics->tagEventFromSummary("Rage Panel - Summary");
+    }
     if (preloaderClip_) {
         platform::Runtime::get().juggler().remove(preloaderClip_.get());
         preloaderClip_->removeFromParent(true);
         preloaderClip_.reset();
     }
-    if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
-        nlohmann::json abilities = nlohmann::json::array();
-        if (IRageManager* rages = CommonManager::instance().rageManager()) {
-            for (const auto& rage : rages->rages()) {
-                if (rage->raged() && !rage->locked()) abilities.push_back(rage->key());
-            }
-        }
-        IFloorsManager* floors = CommonManager::instance().floorsManager();
-        const std::string stage = floors != nullptr ? floors->getFloorIdByGlobalIndex(data_.currentLevelIndex).value_or("") : "";
-        const std::string level = floors != nullptr ? floors->getLevelIdByGlobalIndex(data_.currentLevelIndex) : "";
-        analytics->onTagEvent("Rage Panel - Summary", {{"Stage #", stage},
-                                                       {"Level #", level},
-                                                       {"abilities", abilities},
-                                                       {"numPurchasedAbilities", purchasedAbilities_}});
+    if (analytics != nullptr) {
+        const auto [stage, level] = summaryPackage();
+        analytics->onTagEvent("Rage Panel - Summary", {{"Stage #", stage}, {"Level #", level}});
     }
     playSound("ragePanelTransitionOut");
     // A close during the opening move stops it; the closing move starts from where the parts are.

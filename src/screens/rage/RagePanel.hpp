@@ -3,8 +3,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/api/IAnalyticsManager.hpp"
 #include "app/api/IAnalyticsObject.hpp"
 #include "platform/Runtime.hpp"
 #include "platform/display/Image.hpp"
@@ -20,6 +22,7 @@ class Button;
 class CurrencyBalance;
 class CurrentLevel;
 class IRageAdverts;
+class IRageManager;
 class RageList;
 class VevadAnimations;
 struct PurchaseCompleteData;
@@ -107,6 +110,11 @@ private:
     void begin();
     void purchase(const std::string& key);
     void onPurchaseComplete(const PurchaseCompleteData& data);
+    // The virtual-purchase record of a completed purchase, R being already brought up to date.
+    PurchaseVirtualAnalyticsData purchaseRecord(const PurchaseCompleteData& data, const IRageManager* rages,
+                                                int count) const;
+    // The floor and level ids of the level the screen was opened for ("Stage #", "Level #").
+    std::pair<std::string, std::string> summaryPackage() const;
     void stopListeningToStore();
     void close();
     int currentRage() const;

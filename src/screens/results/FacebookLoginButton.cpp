@@ -1,5 +1,6 @@
 #include "screens/results/FacebookLoginButton.hpp"
 
+#include "app/api/IAnalyticsManager.hpp"
 #include "app/api/ILocalStorage.hpp"
 #include "app/api/ISocialManager.hpp"
 #include "app/core/CommonManager.hpp"
@@ -51,6 +52,10 @@ void FacebookLoginButton::onTapOff() {
     if (sharing_->loggedIn()) {
         switchSharing(true);
         return;
+    }
+    // The player is asked to log in to share: the result screen's own page view.
+    if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
+        analytics->platform().trackPageView("FbLoginGameEnd", true);
     }
     if (!listening_) {
         listening_ = true;

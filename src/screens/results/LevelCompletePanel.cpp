@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/api/IAnalyticsManager.hpp"
 #include "app/api/IConfigsManager.hpp"
 #include "app/api/IKivAssetManager.hpp"
 #include "app/api/IKivFlumpAnimationMaster.hpp"
@@ -47,6 +48,10 @@ LevelCompletePanel::LevelCompletePanel(LevelCompletePanelData data)
       levelNumber_(_data.levelGlobalIndex() + 1),
       levelId_(_data.levelId()) {
     _panelName = PanelNames::LEVEL_COMPLETE;
+    if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
+        analytics->onTagScreen("Level Success");
+        analytics->platform().trackPageView("GameEndSuccess", true);
+    }
 }
 
 LevelCompletePanel::~LevelCompletePanel() {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/api/IAnalyticsCollector.hpp"
 #include "app/api/IAnalyticsManager.hpp"
 #include "app/api/IAnalyticsObject.hpp"
 #include "app/api/IFloorsManager.hpp"
@@ -31,7 +32,19 @@ std::string levelInGame() {
 }
 }  // namespace
 
-LevelFailPanel::LevelFailPanel(LevelFailPanelData data) : _data(std::move(data)) { _panelName = PanelNames::LEVEL_FAIL; }
+LevelFailPanel::LevelFailPanel(LevelFailPanelData data) : _data(std::move(data)) {
+    _panelName = PanelNames::LEVEL_FAIL;
+    if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
+        analytics->onTagScreen("Level Fail");
+        analytics->platform().trackPageView("GameEndFail", true);
+    }
+}
+
+std::string LevelFailPanel::failureReason(const std::string& failType) {
+    if (failType == "time_is_over") return ILevelCompleteSummary::REASON_OUT_OF_TIME;
+    if (failType == "killed_by_falling" || failType == "killed_by_monster") return ILevelCompleteSummary::REASON_KILLED;
+    return {};
+}
 
 LevelFailPanel::~LevelFailPanel() { stopListeningToStore(); }
 
@@ -51,6 +64,11 @@ void LevelFailPanel::constructCommon() {
                                                                  REVIVE_DOWN, PRICE_ICON);
     }
     failImageName_ = failPicture(_data.failType, _data.monsterType);
+    const std::string reason = failureReason(_data.failType);
+    IAnalyticsManager* analytics = CommonManager::instance().analyticsManager();
+    if (IAnalyticsCollector* collector = analytics != nullptr ? analytics->collector() : nullptr; collector && !reason.empty()) {
+        collector->levelCompleteSummury().failureReason = reason;
+    }
     _failImage = namedImage(failImageName_);
     if (!_failImage && failImageName_ != failPicture("", "")) {
         // A monster without its own picture still gets the general one.

@@ -43,6 +43,8 @@ public:
 
     // The picture for a failure kind (and, for a monster, its type).
     static std::string failPicture(const std::string& failType, const std::string& monsterType);
+    // The level summary's failure reason for a failure kind; empty for a kind it does not know.
+    static std::string failureReason(const std::string& failType);
 
     // The revive's price in coins, read when the screen was built; -1 when the store sells none.
     int revivePrice() const { return price_; }

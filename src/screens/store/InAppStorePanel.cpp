@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/api/IAnalyticsCollector.hpp"
 #include "app/api/IAnalyticsManager.hpp"
 #include "app/api/IFloorsManager.hpp"
 #include "app/api/IInAppPurchaseManager.hpp"
@@ -32,6 +33,17 @@ namespace quorvale {
 InAppStorePanel::InAppStorePanel(const InAppStorePanelData& data, bool autoClose, IAnalyticsObject obj, bool outOfCoins)
     : _data(data), _analyticsObj(std::move(obj)), _autoClose(autoClose), _outOfCoins(outOfCoins) {
     _panelName = PanelNames::IN_APP_STORE;
+    // The visit's summary names the last level played; before any play it keeps "Not Applicable".
+    IFloorsManager* floors = CommonManager::instance().floorsManager();
+    IAnalyticsCollector* collector = StoreReport::collector();
+    if (floors != nullptr && collector != nullptr) {
+        const int last = floors->lastLevelPlayed();
+        if (const auto floorId = floors->getFloorIdByGlobalIndex(last)) {
+            IInAppStorePanelSummary& summary = collector->inAppStorePanelSummary();
+            summary.floorId = *floorId;
+            summary.levelId = floors->getLevelIdByGlobalIndex(last);
+        }
+    }
     StoreReport::screen("Coin Store");
     StoreReport::pageView(_outOfCoins ? "OutOfCoins" : "CoinsStore", _analyticsObj.addGamePlayId);
 }
@@ -145,26 +157,33 @@ void InAppStorePanel::onPress(const platform::Event& event) {
     }
 }
 
+PurchaseAnalyticsData InAppStorePanel::purchaseRecord(const InAppPurchaseCompleteData& answer) const {
+    const IAnalyticsObject& done = answer.analytics;
+    PurchaseAnalyticsData record;
+    record.location = _analyticsObj.location;
+    record.itemType = "SoftCurrency";
+    record.action = done.action;
+    record.transactionId = done.transactionId;
+    record.transactionProvider = done.transactionProvider;
+    record.paymentProvider = done.paymentProvider;
+    record.currencyCode = done.currencyCode;
+    record.itemKey = done.sku;
+    // The billing client names the pack in the context it filled; the opener's context names no item.
+    record.itemName = !done.itemName.empty() ? done.itemName : done.sku;
+    record.itemQuantity = std::to_string(done.quantity);
+    record.amount = answer.price;
+    record.levelInGame = _analyticsObj.levelInGame;
+    return record;
+}
+
 void InAppStorePanel::onBillingAnswer(const platform::Event& event) {
     if (isDisposed()) return;
     const auto* answer = event.dataAs<InAppPurchaseCompleteData>();
     if (answer == nullptr) return;
     auto keep = shared_from_this();
     const IAnalyticsObject& done = answer->analytics;
-    StoreReport::custom("Purchase",
-                        {{"Location", _analyticsObj.location},
-                         {"ItemType", "SoftCurrency"},
-                         {"Action", done.action},
-                         {"TransactionId", done.transactionId},
-                         {"TransactionProvider", done.transactionProvider},
-                         {"PaymentProvider", done.paymentProvider},
-                         {"CurrencyCode", done.currencyCode},
-                         {"ItemKey", done.sku},
-                         {"ItemName", _analyticsObj.itemName},
-                         {"ItemQuantity", std::to_string(done.quantity)},
-                         {"Amount", answer->price},
-                         {"LevelInGame", _analyticsObj.levelInGame}},
-                        done.addGamePlayId);
+    IAnalyticsManager* analytics = CommonManager::instance().analyticsManager();
+    if (analytics != nullptr) analytics->platform().trackPurchase(purchaseRecord(*answer), done.addGamePlayId);
     if (answer->state) {
         // The billing client has credited the coins already: nothing is added here.
         if (auto* storage = CommonManager::instance().localStorage()) {
@@ -173,6 +192,7 @@ void InAppStorePanel::onBillingAnswer(const platform::Event& event) {
         if (auto* panels = CommonManager::instance().panelManager()) {
             panels->addPopUp(std::make_shared<PurchaseCompletePanel>(), true, false);
         }
+        if (IAnalyticsCollector* collector = StoreReport::collector()) collector->inAppStorePanelSummary().addPurchasedItem(done.sku);
         StoreReport::custom("SaleRTB", {{"EventId", platform::Settings::get(SALE_TOKEN_SETTING, "")},
                                         {"Revenue", answer->price}});
         _purchaseSmth = true;
@@ -211,7 +231,7 @@ void InAppStorePanel::onCloseScreen(platform::Event* event) {
     StoreReport::sound(CLOSE_SOUND);
     StorePanelBase::onCloseScreen(event);
     if (!_purchaseSmth) StoreReport::pageView("PurchaseCancel", _analyticsObj.addGamePlayId);
-    StoreReport::tag("Coins Store - Summary", {{"Reason", _data.enterStoreReason}, {"Purchased", _purchaseSmth}});
+    if (auto* analytics = CommonManager::instance().analyticsManager()) analytics->tagEventFromSummary("Coins Store - Summary");
 }
 
 void InAppStorePanel::onFinishClosed() {

@@ -12,6 +12,8 @@
 namespace quorvale {
 
 class IAppPurchaseAPI;
+struct InAppPurchaseCompleteData;
+struct PurchaseAnalyticsData;
 
 // The coin store: the coin packs of the coin-pack file as a two-by-two grid, the coin balance (no add
 // button) and the monk. A tap on a pack starts its billing purchase at once behind a full-stage
@@ -62,6 +64,8 @@ private:
     void checkConnection();
     void onPress(const platform::Event& event);
     void onBillingAnswer(const platform::Event& event);
+    // The "Purchase" record of one billing answer, success or not.
+    PurchaseAnalyticsData purchaseRecord(const InAppPurchaseCompleteData& answer) const;
     void onBillingTimeout();
     void endWaiting();
     void cancelTimer(platform::Runtime::TimerId& id);

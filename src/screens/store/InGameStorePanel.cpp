@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/api/IAnalyticsCollector.hpp"
+#include "app/api/IAnalyticsManager.hpp"
 #include "app/api/IAnalyticsObject.hpp"
 #include "app/api/IKivPanelManager.hpp"
 #include "app/api/IMBXAdsManager.hpp"
@@ -43,7 +45,9 @@ InGameStorePanel::InGameStorePanel(const InGameStorePanelData& data, IRewardedVi
             stopFollowingStore();
         });
     }
-    StoreReport::custom("PauseGamePlay", {{"Level", "Level" + std::to_string(_data.currentLevelIndex + 1)}, {"Score", 0}});
+    if (auto* analytics = CommonManager::instance().analyticsManager()) {
+        analytics->platform().trackPauseGamePlay("Level" + std::to_string(_data.currentLevelIndex + 1), 0);
+    }
 }
 
 // The store may be gone by now: the listener left behind only finds its guard expired.
@@ -117,8 +121,9 @@ void InGameStorePanel::onCloseScreen(platform::Event* event) {
                      {{"level_" + std::to_string(_data.currentLevelIndex + 1), "1"}, {"cancel_IG_store", "1"}});
     StoreReport::sound(CLOSE_SOUND);
     auto keep = shared_from_this();
+    // Left without buying: said once the store has gone (disposal comes at the end of this turn).
+    _leftByPlayer = true;
     KivPanel::onCloseScreen(event);
-    if (!_purchaseSmth) StoreReport::pageView("PurchaseVirtualCancel", true);
 }
 
 void InGameStorePanel::onAddCoins(const platform::Event& event) {
@@ -127,6 +132,9 @@ void InGameStorePanel::onAddCoins(const platform::Event& event) {
     if (panels == nullptr) return;
     setVisible(false);
     StoreReport::tag("purchase", {{"purchase_start", "1"}, {"add_coins", "1"}});
+    if (IAnalyticsCollector* collector = StoreReport::collector()) {
+        collector->inAppStorePanelSummary().originatingLocation = InAppStorePanelData::REASON_ADD_COINS;
+    }
     InAppStorePanelData data;
     data.enterStoreReason = InAppStorePanelData::REASON_ADD_COINS;
     data.isCalledFromInGameStore = true;
@@ -157,12 +165,18 @@ void InGameStorePanel::closeCoinStore() {
 
 void InGameStorePanel::dispose() {
     if (isDisposed()) return;
-    StoreReport::custom("ResumeGamePlay", {{"Level", "Level" + std::to_string(_data.currentLevelIndex + 1)}});
+    IAnalyticsManager* analytics = CommonManager::instance().analyticsManager();
+    if (analytics != nullptr) analytics->platform().trackResumeGamePlay("Level" + std::to_string(_data.currentLevelIndex + 1));
     stopFollowingStore();
     StoreReport::pageView("GameContinue", true);
-    const std::uint64_t now = displayClock();
-    const auto seconds = static_cast<int>((now > _timeStamp ? now - _timeStamp : 0) / 1000);
-    StoreReport::tag("Item Store - Summary", {{"Time in Store", seconds}});
+    if (analytics != nullptr) {
+        const std::uint64_t now = displayClock();
+        if (IAnalyticsCollector* collector = analytics->collector()) {
+            collector->inGameStorePanelSummary().timeInStore = static_cast<unsigned>((now > _timeStamp ? now - _timeStamp : 0) / 1000);
+        }
+        analytics->tagEventFromSummary("Item Store - Summary");
+    }
+    if (_leftByPlayer && !_purchaseSmth) StoreReport::pageView("PurchaseVirtualCancel", true);
     // Everything that shows the store's pictures goes before the pictures do.
     closeCoinStore();
     destroyParts();

@@ -57,6 +57,7 @@ private:
     std::shared_ptr<InAppStorePanel> _inAppStore;
     std::uint64_t _timeStamp = 0;
     bool _purchaseSmth = false;
+    bool _leftByPlayer = false;
     bool _followingStore = false;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };

@@ -1,5 +1,6 @@
 #include "screens/store/StoreReport.hpp"
 
+#include "app/api/IAnalyticsCollector.hpp"
 #include "app/api/IAnalyticsManager.hpp"
 #include "app/api/IAnalyticsObject.hpp"
 #include "app/api/IFloorsManager.hpp"
@@ -17,6 +18,11 @@ void custom(const std::string& type, nlohmann::json payload, bool addGamePlayId)
     if (auto* analytics = CommonManager::instance().analyticsManager()) {
         analytics->platform().trackCustomEvent(type, payload, addGamePlayId);
     }
+}
+
+IAnalyticsCollector* collector() {
+    auto* analytics = CommonManager::instance().analyticsManager();
+    return analytics != nullptr ? analytics->collector() : nullptr;
 }
 
 void screen(const std::string& name) {

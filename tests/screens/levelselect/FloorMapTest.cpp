@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "../ScreenAnalytics.hpp"
 #include "LevelSelectTestSupport.hpp"
 #include "screens/levelselect/ComingSoon.hpp"
 #include "screens/levelselect/FloorList.hpp"
@@ -230,6 +231,38 @@ TEST_F(FloorMap, ArrowsHintsAndBlinksEndWithTheTile) {
     turn();
     EXPECT_FALSE(counter->blinking()) << "the blink ends with the screen";
     EXPECT_FALSE(soon->waiting()) << "the movie request is withdrawn";
+}
+
+TEST_F(FloorMap, ABoughtFloorIsReportedAsAVirtualPurchaseOfItsUnlockKeyAndAShortageAsNone) {
+    testing::ScopedScreenAnalytics analytics;
+    finishLevel("001", 2);
+    finishLevel("002", 1);
+    finishLevel("003", 2);
+    for (int coins : {100, 2000}) {
+        analytics.clear();
+        inventory.addQuantity(CatalogItemKey::CURRENCY_SOFT, coins - inventory.getQuantity(CatalogItemKey::CURRENCY_SOFT));
+        flump.mode = hud_test::FakeFlump::Mode::Missing;
+        auto select = openSelect();
+        tapOn(*select->floorList()->nodesList()->floorTiles()[1]->lock()->buyButton());
+        const nlohmann::json* bought = analytics.last("PurchaseVirtual");
+        ASSERT_EQ(bought != nullptr, coins == 2000) << coins;
+        if (bought != nullptr) {
+            const std::string unlockKey = tower.floors()[1]->floorConfig().unlockKey;
+            const nlohmann::json expected = {{"Location", "LevelSelect"}, {"ItemKey", unlockKey},
+                                             {"ItemName", unlockKey}, {"ItemType", "StageClear"},
+                                             {"ItemQuantity", 1}, {"PaymentItemKey", "currency-soft"},
+                                             {"PaymentItemName", "currency-soft"}, {"PaymentItemType", "SoftCurrency"},
+                                             {"PaymentItemQuantity", 1050}, {"TransactionResult", "Success"},
+                                             {"TransactionProvider", "app"}};
+            for (const auto& [key, value] : expected.items()) EXPECT_EQ((*bought)[key], value) << key;
+            EXPECT_FALSE(bought->contains("GamePlayId"));
+            const nlohmann::json* granted = analytics.last("InventoryUpdate");
+            ASSERT_NE(granted, nullptr);
+            EXPECT_EQ((*bought)["TransactionId"], (*granted)["TransactionId"]) << "one transaction";
+        }
+        panels.removePopUp(select, true);
+        turn();
+    }
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "../ScreenAnalytics.hpp"
 #include "LevelSelectTestSupport.hpp"
+#include "app/utils/Utils.hpp"
 #include "app/storage/LocalStorageKey.hpp"
 #include "screens/levelselect/FloorList.hpp"
 #include "screens/levelselect/LevelNode.hpp"
 #include "screens/levelselect/StarsBalance.hpp"
 #include "screens/pause/AreYouSureQuitPanel.hpp"
+#include "toolkit/buttons/Button.hpp"
 #include "toolkit/buttons/CheckMarkButton.hpp"
 #include "toolkit/text/KivTextureTextField.hpp"
 
@@ -207,6 +210,20 @@ TEST_F(LevelSelect, TheFeedbackMenuOpensClosesAndTheBackKeyClosesItFirst) {
     EXPECT_TRUE(backKey());
     EXPECT_EQ(select->mailMenu(), nullptr);
     EXPECT_FALSE(feedback->isActivate());
+}
+
+TEST_F(LevelSelect, EachLinkOfTheFeedbackMenuSendsItsPageView) {
+    testing::ScopedScreenAnalytics analytics;
+    std::vector<std::string> opened;
+    Utils::setUrlOpener([&](const std::string& url) { opened.push_back(url); });
+    MailMenu menu;
+    ASSERT_EQ(menu.links().size(), 3u);
+    for (const auto& link : menu.links()) link->dispatchEventWith(Button::TRIGGERED);
+    Utils::setUrlOpener({});
+    EXPECT_EQ(analytics.only({"PageView:FbLike", "PageView:CustomerSupport", "PageView:Twitter"}),
+              (std::vector<std::string>{"PageView:FbLike", "PageView:CustomerSupport", "PageView:Twitter"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{Utils::FB_URL, Utils::MAIL_URL, Utils::TW_URL}));
+    EXPECT_FALSE(analytics.last("PageView:Twitter")->contains("GamePlayId"));
 }
 
 // On the desktop the back key never leaves the game silently: it asks first.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../ScreenAnalytics.hpp"
 #include "../prompts/MenusTestSupport.hpp"
 #include "screens/pause/AreYouSureQuitPanel.hpp"
 #include "screens/pause/OptionsPanel.hpp"
@@ -155,6 +156,33 @@ TEST_F(QuitQuestion, ItAnswersWhenItsCloseHasFinished) {
         runtime.advance(1000);
         EXPECT_EQ(sent, (std::vector<std::string>{c.answer, KivPanelEvent::CLOSED})) << c.how;
         EXPECT_EQ(screenSounds.played, c.sounds) << c.how;
+    }
+}
+
+TEST_F(PauseMenu, ItMarksTheLevelSummaryPausedAndNotesHelpAndTheSoundButton) {
+    testing::ScopedScreenAnalytics analytics;
+    ILevelCompleteSummary& level = analytics.summaries().levelCompleteSummury();
+    const struct {
+        const char* press;
+        bool help;
+        bool volume;
+    } cases[] = {{"resume", false, false}, {"help", true, false}, {"sound", false, true}};
+    for (const auto& c : cases) {
+        level.isLevelPaused = level.isHelpViewed = level.isVolumeChanged = false;
+        analytics.clear();
+        auto m = menu();
+        EXPECT_TRUE(level.isLevelPaused) << c.press;
+        ASSERT_NE(analytics.last("TagScreen"), nullptr);
+        EXPECT_EQ((*analytics.last("TagScreen"))["Screen"], "Options");
+        if (std::string(c.press) == "sound") {
+            tapOn(*m->soundButton());
+            leaveBy("resume", m->closeButton());
+        } else {
+            leaveBy(c.press, byName(*m, c.press));
+        }
+        runtime.advance(1000);
+        EXPECT_EQ(level.isHelpViewed, c.help) << c.press;
+        EXPECT_EQ(level.isVolumeChanged, c.volume) << c.press;
     }
 }
 

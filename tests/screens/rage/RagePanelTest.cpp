@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "../ScreenAnalytics.hpp"
 #include "RageTestSupport.hpp"
 #include "platform/display/Quad.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
@@ -164,6 +165,75 @@ TEST_F(RagePanelTest, UnlockingAPowerAddsARageLevelChargesItAndReportsTheFirstUs
     const auto effects = flump.asked(RageListRenderer::EFFECT_LIBRARY);
     EXPECT_EQ(std::count(effects.begin(), effects.end(), RageListRenderer::LOCK_BREAK), 1);
     EXPECT_EQ(rage->ninja()->currentType(), "vevad_firedUp") << "the charge-up's sequence replaces the power's";
+}
+
+// The virtual purchase names what was bought: a bought rage level the power it raged, while there is
+// one at the new level; the cheap rage level and unlocked powers by their own keys.
+TEST_F(RagePanelTest, EachPurchaseIsReportedAsAVirtualPurchaseUnderTheRageLevelKeyRule) {
+    const struct {
+        const char* event;
+        const char* key;
+        int rageBefore;
+        const char* itemKey;
+        const char* itemType;
+        int price;
+    } cases[] = {
+        {RageListEvent::PRESS_BUY_RAGE.c_str(), "rage-level", 3, "rage-move-faster", "Rage", 150},
+        {RageListEvent::PRESS_BUY_RAGE.c_str(), "rage-level", 5, "rage-level", "Rage", 150},
+        {RageListEvent::PRESS_BUY_RAGE.c_str(), "cheap-rage-level", 3, "cheap-rage-level", "Rage", 75},
+        {RageListEvent::PRESS_BUY_UNLOCK.c_str(), "rage-backpack", 3, "rage-backpack", "RageLevel", 500},
+    };
+    own({"rage-increase-time-10", "rage-magnet-ability-42", "rage-survive-hit-1", "rage-move-faster"});
+    inventory.setRageLevelLimit(kPowerCount + 1);  // room above the last power
+    for (const auto& c : cases) {
+        testing::ScopedScreenAnalytics real;
+        inventory.addQuantity(CatalogItemKey::CURRENCY_SOFT, 1000);
+        if (inventory.getQuantity("rage-backpack") > 0) inventory.removeQuantity("rage-backpack", 1);
+        setRage(c.rageBefore);
+        auto rage = opening(0, true);
+        settle();
+        press(c.event, c.key);
+        ASSERT_EQ(rage->rageLevel(), c.rageBefore + 1) << c.key << " at " << c.rageBefore;
+        const nlohmann::json* bought = real.last("PurchaseVirtual");
+        ASSERT_NE(bought, nullptr) << c.key;
+        const nlohmann::json expected = {{"Location", "RagePanel"}, {"ItemKey", c.itemKey}, {"ItemName", c.itemKey},
+                                         {"ItemType", c.itemType}, {"ItemQuantity", 1},
+                                         {"PaymentItemKey", "currency-soft"}, {"PaymentItemName", "currency-soft"},
+                                         {"PaymentItemType", "SoftCurrency"}, {"PaymentItemQuantity", c.price},
+                                         {"TransactionResult", "Success"}};
+        for (const auto& [key, value] : expected.items()) EXPECT_EQ((*bought)[key], value) << c.key << " " << key;
+        EXPECT_FALSE(bought->contains("GamePlayId")) << c.key;
+        ASSERT_NE(real.last("InventoryUpdate"), nullptr);
+        EXPECT_EQ((*bought)["TransactionId"], (*real.last("InventoryUpdate"))["TransactionId"]) << c.key;
+        EXPECT_EQ(real.summaries().ragePanelSummary().numPurchasedAbilities, rage->purchasedAbilities()) << c.key;
+        real.summaries().ragePanelSummary().numPurchasedAbilities = 0;
+        panels.removePopUp(rage.get(), true);
+        turn();
+    }
+}
+
+TEST_F(RagePanelTest, ClosingTagsTheVisitsSummaryAndThenTheScreensOwnStageAndLevel) {
+    testing::ScopedScreenAnalytics real;
+    own({"rage-increase-time-10", "rage-magnet-ability-42", "rage-survive-hit-1", "rage-move-faster"});
+    inventory.addQuantity(CatalogItemKey::CURRENCY_SOFT, 1000);
+    setRage(3);
+    auto rage = opening(0, true);
+    settle();
+    press(RageListEvent::PRESS_BUY_RAGE, "rage-level");
+    settle();
+    tapOn(*rage->menuButton());
+    std::vector<nlohmann::json> tags;
+    for (const auto& [entry, map] : real.events) {
+        if (entry == "tag:Rage Panel - Summary") tags.push_back(map);
+    }
+    ASSERT_EQ(tags.size(), 2u) << "the summary's, then the screen's own";
+    const nlohmann::json summary = {{"Stage #", "f1"}, {"Level #", "001"}, {"# of Coins - Old", 1000},
+                                    {"# of Coins - New", 850}, {"Rage Level - Old", 3}, {"Rage Level - New", 4},
+                                    {"Ability Name", "rage-increase-time-10,rage-magnet-ability-42,rage-survive-hit-1,rage-move-faster"},
+                                    {"Ability Cost", 1000}};
+    for (const auto& [key, value] : summary.items()) EXPECT_EQ(tags[0][key], value) << key;
+    EXPECT_EQ(tags[1], (nlohmann::json{{"Stage #", "f1"}, {"Level #", "001"}, {"Version", 0.0}}));
+    EXPECT_TRUE(real.summaries().ragePanelSummary().abilities.empty()) << "reset for the next visit";
 }
 
 TEST_F(RagePanelTest, PlayDropsTheButtonsStartsTheLevelAndThenOnlyHidePanelCloses) {

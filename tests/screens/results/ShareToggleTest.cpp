@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../ScreenAnalytics.hpp"
 #include "ResultsTestSupport.hpp"
 #include "progress/config/ConfigsManager.hpp"
 #include "screens/results/FacebookLoginButton.hpp"
@@ -111,6 +112,23 @@ TEST_F(ShareToggle, WithoutASocialNetworkThatCanPostThereIsNoToggle) {
     CommonManager::instance().setSocialManager(&social);
     auto panel = opened();
     EXPECT_EQ(panel->shareToggle(), nullptr);
+}
+
+TEST_F(ShareToggle, OnlyATapThatMustLogInFirstSendsTheLoginPageViewWithTheGamePlayId) {
+    testing::ScopedScreenAnalytics analytics;
+    analytics.setGamePlayId("play-9");
+    for (bool loggedIn : {false, true}) {
+        analytics.clear();
+        sharing.logged = loggedIn;
+        auto panel = opened();
+        tapOn(*panel->shareToggle()->offButton());
+        EXPECT_EQ(analytics.count("PageView:FbLoginGameEnd"), loggedIn ? 0u : 1u) << loggedIn;
+        if (!loggedIn) {
+            EXPECT_EQ((*analytics.last("PageView:FbLoginGameEnd"))["GamePlayId"], "play-9");
+        }
+        tapOn(*panel->closeButton());
+        play(1000);
+    }
 }
 
 }  // namespace

@@ -23,13 +23,13 @@ using testing::StoreFixture;
 using Outcome = testing::FakeBillingService::Outcome;
 
 struct CoinStore : StoreFixture, ::testing::Test {
-    std::shared_ptr<InAppStorePanel> open(bool fromInGameStore = false) {
+    std::shared_ptr<InAppStorePanel> open(bool fromInGameStore = false, bool withGamePlay = true) {
         InAppStorePanelData data;
         data.enterStoreReason = InAppStorePanelData::REASON_ADD_COINS;
         data.isCalledFromInGameStore = fromInGameStore;
         IAnalyticsObject obj;
         obj.location = "LevelSelect";
-        obj.addGamePlayId = true;
+        obj.addGamePlayId = withGamePlay;
         return openStore(std::make_shared<InAppStorePanel>(data, true, obj));
     }
     static InAppStoreItemRenderer& tile(const InAppStorePanel& store, std::size_t i) {
@@ -85,7 +85,7 @@ TEST_F(CoinStore, BillingAnswersAreReportedOnceAndTheCoinsAreTheClientsAlone) {
         EXPECT_EQ(coins() - before, c.coinsAdded) << c.action;
         EXPECT_EQ(telemetry.count("Purchase"), c.answered ? 1u : 0u) << c.action;
         if (c.answered) {
-            EXPECT_EQ((*telemetry.last("Purchase"))["Action"], c.action);
+            EXPECT_EQ((*telemetry.last("Purchase"))["TransactionResult"], c.action);
         }
         EXPECT_EQ(telemetry.count("SaleRTB"), c.success ? 1u : 0u) << c.action;
         EXPECT_EQ(storage.getValue(LocalStorageKey::LAST_PURCHASED_TIME).number() == wallClock, c.success) << c.action;
@@ -115,6 +115,51 @@ TEST_F(CoinStore, BillingAnswersAreReportedOnceAndTheCoinsAreTheClientsAlone) {
         store->simulatePressClose();
         runtime.advance(2000);
         EXPECT_EQ(telemetry.count("PageView:PurchaseCancel"), 1u) << c.action;
+    }
+}
+
+// One "Purchase" per billing answer, built from the context the client filled and the opener's place;
+// the game-play id goes with every event of the visit exactly when the opener's context asks for it.
+TEST_F(CoinStore, ABillingAnswerIsOnePurchaseRecordAndOnlyASaleAddsSaleRTBAndCountsInTheSummary) {
+    const struct {
+        Outcome outcome;
+        bool withGamePlay;
+        const char* result;
+        const char* coinsBought;
+    } cases[] = {{Outcome::Success, true, "Success", "Yes"}, {Outcome::Cancel, false, "Cancel", "No"}};
+    for (const auto& c : cases) {
+        telemetry.clear();
+        auto store = open(false, c.withGamePlay);
+        answerWith(c.outcome);
+        tapOn(*tile(*store, 0).back());
+        const nlohmann::json* purchase = telemetry.last("Purchase");
+        ASSERT_NE(purchase, nullptr) << c.result;
+        const nlohmann::json expected = {{"Location", "LevelSelect"}, {"ItemType", "SoftCurrency"},
+                                         {"TransactionResult", c.result}, {"TransactionProvider", "Android"},
+                                         {"ItemKey", "pack.10"}, {"ItemName", "pack.10"},
+                                         {"ItemQuantity", "1"}, {"Amount", 0.99}, {"Price", 0.99},
+                                         {"CurrencyCode", "$"}};
+        for (const auto& [key, value] : expected.items()) EXPECT_EQ((*purchase)[key], value) << c.result << " " << key;
+        const std::string id = (*purchase)["TransactionId"].get<std::string>();
+        EXPECT_EQ(id.rfind("order-", 0) == 0, c.outcome == Outcome::Success) << id << ": the order id only for a sale";
+        EXPECT_FALSE(id.empty());
+        store->simulatePressClose();
+        runtime.advance(2000);
+        std::vector<std::string> order = {"PageView:CoinsStore", "Purchase"};
+        order.push_back(c.outcome == Outcome::Success ? "SaleRTB" : "PageView:PurchaseCancel");
+        order.push_back("tag:Coins Store - Summary");
+        EXPECT_EQ(telemetry.only({"PageView:CoinsStore", "Purchase", "SaleRTB", "PageView:PurchaseCancel",
+                                  "tag:Coins Store - Summary"}),
+                  order)
+            << c.result;
+        for (const char* event : {"PageView:CoinsStore", "Purchase"}) {
+            EXPECT_EQ(telemetry.last(event)->contains("GamePlayId"), c.withGamePlay) << c.result << " " << event;
+        }
+        const auto* summary = telemetry.last("tag:Coins Store - Summary");
+        ASSERT_NE(summary, nullptr);
+        EXPECT_EQ((*summary)["Coins Purchased"], c.coinsBought) << c.result;
+        EXPECT_EQ((*summary)["Number of Coins Purchased"], c.outcome == Outcome::Success ? 10 : 0) << c.result;
+        panels.removePopUpWhere([](const platform::DisplayObject&) { return true; });
     }
 }
 

@@ -202,7 +202,7 @@ TEST_F(InGameStore, LeavingWithoutBuyingClosesAtOnceReportsInOrderAndFreesTheSto
         EXPECT_LT(telemetry.indexOf("ResumeGamePlay"), telemetry.indexOf("PageView:GameContinue")) << how;
         const auto* summary = telemetry.last("tag:Item Store - Summary");
         ASSERT_NE(summary, nullptr) << how;
-        EXPECT_EQ((*summary)["Time in Store"], 2) << how;
+        EXPECT_EQ((*summary)["Time in Store"], "2-3") << how << ": 2.9 s counts as 2";
         EXPECT_EQ(storeAssets.removedAtlases, std::vector<std::string>{"store-panel"}) << how;
         EXPECT_EQ(monkLibrary.disposed, std::vector<std::string>{"monk_store_panel"}) << how;
     }
@@ -229,6 +229,58 @@ TEST_F(InGameStore, AddCoinsHidesTheStoreUnderTheCoinStoreWhichLeavesTheStoreAss
     EXPECT_TRUE(closes.empty());
     EXPECT_TRUE(backKey());
     EXPECT_EQ(closes.size(), 1u) << "then the back key closes the in-level store";
+}
+
+// The store pauses the play it opens over and resumes it when it goes, whichever way it goes; the
+// visit's summary follows the resume.
+TEST_F(InGameStore, PausesThePlayWhenBuiltAndResumesItAtDisposalBeforeItsSummary) {
+    const std::vector<std::string> watched = {"PageView:InGameStore", "PauseGamePlay", "ResumeGamePlay",
+                                              "PageView:GameContinue", "tag:Item Store - Summary",
+                                              "PageView:PurchaseVirtualCancel"};
+    for (bool buy : {false, true}) {
+        telemetry.clear();
+        telemetry.setGamePlayId("play-7");
+        inventory.addQuantity(CatalogItemKey::CURRENCY_SOFT, 100);
+        video.loaded = false;
+        auto store = open({"sword_hit_club"});
+        EXPECT_EQ(telemetry.only(watched), (std::vector<std::string>{"PageView:InGameStore", "PauseGamePlay"})) << buy;
+        if (buy) {
+            // As the game flow buys it: through the store, then the screen is taken away.
+            store->addEventListener(StoreItemRendererEvent::PRESS_PURCHASE, &watched, [&](platform::Event& e) {
+                const auto* press = e.dataAs<StoreItemPressData>();
+                shop.purchase(press->key, 1, CatalogItemKey::CURRENCY_SOFT, 0, press->analyticsObj.get());
+                panels.removePopUp(store.get(), true);
+            });
+            confirm(tile(*store, 0));
+        } else {
+            store->simulatePressClose();
+        }
+        turn();
+        ASSERT_TRUE(store->isDisposed()) << buy;
+        std::vector<std::string> expected = {"PageView:InGameStore", "PauseGamePlay", "ResumeGamePlay",
+                                             "PageView:GameContinue", "tag:Item Store - Summary"};
+        if (!buy) expected.push_back("PageView:PurchaseVirtualCancel");
+        EXPECT_EQ(telemetry.only(watched), expected) << buy;
+        for (const char* event : {"PauseGamePlay", "ResumeGamePlay", "PageView:InGameStore", "PageView:GameContinue"}) {
+            ASSERT_NE(telemetry.last(event), nullptr) << event;
+            EXPECT_EQ((*telemetry.last(event))["GamePlayId"], "play-7") << event;
+        }
+    }
+}
+
+TEST_F(InGameStore, ItsAddCoinsButtonIsTheCoinStoresOriginInTheCoinStoreSummary) {
+    auto store = open({"sword_hit_club"});
+    telemetry.clear();
+    tapOn(*store->balance()->addButton());
+    ASSERT_NE(store->openCoinStore(), nullptr);
+    runtime.advance(1000);
+    EXPECT_TRUE(backKey());
+    runtime.advance(1000);
+    const auto* summary = telemetry.last("tag:Coins Store - Summary");
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ((*summary)["Originating Location"], "Add Coins Button");
+    EXPECT_EQ((*summary)["Coins Purchased"], "No");
+    EXPECT_TRUE(telemetry.last("PageView:CoinsStore")->contains("GamePlayId")) << "opened over a level";
 }
 
 }  // namespace

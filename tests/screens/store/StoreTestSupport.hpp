@@ -1,7 +1,7 @@
 // The store screens on the screens fixture: made-up pictures of known sizes and colours under the names
 // the stores ask for, a store folder that loads when the test says so, a monk library the test answers,
-// a scriptable rewarded-video service, the billing client over the scriptable billing service, and a
-// recorder of everything the stores report.
+// a scriptable rewarded-video service, the billing client over the scriptable billing service, and the
+// game's analytics facade recording everything the stores report.
 #pragma once
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../ScreenAnalytics.hpp"
 #include "../ScreensTestSupport.hpp"
 #include "app/api/IAnalyticsManager.hpp"
 #include "app/api/IConfigsManager.hpp"
@@ -100,45 +101,6 @@ public:
     const FBConfig* facebookConfig() const override { return nullptr; }
 };
 
-// Tags and telemetry events in the order they were sent, as "tag:<name>" and "<type>:<page or ''>".
-class StoreTelemetry : public IAnalyticsManager, public IPlatformAnalyticsManager {
-public:
-    std::vector<std::string> log;
-    std::vector<std::pair<std::string, nlohmann::json>> events;
-    void initialize() override {}
-    void onTagEvent(const std::string& name, nlohmann::json data) override {
-        log.push_back("tag:" + name);
-        events.emplace_back("tag:" + name, data);
-    }
-    void onActivate() override {}
-    void onDeactivate() override {}
-    void onExiting() override {}
-    IPlatformAnalyticsManager& platform() override { return *this; }
-    void trackCustomEvent(const std::string& type, const nlohmann::json& payload, bool) override {
-        std::string page = payload.is_object() && payload.contains("PageName") ? payload["PageName"].get<std::string>() : "";
-        log.push_back(type + (page.empty() ? "" : ":" + page));
-        events.emplace_back(type, payload);
-    }
-    void trackFueEvent(const FUEAnalyticsData&, bool) override {}
-    void trackPageView(const std::string& page, bool) override {
-        log.push_back("PageView:" + page);
-        events.emplace_back("PageView", nlohmann::json{{"PageName", page}});
-    }
-    void onTagScreen(const std::string& screen) override { events.emplace_back("TagScreen", nlohmann::json{{"Screen", screen}}); }
-    std::size_t count(const std::string& entry) const { return static_cast<std::size_t>(std::count(log.begin(), log.end(), entry)); }
-    // The position of an entry in the log, or -1.
-    int indexOf(const std::string& entry) const {
-        auto it = std::find(log.begin(), log.end(), entry);
-        return it == log.end() ? -1 : static_cast<int>(it - log.begin());
-    }
-    const nlohmann::json* last(const std::string& type) const {
-        for (auto it = events.rbegin(); it != events.rend(); ++it) {
-            if (it->first == type) return &it->second;
-        }
-        return nullptr;
-    }
-};
-
 // A gate that always opens, with the billing client of the test.
 class TestGate : public IInAppPurchaseManager {
 public:
@@ -154,7 +116,7 @@ struct StoreFixture : ScreensFixture {
     MonkLibrary monkLibrary;
     ScriptedVideo video;
     TestWeapons weapons;
-    StoreTelemetry telemetry;
+    ScreenAnalytics telemetry;
     FakeBillingService billing;
     platform::EventDispatcher connectivity;
     std::unique_ptr<AndroidPurchaseAPI> client;
@@ -172,6 +134,7 @@ struct StoreFixture : ScreensFixture {
         registry.setConfigsManager(&weapons);
         registry.setAnalyticsManager(&telemetry);
         registry.setInAppManager(&gate);
+        telemetry.initialize();
         auto color = [&](const std::string& name, int w, int h, std::uint32_t argb) {
             storeAssets.textures[name] = platform::Texture::fromColor(w, h, argb);
         };
