@@ -2,37 +2,24 @@
 
 namespace quorvale {
 
-Crittercism::Crittercism(std::string manufacturer, std::unique_ptr<ICrittercismExtension> extension)
-    : manufacturer_(std::move(manufacturer)), extension_(std::move(extension)) {}
-
-Crittercism& Crittercism::getInstance() {
-    if (Crittercism* instance = existing()) return *instance;
-    static Crittercism fallback("", std::make_unique<NullCrittercismExtension>());
-    return fallback;
-}
-
-bool Crittercism::isSupported() const {
-    return isMobileManufacturer(manufacturer_) && extension_ != nullptr && extension_->isOpen();
-}
-
 void Crittercism::enableLogging(bool enableLogging) {
-    if (isSupported()) extension_->enableLogging(enableLogging);
+    if (isSupported()) extension().enableLogging(enableLogging);
 }
 
 void Crittercism::initialize(const std::string& appId) {
-    if (isSupported()) extension_->initialize(appId);
+    if (isSupported()) extension().initialize(appId);
 }
 
 void Crittercism::setUsername(const std::string& username) {
-    if (isSupported()) extension_->setUsername(username);
+    if (isSupported()) extension().setUsername(username);
 }
 
 void Crittercism::leaveBreadcrumb(const std::string& breadcrumb) {
-    if (isSupported()) extension_->leaveBreadcrumb(breadcrumb);
+    if (isSupported()) extension().leaveBreadcrumb(breadcrumb);
 }
 
 void Crittercism::logHandledException(const std::string& stackTrace) {
-    if (isSupported()) extension_->logHandledException(stackTrace);
+    if (isSupported()) extension().logHandledException(stackTrace);
 }
 
 }  // namespace quorvale

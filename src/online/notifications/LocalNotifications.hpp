@@ -4,30 +4,30 @@
 #include <memory>
 #include <string>
 
-#include "online/extensions/SingleInstance.hpp"
+#include "online/extensions/ExtensionWrapper.hpp"
 #include "online/notifications/ILocalNotificationsExtension.hpp"
 #include "progress/daily/ILocalNotifications.hpp"
 
 namespace quorvale {
 
 // The local-notification wrapper: forwards each operation to the extension function of the same name,
-// but only where it is supported (a mobile manufacturer and an opened extension, worked out at each
-// call); elsewhere operations do nothing and queries answer false or -1.
+// only where it is supported; elsewhere operations do nothing and queries answer false or -1.
 // - Delays go to the extension as 32-bit milliseconds: a delay is clamped to 0..INT32_MAX (about 24.8
 //   days) rather than wrapped.
 // - The number queries answer -1 for "unknown" (unsupported, or an answer that is not a finite number
 //   of at least 0), never not-a-number, so callers can compare and store them.
-class LocalNotifications final : public ILocalNotifications, public SingleInstance<LocalNotifications> {
+class LocalNotifications final
+    : public ILocalNotifications,
+      public ExtensionWrapper<LocalNotifications, ILocalNotificationsExtension, NullLocalNotificationsExtension> {
 public:
     static inline const std::string EXTENSION_ID = "com.kivandor.LocalNotifications";
     static constexpr double UNKNOWN = -1;
 
     // Raises std::logic_error while another instance exists.
-    LocalNotifications(std::string manufacturer, std::unique_ptr<ILocalNotificationsExtension> extension);
-    // The instance; the first call without one makes one with no extension.
-    static LocalNotifications& getInstance();
+    LocalNotifications(std::string manufacturer, std::unique_ptr<ILocalNotificationsExtension> extension)
+        : ExtensionWrapper(std::move(manufacturer), std::move(extension)) {}
 
-    bool isSupported() const override;
+    bool isSupported() const override { return extensionSupported(); }
     void enableLogging(bool enableLogging);
     void scheduleEvent(int type, const std::string& title, const std::string& message,
                        std::int64_t timeBeforeStartMs) override;
@@ -39,10 +39,6 @@ public:
     double getFireTimeForEvent(int type) const;
 
     static std::int32_t clampDelay(std::int64_t ms);
-
-private:
-    std::string manufacturer_;
-    std::unique_ptr<ILocalNotificationsExtension> extension_;
 };
 
 }  // namespace quorvale

@@ -14,17 +14,7 @@ struct RageAdvert : testing::RageFixture, ::testing::Test {
 
     RageAdvert() {
         RagePanel::hooks().adverts = &adverts.rageAdverts;
-        // One floor of ten open levels: adverts come only past the eighth.
-        std::string floor = "<floor>";
-        for (int i = 1; i <= 10; ++i) {
-            const std::string id = (i < 10 ? "00" : "0") + std::to_string(i);
-            floor += "<level id='" + id + "' url='assets/levels/t/" + id + ".xml' title='" + std::to_string(i) +
-                     "'><settings time='60'/></level>";
-        }
-        floorFiles.add("tenLevels", (floor + "</floor>").c_str());
-        floorFiles.add("oneFloor", "<floors><Floor id='f1' xml='tenLevels'/></floors>");
-        floors.deserialize(*floorFiles.getConfigXML("oneFloor"));
-        floors.checkRequirements();
+        openTenLevels();
     }
     bool covered() const { return adverts.interstitials.cover() != nullptr; }
 };

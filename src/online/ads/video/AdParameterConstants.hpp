@@ -19,4 +19,20 @@ struct AdParameterConstants {
     static inline const std::string AD_PARAM_NAME_TIMEOUT = "ad.param.name.timeout";
 };
 
+// The names of the texts a preload sends, shared by the video manager and its provider.
+struct AdVariableNames {
+    static inline const std::string AD_PARAM_ZONE = "zone";
+    static inline const std::string AD_PARAM_USE_MBUTTON = "useMBbutton";
+    static inline const std::string AD_PARAM_OPTIN_BUTTON_TEXT = "optinbuttonText";
+    static inline const std::string AD_PARAM_ENTICE_TEXT = "enticeText";
+    static inline const std::string AD_PARAM_RESCUE_TITLE = "rescueTitle";
+    static inline const std::string AD_PARAM_RESCUE_TEXT = "rescueText";
+    static inline const std::string AD_PARAM_LOADING_TEXT = "loadingText";
+    static inline const std::string AD_PARAM_UID = "uid";
+    static inline const std::string AD_PARAM_REWARD_TEXT = "rewardText";
+    static inline const std::string AD_PARAM_REWARD_ICON = "rewardIcon";
+    static inline const std::string AD_PARAM_ACHIEVEMENT_TEXT = "achievementText";
+    static inline const std::string AD_PARAM_FACEBOOK_APP_ID = "facebookAppId";
+};
+
 }  // namespace quorvale

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "online/ads/video/AdParameterConstants.hpp"
 #include "online/ads/video/IAdsProvider.hpp"
 #include "online/ads/video/IMediaBrixExtension.hpp"
 #include "online/modules/SimpleMap.hpp"
@@ -10,20 +11,10 @@ namespace quorvale {
 // value the caller gives for a name, else the provider's default for it (empty texts, "useMBbutton"
 // "true"); a name with neither is left out. The extension's callbacks become AdEvent events whose
 // message is the callback's text.
-class AdsProviderMobileImpl final : public IAdsProvider, private IMediaBrixListener {
+class AdsProviderMobileImpl final : public IAdsProvider,
+                                    public AdVariableNames,
+                                    private IMediaBrixListener {
 public:
-    static inline const std::string AD_PARAM_ZONE = "zone";
-    static inline const std::string AD_PARAM_USE_MBUTTON = "useMBbutton";
-    static inline const std::string AD_PARAM_OPTIN_BUTTON_TEXT = "optinbuttonText";
-    static inline const std::string AD_PARAM_ENTICE_TEXT = "enticeText";
-    static inline const std::string AD_PARAM_RESCUE_TITLE = "rescueTitle";
-    static inline const std::string AD_PARAM_RESCUE_TEXT = "rescueText";
-    static inline const std::string AD_PARAM_LOADING_TEXT = "loadingText";
-    static inline const std::string AD_PARAM_UID = "uid";
-    static inline const std::string AD_PARAM_REWARD_TEXT = "rewardText";
-    static inline const std::string AD_PARAM_REWARD_ICON = "rewardIcon";
-    static inline const std::string AD_PARAM_ACHIEVEMENT_TEXT = "achievementText";
-    static inline const std::string AD_PARAM_FACEBOOK_APP_ID = "facebookAppId";
     static inline const std::string AD_PARAM_GAME_NAME = "gameName";
     static inline const std::string AD_PARAM_TITLE = "title";
     static inline const std::string PROVIDER_INFO = "MediaBrix Mobile";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/api/IMBXAdsManager.hpp"
+#include "online/ads/video/AdParameterConstants.hpp"
 #include "online/ads/video/IAdsProvider.hpp"
 #include "online/ads/video/IMediaBrixExtension.hpp"
 #include "platform/Runtime.hpp"
@@ -23,20 +24,8 @@ class ApplicationContext;
 // A rewarding zone (rescue, rewards) that closes before its reward confirmation keeps the reward
 // pending: the close is held back for up to REWARD_GRACE_MS, so that a confirmation arriving late
 // still reaches the listeners first; the close follows it, or the time limit, or a failure.
-class ZIVAdsManager : public IMBXAdsManager {
+class ZIVAdsManager : public IMBXAdsManager, public AdVariableNames {
 public:
-    static inline const std::string AD_PARAM_ZONE = "zone";
-    static inline const std::string AD_PARAM_USE_MBUTTON = "useMBbutton";
-    static inline const std::string AD_PARAM_OPTIN_BUTTON_TEXT = "optinbuttonText";
-    static inline const std::string AD_PARAM_ENTICE_TEXT = "enticeText";
-    static inline const std::string AD_PARAM_RESCUE_TITLE = "rescueTitle";
-    static inline const std::string AD_PARAM_RESCUE_TEXT = "rescueText";
-    static inline const std::string AD_PARAM_LOADING_TEXT = "loadingText";
-    static inline const std::string AD_PARAM_UID = "uid";
-    static inline const std::string AD_PARAM_REWARD_TEXT = "rewardText";
-    static inline const std::string AD_PARAM_REWARD_ICON = "rewardIcon";
-    static inline const std::string AD_PARAM_ACHIEVEMENT_TEXT = "achievementText";
-    static inline const std::string AD_PARAM_FACEBOOK_APP_ID = "facebookAppId";
     static inline const std::string AD_UNIT_PATH = "adUnitPath";
 
     // Settings: the network's manifest address, its application id and the reward icon's address.
