@@ -26,9 +26,9 @@ public:
     ExtensionWrapper& operator=(const ExtensionWrapper&) = delete;
 
     // The instance, or nullptr when there is none.
-    static T* existing() { return instance_; }
+    static T* existing() { return static_cast<T*>(instance_); }
     static T& getInstance() {
-        if (instance_ != nullptr) return *instance_;
+        if (instance_ != nullptr) return *existing();
         static T fallback("", std::make_unique<NullExtension>());
         return fallback;
     }
@@ -41,16 +41,17 @@ protected:
     ExtensionWrapper(std::string manufacturer, std::unique_ptr<Extension> extension)
         : manufacturer_(std::move(manufacturer)), extension_(std::move(extension)) {
         if (instance_ != nullptr) throw std::logic_error(SINGLETON_MESSAGE);
-        instance_ = static_cast<T*>(this);
+        instance_ = this;
     }
     ~ExtensionWrapper() {
-        if (instance_ == static_cast<T*>(this)) instance_ = nullptr;
+        if (instance_ == this) instance_ = nullptr;
     }
 
     Extension& extension() const { return *extension_; }
 
 private:
-    static inline T* instance_ = nullptr;
+    // Kept as the base: the wrapper is not yet a T while this constructor runs.
+    static inline ExtensionWrapper* instance_ = nullptr;
     std::string manufacturer_;
     std::unique_ptr<Extension> extension_;
 };
