@@ -12,8 +12,14 @@
 #include "app/core/CommonManager.hpp"
 #include "app/core/Trace.hpp"
 #include "app/net/KivNetConnection.hpp"
-#include "online/Crittercism.hpp"
-#include "online/ZIVAdsManager.hpp"
+#include "online/ads/interstitial/AdsManager.hpp"
+#include "online/ads/interstitial/ChartBoost.hpp"
+#include "online/ads/interstitial/FakeChartboostExtension.hpp"
+#include "online/ads/video/FakeMediaBrixExtension.hpp"
+#include "online/ads/video/ZIVAdsManager.hpp"
+#include "online/crash/Crittercism.hpp"
+#include "online/notifications/LocalNotifications.hpp"
+#include "platform/Settings.hpp"
 #include "platform/Runtime.hpp"
 #include "platform/display/Stage.hpp"
 #include "play/MainClip.hpp"
@@ -22,6 +28,7 @@
 #include "screens/diagnostics/DiagnosticOverlay.hpp"
 #include "screens/prompts/NetConnectionPanel.hpp"
 #include "screens/prompts/RateThisGamePanel.hpp"
+#include "screens/rage/RageAdverts.hpp"
 #include "screens/rage/RagePanel.hpp"
 #include "screens/store/CoinStoreScreens.hpp"
 #include "screens/store/StoreScreensSetup.hpp"
@@ -29,7 +36,6 @@
 #include "progress/billing/DesktopPurchaseAPI.hpp"
 #include "progress/config/ConfigsManager.hpp"
 #include "progress/daily/DailyRewardsManager.hpp"
-#include "progress/daily/LocalNotificationsStandIn.hpp"
 #include "progress/daily/NotificationManager.hpp"
 #include "progress/daily/SystemWallClock.hpp"
 #include "screens/daily/DailyRewardsPanel.hpp"
@@ -52,6 +58,42 @@ std::string className(const platform::DisplayObject& object) {
     if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
     return name;
 }
+
+namespace {
+
+// The online services over their native extensions, which the desktop does not have: the null
+// extensions, or with the setting "ad_extensions" = "fake" the scripted advert networks, to try the
+// store's free video and the rage screen's adverts. The extensions and the two wrappers live for the
+// process.
+void installOnlineServices(MainSetup& setup) {
+    static NullMediaBrixExtension nullVideo;
+    static FakeMediaBrixExtension fakeVideo;
+    static interstitial::NullChartboostExtension nullInterstitials;
+    static interstitial::FakeChartboostExtension fakeInterstitials;
+    const bool fake = platform::Settings::get("ad_extensions", "null") == "fake";
+    IMediaBrixExtension* video = fake ? static_cast<IMediaBrixExtension*>(&fakeVideo) : &nullVideo;
+    interstitial::IChartboostExtension* interstitials =
+        fake ? static_cast<interstitial::IChartboostExtension*>(&fakeInterstitials) : &nullInterstitials;
+    setup.createRewardedVideo = [video] { return std::make_unique<ZIVAdsManager>([video] { return video; }); };
+    setup.createInterstitials = [interstitials] {
+        return std::make_unique<interstitial::AdsManager>(
+            [interstitials] { return std::make_unique<interstitial::ChartBoost>(interstitials); });
+    };
+    static RegistryAdverts rageAdverts;
+    RagePanel::hooks().adverts = &rageAdverts;
+
+    static std::unique_ptr<Crittercism> crash;
+    if (Crittercism::existing() == nullptr)
+        crash = std::make_unique<Crittercism>(setup.manufacturer, std::make_unique<NullCrittercismExtension>());
+    setup.crashReporting = &Crittercism::getInstance();
+    static std::unique_ptr<LocalNotifications> notifications;
+    if (LocalNotifications::existing() == nullptr) {
+        notifications = std::make_unique<LocalNotifications>(setup.manufacturer,
+                                                             std::make_unique<NullLocalNotificationsExtension>());
+    }
+}
+
+}  // namespace
 
 MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Stage> stage,
                        platform::AudioBackend* audio, PlayOptions play) {
@@ -78,15 +120,15 @@ MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Sta
         root->setGameScreens(std::make_shared<GameScreens>());
         return root;
     };
-    setup.crashReporting = &Crittercism::getInstance();
-    setup.createRewardedVideo = [] { return std::make_unique<ZIVAdsManager>(); };
+    installOnlineServices(setup);
     setup.createAnalytics = [] { return std::make_unique<AnalyticsManager>(); };
     setProgressServices(setup);
-    // The desktop's clock, notifications (none) and coin-store screens live for the process.
+    // The desktop's clock and coin-store screens live for the process.
     static SystemWallClock wallClock;
-    static LocalNotificationsStandIn notifications;
     static CoinStoreScreens coinStoreScreens;
-    setup.createNotificationManager = [] { return std::make_unique<NotificationManager>(notifications, wallClock); };
+    setup.createNotificationManager = [] {
+        return std::make_unique<NotificationManager>(LocalNotifications::getInstance(), wallClock);
+    };
     setup.createDailyRewards = [] {
         auto random = std::make_shared<engine::SeededRandom>(std::random_device{}());
         return std::make_unique<DailyRewardsManager>(

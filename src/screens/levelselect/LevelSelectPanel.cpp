@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/api/IAdsManager.hpp"
 #include "app/api/IAnalyticsCollector.hpp"
 #include "app/api/IAnalyticsManager.hpp"
 #include "app/api/IAnalyticsObject.hpp"
@@ -12,6 +13,7 @@
 #include "app/api/IKivFlumpAnimationMaster.hpp"
 #include "app/api/IKivPanelManager.hpp"
 #include "app/api/ILocalStorage.hpp"
+#include "app/api/IMBXAdsManager.hpp"
 #include "app/api/ISocialManager.hpp"
 #include "app/api/ISoundManager.hpp"
 #include "app/api/IUserData.hpp"
@@ -89,6 +91,17 @@ bool soundOn() {
 }
 
 bool loggedIn() { return LevelSelectSocial::loggedIn && LevelSelectSocial::loggedIn(); }
+
+// Each opening asks for the videos that are not ready yet and for an interstitial in the cache, so
+// that the store and the rage screen usually find them ready.
+void requestAdverts() {
+    auto& registry = CommonManager::instance();
+    if (IMBXAdsManager* video = registry.adsManager()) {
+        if (!video->isViewAdLoaded()) video->loadViews();
+        if (!video->isFlexAdLoaded()) video->loadFlex();
+    }
+    if (IAdsManager* interstitials = registry.chartboostManager()) interstitials->cacheInterstitial("ChartBoost");
+}
 
 }  // namespace
 
@@ -300,6 +313,7 @@ void LevelSelectPanel::layout() {
 
 void LevelSelectPanel::initialized() {
     KivPanel::initialized();
+    requestAdverts();
     IUserData* user = CommonManager::instance().user();
     IDailyRewardsManager* rewards = CommonManager::instance().dailyRewards();
     if (user != nullptr && !user->facebookSplashShown()) {

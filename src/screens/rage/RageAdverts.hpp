@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/EventDispatcher.hpp"
 #include "platform/Runtime.hpp"
@@ -31,6 +33,22 @@ public:
     virtual bool preloadInterstitialAd(const std::string& network, bool show) = 0;
     virtual bool isFlexAdLoaded() const = 0;
     virtual void showFlexAd() = 0;
+};
+
+// The registry's advert services: the interstitials manager (`chartboostManager`) and the rewarded
+// video (`adsManager`), looked up at each call, so either may come and go. Their end events are sent
+// again on this object.
+class RegistryAdverts final : public IRageAdverts {
+public:
+    bool isSupported(const std::string& network) const override;
+    bool preloadInterstitialAd(const std::string& network, bool show) override;
+    bool isFlexAdLoaded() const override;
+    void showFlexAd() override;
+
+private:
+    void relay(platform::EventDispatcher& service, const std::vector<std::string>& types);
+
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 // Adverts for machines without an advert network, with scripted availability for tests and

@@ -313,17 +313,7 @@ TEST_F(RagePanelTest, TheRatingPromptIsOfferedOnceBeforeTheThirteenthLevelAndWri
 }
 
 TEST_F(RagePanelTest, AnAdvertAfterPlayCoversTheGameAndPlayBeginsOnceWhenItEnds) {
-    // One floor of ten open levels.
-    std::string floor = "<floor>";
-    for (int i = 1; i <= 10; ++i) {
-        const std::string id = (i < 10 ? "00" : "0") + std::to_string(i);
-        floor += "<level id='" + id + "' url='assets/levels/t/" + id + ".xml' title='" + std::to_string(i) +
-                 "'><settings time='60'/></level>";
-    }
-    floorFiles.add("tenLevels", (floor + "</floor>").c_str());
-    floorFiles.add("oneFloor", "<floors><Floor id='f1' xml='tenLevels'/></floors>");
-    floors.deserialize(*floorFiles.getConfigXML("oneFloor"));
-    floors.checkRequirements();
+    openTenLevels();
     ASSERT_GT(floors.numOpenedLevels(), 8);
     int suspends = 0;
     runtime.addEventListener(platform::Runtime::DEACTIVATE, this, [&](platform::Event&) { ++suspends; });

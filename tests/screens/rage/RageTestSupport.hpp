@@ -205,6 +205,19 @@ struct RageFixture : ScreensFixture {
     // Lets the opening run: the move in (0.5 s), and with new rows the fill.
     void settle(std::uint64_t ms = 2000) { runtime.advance(ms); }
 
+    // One floor of ten open levels: adverts come only past the eighth.
+    void openTenLevels() {
+        std::string floor = "<floor>";
+        for (int i = 1; i <= 10; ++i) {
+            const std::string id = (i < 10 ? "00" : "0") + std::to_string(i);
+            floor += "<level id='" + id + "' url='assets/levels/t/" + id + ".xml' title='" + std::to_string(i) +
+                     "'><settings time='60'/></level>";
+        }
+        floorFiles.add("tenLevels", (floor + "</floor>").c_str());
+        floorFiles.add("oneFloor", "<floors><Floor id='f1' xml='tenLevels'/></floors>");
+        floors.deserialize(*floorFiles.getConfigXML("oneFloor"));
+        floors.checkRequirements();
+    }
     void setRage(int level) {
         const int now = inventory.getQuantity(CatalogItemKey::RAGE_LEVEL);
         if (level > now) inventory.addQuantity(CatalogItemKey::RAGE_LEVEL, level - now);
