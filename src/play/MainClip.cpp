@@ -61,6 +61,7 @@ MainClip::MainClip(platform::AudioBackend* audio) : audio_(audio) {}
 
 MainClip::~MainClip() {
     *alive_ = false;
+    releaseSocialManager();
     if (logo_) logo_->destroy();
     if (auto* sounds = CommonManager::instance().soundManager()) sounds->removeAllListeners(this);
 }

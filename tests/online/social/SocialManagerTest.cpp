@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/api/IAnalyticsManager.hpp"
 #include "app/core/CommonManager.hpp"
+#include "app/main/RecordingAnalytics.hpp"
 #include "app/net/KivNetConnectionEvent.hpp"
 #include "online/games/FakeGamesServiceExtension.hpp"
 #include "online/social/FakeSocialExtension.hpp"
@@ -31,21 +31,14 @@ constexpr const char* kRewards =
     "<socialRewards><facebookLogin><item key='currency-soft' value='1000'/></facebookLogin></socialRewards>";
 constexpr std::uint64_t kTimeoutMs = 5000;
 
-// Keeps what telemetry is told.
-class RecordingAnalytics : public IAnalyticsManager, public IPlatformAnalyticsManager {
+// Keeps what telemetry is told of the player.
+class ProfileAnalytics : public testing::RecordingAnalytics {
   public:
     std::vector<std::string> identities;
     std::vector<std::string> customEvents;
-    void initialize() override {}
-    void onTagEvent(const std::string&, nlohmann::json) override {}
-    void onActivate() override {}
-    void onDeactivate() override {}
-    void onExiting() override {}
-    IPlatformAnalyticsManager& platform() override { return *this; }
     void trackCustomEvent(const std::string& type, const nlohmann::json&, bool) override {
         customEvents.push_back(type);
     }
-    void trackFueEvent(const FUEAnalyticsData&, bool) override {}
     void trackUserIdentity(const std::string& identity, const std::string& provider) override {
         identities.push_back(identity + "@" + provider);
     }
@@ -65,7 +58,7 @@ struct SocialManagerTest : ::testing::Test {
     platform::Runtime runtime{std::make_shared<platform::ManualClock>()};
     testing::MemoryLocalStorage storage;
     UserInventory inventory;
-    RecordingAnalytics analytics;
+    ProfileAnalytics analytics;
     platform::EventDispatcher monitor;
     bool online = true;
     FakeSocialExtension* fb = nullptr;
@@ -130,29 +123,18 @@ TEST_F(SocialManagerTest, EveryLoginEndsWithOneAnswer) {
         bool status;
         std::size_t authentications;
     };
+    auto answering = [](Answer answer) {
+        return [answer](SocialManagerTest& t) -> std::unique_ptr<ISocialExtension> {
+            auto extension = t.fake();
+            extension->login = answer;
+            return extension;
+        };
+    };
     const std::vector<Case> cases = {
-        {"success", [](SocialManagerTest& t) { return t.fake(); }, 1, true, 1},
-        {"cancelled",
-         [](SocialManagerTest& t) {
-             auto f = t.fake();
-             f->login = Answer::Cancel;
-             return f;
-         },
-         1, false, 1},
-        {"failed",
-         [](SocialManagerTest& t) {
-             auto f = t.fake();
-             f->login = Answer::Fail;
-             return f;
-         },
-         1, false, 1},
-        {"never answered",
-         [](SocialManagerTest& t) {
-             auto f = t.fake();
-             f->login = Answer::Silent;
-             return f;
-         },
-         kTimeoutMs, false, 1},
+        {"success", answering(Answer::Succeed), 1, true, 1},
+        {"cancelled", answering(Answer::Cancel), 1, false, 1},
+        {"failed", answering(Answer::Fail), 1, false, 1},
+        {"never answered", answering(Answer::Silent), kTimeoutMs, false, 1},
         {"already logged in", [](SocialManagerTest& t) { return t.fake(true); }, 1, true, 0},
         {"no network on the platform",
          [](SocialManagerTest&) { return std::make_unique<NullSocialExtension>(); }, 1, false, 0},
