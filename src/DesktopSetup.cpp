@@ -18,7 +18,12 @@
 #include "online/ads/video/FakeMediaBrixExtension.hpp"
 #include "online/ads/video/ZIVAdsManager.hpp"
 #include "online/crash/Crittercism.hpp"
+#include "online/games/FakeGamesServiceExtension.hpp"
+#include "online/games/NullGamesServiceExtension.hpp"
 #include "online/notifications/LocalNotifications.hpp"
+#include "online/social/FakeSocialExtension.hpp"
+#include "online/social/NullSocialExtension.hpp"
+#include "online/social/SocialManager.hpp"
 #include "platform/Settings.hpp"
 #include "platform/Runtime.hpp"
 #include "platform/display/Stage.hpp"
@@ -26,6 +31,11 @@
 #include "progress/ProgressServices.hpp"
 #include "screens/GameScreens.hpp"
 #include "screens/diagnostics/DiagnosticOverlay.hpp"
+#include "screens/levelselect/LevelSelectPanel.hpp"
+#include "screens/prompts/FacebookLoginPanel.hpp"
+#include "screens/prompts/ISocialLogin.hpp"
+#include "screens/results/IStorySharing.hpp"
+#include "toolkit/panels/KivPanelEvent.hpp"
 #include "screens/prompts/NetConnectionPanel.hpp"
 #include "screens/prompts/RateThisGamePanel.hpp"
 #include "screens/rage/RageAdverts.hpp"
@@ -49,6 +59,94 @@
 #include "toolkit/panels/KivPanelManager.hpp"
 
 namespace quorvale {
+
+namespace {
+
+// The social manager as the level-complete screen shares a story through it.
+class SharingSocialManager final : public SocialManager, public IStorySharing {
+public:
+    using SocialManager::postGraghFacebook;
+    using SocialManager::SocialManager;
+    bool loggedIn() const override { return SocialManager::loggedIn(); }
+    void logIn() override { SocialManager::logIn(); }
+    bool facebookDisabled() const override { return SocialManager::facebookDisabled(); }
+    void postGraghFacebook(const LevelStory& level) override {
+        auto story = std::make_shared<FacebookLevelGraphObject>();
+        story->graphRequest = level.graphRequest;
+        story->graphObjectUrl = level.graphObjectUrl;
+        story->score = level.score;
+        story->coins = level.coins;
+        story->enemies_defeated = level.enemies_defeated;
+        story->enemies_total = level.enemies_total;
+        story->scrolls_collected = level.scrolls_collected;
+        story->scrolls_total = level.scrolls_total;
+        story->shurikens = level.shurikens;
+        story->time_remaining = level.time_remaining;
+        SocialManager::postGraghFacebook(std::move(story));
+    }
+};
+
+// The social manager as the login splash logs in through it.
+class SplashLogin final : public ISocialLogin {
+public:
+    explicit SplashLogin(ISocialManager& social) : social_(&social) {
+        social.addEventListener(SocialEvents::LOGGED_IN, this,
+                                [this](platform::Event& e) { dispatchEventWith(e.type(), false, e.data()); });
+    }
+    ~SplashLogin() override {
+        if (CommonManager::instance().socialManager() == social_) social_->removeAllListeners(this);
+    }
+    void logIn() override { social_->logIn(); }
+    bool isLoggedIn() const override { return social_->loggedIn(); }
+    int rewardValue() const override {
+        const SocialActionReward* reward = social_->getRewardByID(SocialActionReward::FACEBOOK_REWARD);
+        return reward != nullptr ? static_cast<int>(reward->rewardValue) : 0;
+    }
+
+private:
+    ISocialManager* social_;
+};
+
+// The social network and the games service: none on the desktop, or with the setting
+// "social_extension" = "fake" made-up ones for development (the login splash and the share toggle
+// then appear, and the games service lists "Level 1" to "Level 60").
+MainClip::SocialManagerMaker installSocial() {
+    const bool fake = platform::Settings::get("social_extension", "null") == "fake";
+    LevelSelectSocial::loggedIn = [] {
+        const ISocialManager* social = CommonManager::instance().socialManager();
+        return social != nullptr && social->loggedIn();
+    };
+    LevelSelectSocial::logOut = [] {
+        if (ISocialManager* social = CommonManager::instance().socialManager()) social->logOut();
+    };
+    LevelSelectSocial::showSplash = nullptr;
+    if (fake) {
+        LevelSelectSocial::showSplash = [](std::function<void()> onClosed) {
+            ISocialManager* social = CommonManager::instance().socialManager();
+            IKivPanelManager* panels = CommonManager::instance().panelManager();
+            if (social == nullptr || panels == nullptr) return;
+            auto splash = std::make_shared<FacebookLoginPanel>(std::make_shared<SplashLogin>(*social), [] {
+                return KivNetConnection::instance().isConnected();
+            });
+            splash->addEventListener(KivPanelEvent::CLOSED, [onClosed = std::move(onClosed)](platform::Event&) {
+                if (onClosed) onClosed();
+            });
+            panels->addPopUp(splash, true, false);
+        };
+        return [] {
+            return std::make_unique<SharingSocialManager>(std::make_unique<FakeSocialExtension>(),
+                                                          std::make_unique<FakeGamesServiceExtension>(),
+                                                          SocialManager::gameOptions());
+        };
+    }
+    return [] {
+        return std::make_unique<SocialManager>(std::make_unique<NullSocialExtension>(),
+                                               std::make_unique<NullGamesServiceExtension>(),
+                                               SocialManager::gameOptions());
+    };
+}
+
+}  // namespace
 
 std::string className(const platform::DisplayObject& object) {
     int status = 0;
@@ -114,10 +212,11 @@ MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Sta
     static std::unique_ptr<DiagnosticOverlay> overlay;
     overlay = std::make_unique<DiagnosticOverlay>(stage);
     DiagnosticOverlay::attach(overlay.get());
-    setup.createRoot = [audio, play] {
+    setup.createRoot = [audio, play, social = installSocial()] {
         auto root = std::make_shared<MainClip>(audio);
         root->setPlayOptions(play);
         root->setGameScreens(std::make_shared<GameScreens>());
+        root->setSocialManagerMaker(social);
         return root;
     };
     installOnlineServices(setup);

@@ -15,6 +15,7 @@
 #include "app/api/IDailyRewardsManager.hpp"
 #include "app/api/INotificationManager.hpp"
 #include "app/api/IRageManager.hpp"
+#include "app/api/ISocialManager.hpp"
 #include "app/api/ISoundManager.hpp"
 #include "app/api/IStore.hpp"
 #include "app/api/IUserData.hpp"
@@ -60,6 +61,7 @@ MainClip::MainClip(platform::AudioBackend* audio) : audio_(audio) {}
 
 MainClip::~MainClip() {
     *alive_ = false;
+    releaseSocialManager();
     if (logo_) logo_->destroy();
     if (auto* sounds = CommonManager::instance().soundManager()) sounds->removeAllListeners(this);
 }
@@ -365,7 +367,30 @@ void MainClip::maybeReady() {
                                                  {"Mechanism", "Tapped icon"},
                                                  {"State", "Launched"}});
     }
+    createSocialManager();
     openFirstScreen();
+}
+
+void MainClip::createSocialManager() {
+    if (!socialMaker_ || social_) return;
+    social_ = socialMaker_();
+    if (!social_) return;
+    auto& registry = CommonManager::instance();
+    registry.setSocialManager(social_.get());
+    social_->init();
+    const pugi::xml_document* gameConfig =
+        registry.assetManager() != nullptr ? registry.assetManager()->getConfigXML("gameConfig") : nullptr;
+    social_->deserializeRewards(gameConfig != nullptr ? gameConfig->document_element().child("socialRewards")
+                                                      : pugi::xml_node());
+}
+
+void MainClip::releaseSocialManager() {
+    if (!social_) return;
+    auto& registry = CommonManager::instance();
+    if (registry.socialManager() == social_.get()) registry.setSocialManager(nullptr);
+    // Screens still on the stage stop listening to it as they go: it is released after them.
+    std::shared_ptr<ISocialManager> social = std::move(social_);
+    if (auto* runtime = platform::Runtime::current()) runtime->disposeLater(std::move(social));
 }
 
 void MainClip::openFirstScreen() {

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -27,6 +28,7 @@ class VevadGame;
 struct ResultPanelCloseData;
 
 class IAnalyticsObject;
+class ISocialManager;
 
 namespace platform {
 class AudioBackend;
@@ -89,6 +91,11 @@ public:
     void setPlayOptions(PlayOptions options) { playOptions_ = std::move(options); }
     // Makes the levels' engines instead of the game's own (headless tests of the flow).
     void setLevelEngineMaker(LevelEngineMaker maker) { engineMaker_ = std::move(maker); }
+    // Makes the social manager, created once the game has loaded, right after the coin-store gate; it
+    // is put in the registry, started and given the configuration's login reward. None: no social
+    // manager.
+    using SocialManagerMaker = std::function<std::unique_ptr<ISocialManager>()>;
+    void setSocialManagerMaker(SocialManagerMaker maker) { socialMaker_ = std::move(maker); }
 
     bool isFirstRun() const { return firstRun_; }
     bool isReady() const { return readySent_; }
@@ -119,6 +126,8 @@ private:
     void progress(double ratio);
     void maybeReady();
     void openFirstScreen();
+    void createSocialManager();
+    void releaseSocialManager();
 
     // The flow.
     void push(const std::shared_ptr<KivPanel>& screen);
@@ -136,6 +145,8 @@ private:
     void openInGameStore();
     void onStorePurchase(const std::string& key, std::int32_t price, std::shared_ptr<IAnalyticsObject> analytics);
     void closeInGameStore(bool purchased, const std::string& key);
+    // The bought weapon's story, when the player is logged in with the publishing permission.
+    void postWeaponStory(const std::string& key);
     void finishGameClosePanel(const std::any& data);
     std::string parseRecivedParams(const std::any& data);
     void applyQuit(const std::string& panelName = NEXT_RAGE);
@@ -158,6 +169,8 @@ private:
     std::shared_ptr<IGameScreens> screens_;
     PlayOptions playOptions_;
     LevelEngineMaker engineMaker_;
+    SocialManagerMaker socialMaker_;
+    std::unique_ptr<ISocialManager> social_;
     std::shared_ptr<VevadGame> game_;
     int globalLevelIndex_ = 0;
     std::string floorId_;

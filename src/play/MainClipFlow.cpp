@@ -22,6 +22,7 @@
 #include "platform/Files.hpp"
 #include "platform/Runtime.hpp"
 #include "play/MainClip.hpp"
+#include "progress/config/FBConfig.hpp"
 #include "play/flow/IGameScreens.hpp"
 #include "play/flow/ScreenCloseData.hpp"
 #include "play/game/LevelEngineFactory.hpp"
@@ -519,9 +520,23 @@ void MainClip::onStorePurchase(const std::string& key, std::int32_t price, std::
             tags->onTagEvent("in_game_purchase", {{"level_" + std::to_string(globalLevelIndex_ + 1), "1"}, {key, cost}});
         }
         closeInGameStore(true, key);
+        postWeaponStory(key);
     } else {
         storeListening_ = true;
     }
+}
+
+void MainClip::postWeaponStory(const std::string& key) {
+    ISocialManager* social = registry().socialManager();
+    if (social == nullptr || social->facebookDisabled() || !social->loggedIn() || !social->hasOGPermission()) return;
+    const IConfigsManager* configs = registry().configsManager();
+    const FBConfig* posts = configs != nullptr ? configs->facebookConfig() : nullptr;
+    const FBGraphMessageConfig* message = posts != nullptr ? posts->getGraphMessage("buyWeapon", key) : nullptr;
+    if (message == nullptr) return;
+    auto story = std::make_shared<FacebookWeaponGraphObject>();
+    story->graphObjectUrl = message->graphObjectUrl;
+    story->graphRequest = message->graphRequest;
+    social->postGraghFacebook(std::move(story));
 }
 
 void MainClip::closeInGameStore(bool purchased, const std::string& key) {
@@ -614,7 +629,10 @@ void MainClip::quitEngine() {
     }
 }
 
-void MainClip::release() { destroyGame(); }
+void MainClip::release() {
+    destroyGame();
+    releaseSocialManager();
+}
 
 void MainClip::destroyGame() {
     if (!game_) return;

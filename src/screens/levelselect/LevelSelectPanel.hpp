@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/common/SocialEvents.hpp"
+#include "app/api/SocialEvents.hpp"
 #include "screens/levelselect/FloorDescriptor.hpp"
 #include "toolkit/panels/KivPanel.hpp"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/EventDispatcher.hpp"
-#include "screens/common/SocialEvents.hpp"
+#include "app/api/SocialEvents.hpp"
 
 namespace quorvale {
 

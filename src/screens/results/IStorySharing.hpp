@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "screens/common/SocialEvents.hpp"
+#include "app/api/SocialEvents.hpp"
 
 namespace quorvale {
 

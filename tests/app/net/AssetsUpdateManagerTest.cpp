@@ -196,7 +196,7 @@ TEST_F(Update, InstallsIntoTheFoldersInTurnSwitchingOnlyAtTheEnd) {
 }
 
 TEST_F(Update, WorksOverHttpsWithATrustedCertificate) {
-    UpdateServer secure(true);
+    ReplyServer secure(true);
     secure.set("/probe", {.body = "up"});
     secure.set(AssetsUpdateManager::DEFAULT_VERSION_PATH,
                {.body = "<v><build id=\"2.0\" update=\"5\" path=\"" + secure.url("/u.zip") + "\"/></v>"});

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/net/KivNetConnection.hpp"
-#include "app/net/UpdateServer.hpp"
+#include "support/ReplyServer.hpp"
 #include "platform/Clock.hpp"
 #include "platform/Runtime.hpp"
 #include "platform/net/LoopbackServer.hpp"
@@ -51,7 +51,7 @@ TEST_F(KivNetConnectionTest, AFirstUnreachableAnswerSendsNothing) {
 }
 
 TEST_F(KivNetConnectionTest, AnnouncesOnlyChanges) {
-    UpdateServer server;
+    ReplyServer server;
     server.set("/probe", {.body = "up"});
     // Periodic probes every 50 ms of loop time stand in for the network-change notification.
     net.initialize({.address = server.url("/probe"), .timeoutMs = 1000, .intervalMs = 50}, runtime);
@@ -78,7 +78,7 @@ TEST_F(KivNetConnectionTest, AnnouncesOnlyChanges) {
 }
 
 TEST_F(KivNetConnectionTest, IsConnectedStartsAProbeAndAnswersWithTheLastOne) {
-    UpdateServer server;
+    ReplyServer server;
     server.set("/probe", {.body = "up"});
     net.initialize({.address = server.url("/probe"), .timeoutMs = 1000, .intervalMs = 0}, runtime);
     // The first probe has not answered yet: unreachable for now.
@@ -92,7 +92,7 @@ TEST_F(KivNetConnectionTest, IsConnectedStartsAProbeAndAnswersWithTheLastOne) {
 }
 
 TEST_F(KivNetConnectionTest, OthersMaySendItsEventsWithoutChangingItsState) {
-    UpdateServer server;
+    ReplyServer server;
     server.set("/probe", {.body = "up"});
     net.initialize({.address = server.url("/probe"), .timeoutMs = 1000, .intervalMs = 0}, runtime);
     ASSERT_TRUE(spinUntil(runtime, [&] { return !events.empty(); }));
@@ -107,7 +107,7 @@ TEST_F(KivNetConnectionTest, OthersMaySendItsEventsWithoutChangingItsState) {
 }
 
 TEST_F(KivNetConnectionTest, DestroyInsideAnAnnouncementIsSafeAndStartsOver) {
-    UpdateServer server;
+    ReplyServer server;
     server.set("/probe", {.body = "up"});
     net.initialize({.address = server.url("/probe"), .timeoutMs = 1000, .intervalMs = 0}, runtime);
     bool destroyed = false;

@@ -11,7 +11,7 @@
 #include "app/core/CommonManager.hpp"
 #include "app/net/AssetsUpdateManager.hpp"
 #include "app/net/KivNetConnection.hpp"
-#include "app/net/UpdateServer.hpp"
+#include "support/ReplyServer.hpp"
 #include "app/storage/LocalStorage.hpp"
 #include "app/storage/LocalStorageKey.hpp"
 #include "app/storage/SharedObjectManager.hpp"
@@ -156,7 +156,7 @@ class UpdateFixture : public ::testing::Test {
 
     std::shared_ptr<platform::ManualClock> clock = std::make_shared<platform::ManualClock>();
     platform::Runtime runtime{clock};
-    UpdateServer server;
+    ReplyServer server;
     fs::path folder;
     std::unique_ptr<TEAEncryption> encryption;
     std::unique_ptr<SharedObjectManager> sharedObject;

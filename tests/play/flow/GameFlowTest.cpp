@@ -5,6 +5,7 @@
 
 #include "app/api/IFloorsManager.hpp"
 #include "app/api/IKivPanelManager.hpp"
+#include "app/api/ISocialManager.hpp"
 #include "app/api/IUserInventory.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/main/Main.hpp"
@@ -490,6 +491,77 @@ TEST_P(GameFlowWithRealLevels, IsPlayedToTheLevelCompleteScreen) {
 
 // The first level, the shadow level and the crate level.
 INSTANTIATE_TEST_SUITE_P(FirstLevels, GameFlowWithRealLevels, ::testing::Values("001", "002", "003"));
+
+// A social manager that records what the game flow asks of it.
+class RecordingSocial final : public ISocialManager {
+public:
+    int inits = 0;
+    std::string rewardsElement;
+    std::string rewardValue;
+    bool logged = true, permission = true, disabled = false;
+    std::vector<std::shared_ptr<const FacebookGraphObject>> stories;
+    void init() override { ++inits; }
+    void deserializeRewards(const pugi::xml_node& xml) override {
+        rewardsElement = xml.name();
+        rewardValue = xml.child("facebookLogin").child("item").attribute("value").value();
+    }
+    bool loggedIn() const override { return logged; }
+    bool hasOGPermission() const override { return permission; }
+    bool facebookDisabled() const override { return disabled; }
+    void postGraghFacebook(std::shared_ptr<const FacebookGraphObject> story, bool) override { stories.push_back(story); }
+};
+
+class GameFlowWithSocial : public GameFlow {
+protected:
+    RecordingSocial* social = nullptr;
+    void configure(MainClip& clip) override {
+        GameFlow::configure(clip);
+        clip.setSocialManagerMaker([this] {
+            auto made = std::make_unique<RecordingSocial>();
+            social = made.get();
+            return made;
+        });
+    }
+    // Buys the first weapon of the monk's store in the running level.
+    void buyWeapon() {
+        engines.send(EngineEvents::SHOW_MONK_STORE);
+        settle();
+        ASSERT_EQ(topKind(), "store");
+        const auto* keys = std::any_cast<std::vector<std::string>>(&top()->input);
+        ASSERT_TRUE(keys != nullptr && !keys->empty());
+        const std::int32_t price = CommonManager::instance().store()->getCost(keys->front(), CatalogItemKey::CURRENCY_SOFT);
+        top()->send(StoreItemRendererEvent::PRESS_PURCHASE, StoreItemPressData{keys->front(), price, nullptr});
+        settle();
+    }
+};
+
+TEST_F(GameFlowWithSocial, TheGameMakesTheSocialManagerAndPostsTheStoryOfABoughtWeapon) {
+    ASSERT_NE(social, nullptr);
+    EXPECT_EQ(CommonManager::instance().socialManager(), social);
+    EXPECT_EQ(social->inits, 1);
+    EXPECT_EQ(social->rewardsElement, "socialRewards");
+    EXPECT_EQ(social->rewardValue, "1000");
+
+    playLevel();
+    inventory().addQuantity(CatalogItemKey::CURRENCY_SOFT, 100000);
+    buyWeapon();
+    ASSERT_EQ(social->stories.size(), 1u);
+    const auto* story = dynamic_cast<const FacebookWeaponGraphObject*>(social->stories[0].get());
+    ASSERT_NE(story, nullptr);
+    EXPECT_EQ(story->graphRequest, "me/quorvale:wield");
+    EXPECT_FALSE(story->graphObjectUrl.empty());
+
+    // No story without the publishing permission, or once posting is off for the run.
+    social->permission = false;
+    buyWeapon();
+    social->permission = true;
+    social->disabled = true;
+    buyWeapon();
+    EXPECT_EQ(social->stories.size(), 1u);
+
+    main.reset();
+    EXPECT_EQ(CommonManager::instance().socialManager(), nullptr);
+}
 
 }  // namespace
 }  // namespace quorvale

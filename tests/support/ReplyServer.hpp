@@ -22,18 +22,22 @@
 
 namespace quorvale::test {
 
-// A loopback update server (HTTP, or HTTPS with a self-signed certificate made for the run) whose
-// answers the test sets per path. Paths without an answer get 404; a "hang" answer never comes
-// until the server stops.
-class UpdateServer {
+// A loopback server (HTTP, or HTTPS with a self-signed certificate made for the run) whose answers the
+// test sets per path, for GET and POST alike. Paths without an answer get 404; a "hang" answer never
+// comes until the server stops. The last request to each path is kept (its body and content type).
+class ReplyServer {
   public:
     struct Reply {
         int status = 200;
         std::string body = {};
         bool hang = false;
     };
+    struct Request {
+        std::string body;
+        std::string contentType;
+    };
 
-    explicit UpdateServer(bool https = false) {
+    explicit ReplyServer(bool https = false) {
         if (https) {
             cert_ = std::make_unique<testing::TestCertificate>("quorvale-update-ca-");
             server_ = std::make_unique<httplib::SSLServer>(cert_->certificate(), cert_->key());
@@ -42,12 +46,13 @@ class UpdateServer {
         }
         // One request a connection: stopping the server never waits for an idle client's keep-alive.
         server_->set_keep_alive_max_count(1);
-        server_->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+        auto answer = [this](const httplib::Request& req, httplib::Response& res) {
             Reply reply;
             bool found = false;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 ++hits_[req.path];
+                requests_[req.path] = {req.body, req.get_header_value("Content-Type")};
                 if (auto it = replies_.find(req.path); it != replies_.end()) {
                     reply = it->second;
                     found = true;
@@ -64,13 +69,15 @@ class UpdateServer {
             }
             res.status = reply.status;
             res.set_content(reply.body, "application/octet-stream");
-        });
+        };
+        server_->Get(R"(/.*)", answer);
+        server_->Post(R"(/.*)", answer);
         port_ = server_->bind_to_any_port("127.0.0.1");
         if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port");
         thread_ = std::thread([this] { server_->listen_after_bind(); });
     }
 
-    ~UpdateServer() {
+    ~ReplyServer() {
         stop();
         server_.reset();
         cert_.reset();
@@ -96,6 +103,12 @@ class UpdateServer {
         return hits_[path];
     }
 
+    // The last request to the path (empty when there was none).
+    Request request(const std::string& path) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return requests_[path];
+    }
+
     std::string base() const {
         return std::string(https() ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_);
     }
@@ -113,6 +126,7 @@ class UpdateServer {
     bool stopping_ = false;
     std::map<std::string, Reply> replies_;
     std::map<std::string, int> hits_;
+    std::map<std::string, Request> requests_;
 };
 
 }  // namespace quorvale::test
