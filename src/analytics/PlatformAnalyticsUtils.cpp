@@ -1,15 +1,13 @@
 #include "analytics/PlatformAnalyticsUtils.hpp"
 
 #include "analytics/telemetry/EventMessage.hpp"
+#include "app/api/IAnalyticsManager.hpp"
 
 namespace quorvale {
 
 std::string PlatformAnalyticsUtils::getAnalyticsLevelFailTypeFrom(const std::string& failType,
                                                                   const std::string& monsterType) {
-    if (failType == "time_is_over") return "Out Of Time";
-    if (failType == "killed_by_monster") return monsterType == "1" ? "Killed By Spikes" : "Killed By Enemy";
-    if (failType == "killed_by_falling") return "Killed By Falling";
-    return "Not Applicable";
+    return EndGamePlayAnalyticsData::failTextOf(failType, monsterType);
 }
 
 std::string PlatformAnalyticsUtils::generateGUID() { return telemetry::newUid(); }

@@ -33,6 +33,7 @@
 #include "platform/Files.hpp"
 #include "platform/files/FileSystem.hpp"
 #include "platform/Runtime.hpp"
+#include "platform/Settings.hpp"
 #include "app/sound/SoundClip.hpp"
 #include "app/sound/SoundClipParams.hpp"
 #include "platform/audio/AudioBackend.hpp"
@@ -70,7 +71,14 @@ void MainClip::initialize() {
     if (initialized_) return;
     initialized_ = true;
     auto& registry = CommonManager::instance();
-    if (auto* storage = registry.localStorage()) firstRun_ = storage->getValue("userData").isNull();
+    // The user record reads its stored form (none: a first run) and reports the first-use step of it.
+    LocalValue stored = registry.localStorage() != nullptr ? registry.localStorage()->getValue("userData") : LocalValue();
+    if (auto* user = registry.user()) {
+        user->initialize(stored.isXml() ? stored.xml() : pugi::xml_node());
+        firstRun_ = user->atFirst();
+    } else {
+        firstRun_ = stored.isNull();
+    }
     if (Utils::CHEAT_SHOW_LOGO) {
         startLogo();
     } else {
@@ -395,6 +403,12 @@ void MainClip::releaseSocialManager() {
 
 void MainClip::openFirstScreen() {
     auto& registry = CommonManager::instance();
+    if (firstRun_) {
+        if (auto* analytics = registry.analyticsManager()) {
+            analytics->platform().trackCustomEvent(
+                "InstallRTB", {{"EventId", platform::Settings::get(INSTALL_TOKEN_SETTING, INSTALL_TOKEN_DEFAULT)}});
+        }
+    }
     if (!screens_) {
         if (auto* sounds = registry.soundManager()) sounds->playSound("LevelSelectMusic");
         if (auto* panels = registry.panelManager()) pushDemoPanel(*panels, "Quorvale");

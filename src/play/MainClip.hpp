@@ -25,6 +25,7 @@ class KivPanel;
 class DemoPanel;
 class IGameScreens;
 class VevadGame;
+class LevelStatisticCollector;
 struct ResultPanelCloseData;
 
 class IAnalyticsObject;
@@ -69,6 +70,10 @@ public:
         "floors.xml", "gameConfig.xml", "fb/facebookConfig.xml", "credits/credits.xml", "store/store.xml",
         "store/inAppStore.xml", "sounds.xml", "floor/floor1.xml", "floor/floor2.xml", "floor/floor3.xml",
         "floor/floor4.xml", "floor/floor5.xml", "floor/floor6.xml", "floor/floor7.xml", "language.json"};
+    // The setting holding the install-attribution token sent with "InstallRTB" on a first run, and the
+    // token of this build (22 letters and digits).
+    static inline const std::string INSTALL_TOKEN_SETTING = "install_attribution_token";
+    static inline const std::string INSTALL_TOKEN_DEFAULT = "qv7Install0Token2Rt9Bx";
     // Read on a first run only: what a new player starts with.
     static inline const std::string FIRST_RUN_INVENTORY_FILE = "firstuser/inventory.xml";
 
@@ -136,12 +141,18 @@ private:
     void onLevelReady(const std::any& data);
     void levelFailedToPrepare(const std::string& why);
     void start();
+    // The level's ids and the player's coins, rage level and stars as the level starts.
+    void reportLevelStart(const engine::LevelConfig& level);
+    // The end of a completed level: the level result summary's final values, the end of the play and
+    // the summary's tag.
+    void reportCompletion(const LevelStatisticCollector* statistics);
     void onViewReady();
     void showLevel();
     void listenToGame();
     void stopListeningToGame();
     void onFinishGame(platform::Event& event);
-    void openPauseMenu();
+    // deactivated: asked for by a suspension, whose own report stands for the pause.
+    void openPauseMenu(bool deactivated);
     void openInGameStore();
     void onStorePurchase(const std::string& key, std::int32_t price, std::shared_ptr<IAnalyticsObject> analytics);
     void closeInGameStore(bool purchased, const std::string& key);

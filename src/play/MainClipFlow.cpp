@@ -1,6 +1,8 @@
 // The game flow of the root: which screen follows which, the start and the end of every level, and the
 // pause counter. The start-up half of the class is in MainClip.cpp.
+#include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include "app/api/IAnalyticsCollector.hpp"
 #include "app/api/IAnalyticsManager.hpp"
@@ -24,6 +26,7 @@
 #include "play/MainClip.hpp"
 #include "progress/config/FBConfig.hpp"
 #include "play/flow/IGameScreens.hpp"
+#include "play/flow/PlayReport.hpp"
 #include "play/flow/ScreenCloseData.hpp"
 #include "play/game/LevelEngineFactory.hpp"
 #include "play/game/VevadGame.hpp"
@@ -94,7 +97,14 @@ void MainClip::setPause(bool value) {
 void MainClip::deactivateForSuspend() {
     // The platform may report a suspension twice; one suspension holds one count.
     if (suspended_) return;
-    if (game_) game_->deactivate();
+    if (game_) {
+        // An open pause menu has reported the pause already.
+        auto* panels = registry().panelManager();
+        if (!panels || !panels->getPopUpByClass<IOptionsPanel>()) PlayReport::pause(globalLevelIndex_, true);
+        game_->deactivate();
+    } else {
+        PlayReport::pause(globalLevelIndex_, false);
+    }
     suspended_ = true;
     setPause(true);
 }
@@ -114,8 +124,9 @@ void MainClip::activateFromSuspend() {
         } else {
             game_->activateFromSuspend();
         }
-    } else if (auto* sounds = registry().soundManager()) {
-        sounds->resumeAllSounds();
+    } else {
+        if (auto* sounds = registry().soundManager()) sounds->resumeAllSounds();
+        PlayReport::resume(globalLevelIndex_, false);
     }
 }
 
@@ -159,6 +170,7 @@ void MainClip::onLevelSelectClosed(const std::any& data) {
     auto* floors = registry().floorsManager();
     if (close && close->isCutscenes) {
         stopLevelSelectMusic();
+        PlayReport::pageView("StoryStart", false);
         showIntroCutscenes(true);
         return;
     }
@@ -246,6 +258,7 @@ void MainClip::start() {
         levelFailedToPrepare("the level has no configuration");
         return;
     }
+    reportLevelStart(*level);
     auto* runtime = platform::Runtime::current();
     VevadGameServices game;
     game.runtime = runtime;
@@ -326,6 +339,22 @@ void MainClip::start() {
     if (!game_->initialize(services.assetManager(), level, error)) levelFailedToPrepare(error);
 }
 
+void MainClip::reportLevelStart(const engine::LevelConfig& level) {
+    if (IInGameStorePanelSummary* store = PlayReport::storeSummary()) {
+        store->floorId = level.floorId();
+        store->levelId = level.id();
+    }
+    ILevelCompleteSummary* summary = PlayReport::levelSummary();
+    const IUserInventory* inventory = registry().inventory();
+    if (!summary) return;
+    summary->floorId = level.floorId();
+    summary->levelId = level.id();
+    if (!inventory) return;
+    summary->originalCoins = inventory->getQuantity(CatalogItemKey::CURRENCY_SOFT);
+    summary->originalRage = inventory->getQuantity(CatalogItemKey::RAGE_LEVEL);
+    summary->originalStars = inventory->getQuantity(CatalogItemKey::STARS);
+}
+
 void MainClip::onViewReady() {
     auto* panels = registry().panelManager();
     auto rage = panels ? panels->getPopUpByClass<IRagePanel>() : nullptr;
@@ -385,7 +414,8 @@ void MainClip::onFinishGame(platform::Event& event) {
     using G = engine::VevadGameEvent;
     auto alive = alive_;
     if (event.type() == G::PRESS_PAUSE) {
-        openPauseMenu();
+        const auto* data = event.dataAs<GameCloseData>();
+        openPauseMenu(data && data->deactivated);
         return;
     }
     std::shared_ptr<KivPanel> screen;
@@ -398,6 +428,15 @@ void MainClip::onFinishGame(platform::Event& event) {
         fail.monsterType = data ? std::to_string(data->monsterType) : "-1";
         screen = screens_->makeLevelFailPanel(fail);
         setPause(true);
+        const int score = data ? data->score : 0;
+        if (ILevelCompleteSummary* summary = PlayReport::levelSummary()) {
+            summary->result = ILevelCompleteSummary::RESULT_FAIL;
+            summary->score = score;
+        }
+        EndGamePlayAnalyticsData end = PlayReport::endOfPlay("Failed", game_.get(), globalLevelIndex_);
+        end.score = score;
+        end.failType = EndGamePlayAnalyticsData::failTextOf(fail.failType, fail.monsterType);
+        PlayReport::endGamePlay(end);
     } else {
         quit_ = true;
         const auto* data = event.dataAs<GameCompleteData>();
@@ -407,6 +446,7 @@ void MainClip::onFinishGame(platform::Event& event) {
         if (auto* floors = registry().floorsManager()) animateFirstLevel_ = floors->checkRequirements();
         screen = screens_->makeLevelCompletePanel(LevelCompletePanelData(statistics));
         setPause(true);
+        reportCompletion(statistics.get());
     }
     screen->addEventListener(KivPanelEvent::CLOSED, this, [this, alive](platform::Event& e) {
         if (*alive) finishGameClosePanel(e.data());
@@ -415,12 +455,43 @@ void MainClip::onFinishGame(platform::Event& event) {
     stopListeningToGame();
 }
 
-void MainClip::openPauseMenu() {
+void MainClip::reportCompletion(const LevelStatisticCollector* statistics) {
+    const int totalScore = statistics ? statistics->totalScore() : 0;
+    const int stars = statistics ? statistics->numStars() : 0;
+    if (ILevelCompleteSummary* summary = PlayReport::levelSummary()) {
+        summary->result = ILevelCompleteSummary::RESULT_SUCCESS;
+        if (const IUserInventory* inventory = registry().inventory()) {
+            summary->finalCoins = inventory->getQuantity(CatalogItemKey::CURRENCY_SOFT);
+            summary->finalRage = inventory->getQuantity(CatalogItemKey::RAGE_LEVEL);
+            summary->finalStars = inventory->getQuantity(CatalogItemKey::STARS);
+        }
+        summary->thisLevelStars = stars;
+        summary->thisLevelRage = statistics ? statistics->numRage() : 0;
+        summary->score = totalScore;
+        if (auto* floors = registry().floorsManager()) {
+            // Completed: every level of the floor open and finished with a star, this one included.
+            const Floor* floor = floors->getFloorById(summary->floorId);
+            summary->isFloorCompleted = floor && floor->isFloorComplete();
+            summary->isLastLevelOnFloor = floors->isLastLevelOnFloor(summary->floorId, summary->levelId);
+        }
+    }
+    EndGamePlayAnalyticsData end = PlayReport::endOfPlay("Succeeded", game_.get(), globalLevelIndex_);
+    end.score = totalScore;
+    end.starsEarned = stars;
+    PlayReport::endGamePlay(end);
+    PlayReport::tagLevelSummary();
+}
+
+void MainClip::openPauseMenu(bool deactivated) {
     // Only one screen over the level at a time; a request while one is open (or in the background)
     // changes nothing, so the screen that is open keeps deciding what follows its close.
     if (pauseCounter_ != 0) return;
+    PlayReport::pageView("PauseScreen", true);
     if (auto* sounds = registry().soundManager()) sounds->playSound("btn_click");
+    // A suspension has reported its pause already.
+    if (!deactivated) PlayReport::pause(globalLevelIndex_, true);
     auto menu = screens_->makeOptionsPanel();
+    if (ILevelCompleteSummary* summary = PlayReport::levelSummary()) summary->isLevelPaused = true;
     setPause(true);
     quit_ = false;
     auto alive = alive_;
@@ -432,12 +503,16 @@ void MainClip::openPauseMenu() {
             m->removeEventListener(KivPanelEvent::OPTIONS_PANEL_PRESS_LEVEL_SELECT, this);
         }
     };
-    menu->addEventListener(KivPanelEvent::OPTIONS_PANEL_PRESS_CONTINUE, this, [stopButtons](platform::Event&) {
+    menu->addEventListener(KivPanelEvent::OPTIONS_PANEL_PRESS_CONTINUE, this, [this, alive, stopButtons](platform::Event&) {
+        if (!*alive) return;
+        PlayReport::resume(globalLevelIndex_, true);
+        PlayReport::pageView("GameContinue", true);
         stopButtons();
     });
     menu->addEventListener(KivPanelEvent::OPTIONS_PANEL_PRESS_HELP, this, [this, alive, stopButtons](platform::Event&) {
         if (!*alive) return;
         stopButtons();
+        if (ILevelCompleteSummary* summary = PlayReport::levelSummary()) summary->isHelpViewed = true;
         setPause(true);
         auto help = screens_->makeHelpPanel();
         help->addEventListener(KivPanelEvent::CLOSED, this, [this, alive](platform::Event&) {
@@ -457,8 +532,16 @@ void MainClip::openPauseMenu() {
         confirm->addEventListener(KivPanelEvent::QUIT_GAME, this, [this, alive, quitting](platform::Event&) {
             if (!*alive) return;
             *quitting = true;
+            PlayReport::resume(globalLevelIndex_, true);
+            if (ILevelCompleteSummary* summary = PlayReport::levelSummary()) {
+                summary->result = ILevelCompleteSummary::RESULT_RESTART;
+            }
+            PlayReport::endGamePlay(PlayReport::endOfPlay("Quit", game_.get(), globalLevelIndex_));
             fail();
             applyQuit();
+        });
+        confirm->addEventListener(KivPanelEvent::CONTINUE_GAME, this, [alive](platform::Event&) {
+            if (*alive) PlayReport::pageView("GameContinue", true);
         });
         confirm->addEventListener(KivPanelEvent::CLOSED, this, [this, alive, quitting](platform::Event&) {
             if (!*alive) return;
@@ -506,23 +589,36 @@ void MainClip::onStorePurchase(const std::string& key, std::int32_t price, std::
     // screen unlocked with a watched video, and that one is free.
     std::int32_t extra = price == 0 ? -cost : 0;
     auto alive = alive_;
-    bool granted = false;
+    std::optional<PurchaseCompleteData> granted;
     store->addEventListener(StoreEvent::PURCHASE_COMPLETE, this, [this, alive, key, &granted](platform::Event& e) {
         const auto* done = e.dataAs<PurchaseCompleteData>();
         if (!*alive || !done || done->key != key) return;  // someone else's purchase
-        granted = true;
+        granted = *done;
     });
     PurchaseResult result = store->purchase(key, 1, CatalogItemKey::CURRENCY_SOFT, extra, analytics.get());
     store->removeEventListener(StoreEvent::PURCHASE_COMPLETE, this);
     if (!*alive) return;
-    if (result == PurchaseResult::Complete && granted) {
-        if (auto* tags = registry().analyticsManager()) {
-            tags->onTagEvent("in_game_purchase", {{"level_" + std::to_string(globalLevelIndex_ + 1), "1"}, {key, cost}});
-        }
-        closeInGameStore(true, key);
-        postWeaponStory(key);
-    } else {
+    if (result != PurchaseResult::Complete || !granted) {
         storeListening_ = true;
+        return;
+    }
+    if (auto* tags = registry().analyticsManager()) {
+        tags->onTagEvent("in_game_purchase",
+                         {{"level_" + std::to_string(globalLevelIndex_ + 1), "1"}, {key, granted->currency}});
+    }
+    if (IInGameStorePanelSummary* summary = PlayReport::storeSummary()) {
+        summary->isItemPurchased = true;
+        summary->itemKey = key;
+    }
+    closeInGameStore(true, key);
+    postWeaponStory(key);
+    if (ILevelCompleteSummary* summary = PlayReport::levelSummary()) ++summary->numberPurchasedItems;
+    // The coins' item type is their key here, where the other coin purchases say "SoftCurrency".
+    if (IPlatformAnalyticsManager* telemetry = PlayReport::telemetry()) {
+        telemetry->trackPurchaseVirtual(
+            PurchaseVirtualAnalyticsData::oneBoughtWithCoins("InGameStore", key, "Consumable", granted->transactionId,
+                                                             CatalogItemKey::CURRENCY_SOFT, granted->cost),
+            true);
     }
 }
 
@@ -543,6 +639,10 @@ void MainClip::closeInGameStore(bool purchased, const std::string& key) {
     auto screen = storePanel_.lock();
     storePanel_.reset();
     storeListening_ = false;
+    if (IInGameStorePanelSummary* summary = PlayReport::storeSummary(); summary && game_) {
+        summary->timeElapsedInLevel = static_cast<unsigned>(std::max(0, game_->elapsedTime()));
+        summary->timeRemainingInGame = static_cast<unsigned>(std::max(0, game_->remainingTime()));
+    }
     if (screen) {
         screen->removeAllListeners(this);
         if (purchased) {
@@ -645,12 +745,14 @@ void MainClip::destroyGame() {
 void MainClip::saveVevad() {
     if (!game_) return;
     listenToGame();
+    PlayReport::beginReplay(globalLevelIndex_);
     game_->saveVevad();
 }
 
 void MainClip::fail() {
     levelSucceed_ = false;
     numObtainedRage_ = 0;
+    PlayReport::tagLevelSummary();
 }
 
 void MainClip::complete(int numRages) {

@@ -21,6 +21,7 @@
 #include "platform/Files.hpp"
 #include "platform/Settings.hpp"
 #include "platform/audio/NullAudioBackend.hpp"
+#include "play/HeadlessGame.hpp"
 #include "play/MainClip.hpp"
 #include "toolkit/demo/DemoPanel.hpp"
 #include "toolkit/flump/KivFlumpAnimationMaster.hpp"
@@ -64,44 +65,12 @@ TEST(MainClipUpdate, EntriesOutsideTheStorageFolderOrWithAWrongDigestAreLeftOut)
 }
 
 // The whole game on the manual clock with our baked content, in a storage folder of its own.
-class MainClipStartUp : public ::testing::Test {
+class MainClipStartUp : public testing::HeadlessGame {
 protected:
-    testing::StartUpFolders folders{"quorvale-start"};
-    std::shared_ptr<platform::ManualClock> clock = std::make_shared<platform::ManualClock>();
-    std::unique_ptr<platform::Runtime> runtime;
-    std::shared_ptr<platform::Stage> stage = std::make_shared<platform::Stage>(1280, 720);
-    std::unique_ptr<platform::NullAudioBackend> audio;
-    std::shared_ptr<MainClip> root;
-    testing::RecordingAnalytics* analytics = nullptr;
-    std::unique_ptr<Main> main;
-
-    void SetUp() override {
-        runtime = std::make_unique<platform::Runtime>(clock);
-        audio = std::make_unique<platform::NullAudioBackend>(*runtime, 16);
-    }
-    void TearDown() override {
-        main.reset();
-        audio.reset();
-        runtime.reset();
-    }
+    MainClipStartUp() : HeadlessGame("quorvale-start") {}
 
     void start() {
-        MainSetup setup;
-        setup.runtime = runtime.get();
-        setup.stage = stage;
-        setup.audio = audio.get();
-        setup.osText = "Linux";
-        setup.createRoot = [this] { return root = std::make_shared<MainClip>(audio.get()); };
-        setup.createAnalytics = [this] {
-            auto a = std::make_unique<testing::RecordingAnalytics>();
-            analytics = a.get();
-            return a;
-        };
-        setup.createPanelManager = [this] { return std::make_unique<KivPanelManager>(stage); };
-        setup.createFlumpAnimation = [] {
-            return std::make_unique<KivFlumpAnimationMaster>(CommonManager::instance().assetManager());
-        };
-        main = std::make_unique<Main>(std::move(setup));
+        main = std::make_unique<Main>(gameSetup([this] { return std::make_shared<MainClip>(audio.get()); }));
     }
 };
 

@@ -5,10 +5,15 @@
 #include <functional>
 #include <set>
 
+#include "analytics/AnalyticsManager.hpp"
+#include "analytics/RecordingTelemetryClient.hpp"
+#include "app/api/IAnalyticsCollector.hpp"
 #include "app/sound/SoundManagerEvent.hpp"
 #include "app/storage/TEAEncryption.hpp"
 #include "engine/level/LevelConfig.hpp"
 #include "platform/Files.hpp"
+#include "platform/Runtime.hpp"
+#include "progress/inventory/CatalogItemKey.hpp"
 #include "progress/ProgressTestSupport.hpp"
 #include "progress/floors/FloorsManager.hpp"
 #include "support/NullServices.hpp"
@@ -425,6 +430,99 @@ TEST_F(FloorsTest, PreparationsAtOnceEachEndWithTheirOwnLevel) {
         EXPECT_EQ(config->startLocationId(), row.start) << "each level reads its own file, found by its path";
     }
     EXPECT_EQ(floors.numberPlayedLevelsInSession(), 3);
+}
+
+// What the floors report to analytics, through the real facade to a recording telemetry client.
+class FloorsReports : public FloorsTest {
+  public:
+    testing::RecordingTelemetryClient* client = nullptr;
+    std::unique_ptr<AnalyticsManager> facade;
+    platform::Runtime runtime{std::make_shared<platform::ManualClock>()};
+
+    FloorsReports() {
+        auto recording = std::make_unique<testing::RecordingTelemetryClient>();
+        client = recording.get();
+        facade = std::make_unique<AnalyticsManager>(std::move(recording));
+        CommonManager::instance().setAnalyticsManager(facade.get());
+        CommonManager::instance().setFloorsManager(&floors);
+        facade->initialize();
+    }
+    ~FloorsReports() override {
+        CommonManager::instance().setFloorsManager(nullptr);
+        CommonManager::instance().setAnalyticsManager(&analytics);
+    }
+    // The stage checks sent so far: stage, action, stars owned and needed, stage number.
+    std::vector<std::string> stageChecks() const {
+        std::vector<std::string> checks;
+        for (const auto& sent : client->sent) {
+            if (sent.name != "StageCheck") continue;
+            const auto& p = sent.payload;
+            checks.push_back(p["Action"].get<std::string>() + " " + std::to_string(p["TotalStarsEarned"].get<int>()) +
+                             "/" + std::to_string(p["TotalStarsNeeded"].get<int>()) + " #" +
+                             std::to_string(p.value("StageNumber", -1)));
+        }
+        return checks;
+    }
+};
+
+constexpr const char* kStarFloors = R"(<floors>
+  <Floor id="f1" xml="floorA"/>
+  <Floor id="f2" xml="floorB" unlockKey="unlock-2">
+    <Requirements><Requirement type="stars" options='{"key":"stars","quantity":3}'/></Requirements>
+  </Floor>
+  <Floor id="f3" xml="notShipped" comingSoon="true">
+    <Requirements><Requirement type="stars" options='{"key":"stars","quantity":9}'/></Requirements>
+  </Floor>
+</floors>)";
+
+TEST_F(FloorsReports, AStageIsCheckedOnceAResultWhenTheFloorBelowItIsComplete) {
+    load(kStarFloors);
+    inventory.addQuantity("star-001", 1);
+    floors.checkRequirements();
+    EXPECT_TRUE(stageChecks().empty()) << "the first floor is not complete yet";
+    inventory.addQuantity("star-002", 1);
+    inventory.addQuantity(CatalogItemKey::STARS, 2);
+    floors.checkRequirements();
+    floors.checkRequirements();
+    EXPECT_EQ(stageChecks(), std::vector<std::string>{"StageFailed 2/3 #1"}) << "each result goes once";
+    inventory.addQuantity(CatalogItemKey::STARS, 1);
+    floors.checkRequirements();
+    EXPECT_EQ(stageChecks(), (std::vector<std::string>{"StageFailed 2/3 #1", "StagePassed 3/3 #1"}));
+    // The second floor complete: the one above it is coming soon and is not checked.
+    inventory.addQuantity("star-003", 1);
+    inventory.addQuantity("star-004", 1);
+    floors.checkRequirements();
+    EXPECT_EQ(stageChecks().size(), 2u);
+}
+
+TEST_F(FloorsReports, TheLastFloorChecksItself) {
+    load(R"(<floors>
+      <Floor id="f1" xml="floorA"/>
+      <Floor id="f2" xml="floorB" unlockKey="unlock-2">
+        <Requirements><Requirement type="stars" options='{"key":"stars","quantity":5}'/></Requirements>
+      </Floor>
+    </floors>)");
+    // Bought open and finished before the floor below.
+    inventory.addQuantity("unlock-2", 1);
+    inventory.addQuantity("star-003", 1);
+    inventory.addQuantity("star-004", 1);
+    inventory.addQuantity(CatalogItemKey::STARS, 2);
+    floors.checkRequirements();
+    EXPECT_EQ(stageChecks(), std::vector<std::string>{"StageFailed 2/5 #1"});
+}
+
+TEST_F(FloorsReports, PreparingALevelStartsTheLevelSummaryOverAndTimesTheLoading) {
+    load();
+    ILevelCompleteSummary& summary = facade->collector()->levelCompleteSummury();
+    summary.score = 70;
+    summary.numberPurchasedItems = 2;
+    floors.prepeareLevel(0);
+    EXPECT_EQ(summary.score, 0);
+    EXPECT_EQ(summary.numberPurchasedItems, 0);
+    runtime.advance(2600);
+    finishLoading();
+    ASSERT_EQ(ready.size(), 1u);
+    EXPECT_EQ(summary.timeOfLevelLoading, 2) << "whole seconds, the fraction cut";
 }
 
 // The floors list and floor files as shipped: they load without faults and every level prepares from its

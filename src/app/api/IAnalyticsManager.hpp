@@ -52,6 +52,24 @@ struct PurchaseVirtualAnalyticsData {
     std::string transactionId;
     std::string transactionProvider;
     std::string purchaseAction = "Success";
+
+    // One unit of an item bought with coins, done: the item's key as its name, the coins' key
+    // "currency-soft" as payment key and name, with the payment item type the record asks for.
+    static PurchaseVirtualAnalyticsData oneBoughtWithCoins(std::string location, const std::string& item,
+                                                           std::string itemType, std::string transactionId,
+                                                           std::string paymentItemType, int coins) {
+        PurchaseVirtualAnalyticsData data;
+        data.action = "Success";
+        data.location = std::move(location);
+        data.itemKey = data.itemName = item;
+        data.itemType = std::move(itemType);
+        data.itemQuantity = 1;
+        data.transactionId = std::move(transactionId);
+        data.paymentItemKey = data.paymentItemName = "currency-soft";
+        data.paymentItemType = std::move(paymentItemType);
+        data.paymentItemQuantity = coins;
+        return data;
+    }
 };
 
 // A coin-pack purchase with real money. amount is the store's price text ("$1,299.00").
@@ -82,6 +100,16 @@ struct EndGamePlayAnalyticsData {
     int tryNumber = -1;
     int timeEarned = -1;
     double timeSpent = -1.0;
+
+    // The telemetry text of a level failure: "Out Of Time" for "time_is_over"; for "killed_by_monster"
+    // "Killed By Spikes" when the monster type is "1", else "Killed By Enemy"; "Killed By Falling" for
+    // "killed_by_falling"; "Not Applicable" for anything else.
+    static std::string failTextOf(const std::string& failType, const std::string& monsterType = {}) {
+        if (failType == "time_is_over") return "Out Of Time";
+        if (failType == "killed_by_monster") return monsterType == "1" ? "Killed By Spikes" : "Killed By Enemy";
+        if (failType == "killed_by_falling") return "Killed By Falling";
+        return "Not Applicable";
+    }
 };
 
 // The telemetry event builder every subsystem reports through. Calls never fail toward the caller;

@@ -488,6 +488,10 @@ int VevadGame::elapsedTime() const {
 
 int VevadGame::remainingTime() const { return countdown_ ? countdown_->remainingSeconds() : 0; }
 
+double VevadGame::timeSpent() const {
+    return countdown_ ? std::max(0.0, countdown_->startTime() - countdown_->timeLeft()) / 1000.0 : 0.0;
+}
+
 int VevadGame::score() const { return statistics_ ? statistics_->totalScore() : 0; }
 
 void VevadGame::destroy() {

@@ -106,6 +106,9 @@ public:
     const engine::LevelUserData& userData() const { return userData_; }
     int elapsedTime() const;
     int remainingTime() const;
+    // The seconds the level clock has run down so far, with their fraction: its starting time, with the
+    // rage power's seconds, the hourglasses' and a revive's, less the time left.
+    double timeSpent() const;
     int score() const;
     State state() const { return state_; }
     bool paused() const { return paused_; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <random>
 
+#include "app/api/IAnalyticsCollector.hpp"
+#include "app/api/IAnalyticsManager.hpp"
 #include "app/api/IKivAssetManager.hpp"
 #include "app/api/ISoundManager.hpp"
 #include "app/api/IUserInventory.hpp"
@@ -11,6 +13,7 @@
 #include "app/core/Trace.hpp"
 #include "app/sound/SoundManagerEvent.hpp"
 #include "engine/level/LevelConfig.hpp"
+#include "platform/Runtime.hpp"
 #include "progress/floors/FloorsManager.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
 #include "progress/requirements/CheckFloorBehavior.hpp"
@@ -19,6 +22,12 @@
 namespace quorvale {
 
 namespace {
+ILevelCompleteSummary* levelSummary() {
+    IAnalyticsManager* analytics = CommonManager::instance().analyticsManager();
+    IAnalyticsCollector* collector = analytics != nullptr ? analytics->collector() : nullptr;
+    return collector != nullptr ? &collector->levelCompleteSummury() : nullptr;
+}
+
 bool hasStar(const std::string& levelId) {
     const IUserInventory* inventory = CommonManager::instance().inventory();
     return inventory != nullptr && inventory->getQuantity(CatalogItemKey::getLevelStarKeyFrom(levelId)) > 0;
@@ -99,7 +108,8 @@ int Floor::getGlobalLevelIndex(const std::string& levelId) const {
 }
 
 void Floor::prepeareLevel(int index, Completion done) {
-    requests_.push_back({index, std::move(done), {}, {}});
+    const platform::Runtime* runtime = platform::Runtime::current();
+    requests_.push_back({index, std::move(done), {}, {}, runtime != nullptr ? runtime->nowMs() : 0});
     if (!busy_) start();
 }
 
@@ -124,6 +134,8 @@ void Floor::start() {
     const engine::LevelIssues issues = config->check();
     if (!issues.empty()) return finish(where + " cannot be played: " + issues.all().front().message);
     request.config = std::move(config);
+    // The level result summary starts over with every level prepared for play.
+    if (ILevelCompleteSummary* summary = levelSummary()) summary->reset();
     loadLevelObjects();
 }
 
@@ -166,9 +178,13 @@ void Floor::finish(std::string error) {
     request.result.ready = error.empty();
     request.result.error = std::move(error);
     // A failed preparation leaves no configuration of that level to play.
-    if (request.result.ready)
+    if (request.result.ready) {
         configs_[request.result.levelId] = std::move(request.config);
-    else if (!request.result.levelId.empty())
+        const platform::Runtime* runtime = platform::Runtime::current();
+        if (ILevelCompleteSummary* summary = levelSummary(); summary && runtime) {
+            summary->timeOfLevelLoading = static_cast<int>((runtime->nowMs() - request.askedMs) / 1000);
+        }
+    } else if (!request.result.levelId.empty())
         configs_.erase(request.result.levelId);
     if (!request.result.ready) Trace::warning("Level preparation failed: " + request.result.error);
     auto alive = alive_;

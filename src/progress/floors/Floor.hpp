@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -74,6 +75,7 @@ class Floor : public platform::EventDispatcher {
         Completion done;
         LevelReadyData result;
         std::shared_ptr<engine::LevelConfig> config;  // kept once the preparation succeeds
+        std::uint64_t askedMs = 0;                    // the application clock when it was asked for
     };
 
     void start();

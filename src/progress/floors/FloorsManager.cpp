@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
+#include "app/api/IAnalyticsManager.hpp"
+#include "app/api/IUserInventory.hpp"
+#include "app/core/CommonManager.hpp"
 #include "app/core/Trace.hpp"
 #include "platform/Files.hpp"
 #include "progress/ConfigXml.hpp"
+#include "progress/inventory/CatalogItemKey.hpp"
 #include "progress/requirements/FloorRequirements.hpp"
+#include "progress/requirements/Requirement.hpp"
 
 namespace quorvale {
 
@@ -75,9 +80,22 @@ bool FloorsManager::checkRequirements(bool afterLoading) {
         openedLevels_ += floor.countOpenedLevels();
         if (i > 0 && floor.locked())
             floor.floorConfig().disableUnlockButton = !floors_[i - 1]->allLevelsCompleted();
+        reportStageCheck(i);
     }
     lastLevelPlayed_ = openedLevels_ - 1;
     return animate;
+}
+
+void FloorsManager::reportStageCheck(std::size_t index) const {
+    const Floor& floor = *floors_[index];
+    const Floor& next = index + 1 < floors_.size() ? *floors_[index + 1] : floor;
+    if (next.isComingSoon() || !floor.isFloorComplete()) return;
+    const auto stars = Floor::getRequirementByKey(next.floorConfig().requirements, CatalogItemKey::STARS);
+    IAnalyticsManager* analytics = CommonManager::instance().analyticsManager();
+    if (!stars || analytics == nullptr) return;
+    const IUserInventory* inventory = CommonManager::instance().inventory();
+    const int owned = inventory != nullptr ? inventory->getQuantity(CatalogItemKey::STARS) : 0;
+    analytics->platform().trackStageCheckEvent(next.floorId(), owned, Requirement::quantityOf(*stars));
 }
 
 Floor* FloorsManager::floorOf(int globalIndex) const {

@@ -58,6 +58,10 @@ class FloorsManager : public IFloorsManager {
 
   private:
     Floor* floorOf(int globalIndex) const;
+    // After the floor at index has been checked: when it is complete and the floor above it (the last
+    // floor itself), not coming soon, asks for stars, the stars owned against those asked for go to
+    // analytics as a stage check.
+    void reportStageCheck(std::size_t index) const;
 
     IKivAssetManager* assets_ = nullptr;
     std::vector<std::shared_ptr<Floor>> floors_;

@@ -4,6 +4,7 @@
 #include <any>
 #include <filesystem>
 
+#include "app/api/IAnalyticsManager.hpp"
 #include "app/api/IKivAssetManager.hpp"
 #include "app/api/IKivFlumpAnimationMaster.hpp"
 #include "app/api/ISoundManager.hpp"
@@ -260,6 +261,9 @@ void CutscenesPanel::onPlay() {
     playSound(CLICK_SOUND);
     stopSound(MUSIC);
     if (_startCutscenes) {
+        if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
+            analytics->platform().trackPageView(STORY_COMPLETE_PAGE);
+        }
         startIntro();
     } else {
         close();

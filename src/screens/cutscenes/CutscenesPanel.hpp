@@ -42,6 +42,8 @@ public:
     static inline const std::string GRADIENT = "gradient_cutscenes";
     static inline const std::string MUSIC = "LevelSelectMusic";
     static inline const std::string PAGE_SOUND = "itemSelect";
+    // Reported when Play ends the opening story.
+    static inline const std::string STORY_COMPLETE_PAGE = "StoryComplete";
     static inline const std::vector<std::string> INTRO_SOUNDS = {"wonLevel", "breakOutOfCage", "bbbanzai"};
     static constexpr std::uint64_t TIME_HIDE = 2000;
     static constexpr std::uint64_t TIME_FUE_SHOW = 2000;

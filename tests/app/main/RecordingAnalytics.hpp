@@ -25,6 +25,7 @@ public:
     IPlatformAnalyticsManager& platform() override { return *this; }
     void trackCustomEvent(const std::string&, const nlohmann::json&, bool) override {}
     void trackFueEvent(const FUEAnalyticsData& data, bool) override { fueSteps.push_back(data.step); }
+    void trackPageView(const std::string& page, bool) override { pages.push_back(page); }
     std::vector<std::string> loadingKeys() const {
         std::vector<std::string> keys;
         for (const auto& t : tags) {
@@ -39,6 +40,7 @@ public:
         return nullptr;
     }
     std::vector<int> fueSteps;
+    std::vector<std::string> pages;  // page views
 };
 
 }  // namespace quorvale::testing

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "StoryTestSupport.hpp"
+#include "app/main/RecordingAnalytics.hpp"
 #include "screens/common/FUEFingerClip.hpp"
 #include "screens/cutscenes/CutscenesList.hpp"
 #include "screens/cutscenes/CutscenesPanel.hpp"
@@ -13,6 +14,10 @@ namespace {
 using Phase = CutscenesPanel::Phase;
 
 struct Cutscenes : testing::StoryFixture, ::testing::Test {
+    testing::RecordingAnalytics analytics;
+    Cutscenes() { CommonManager::instance().setAnalyticsManager(&analytics); }
+    ~Cutscenes() override { CommonManager::instance().setAnalyticsManager(nullptr); }
+
     // Opens the screen and lets the intro library answer its readiness question.
     std::shared_ptr<CutscenesPanel> openStory(bool fromButton, bool start) {
         auto story = open(std::make_shared<CutscenesPanel>(fromButton, start));
@@ -42,10 +47,12 @@ TEST_F(Cutscenes, EachSituationShowsItsPagesAndClosesSayingWhetherTheCreditsFoll
         bool fromButton, start;
         int lifts;        // to reach the last page; 0: no pages
         bool intro;       // the intro animation plays after Play (or alone)
-    } cases[] = {{false, true, 0, true}, {true, true, 7, true}, {true, false, 8, false}};
+        std::vector<std::string> pageViews;
+    } cases[] = {{false, true, 0, true, {}}, {true, true, 7, true, {"StoryComplete"}}, {true, false, 8, false, {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "fromButton " << c.fromButton << " start " << c.start);
         closes.clear();
+        analytics.pages.clear();
         screenSounds.played.clear();
         flump.requests.clear();
         auto story = openStory(c.fromButton, c.start);
@@ -69,6 +76,7 @@ TEST_F(Cutscenes, EachSituationShowsItsPagesAndClosesSayingWhetherTheCreditsFoll
             tapOn(*story->playButton());
             EXPECT_TRUE(stopped(CutscenesPanel::MUSIC));
         }
+        EXPECT_EQ(analytics.pages, c.pageViews) << "the opening story's Play";
         if (c.intro) {
             EXPECT_TRUE(closes.empty());
             EXPECT_EQ(story->phase(), Phase::Idle);
