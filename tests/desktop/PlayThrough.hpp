@@ -86,6 +86,17 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) runtime->advance(17);
     }
+    // Frames that are run but not drawn, for long waits with nothing to look at; true once `done`.
+    bool framesUntil(int limit, const std::function<bool()>& done) {
+        runtime->setRenderHook({});
+        bool reached = done();
+        for (int i = 0; i < limit && !reached; ++i) {
+            runtime->advance(17);
+            reached = done();
+        }
+        window->attach(*runtime);
+        return reached;
+    }
     KivPanel* topPanel() {
         auto panel = CommonManager::instance().panelManager()->getTopPanel();
         return dynamic_cast<KivPanel*>(panel.get());

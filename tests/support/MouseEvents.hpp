@@ -38,4 +38,19 @@ inline SDL_Event key(bool down, SDL_Keycode sym) {
     return e;
 }
 
+// A window event (SDL_WINDOWEVENT_FOCUS_LOST...), as the window receives it.
+inline SDL_Event windowEvent(Uint8 which) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = which;
+    return e;
+}
+
+// The window closed by the player.
+inline SDL_Event quit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    return e;
+}
+
 }  // namespace quorvale::testing
