@@ -2,6 +2,7 @@
 
 #include "app/api/IAnalyticsManager.hpp"
 #include "app/api/IAnalyticsObject.hpp"
+#include "analytics/AnalyticsCollector.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/utils/Utils.hpp"
 #include "platform/display/Sprite.hpp"
@@ -71,6 +72,8 @@ public:
     IPlatformAnalyticsManager& platform() override { return *this; }
     void trackCustomEvent(const std::string&, const nlohmann::json&, bool) override {}
     void trackFueEvent(const FUEAnalyticsData&, bool) override {}
+    IAnalyticsCollector* collector() override { return &summaries; }
+    AnalyticsCollector summaries;
 };
 
 struct GateCase {
@@ -116,6 +119,8 @@ TEST(CoinStoreGateTest, EachRefusalShowsOneScreenAndSendsOneTagAndOnlyAGoodState
             EXPECT_EQ(analytics.tags[0].first, "purchase");
             EXPECT_EQ(analytics.tags[0].second, (nlohmann::json{{"purchase_start", "1"}, {"add_coins", "1"}}));
             EXPECT_EQ(gate.originatingLocation(), "out_of_coins");
+            EXPECT_EQ(analytics.summaries.inAppStorePanelSummary().originatingLocation, "out_of_coins")
+                << "the coin store's summary says where it was opened from";
         } else {
             EXPECT_EQ(store, nullptr) << c.name;
             EXPECT_EQ(screens.shown[0], c.screen) << c.name;

@@ -1,5 +1,6 @@
 #include "progress/gate/InAppPurchaseManager.hpp"
 
+#include "app/api/IAnalyticsCollector.hpp"
 #include "app/api/IAnalyticsManager.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/core/Trace.hpp"
@@ -72,6 +73,10 @@ std::shared_ptr<platform::DisplayObject> InAppPurchaseManager::showStore(const I
     if (!checkShowStore()) return nullptr;
     tag("purchase", {{"purchase_start", "1"}, {"add_coins", "1"}});
     originatingLocation_ = panelData.enterStoreReason;
+    if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
+        if (IAnalyticsCollector* collector = analytics->collector())
+            collector->inAppStorePanelSummary().originatingLocation = originatingLocation_;
+    }
     if (screens_ == nullptr) return nullptr;
     return screens_->openCoinStore(panelData, obj, outOfCoins);
 }
