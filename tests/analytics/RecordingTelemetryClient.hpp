@@ -14,6 +14,9 @@ public:
         std::string name;
         nlohmann::json payload;
     };
+    RecordingTelemetryClient() = default;
+    // Also writes every kept event into that log, which may outlive the client.
+    explicit RecordingTelemetryClient(std::vector<Sent>& log) : log_(&log) {}
     std::vector<Sent> sent;
     bool accepting = true;
     bool started = false;
@@ -44,9 +47,11 @@ public:
 private:
     bool keep(const std::string& name, nlohmann::json payload) {
         if (!accepting) return false;
+        if (log_ != nullptr) log_->push_back({name, payload});
         sent.push_back({name, std::move(payload)});
         return true;
     }
+    std::vector<Sent>* log_ = nullptr;
 };
 
 }  // namespace quorvale::testing

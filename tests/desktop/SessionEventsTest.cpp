@@ -3,7 +3,7 @@
 #include "PlayThrough.hpp"
 
 #include "analytics/AnalyticsManager.hpp"
-#include "analytics/ITelemetryClient.hpp"
+#include "analytics/RecordingTelemetryClient.hpp"
 #include "progress/inventory/UserInventory.hpp"
 #include "screens/rage/RageBuyButton.hpp"
 #include "screens/rage/RageList.hpp"
@@ -23,34 +23,11 @@ struct Expected {
     nlohmann::json has = nlohmann::json::object();
 };
 
-struct Sent {
-    std::string name;
-    nlohmann::json payload;
-};
-
-// A telemetry client that writes what it takes into a log the test keeps after the game has gone.
-class LoggingClient : public ITelemetryClient {
-public:
-    explicit LoggingClient(std::vector<Sent>& log) : log_(log) {}
-    bool start(const std::string&, nlohmann::json payload) override { return keep("BeginSession", std::move(payload)); }
-    bool userIdentity(const std::string& identity, const std::string& provider, nlohmann::json payload) override {
-        payload["Identity"] = identity;
-        payload["IdentityProvider"] = provider;
-        return keep("UserIdentity", std::move(payload));
-    }
-    bool endSession(nlohmann::json payload) override { return keep("EndSession", std::move(payload)); }
-    bool customEvent(const std::string& name, nlohmann::json payload) override { return keep(name, std::move(payload)); }
-
-private:
-    bool keep(const std::string& name, nlohmann::json payload) {
-        log_.push_back({name, std::move(payload)});
-        return true;
-    }
-    std::vector<Sent>& log_;
-};
+using Sent = testing::RecordingTelemetryClient::Sent;
 
 class SessionEvents : public PlayThrough {
 protected:
+    // What every run of the game in the test reported, kept after the game has gone.
     std::vector<Sent> sent;
     bool analyticsMade = false;
 
@@ -58,7 +35,7 @@ protected:
         adjustSetup = [this](MainSetup& setup) {
             setup.createAnalytics = [this] {
                 analyticsMade = true;
-                return std::make_unique<AnalyticsManager>(std::make_unique<LoggingClient>(sent));
+                return std::make_unique<AnalyticsManager>(std::make_unique<testing::RecordingTelemetryClient>(sent));
             };
         };
     }
