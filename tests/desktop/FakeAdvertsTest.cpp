@@ -59,6 +59,7 @@ TEST_F(FakeAdverts, TheMonksFreeSwordIsGivenByTheVideosReward) {
         return free != nullptr;
     });
     ASSERT_NE(free, nullptr) << "a loaded video draws one weapon free";
+    frames(180);
     ASSERT_NE(screenshot("store-free-sword"), nullptr);
     ASSERT_NE(free->freeBadge(), nullptr);
     EXPECT_TRUE(free->freeBadge()->visible());
