@@ -291,17 +291,9 @@ void LevelSelectRenderer::onPurchaseComplete(platform::Event& e) {
     if (IFloorsManager* floors = CommonManager::instance().floorsManager()) floors->checkRequirements();
     startChainBreak(true);
     if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
-        PurchaseVirtualAnalyticsData record;
-        record.action = "Success";
-        record.location = "LevelSelect";
-        record.itemKey = paid.key;
+        PurchaseVirtualAnalyticsData record = PurchaseVirtualAnalyticsData::oneBoughtWithCoins(
+            "LevelSelect", paid.key, "StageClear", paid.transactionId, "SoftCurrency", paid.cost);
         record.itemName = unlockKey;
-        record.itemType = "StageClear";
-        record.itemQuantity = 1;
-        record.transactionId = paid.transactionId;
-        record.paymentItemKey = record.paymentItemName = COINS;
-        record.paymentItemType = "SoftCurrency";
-        record.paymentItemQuantity = paid.cost;
         analytics->platform().trackPurchaseVirtual(record);
     }
 }

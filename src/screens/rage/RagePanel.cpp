@@ -572,23 +572,15 @@ void RagePanel::onPurchaseComplete(const PurchaseCompleteData& data) {
 
 PurchaseVirtualAnalyticsData RagePanel::purchaseRecord(const PurchaseCompleteData& data, const IRageManager* rages,
                                                        int count) const {
-    PurchaseVirtualAnalyticsData record;
-    record.action = "Success";
-    record.location = "RagePanel";
-    record.transactionId = data.transactionId;
-    record.itemKey = data.key;
+    std::string item = data.key;
     // A bought rage level is named after the power it raged, while there is one at the new level.
     if (data.key == CatalogItemKey::RAGE_LEVEL && count >= rage_) {
         const std::optional<std::string> power = rages != nullptr ? rages->getRageKeyByRageLevel(rage_) : std::nullopt;
-        record.itemKey = power.value_or(CatalogItemKey::RAGE_LEVEL);
+        item = power.value_or(CatalogItemKey::RAGE_LEVEL);
     }
-    record.itemName = record.itemKey;
-    record.itemType = data.key == CatalogItemKey::RAGE_LEVEL || data.key == CatalogItemKey::CHEAP_RAGE_LEVEL ? "Rage" : "RageLevel";
-    record.itemQuantity = 1;
-    record.paymentItemKey = record.paymentItemName = CatalogItemKey::CURRENCY_SOFT;
-    record.paymentItemType = "SoftCurrency";
-    record.paymentItemQuantity = data.cost;
-    return record;
+    const bool rageLevel = data.key == CatalogItemKey::RAGE_LEVEL || data.key == CatalogItemKey::CHEAP_RAGE_LEVEL;
+    return PurchaseVirtualAnalyticsData::oneBoughtWithCoins("RagePanel", item, rageLevel ? "Rage" : "RageLevel",
+                                                            data.transactionId, "SoftCurrency", data.cost);
 }
 
 void RagePanel::close() {

@@ -180,17 +180,10 @@ void LevelFailPanel::onRevive() {
 void LevelFailPanel::reportRevive(const std::string& transactionId) {
     IAnalyticsManager* analytics = CommonManager::instance().analyticsManager();
     if (analytics == nullptr) return;
-    PurchaseVirtualAnalyticsData record;
-    record.action = "Success";
-    record.location = "GameEnd";
-    record.itemKey = record.itemName = REVIVE_KEY;
-    record.itemType = "PlayContinue";
-    record.itemQuantity = 1;
-    record.transactionId = transactionId;
-    record.paymentItemKey = record.paymentItemName = COINS;
-    record.paymentItemType = "SoftCurrency";
-    record.paymentItemQuantity = price_;
-    analytics->platform().trackPurchaseVirtual(record, true);
+    analytics->platform().trackPurchaseVirtual(
+        PurchaseVirtualAnalyticsData::oneBoughtWithCoins("GameEnd", REVIVE_KEY, "PlayContinue", transactionId,
+                                                         "SoftCurrency", price_),
+        true);
 }
 
 bool LevelFailPanel::backButtonPressed() {
