@@ -19,6 +19,8 @@
 #include "online/ads/video/ZIVAdsManager.hpp"
 #include "online/crash/Crittercism.hpp"
 #include "online/games/FakeGamesServiceExtension.hpp"
+#include "online/mobileanalytics/FakeMobileAnalyticsExtension.hpp"
+#include "online/mobileanalytics/MobileAnalytics.hpp"
 #include "online/games/NullGamesServiceExtension.hpp"
 #include "online/notifications/LocalNotifications.hpp"
 #include "online/social/FakeSocialExtension.hpp"
@@ -161,8 +163,9 @@ namespace {
 
 // The online services over their native extensions, which the desktop does not have: the null
 // extensions, or with the setting "ad_extensions" = "fake" the scripted advert networks, to try the
-// store's free video and the rage screen's adverts. The extensions and the two wrappers live for the
-// process.
+// store's free video and the rage screen's adverts, and a mobile analytics service that only notes its
+// session start. The advert extensions and the two singleton wrappers live for the process; the
+// analytics facade owns its mobile analytics wrapper.
 void installOnlineServices(MainSetup& setup) {
     static NullMediaBrixExtension nullVideo;
     static FakeMediaBrixExtension fakeVideo;
@@ -189,6 +192,15 @@ void installOnlineServices(MainSetup& setup) {
         notifications = std::make_unique<LocalNotifications>(setup.manufacturer,
                                                              std::make_unique<NullLocalNotificationsExtension>());
     }
+    setup.createAnalytics = [fake] {
+        std::unique_ptr<IMobileAnalyticsExtension> extension;
+        if (fake) {
+            extension = std::make_unique<FakeMobileAnalyticsExtension>();
+        } else {
+            extension = std::make_unique<NullMobileAnalyticsExtension>();
+        }
+        return std::make_unique<AnalyticsManager>(nullptr, std::make_unique<MobileAnalytics>(std::move(extension)));
+    };
 }
 
 }  // namespace
@@ -220,7 +232,6 @@ MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Sta
         return root;
     };
     installOnlineServices(setup);
-    setup.createAnalytics = [] { return std::make_unique<AnalyticsManager>(); };
     setProgressServices(setup);
     // The desktop's clock and coin-store screens live for the process.
     static SystemWallClock wallClock;

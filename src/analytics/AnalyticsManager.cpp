@@ -5,12 +5,28 @@
 #include "app/api/ILocalStorage.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/storage/LocalValue.hpp"
+#include "app/utils/Log.hpp"
+#include "platform/Settings.hpp"
 
 namespace quorvale {
 
-AnalyticsManager::AnalyticsManager(std::unique_ptr<ITelemetryClient> client)
+AnalyticsManager::AnalyticsManager(std::unique_ptr<ITelemetryClient> client,
+                                   std::unique_ptr<IMobileAnalyticsSession> mobileAnalytics)
     : client_(client ? std::move(client) : std::make_unique<TelemetryClient>()),
+      mobileAnalytics_(started(std::move(mobileAnalytics))),
       builder_(*client_, [this]() -> IAnalyticsCollector* { return &collector_; }) {}
+
+std::unique_ptr<IMobileAnalyticsSession> AnalyticsManager::started(std::unique_ptr<IMobileAnalyticsSession> session) {
+    if (!session) return session;
+    const std::string key = platform::Settings::get(MOBILE_ANALYTICS_KEY_SETTING, "");
+    if (key.empty()) {
+        Log::add("AnalyticsManager: no mobile analytics key (setting " + MOBILE_ANALYTICS_KEY_SETTING +
+                 "); no session started");
+    } else {
+        session->startSession(key);
+    }
+    return session;
+}
 
 AnalyticsManager::~AnalyticsManager() = default;
 

@@ -1,12 +1,14 @@
-// The desktop's advert services: no network by default, the scripted ones with the setting
-// "ad_extensions" = "fake".
+// The desktop's advert services and mobile analytics: no network by default, the scripted ones with
+// the setting "ad_extensions" = "fake".
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "DesktopSetup.hpp"
+#include "analytics/AnalyticsManager.hpp"
 #include "app/api/AdsManager.hpp"
 #include "app/api/IMBXAdsManager.hpp"
+#include "online/mobileanalytics/MobileAnalytics.hpp"
 #include "platform/Runtime.hpp"
 #include "platform/display/Stage.hpp"
 #include "screens/rage/RagePanel.hpp"
@@ -35,6 +37,13 @@ TEST(DesktopOnlineServices, OfferAdvertsOnlyWithTheFakeNetworks) {
         EXPECT_EQ(video->isViewAdLoaded(), fake);
         EXPECT_EQ(interstitials->isSupported("ChartBoost"), fake);
         EXPECT_EQ(interstitials->preloadInterstitialAd("ChartBoost", true), fake) << "a cached one shows";
+
+        std::unique_ptr<IAnalyticsManager> analytics = setup.createAnalytics();
+        auto* facade = dynamic_cast<AnalyticsManager*>(analytics.get());
+        ASSERT_NE(facade, nullptr);
+        auto* mobile = dynamic_cast<MobileAnalytics*>(facade->mobileAnalytics());
+        ASSERT_NE(mobile, nullptr) << "the facade is given the mobile analytics service";
+        EXPECT_EQ(mobile->isSupported(), fake) << "only the fake extension is opened";
     }
 }
 
