@@ -376,7 +376,9 @@ void Main::onDeactivate() {
         data["Rage Level Purchased"] = rageBought ? "Yes" : "No";
         data["Item Purchased"] = itemBought ? "Yes" : "No";
         const ISocialManager* social = registry.socialManager();
-        data["Facebook Single Sign-on Enabled"] = social != nullptr && social->loggedIn() ? "Yes" : "No";
+        // A login of this run counts even after a logout; a sign-in kept from an earlier run does not.
+        const bool signedOnThisRun = social != nullptr && social->analytics().isFbLogged;
+        data["Facebook Single Sign-on Enabled"] = signedOnThisRun ? "Yes" : "No";
         data["App Shared on Facebook"] = social != nullptr && social->postedThisSession() ? "Yes" : "No";
         analytics_->onTagEvent("App - Session Ended", data);
     }

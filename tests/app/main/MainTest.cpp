@@ -287,7 +287,7 @@ private:
 class PostingSocial : public ISocialManager {
 public:
     bool loggedIn() const override { return true; }
-    bool postedThisSession() const override { return true; }
+    SocialAnalytics analytics() const override { return {true, true}; }
 };
 
 TEST_F(MainTest, SessionSummaryFillsEveryKeyFromItsService) {
@@ -314,6 +314,44 @@ TEST_F(MainTest, SessionSummaryFillsEveryKeyFromItsService) {
                                      {"Facebook Single Sign-on Enabled", "Yes"}, {"App Shared on Facebook", "Yes"}};
     for (const auto& [key, value] : expected.items()) EXPECT_EQ(tag->data[key], value) << key;
     runtime.activate();
+}
+
+// A social manager signed in or out at the end of the run, with or without a login during it.
+class SignOnSocial : public ISocialManager {
+public:
+    bool signedInNow = false;
+    bool loggedInThisRun = false;
+    bool loggedIn() const override { return signedInNow; }
+    SocialAnalytics analytics() const override { return {loggedInThisRun, false}; }
+};
+
+TEST_F(MainTest, SessionSummarySignOnIsTheRunsLoginNotTheStateAtTheEnd) {
+    const struct {
+        const char* name;
+        bool signedInNow, loggedInThisRun;
+        const char* reported;
+    } cases[] = {
+        {"logged in, then out before the end", false, true, "Yes"},
+        {"signed in from an earlier run only", true, false, "No"},
+        {"logged in and still in", true, true, "Yes"},
+        {"never logged in", false, false, "No"},
+    };
+    auto s = setup();
+    s.createPanelManager = [] { return std::make_unique<EmptyPanels>(); };
+    Main main(std::move(s));
+    runtime.advance(1);
+    for (const auto& c : cases) {
+        SignOnSocial social;
+        social.signedInNow = c.signedInNow;
+        social.loggedInThisRun = c.loggedInThisRun;
+        CommonManager::instance().setSocialManager(&social);
+        runtime.deactivate();
+        CommonManager::instance().setSocialManager(nullptr);
+        const auto* tag = analytics->last("App - Session Ended");
+        ASSERT_NE(tag, nullptr) << c.name;
+        EXPECT_EQ(tag->data["Facebook Single Sign-on Enabled"], c.reported) << c.name;
+        runtime.activate();
+    }
 }
 
 TEST_F(MainTest, UncaughtErrorsAreTaggedWithTheirTimeBucket) {

@@ -360,6 +360,16 @@ TEST_F(SocialManagerTest, ALateAnswerAfterTheTimeOutStillCounts) {
     EXPECT_EQ(fb->requestsTo(FacebookAPI::LEVEL_STORY_PATH).size(), 1u);
 }
 
+TEST_F(SocialManagerTest, TheRunKeepsItsLoginFlagAfterALogout) {
+    make(fake());
+    EXPECT_FALSE(social->analytics().isFbLogged);
+    logInNow();
+    social->logOut();
+    runtime.advance(1);
+    EXPECT_FALSE(social->loggedIn());
+    EXPECT_TRUE(social->analytics().isFbLogged) << "the session report counts the login of the run";
+}
+
 TEST_F(SocialManagerTest, LogoutIsPassedOnAndTheGamesServiceComesWithTheManager) {
     make(fake(true));
     int logouts = 0;
