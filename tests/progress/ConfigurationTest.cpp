@@ -18,7 +18,7 @@ using testing::ProgressFixture;
 namespace fs = std::filesystem;
 
 // Our configuration sources, beside the tests in the source tree.
-const fs::path kContent = (fs::path(__FILE__).parent_path() / ".." / ".." / "content" / "config").lexically_normal();
+const fs::path kContent = (fs::path(QUORVALE_TEST_FIXTURES) / ".." / ".." / "content" / "config").lexically_normal();
 
 pugi::xml_document load(const fs::path& file) {
     pugi::xml_document document;
