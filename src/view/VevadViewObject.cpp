@@ -111,6 +111,7 @@ void VevadViewObject::drawContent() {
     if (entity == nullptr) return;
     particles_.init(particlesContainer_, entity, context_);
     container_ = newContainer(true, false);
+    container_->setX(container_->x() + boxMiddleShift());
     if (context_.assets != nullptr) {
         loadProblems_ = checkAssets(*context_.assets, entity->textureName());
         for (const std::string& problem : loadProblems_) Trace::warning("level view: " + problem);
@@ -350,11 +351,21 @@ void VevadViewObject::processWallAnimation() {
 
 // ----- the tick -----
 
+double VevadViewObject::boxMiddleShift() const {
+    const engine::Vevad* entity = vevad();
+    return entity != nullptr ? entity->boxShift().x + entity->bounds().width / 2 : 0;
+}
+
+void VevadViewObject::followEntity() {
+    DynamicViewObject::updateView();
+    if (container_) container_->setX(container_->x() + boxMiddleShift());
+}
+
 void VevadViewObject::updateView() {
     engine::Vevad* entity = vevad();
     if (entity == nullptr || !container_) return;
     if (currentName_ == ANIM_DIES) {
-        DynamicViewObject::updateView();
+        followEntity();
         return;
     }
     if (entity->invulnerable) {
@@ -374,7 +385,7 @@ void VevadViewObject::updateView() {
             addRemoveSword(false);
             particles_.stopSwordParticles();
         }
-        DynamicViewObject::updateView();
+        followEntity();
         return;
     }
     const double dx = entity->positionOld().x - entity->position().x;
@@ -404,7 +415,7 @@ void VevadViewObject::updateView() {
             }
         }
     }
-    DynamicViewObject::updateView();
+    followEntity();
 }
 
 // ----- the weapon -----

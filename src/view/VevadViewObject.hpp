@@ -124,6 +124,11 @@ protected:
 
 private:
     engine::Vevad* vevad() const;
+    // The base update (position and rotation), then the container to the middle of his box.
+    void followEntity();
+    // From the entity's position to the middle of his box: the figure turns about the container's
+    // x, so it stays on the box whichever way he faces.
+    double boxMiddleShift() const;
     bool holdsWeapon() const;
     bool weaponExists() const;
     void listen();

@@ -163,7 +163,8 @@ TEST(VevadView, EngineWaitsAreAnsweredWithAndWithoutTheirClips) {
                 EXPECT_EQ(ninja->currentClip()->currentFrame(), 3) << "holds its last frame";
                 n.moveBy(5, 0);
                 EXPECT_EQ(ninja->currentAnimation(), VevadViewObject::ANIM_DIES) << "updates only move it";
-                EXPECT_DOUBLE_EQ(ninja->view()->x(), n.vevad().position().x);
+                // The figure turns about the middle of his box.
+                EXPECT_DOUBLE_EQ(ninja->view()->x(), n.vevad().bounds().x + n.vevad().bounds().width / 2);
                 n.vevad().setPositionState(engine::PositionStateId::Knocked);  // a revive
                 EXPECT_EQ(ninja->currentAnimation(), VevadViewObject::ANIM_KNOCKED);
             }

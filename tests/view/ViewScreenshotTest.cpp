@@ -60,8 +60,10 @@ TEST(ViewScreenshot, CameraShowsTheNinjaStartPlatformsAndGems) {
     ASSERT_NE(shot, nullptr);
     const std::string file = std::string(QUORVALE_BAKED_CONTENT) + "/../view-screenshot.png";
     IMG_SavePNG(shot, file.c_str());
-    // The ninja's run clip sits at (-20, -30) in his view, less the pivot of half its width.
-    EXPECT_TRUE(near(pixelAt(shot, 80, 350), 0xFF0000FF));
+    // His view stands in the middle of his box (40 right of his position); the run clip sits at
+    // (-20, -30) in it, less the pivot of half its width: x 100 to 140.
+    EXPECT_TRUE(near(pixelAt(shot, 120, 350), 0xFF0000FF));
+    EXPECT_FALSE(near(pixelAt(shot, 80, 350), 0xFF0000FF));
     EXPECT_TRUE(near(pixelAt(shot, 520, 490), 0xFFFF0000));   // the platform (400..640, 460..520)
     EXPECT_TRUE(near(pixelAt(shot, 630, 348), 0xFF00FF00));   // the gem, its clip 14, 12 inside
     EXPECT_TRUE(near(pixelAt(shot, 900, 100), 0xFF203040));   // the background tiles

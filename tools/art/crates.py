@@ -8,6 +8,9 @@ import shutil
 from svgkit import OUTLINE, Svg, star, sub
 
 CRATE_FRAMES = 28  # 0 closed, 1-7 shaking, 8 burst, 19-27 the weapon hovering (the loop)
+# The crate view puts the movie at (its width - 2, its height - 7) in the crate's 40x40 box, its size
+# being the closed crate's: the movie draws the crate with its top-left corner here, so it lands on the box.
+CRATE_ORIGIN = (-38, -33)
 
 
 def _reset(folder):
@@ -66,6 +69,10 @@ def crate_movie(key, weapon_part):
               kf(duration=4, loc=[20, 6]), kf(duration=4, loc=[20, 2]), kf(duration=1, loc=[20, 6])]
     layers = [("glow", glow), ("base", base), ("body", shake), ("plankLeft", left), ("plankRight", right),
               ("lid", lid), ("weapon", weapon)]
+    for _, keys in layers:
+        for k in keys:
+            if "loc" in k:
+                k["loc"] = [k["loc"][0] + CRATE_ORIGIN[0], k["loc"][1] + CRATE_ORIGIN[1]]
     for name, keys in layers:
         total = sum(k["duration"] for k in keys)
         assert total == CRATE_FRAMES, (key, name, total)

@@ -13,6 +13,9 @@ SUIT_LIGHT = "#2e2a46"
 SCARF = "#d7263d"
 SCARF_DARK = "#9c1428"
 EYE = "#ffffff"
+# A moonlit rim around the whole figure, so the black suit reads on the night backdrops.
+RIM = "#b8c4ff"
+RIM_WIDTH = 1.6
 
 THIGH = 7.5
 SHIN = 7.5
@@ -64,9 +67,12 @@ def draw(svg, cx, feet, p, scale=1.0):
         wx, wy = along(ex, ey, FOREARM, fore)
         return [(sx, sy + 1.5), (ex, ey), (wx, wy)]
 
+    back_leg, front_leg = leg(bl_t, bl_s), leg(fl_t, fl_s)
+    back_arm, front = arm(*p["arms"][1]), arm(*p["arms"][0])
+    rim(g, [(back_leg, 4.6), (back_arm, 3.8), ([(hx, hy), (sx, sy + 1)], 9.5), (front_leg, 4.8), (front, 4.0)],
+        [(back_arm[-1], 2.1), ((headx, heady), HEAD_R), (front[-1], 2.3)])
     # back limbs, in shadow
-    g.limb(leg(bl_t, bl_s), SUIT_BACK, 4.6)
-    back_arm = arm(*p["arms"][1])
+    g.limb(back_leg, SUIT_BACK, 4.6)
     g.limb(back_arm, SUIT_BACK, 3.8)
     g.circle(back_arm[-1][0], back_arm[-1][1], 2.1, SUIT_BACK)
     # scarf tails streaming behind the neck
@@ -84,7 +90,7 @@ def draw(svg, cx, feet, p, scale=1.0):
     # sash
     g.line([(hx - 4.2, hy - 1.2), (hx + 4.2, hy - 0.2)], SCARF, 2.0)
     # front leg
-    g.limb(leg(fl_t, fl_s), SUIT, 4.8)
+    g.limb(front_leg, SUIT, 4.8)
     # head
     g.circle(headx, heady, HEAD_R, SUIT)
     g.path(f"M{fmt(headx - 5.5)},{fmt(heady - 5)} A{fmt(HEAD_R - 1.6)},{fmt(HEAD_R - 1.6)} 0 0 1 {fmt(headx + 2.5)},{fmt(heady - 6.6)}",
@@ -96,7 +102,6 @@ def draw(svg, cx, feet, p, scale=1.0):
     # eye band and eyes (he looks to the left by habit)
     eyes(g, headx, heady, p["eyes"], p["blink"])
     # front arm
-    front = arm(*p["arms"][0])
     g.limb(front, SUIT, 4.0)
     g.circle(front[-1][0], front[-1][1], 2.3, SUIT)
     t = []
@@ -106,6 +111,15 @@ def draw(svg, cx, feet, p, scale=1.0):
         t.append(f"translate({fmt(cx)} {fmt(feet)}) scale({fmt(scale)}) translate({fmt(-cx)} {fmt(-feet)})")
     svg.group(g, " ".join(t))
     return {"head": (headx, heady), "hand": front[-1], "hip": (hx, hy)}
+
+
+def rim(g, limbs, dots):
+    """The rim: every limb and round part drawn a little wider in the rim colour, under the figure."""
+    extra = 2 + 2 * RIM_WIDTH  # the outline's 1 on each side, then the rim
+    for points, width in limbs:
+        g.line(points, RIM, width + extra)
+    for (x, y), r in dots:
+        g.circle(x, y, r + extra / 2, RIM, stroke=None)
 
 
 EYE_BAND = "#2b2840"
