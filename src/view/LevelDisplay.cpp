@@ -17,7 +17,7 @@
 namespace quorvale::view {
 
 const std::vector<std::string> LevelDisplay::kFolders = {"assets/{0}x/levelObjects", "assets/{0}x/particles",
-                                                         "assets/particles", "assets/{0}x/fonts"};
+                                                         "assets/{0}x/fonts"};
 
 LevelDisplay::LevelDisplay() = default;
 

@@ -57,12 +57,18 @@ protected:
     std::string shots = std::string(QUORVALE_BUILD_FOLDER) + "/playthrough-";
     // Changes a test makes to the desktop's set-up before each boot.
     std::function<void(MainSetup&)> adjustSetup;
+    // The window's size at the next boot (below 480 wide the game takes the 1x assets).
+    int windowWidth = 1280;
+    int windowHeight = 720;
 
     void boot(PlayOptions play) {
         runtime = std::make_unique<platform::Runtime>(clock);
-        stage = std::make_shared<platform::Stage>(1280, 720);
+        stage = std::make_shared<platform::Stage>(windowWidth, windowHeight);
         std::string error;
-        window = platform::Window::create(stage, {}, &error);
+        platform::WindowOptions options;
+        options.width = windowWidth;
+        options.height = windowHeight;
+        window = platform::Window::create(stage, options, &error);
         ASSERT_NE(window, nullptr) << error;
         platform::testing::pinGraphicsDriver();
         window->attach(*runtime);

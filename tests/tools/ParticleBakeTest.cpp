@@ -7,17 +7,20 @@
 using namespace bake_test;
 
 // Every pick-up, switch, door, crate, shadow, monster and ninja configuration the level view asks for
-// is baked, with its texture in the particles atlas: at 2x for all, at 1x for those that exist at every
-// asset scale. Every weapon key of the game configuration has its own trail, drawn with "textureSword".
+// is baked into the particles folder of both asset scales (the game loads one of them at start-up), with
+// its texture in the particles atlas: at 2x for all, at 1x for those that exist at every asset scale.
+// Every weapon key of the game configuration has its own trail, drawn with "textureSword".
 TEST_F(BakeOurContent, ParticleConfigurationsAndTheirTexturesAreBaked) {
     const auto regions2x = checkAtlas(out() / "assets/2x/particles/particles.xml");
     const auto regions1x = checkAtlas(out() / "assets/1x/particles/particles.xml");
     auto baked = [&](const std::string& config, const std::string& texture, bool everyScale) {
         SCOPED_TRACE(config);
-        const std::string text = readFile(out() / ("assets/particles/" + config + ".pex"));
-        pugi::xml_document document;
-        ASSERT_TRUE(document.load_string(text.c_str()));
-        EXPECT_STREQ(document.document_element().name(), "particleEmitterConfig");
+        for (const char* scale : {"1x", "2x"}) {
+            const std::string text = readFile(out() / "assets" / scale / "particles" / (config + ".pex"));
+            pugi::xml_document document;
+            ASSERT_TRUE(document.load_string(text.c_str())) << scale;
+            EXPECT_STREQ(document.document_element().name(), "particleEmitterConfig") << scale;
+        }
         EXPECT_EQ(regions2x.count(texture), 1u) << texture;
         if (everyScale) {
             EXPECT_EQ(regions1x.count(texture), 1u) << texture;
@@ -50,7 +53,9 @@ TEST_F(BakeMadeUpContent, ParticleFilesAreCheckedAndCopiedUnchanged) {
     const std::string good = "<particleEmitterConfig><speed value=\"3\"/></particleEmitterConfig>";
     put("particles/spark.pex", good);
     ASSERT_EQ(bake(content(), out()).status, 0);
-    EXPECT_EQ(readFile(out() / "assets/particles/spark.pex"), good);
+    EXPECT_EQ(readFile(out() / "assets/1x/particles/spark.pex"), good);
+    EXPECT_EQ(readFile(out() / "assets/2x/particles/spark.pex"), good);
+    EXPECT_FALSE(fs::exists(out() / "assets/particles")) << "no folder the game does not load";
 
     struct Case {
         const char* file;

@@ -23,7 +23,10 @@ void ParticleBaker::bake() {
         Source::parseXml(source, bytes, document);
         if (std::string(document.document_element().name()) != "particleEmitterConfig")
             throw BakeError(source.string() + ": the root element must be particleEmitterConfig");
-        output_.add("assets/particles/" + file, std::move(bytes), source.string());
+        // Beside the particle textures, in the start-up folder of each asset scale.
+        for (const char* scale : {"1x", "2x"}) {
+            output_.add(std::string("assets/") + scale + "/particles/" + file, bytes, source.string());
+        }
     }
 }
 

@@ -55,9 +55,9 @@
 //
 // particles/<name>.pex  (particle configurations)
 //   Checked (XML with the root particleEmitterConfig; the settings are described in
-//   src/platform/display/ParticleConfig.hpp) and copied unchanged to assets/particles/<name>.pex, where
-//   the asset manager files each under its base name ("particleGotGem"). Their textures are SVGs of the
-//   atlas "particles" in art/particles/.
+//   src/platform/display/ParticleConfig.hpp) and copied unchanged to assets/{1,2}x/particles/<name>.pex,
+//   the game's start-up folder of particles, where the asset manager files each under its base name
+//   ("particleGotGem"). Their textures are SVGs of the atlas "particles" in art/particles/.
 //
 // sounds/<name>.json  (sound recipes)
 //   Synthesised into assets/sounds/<name>.wav (16-bit PCM, mono, 22050 Hz). An effect is a list of

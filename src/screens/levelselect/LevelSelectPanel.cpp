@@ -165,7 +165,13 @@ std::vector<FloorDescriptor> LevelSelectPanel::floorDescriptors(const IFloorsMan
 void LevelSelectPanel::pushdAssetsToLoadQueue() {
     std::string folder = FOLDER;
     folder.replace(folder.find("{0}"), 3, std::to_string(static_cast<int>(assetScale())));
-    _preloadAssetsList.emplace_back(std::filesystem::path(folder));
+    if (_assets == nullptr || !_assets->hasAtlas(ATLAS)) {
+        _preloadAssetsList.emplace_back(std::filesystem::path(folder));
+        return;
+    }
+    // The atlas stays loaded after the first opening; the libraries are disposed with the screen, so
+    // only they are loaded again.
+    for (const std::string& library : LIBRARIES) _preloadAssetsList.emplace_back(folder + "/" + library + ".zip");
 }
 
 void LevelSelectPanel::initTransitions() {

@@ -46,6 +46,8 @@ class LevelSelectPanel : public KivPanel {
 public:
     static constexpr std::uint64_t LONG_PRESS_MS = 10000;
     static inline const std::string FOLDER = "assets/{0}x/panels/levelselect";
+    // The folder's atlas.
+    static inline const std::string ATLAS = "levelselect";
     static inline const std::string GRADIENT = "gradient_cutscenes";
     // The colour beside the tower on a stage wider than it.
     static constexpr std::uint32_t NIGHT = 0x1a1030;

@@ -133,6 +133,9 @@ bool RagePanel::alive() const { return !isDisposed() && !closing_; }
 void RagePanel::pushdAssetsToLoadQueue() {
     std::string folder = FOLDER;
     folder.replace(folder.find("{0}"), 3, std::to_string(static_cast<int>(CommonConstants::ASSETS_SCALE_FACTOR)));
+    // The atlas stays loaded after the first opening; the libraries are disposed with the screen, so
+    // only they are loaded again.
+    if (_assets != nullptr && _assets->hasAtlas(ATLAS)) folder += "/" + ANIMATIONS_FOLDER;
     _preloadAssetsList.emplace_back(std::filesystem::path(folder));
 }
 

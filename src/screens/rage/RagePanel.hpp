@@ -47,6 +47,9 @@ struct RageScreenHooks {
 class RagePanel : public KivPanel, public IRagePanel {
 public:
     static inline const std::string FOLDER = "assets/{0}x/panels/rage";
+    // The folder's atlas, and its sub-folder of animation libraries.
+    static inline const std::string ATLAS = "rage";
+    static inline const std::string ANIMATIONS_FOLDER = "animations";
     static inline const std::string BACKGROUND = "rageMeter_background";
     static inline const std::string MENU_SKIN = "rage_btn_levelSelect_normal";
     static inline const std::string PLAY_SKIN = "btn_play_normal";
