@@ -101,44 +101,38 @@ double runningJump(const Vevad& vevad) {
     return vevad.gravity() > 0 ? vevad.speedSide() * 4 * vevad.speedJump() / vevad.gravity() : 0;
 }
 
-// The level's sides: one that no wall closes and that the ninja can reach from a platform within a
-// running jump of it is open (the engine's own side stops him there, unseen); a platform in no cell of
-// the grid is never collided with.
-void checkSides(WorldModel& model, const pugi::xml_node& physics, const Report& warnings) {
-    const std::set<const Platform*> entered = inGrid(model);
+// A platform in no cell of the grid is never collided with.
+void checkOutsidePlatforms(WorldModel& model, const std::set<const Platform*>& entered,
+                           const pugi::xml_node& physics, const Report& warnings) {
     for (const Platform* platform : model.platforms())
         if (!entered.count(platform))
             warnings.add(physics, "the platform at " + placeOf(*platform) +
                                       " lies wholly outside the area and nothing ever collides with it");
+}
 
+// A side that no wall closes, where the ninja can come from a platform within a running jump of it, is
+// open: only the engine's own side stops him there, unseen.
+void checkOpenSide(WorldModel& model, const std::set<const Platform*>& entered, bool left,
+                   const pugi::xml_node& physics, const Report& warnings) {
     const double width = model.area().width;
-    const Rect& ninja = model.vevad()->bounds();
-    const double reach = runningJump(*model.vevad());
-    struct Side {
-        const char* name;
-        bool left;
-    };
-    for (const Side side : {Side{"left", true}, Side{"right", false}}) {
-        const Platform* closing = nullptr;
-        const Platform* nearest = nullptr;
-        double nearestDistance = reach;
-        for (const Platform* platform : model.staticObjects()) {
-            if (!entered.count(platform)) continue;
-            const Rect& box = platform->bounds();
-            const bool atSide = side.left ? box.left() <= 0 && box.right() >= 0
-                                          : box.left() <= width && box.right() >= width;
-            if (atSide && platform->type != 1 && box.height >= ninja.height) closing = platform;
-            const double distance = side.left ? box.left() : width - box.right();
-            if (distance < nearestDistance) {
-                nearest = platform;
-                nearestDistance = distance;
-            }
+    const double ninjaHeight = model.vevad()->bounds().height;
+    const Platform* nearest = nullptr;
+    double nearestDistance = runningJump(*model.vevad());
+    for (const Platform* platform : model.staticObjects()) {
+        if (!entered.count(platform)) continue;
+        const Rect& box = platform->bounds();
+        const bool atSide = left ? box.left() <= 0 && box.right() >= 0 : box.left() <= width && box.right() >= width;
+        if (atSide && platform->type != 1 && box.height >= ninjaHeight) return;
+        const double distance = left ? box.left() : width - box.right();
+        if (distance < nearestDistance) {
+            nearest = platform;
+            nearestDistance = distance;
         }
-        if (closing || !nearest) continue;
-        warnings.add(physics, std::string("the ") + side.name + " side is open: no wall stops the ninja there, and " +
-                                  "he reaches it from the platform at " + placeOf(*nearest) +
-                                  "; only the level's unseen side holds him");
     }
+    if (!nearest) return;
+    warnings.add(physics, std::string("the ") + (left ? "left" : "right") +
+                              " side is open: no wall stops the ninja there, and he reaches it from the platform at " +
+                              placeOf(*nearest) + "; only the level's unseen side holds him");
 }
 
 }  // namespace
@@ -313,7 +307,9 @@ std::vector<Fault> LevelValidator::checkLevelText(const std::string& file, const
                                             ") is narrower than the ninja (" + formatNumber(ninja.width) + ")");
             }
         }
-        checkSides(model, physics, warn);
+        const std::set<const Platform*> entered = inGrid(model);
+        checkOutsidePlatforms(model, entered, physics, warn);
+        for (const bool left : {true, false}) checkOpenSide(model, entered, left, physics, warn);
         model.destroy();
     }
     if (warnings) {
