@@ -93,8 +93,9 @@ struct Response {
     Collisions collisions{level.model};
     CollisionsManager manager{collisions};
 
-    explicit Response(const std::vector<Block>& blocks, const std::string& others = "", double scale = 1)
-        : level(blocks, others, scale), vevad(*level.model.vevad()), rules(vevad) {
+    explicit Response(const std::vector<Block>& blocks, const std::string& others = "", double scale = 1,
+                      const std::string& attributes = R"(width="1000" height="600")")
+        : level(blocks, others, scale, attributes), vevad(*level.model.vevad()), rules(vevad) {
         manager.init(level.model, rules, level.seams.context);
         vevad.setCollisionCurrent(Contact::None);
     }
@@ -257,6 +258,47 @@ TEST(CollisionResponse, ARightWallPushesTheNinjaOutAndHoldsItWhileItPushesOn) {
     r.vevad.movingDirection = Direction::Left;
     r.tick();
     EXPECT_EQ(r.vevad.collisionCurrent(), Contact::None);
+}
+
+TEST(CollisionResponse, TheLevelsSidesHoldTheNinjaWhereNoWallDoes) {
+    // The level is 990 wide, 33 cells; a wall lies just outside its right side, in no cell of the grid.
+    struct Case {
+        const char* what;
+        double fromLeft, toLeft;  // the box's left edge last tick and now
+        int key;
+        double expectedLeft;
+        bool keyReleased;
+    };
+    const Case cases[] = {
+        {"running right past the right side", 958, 965, IEngineRules::KEY_RUN_RIGHT, 962, true},
+        {"walking right onto it exactly", 960, 962, IEngineRules::KEY_WALK_RIGHT, 962, false},
+        {"walking left past the left side", 1, -1, IEngineRules::KEY_WALK_LEFT, 0, true},
+        {"running left past it", 3, -2, IEngineRules::KEY_RUN_LEFT, 0, true},
+        {"carried past it with the key the other way", 2, -4, IEngineRules::KEY_RUN_RIGHT, 0, false},
+        {"inside", 500, 505, IEngineRules::KEY_RUN_RIGHT, 505, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Response r({{0, 300, 990, 30}, {990, 60, 30, 240}}, "", 1, R"(width="990" height="600")");
+        r.rules.key = c.key;
+        r.placeBox(c.fromLeft, 257);
+        r.moveBox(c.toLeft, 257, 1);  // 1 deep in the floor
+        const Direction facing = r.vevad.facing();
+        r.tick();
+        ASSERT_EQ(r.box().x, c.toLeft) << "no wall pushed it";
+        ASSERT_EQ(r.box().bottom(), 300);
+        r.rules.calls.clear();
+        r.manager.keepVevadInsideArea();
+        EXPECT_EQ(r.box().x, c.expectedLeft);
+        EXPECT_GE(r.box().left(), 0);
+        EXPECT_LE(r.box().right(), 990);
+        EXPECT_EQ(r.rules.key, c.keyReleased ? IEngineRules::KEY_NONE : c.key);
+        EXPECT_EQ(r.rules.calls.size(), c.keyReleased ? 1u : 0u);
+        const bool held = c.expectedLeft != c.toLeft;
+        EXPECT_EQ(r.vevad.positionOld().x, held ? r.vevad.position().x : r.positionOf(c.fromLeft, 0).x);
+        EXPECT_EQ(r.vevad.facing(), facing);
+        EXPECT_EQ(r.vevad.collisionCurrent(), Contact::Down) << "it stands on, it does not cling to the side";
+    }
 }
 
 TEST(CollisionResponse, ContactsNoLargerThanTheToleranceAreIgnored) {

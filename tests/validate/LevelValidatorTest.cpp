@@ -2,6 +2,7 @@
 // its line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,8 +39,12 @@ TEST_F(ShippedConfig, TheConfigurationAndEveryShippedLevelPass) {
     for (const auto& entry : fs::recursive_directory_iterator(kBaked / "assets/levels")) {
         if (entry.path().extension() != ".xml") continue;
         ++levels;
-        const auto faults = validator.checkLevelFile(entry.path());
+        std::vector<Fault> warnings;
+        const auto faults = validator.checkLevelFile(entry.path(), &warnings);
         EXPECT_TRUE(faults.empty()) << joined(faults);
+        // Open sides are allowed (the level's own side holds the ninja); a wall nothing meets is not.
+        for (const Fault& warning : warnings)
+            EXPECT_EQ(warning.message.find("nothing ever collides"), std::string::npos) << warning.text();
     }
     EXPECT_GE(levels, 3);
 }
@@ -109,6 +114,69 @@ TEST_F(ShippedConfig, InvalidLevelsAreReportedWithTheirLines) {
     // A one-way platform over the floor, the same low gap, is no fault: it is passed from below.
     EXPECT_TRUE(validator.checkLevelText("level.xml", level(kFall + "\n<platform id=\"o2\" x=\"0\" y=\"360\"/>")).empty());
     EXPECT_EQ(validator.checkLevelFile("/no/such/level.xml").at(0).message, "cannot be read");
+}
+
+TEST_F(ShippedConfig, OpenSidesAndWallsOutsideTheLevelAreWarnedAboutNotRefused) {
+    // The level is 1200 wide (40 cells), its floor reaches both sides. Each case lists the sides it
+    // leaves open, and whether a platform lies where nothing collides with it.
+    struct Case {
+        const char* name;
+        std::string children;
+        std::vector<std::string> open;
+        bool outside;
+    };
+    const std::string floor = R"(<platform id="5a" x="240" y="400"/><platform id="5a" x="480" y="400"/>
+<platform id="5a" x="720" y="400"/><platform id="5a" x="960" y="400"/>)";
+    const Case cases[] = {
+        {"no walls", floor, {"left", "right"}, false},
+        {"walls inside both ends", floor + R"(<platform id="w1" x="0" y="160"/><platform id="w1" x="1170" y="160"/>)", {}, false},
+        // Less than a cell left of the area it still lies in the first column; right of it, in none.
+        {"walls just outside both ends", floor + R"(<platform id="w1" x="-30" y="160"/><platform id="w1" x="1200" y="160"/>)",
+         {"right"}, true},
+        {"a one-way ledge at the side is no wall", floor + R"(<platform id="o1" x="-20" y="300"/><platform id="w1" x="1170" y="160"/>)",
+         {"left"}, false},
+        {"a platform far outside", floor + R"(<platform id="w1" x="0" y="160"/><platform id="w1" x="1170" y="160"/>
+<platform id="5a" x="1500" y="400"/>)", {}, true},
+    };
+    const LevelValidator validator(config);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Fault> warnings;
+        const auto faults = validator.checkLevelText("level.xml", level(kFall + "\n" + c.children), &warnings);
+        EXPECT_TRUE(faults.empty()) << joined(faults);
+        const std::string text = joined(warnings);
+        for (const char* side : {"left", "right"}) {
+            const bool open = std::find(c.open.begin(), c.open.end(), side) != c.open.end();
+            EXPECT_EQ(text.find(std::string("the ") + side + " side is open") != std::string::npos, open) << text;
+        }
+        EXPECT_EQ(text.find("lies wholly outside the area") != std::string::npos, c.outside) << text;
+        for (const Fault& warning : warnings) {
+            EXPECT_TRUE(warning.warning);
+            EXPECT_EQ(warning.line, 3) << "at the physics element";
+            EXPECT_NE(warning.text().find("<physics>: warning: "), std::string::npos) << warning.text();
+        }
+    }
+}
+
+TEST_F(ShippedConfig, ASideOutOfTheNinjasReachIsNotOpen) {
+    // The only floor ends 300 short of each side, more than a running jump (about 250): a fall lands
+    // nowhere near it.
+    const std::string far = R"(<level startLocationId="main"><location id="main">
+<physics width="840" height="480" cameraW="640" cameraH="360">
+<platform id="5a" x="300" y="400"/>
+<vevad x="340" y="352"/>
+<gate x="400" y="310"/>
+<fallDeathArea box="0,470,840,10"/>
+</physics></location></level>)";
+    std::vector<Fault> warnings;
+    EXPECT_TRUE(LevelValidator(config).checkLevelText("far.xml", far, &warnings).empty());
+    EXPECT_TRUE(warnings.empty()) << joined(warnings);
+    // Nearer by 60 on the right, it is in reach.
+    std::string near = far;
+    near.replace(near.find("width=\"840\""), 11, "width=\"780\"");
+    EXPECT_TRUE(LevelValidator(config).checkLevelText("near.xml", near, &warnings).empty());
+    ASSERT_EQ(warnings.size(), 1u) << joined(warnings);
+    EXPECT_NE(warnings[0].message.find("the right side is open"), std::string::npos) << warnings[0].text();
 }
 
 TEST_F(ShippedConfig, InvalidConfigurationsAreReported) {

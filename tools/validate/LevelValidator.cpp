@@ -9,6 +9,7 @@
 #include "engine/core/Numbers.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/level/LevelConfig.hpp"
+#include "engine/vevad/Vevad.hpp"
 #include "engine/world/WorldModel.hpp"
 #include "platform/Files.hpp"
 #include "platform/Juggler.hpp"
@@ -81,6 +82,59 @@ bool parseInto(pugi::xml_document& document, const std::string& text, const Repo
 
 double overlap(double a0, double a1, double b0, double b1) { return std::min(a1, b1) - std::max(a0, b0); }
 
+std::string placeOf(const Platform& platform) {
+    return "(" + formatNumber(platform.position().x) + ", " + formatNumber(platform.position().y) + ")";
+}
+
+// The platforms and doors that the collision grid holds: the only ones anything collides with.
+std::set<const Platform*> inGrid(const WorldModel& model) {
+    std::set<const Platform*> entered;
+    for (int col = 0; col < model.collisionsMatrixCols(); ++col)
+        for (int row = 0; row < model.collisionsMatrixRows(); ++row)
+            for (const Platform* platform : model.collisionsMatrix(col, row)) entered.insert(platform);
+    return entered;
+}
+
+// How far the ninja carries sideways in one running jump that lands as high as it started: a tick adds
+// half the gravity to the falling speed.
+double runningJump(const Vevad& vevad) {
+    return vevad.gravity() > 0 ? vevad.speedSide() * 4 * vevad.speedJump() / vevad.gravity() : 0;
+}
+
+// A platform in no cell of the grid is never collided with.
+void checkOutsidePlatforms(WorldModel& model, const std::set<const Platform*>& entered,
+                           const pugi::xml_node& physics, const Report& warnings) {
+    for (const Platform* platform : model.platforms())
+        if (!entered.count(platform))
+            warnings.add(physics, "the platform at " + placeOf(*platform) +
+                                      " lies wholly outside the area and nothing ever collides with it");
+}
+
+// A side that no wall closes, where the ninja can come from a platform within a running jump of it, is
+// open: only the engine's own side stops him there, unseen.
+void checkOpenSide(WorldModel& model, const std::set<const Platform*>& entered, bool left,
+                   const pugi::xml_node& physics, const Report& warnings) {
+    const double width = model.area().width;
+    const double ninjaHeight = model.vevad()->bounds().height;
+    const Platform* nearest = nullptr;
+    double nearestDistance = runningJump(*model.vevad());
+    for (const Platform* platform : model.staticObjects()) {
+        if (!entered.count(platform)) continue;
+        const Rect& box = platform->bounds();
+        const bool atSide = left ? box.left() <= 0 && box.right() >= 0 : box.left() <= width && box.right() >= width;
+        if (atSide && platform->type != 1 && box.height >= ninjaHeight) return;
+        const double distance = left ? box.left() : width - box.right();
+        if (distance < nearestDistance) {
+            nearest = platform;
+            nearestDistance = distance;
+        }
+    }
+    if (!nearest) return;
+    warnings.add(physics, std::string("the ") + (left ? "left" : "right") +
+                              " side is open: no wall stops the ninja there, and he reaches it from the platform at " +
+                              placeOf(*nearest) + "; only the level's unseen side holds him");
+}
+
 }  // namespace
 
 std::string Fault::text() const {
@@ -88,6 +142,7 @@ std::string Fault::text() const {
     if (line > 0) out += ":" + std::to_string(line);
     out += ": ";
     if (!element.empty()) out += "<" + element + ">: ";
+    if (warning) out += "warning: ";
     return out + message;
 }
 
@@ -158,16 +213,20 @@ std::vector<Fault> LevelValidator::checkGameConfig(const std::string& file) cons
     return faults;
 }
 
-std::vector<Fault> LevelValidator::checkLevelFile(const std::filesystem::path& path) const {
+std::vector<Fault> LevelValidator::checkLevelFile(const std::filesystem::path& path,
+                                                  std::vector<Fault>* warnings) const {
     const std::optional<std::string> text = platform::Files::read(path);
     if (!text) return {{path.string(), 0, "", "cannot be read"}};
-    return checkLevelText(path.string(), *text);
+    return checkLevelText(path.string(), *text, warnings);
 }
 
-std::vector<Fault> LevelValidator::checkLevelText(const std::string& file, const std::string& text) const {
+std::vector<Fault> LevelValidator::checkLevelText(const std::string& file, const std::string& text,
+                                                  std::vector<Fault>* warnings) const {
     std::vector<Fault> faults;
     const Lines lines(text);
     const Report report{file, lines, faults};
+    std::vector<Fault> found;
+    const Report warn{file, lines, found};
     pugi::xml_document document;
     if (!parseInto(document, text, report)) return faults;
     const pugi::xml_node root = document.child("level");
@@ -248,7 +307,14 @@ std::vector<Fault> LevelValidator::checkLevelText(const std::string& file, const
                                             ") is narrower than the ninja (" + formatNumber(ninja.width) + ")");
             }
         }
+        const std::set<const Platform*> entered = inGrid(model);
+        checkOutsidePlatforms(model, entered, physics, warn);
+        for (const bool left : {true, false}) checkOpenSide(model, entered, left, physics, warn);
         model.destroy();
+    }
+    if (warnings) {
+        for (Fault& warning : found) warning.warning = true;
+        warnings->insert(warnings->end(), found.begin(), found.end());
     }
     return faults;
 }

@@ -8,14 +8,16 @@
 
 namespace quorvale::validate {
 
-// One fault: the file, the line (0 when unknown), the element and what is wrong.
+// One fault: the file, the line (0 when unknown), the element and what is wrong. A warning is what
+// loads and plays but is likely not meant.
 struct Fault {
     std::string file;
     int line = 0;
     std::string element;
     std::string message;
+    bool warning = false;
 
-    // "file:line: <element>: message"
+    // "file:line: <element>: message", with "warning: " before the message of a warning
     std::string text() const;
 };
 
@@ -31,9 +33,12 @@ public:
     // The configuration itself: every kind of the catalogue, the ninja's twelve parameters, the ten
     // weapons, the in-level swipe schemes.
     std::vector<Fault> checkGameConfig(const std::string& file) const;
-    // A level file (its every location).
-    std::vector<Fault> checkLevelFile(const std::filesystem::path& path) const;
-    std::vector<Fault> checkLevelText(const std::string& file, const std::string& text) const;
+    // A level file (its every location). With warnings given, it also gets the warnings: an open side
+    // the ninja can reach (no wall there stops him, the level's own side does), and a platform that lies
+    // wholly outside the area, in no cell of the collision grid, so that nothing ever collides with it.
+    std::vector<Fault> checkLevelFile(const std::filesystem::path& path, std::vector<Fault>* warnings = nullptr) const;
+    std::vector<Fault> checkLevelText(const std::string& file, const std::string& text,
+                                      std::vector<Fault>* warnings = nullptr) const;
     // A floor file: the settings of each of its levels (and its common settings).
     std::vector<Fault> checkFloorText(const std::string& file, const std::string& text) const;
 

@@ -2,9 +2,11 @@
 //
 // Checks levels (and floor files) against the game configuration: every rule the engine relies on when
 // it loads a level, and what would load but could not be played. Prints each fault as
-// "file:line: <element>: message". Exits 0 when everything is valid, 1 when anything is not, 2 for a
-// wrong command line. The configuration defaults to the baked one (assets/config/gameConfig.xml of the
-// content folder, QUORVALE_CONTENT or the build's).
+// "file:line: <element>: message", and each warning (what plays but is likely not meant: an open side
+// of a level, a platform nothing collides with) with "warning: " before its message. Exits 0 when
+// everything is valid, warnings or not, 1 when anything is not, 2 for a wrong command line. The
+// configuration defaults to the baked one (assets/config/gameConfig.xml of the content folder,
+// QUORVALE_CONTENT or the build's).
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -80,15 +82,19 @@ int main(int argc, char** argv) {
             faults.push_back({floorsList.string(), 0, "", error.what()});
         }
     }
+    std::vector<Fault> warnings;
     for (const fs::path& level : levels) {
-        const auto found = validator.checkLevelFile(level);
+        const auto found = validator.checkLevelFile(level, &warnings);
         faults.insert(faults.end(), found.begin(), found.end());
     }
+    for (const Fault& warning : warnings) std::cerr << warning.text() << "\n";
     for (const Fault& fault : faults) std::cerr << fault.text() << "\n";
     if (!faults.empty()) {
         std::cerr << faults.size() << " fault(s)\n";
         return 1;
     }
-    std::cout << levels.size() << " level(s) valid\n";
+    std::cout << levels.size() << " level(s) valid";
+    if (!warnings.empty()) std::cout << ", " << warnings.size() << " warning(s)";
+    std::cout << "\n";
     return 0;
 }

@@ -246,6 +246,31 @@ void CollisionsManager::processSideCollision(const CollisionData& contact, int d
     vevad.setCollisionCurrent(engine_->downPressed() ? Contact::None : type);
 }
 
+void CollisionsManager::keepVevadInsideArea() {
+    if (!vevad_) return;
+    Vevad& vevad = *vevad_;
+    const Rect& area = model_->area();
+    const Rect& box = vevad.bounds();
+    double shift = 0;
+    if (box.left() < area.left())
+        shift = area.left() - box.left();
+    else if (box.right() > area.right())
+        shift = area.right() - box.right();
+    if (shift == 0) return;
+
+    const int key = engine_->keyPressed();
+    const bool keyIntoSide = shift > 0
+                                 ? key == IEngineRules::KEY_RUN_LEFT || key == IEngineRules::KEY_WALK_LEFT
+                                 : key == IEngineRules::KEY_RUN_RIGHT || key == IEngineRules::KEY_WALK_RIGHT;
+    if (keyIntoSide) engine_->resetSideMotion();
+    // Put back as a wall push does: the facing kept, the previous x moved along.
+    const double x = vevad.position().x + shift;
+    const Direction facing = vevad.facing();
+    vevad.move(x, vevad.position().y, true);
+    vevad.setFacing(facing);
+    vevad.setPositionOld({x, vevad.positionOld().y});
+}
+
 bool CollisionsManager::wallIsReal() const {
     // Real when the side part of the move alone reaches a wall.
     const Vevad& vevad = *vevad_;

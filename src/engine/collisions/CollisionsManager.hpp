@@ -43,6 +43,10 @@ class CollisionsManager {
     // The platform resolution. The tick runs it with the half-way step; a downward swipe asks for one
     // more plain pass.
     void checkPlatformsCollisions(bool ignoreHalfWayCheck = true, bool initialMovement = true);
+    // The level's sides hold like walls that nothing else provides: a ninja whose box passes x 0 or
+    // the area's width is put back on that side and a side key into it is released. The engine runs
+    // it after the response, so no move of the tick (run, carry, push, catch) leaves the level.
+    void keepVevadInsideArea();
     // Drops every reference; a later tick does nothing.
     void destroy();
 

@@ -141,6 +141,7 @@ void PlatformerEngine::render(double frameRateCoef) {
     vevad_->setFrameRateCoef(frameRateCoef);
     movements_->moveAll(*userData_, frameRateCoef);
     collisionsManager_->processCollisions();
+    collisionsManager_->keepVevadInsideArea();
     timedWeaponClock();
     // Also where the level has no fall area: a ninja that falls out of the level always dies.
     fallCheck();
