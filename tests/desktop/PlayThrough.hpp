@@ -55,14 +55,20 @@ protected:
     std::unique_ptr<platform::NullAudioBackend> audio;
     std::unique_ptr<Main> main;
     std::string shots = std::string(QUORVALE_BUILD_FOLDER) + "/playthrough-";
+    // The window's size, as --window gives it: the stage takes it at start.
+    int stageWidth = 1280;
+    int stageHeight = 720;
     // Changes a test makes to the desktop's set-up before each boot.
     std::function<void(MainSetup&)> adjustSetup;
 
     void boot(PlayOptions play) {
         runtime = std::make_unique<platform::Runtime>(clock);
-        stage = std::make_shared<platform::Stage>(1280, 720);
+        stage = std::make_shared<platform::Stage>(stageWidth, stageHeight);
         std::string error;
-        window = platform::Window::create(stage, {}, &error);
+        platform::WindowOptions options;
+        options.width = stageWidth;
+        options.height = stageHeight;
+        window = platform::Window::create(stage, options, &error);
         ASSERT_NE(window, nullptr) << error;
         platform::testing::pinGraphicsDriver();
         window->attach(*runtime);
