@@ -1,6 +1,8 @@
 // Quorvale on the desktop.
 //
 //   quorvale                                  opens the game window
+//   quorvale --window 1024x768                opens it at that size (also headless; the setting
+//                                             window_size does the same; by default 1280x720)
 //   quorvale --headless --frames N --screenshot out.png
 //                                             runs N frames offscreen on a stepped clock (17 ms a
 //                                             frame) and writes the last one
@@ -20,8 +22,10 @@
 
 #include "DesktopSetup.hpp"
 #include "app/main/Main.hpp"
+#include "app/main/WindowSize.hpp"
 #include "platform/Files.hpp"
 #include "platform/Runtime.hpp"
+#include "platform/Settings.hpp"
 #include "platform/audio/AudioBackend.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/Window.hpp"
@@ -34,6 +38,7 @@ struct Options {
     bool headless = false;
     int frames = 120;
     std::string screenshot;
+    std::optional<std::string> window;
     PlayOptions play;
 };
 
@@ -63,6 +68,8 @@ std::optional<Options> parse(int argc, char** argv) {
                 return std::nullopt;
             }
             o.screenshot = *v;
+        } else if (arg == "--window") {
+            o.window = value().value_or("");
         } else if (arg == "--record-run") {
             auto v = value();
             if (!v || v->empty()) {
@@ -94,7 +101,7 @@ std::optional<Options> parse(int argc, char** argv) {
             o.play.seed = n;
         } else {
             std::cerr << "quorvale: unknown option '" << arg << "'\n"
-                      << "usage: quorvale [--headless] [--frames N] [--screenshot out.png]\n"
+                      << "usage: quorvale [--headless] [--frames N] [--screenshot out.png] [--window WxH]\n"
                       << "                [--record-run FILE] [--replay-run FILE] [--seed N]\n";
             return std::nullopt;
         }
@@ -117,10 +124,16 @@ int main(int argc, char** argv) {
     }
     platform::Runtime runtime(clock);
 
-    auto stage = std::make_shared<platform::Stage>(1280, 720);
-    stage->setColor(0x0b0820);
+    // The stage takes the window's size, one unit a pixel; a window resized later letterboxes it.
     std::string error;
-    auto window = platform::Window::create(stage, {}, &error);
+    const WindowSize size = chooseWindowSize(options->window, platform::Settings::get("window_size", ""), &error);
+    if (!error.empty()) std::cerr << "quorvale: " << error << "\n";
+    auto stage = std::make_shared<platform::Stage>(size.width, size.height);
+    stage->setColor(0x0b0820);
+    platform::WindowOptions windowOptions;
+    windowOptions.width = size.width;
+    windowOptions.height = size.height;
+    auto window = platform::Window::create(stage, windowOptions, &error);
     if (!window) {
         std::cerr << "quorvale: cannot open a window: " << error << "\n";
         return 1;

@@ -39,6 +39,7 @@
 #include "progress/floors/Floor.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
 #include "screens/common/CurrencyBalance.hpp"
+#include "screens/common/Placement.hpp"
 #include "screens/common/NamedImage.hpp"
 #include "screens/levelselect/EndOfTurn.hpp"
 #include "screens/levelselect/FloorList.hpp"
@@ -308,7 +309,7 @@ void LevelSelectPanel::layout() {
     }
     if (coins_) {
         coins_->setScale(k_);
-        coins_->setPosition(W - coins_->width() - margin, margin);
+        placeTopRight(*coins_, W - margin, margin);
     }
     if (menu_ && feedback_) {
         menu_->setScaleY(k_);

@@ -42,6 +42,7 @@ protected:
     void dispose() override;
 
 private:
+    void fitWithButtons();
     void onRateThisGame();
 
     std::string _url;

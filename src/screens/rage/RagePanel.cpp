@@ -30,6 +30,7 @@
 #include "progress/rage/RageItem.hpp"
 #include "progress/store/StoreEvent.hpp"
 #include "screens/common/CurrencyBalance.hpp"
+#include "screens/common/Placement.hpp"
 #include "screens/common/NamedImage.hpp"
 #include "screens/rage/CurrentLevel.hpp"
 #include "screens/rage/RageAdverts.hpp"
@@ -255,7 +256,7 @@ void RagePanel::alignBeforeTransition() {
     ninja_->setScale(k);
     ninja_->setPosition(0.6 * W, 0.5 * H);
     balance_->setScale(std::min(0.55 * W / ownW, k));
-    balance_->setPosition(W - balance_->width() - b, b);
+    placeTopRight(*balance_, W - b, b);
     if (play_) {
         play_->setScale(k);
         play_->setX(W - play_->width() - b);

@@ -1,5 +1,7 @@
 #include "screens/store/StorePanelBase.hpp"
 
+#include <algorithm>
+
 #include "app/api/IKivAssetManager.hpp"
 #include "app/api/IKivFlumpAnimationMaster.hpp"
 #include "app/core/CommonConstants.hpp"
@@ -72,7 +74,10 @@ void StorePanelBase::layOut(double f, double monkScale) {
     }
     if (_btClose) {
         _btClose->setScale(f);
-        _btClose->setPosition(w - _btClose->width() - 10 * s * f, 8 * s * f);
+        // Above the list's first row, which reaches up under the corner on a full list.
+        double y = 8 * s * f;
+        if (_list) y = std::min(y, _list->getBounds(_backContainer.get()).y - _btClose->height() - 2 * s * f);
+        _btClose->setPosition(w - _btClose->width() - 10 * s * f, y);
     }
     if (_monk) {
         _monk->setScale(monkScale);

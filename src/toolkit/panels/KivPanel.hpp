@@ -65,6 +65,8 @@ public:
     // Read access for tests and subclasses' neighbours.
     const std::shared_ptr<Button>& closeButton() const { return _btClose; }
     const std::shared_ptr<platform::Sprite>& backContainer() const { return _backContainer; }
+    // The background picture, the board the screen's content lies on; nullptr before the build.
+    const std::shared_ptr<platform::DisplayObject>& background() const { return _back; }
     const std::shared_ptr<KivPanelPreloader>& preloader() const { return _panelPreloader; }
     const std::shared_ptr<PanelTransition>& openTransition() const { return _openTransition; }
     const std::shared_ptr<PanelTransition>& closeTransition() const { return _closeTransition; }

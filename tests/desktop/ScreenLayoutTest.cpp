@@ -1,0 +1,256 @@
+// Every screen of the desktop game at four stage shapes, from 4:3 to 21:9: each visible button, text
+// and coin balance lies inside the stage and inside its screen's board, and no two visible buttons
+// overlap. Each screen is drawn to screens-<name>-<shape>.png in the build folder.
+#include "PlayThrough.hpp"
+
+#include <sstream>
+#include <vector>
+
+#include "app/core/CommonConstants.hpp"
+#include "app/preloader/IntroPreloader.hpp"
+#include "play/hud/ButtonWithCallback.hpp"
+#include "play/stats/LevelStatisticCollector.hpp"
+#include "platform/display/TextField.hpp"
+#include "progress/daily/DailyRewardsManager.hpp"
+#include "screens/GameScreens.hpp"
+#include "screens/common/CurrencyBalance.hpp"
+#include "screens/cutscenes/CreditsPanel.hpp"
+#include "screens/daily/DailyRewardsPanel.hpp"
+#include "screens/prompts/MessageData.hpp"
+#include "screens/prompts/NetConnectionPanel.hpp"
+#include "screens/store/PurchaseCompletePanel.hpp"
+#include "screens/store/StoreMessagePanel.hpp"
+#include "toolkit/text/KivTextureTextField.hpp"
+
+namespace quorvale {
+namespace {
+
+using platform::DisplayObject;
+using platform::Rectangle;
+
+struct Shape {
+    const char* name;
+    int width;
+    int height;
+};
+
+const Shape kShapes[] = {{"4x3", 1024, 768}, {"16x9", 1280, 720}, {"19x9", 1560, 720}, {"21x9", 1680, 720}};
+
+// A part of a screen that the player reads or taps, with where it is drawn on the stage.
+struct Part {
+    const DisplayObject* object;
+    std::string kind;  // "button", "text" or "balance"
+    Rectangle bounds;
+};
+
+Rectangle intersection(const Rectangle& a, const Rectangle& b) {
+    const double x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+    return {x, y, std::max(0.0, std::min(a.right(), b.right()) - x), std::max(0.0, std::min(a.bottom(), b.bottom()) - y)};
+}
+
+bool inside(const Rectangle& inner, const Rectangle& outer) {
+    constexpr double slack = 1;  // rounding of scaled art
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack && inner.right() <= outer.right() + slack &&
+           inner.bottom() <= outer.bottom() + slack;
+}
+
+std::string describe(const Part& part) {
+    std::ostringstream out;
+    out << part.kind << " " << className(*part.object);
+    if (!part.object->name().empty()) out << " '" << part.object->name() << "'";
+    if (const auto* text = dynamic_cast<const platform::TextField*>(part.object)) out << " \"" << text->text() << "\"";
+    out << " at " << part.bounds.x << "," << part.bounds.y << " " << part.bounds.width << "x" << part.bounds.height;
+    return out.str();
+}
+
+const char* kindOf(const DisplayObject& object) {
+    if (dynamic_cast<const CurrencyBalance*>(&object)) return "balance";
+    if (dynamic_cast<const Button*>(&object) || dynamic_cast<const ButtonWithCallback*>(&object)) return "button";
+    if (dynamic_cast<const platform::TextField*>(&object) || dynamic_cast<const KivTextureTextField*>(&object))
+        return "text";
+    return nullptr;
+}
+
+// The visible buttons, texts and balances under the object (a button's or a balance's own parts are
+// theirs), cut to the clipping of the containers above them; what a clip hides entirely is left out.
+void collect(const DisplayObject& object, const platform::Stage& stage, std::optional<Rectangle> clip,
+             std::vector<Part>& parts) {
+    if (!object.visible() || object.alpha() <= 0) return;
+    if (const auto* sprite = dynamic_cast<const platform::Sprite*>(&object); sprite && sprite->clipRect()) {
+        const auto m = object.getTransformationMatrix(&stage);
+        const Rectangle& r = *sprite->clipRect();
+        const auto a = m.transformPoint({r.x, r.y}), b = m.transformPoint({r.right(), r.bottom()});
+        Rectangle own{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+        clip = clip ? intersection(*clip, own) : own;
+    }
+    if (const char* kind = kindOf(object)) {
+        Rectangle bounds = object.getBounds(&stage);
+        if (clip) bounds = intersection(bounds, *clip);
+        if (bounds.width >= 1 && bounds.height >= 1) parts.push_back({&object, kind, bounds});
+        if (std::string(kind) != "text") return;
+    }
+    if (const auto* container = dynamic_cast<const platform::DisplayObjectContainer*>(&object)) {
+        for (int i = 0; i < container->numChildren(); ++i) collect(*container->getChildAt(i), stage, clip, parts);
+    }
+}
+
+class ScreenLayout : public testing::PlayThrough, public ::testing::WithParamInterface<Shape> {
+protected:
+    void SetUp() override {
+        windowWidth = GetParam().width;
+        windowHeight = GetParam().height;
+    }
+
+    // Lets the screen come in without drawing the frames between.
+    void settle(int n) { framesUntil(n, [] { return false; }); }
+
+    // Checks the parts under the object against the stage and the board (none: the stage alone), and
+    // draws the screen to its file. Parts the screen places against the stage's edges rather than on
+    // its board are named in offBoard.
+    // A screen whose text rolls through the stage (the credits) is checked on what is on the stage.
+    void check(const std::string& name, const DisplayObject& screen, const DisplayObject* board,
+               const std::vector<const DisplayObject*>& offBoard = {}, bool rolling = false) {
+        SCOPED_TRACE(name + " at " + GetParam().name);
+        const std::string file = std::string(QUORVALE_BUILD_FOLDER) + "/screens-" + name + "-" + GetParam().name + ".png";
+        std::string error;
+        EXPECT_TRUE(window->saveScreenshot(file, &error)) << error;
+        ASSERT_EQ(stage->stageWidth(), windowWidth) << "the stage takes the window's size";
+        ASSERT_EQ(CommonConstants::STAGE_WIDTH, windowWidth);
+        ASSERT_EQ(CommonConstants::STAGE_HEIGHT, windowHeight);
+        const Rectangle stageArea{0, 0, double(windowWidth), double(windowHeight)};
+        const Rectangle boardArea = board ? board->getBounds(stage.get()) : stageArea;
+        std::vector<Part> parts;
+        collect(screen, *stage, std::nullopt, parts);
+        if (rolling) {
+            std::erase_if(parts, [&](const Part& part) { return !inside(part.bounds, stageArea); });
+        }
+        EXPECT_FALSE(parts.empty()) << "nothing to check on " << name;
+        for (const Part& part : parts) {
+            EXPECT_TRUE(inside(part.bounds, stageArea)) << describe(part) << " leaves the stage";
+            const bool free = std::find(offBoard.begin(), offBoard.end(), part.object) != offBoard.end();
+            EXPECT_TRUE(free || inside(part.bounds, boardArea))
+                << describe(part) << " leaves the board at " << boardArea.x << "," << boardArea.y << " "
+                << boardArea.width << "x" << boardArea.height;
+        }
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            for (std::size_t j = i + 1; j < parts.size(); ++j) {
+                if (parts[i].kind != "button" || parts[j].kind != "button") continue;
+                const Rectangle both = intersection(parts[i].bounds, parts[j].bounds);
+                EXPECT_FALSE(both.width > 1 && both.height > 1)
+                    << describe(parts[i]) << " overlaps " << describe(parts[j]);
+            }
+        }
+    }
+
+    // Pushes the screen as the game does, lets it open, checks it and takes it off again.
+    // Controls a screen places against the stage's edges, or hanging over its board's edge, besides
+    // its close button.
+    using EdgeControls = std::function<std::vector<const DisplayObject*>(KivPanel&)>;
+
+    void checkPanel(const std::string& name, std::shared_ptr<KivPanel> panel, int openFrames, bool rolling,
+                    const EdgeControls& edges) {
+        auto* panels = CommonManager::instance().panelManager();
+        auto below = panels->getTopPanel();
+        panels->addPopUp(panel, true, false);
+        settle(openFrames);
+        ASSERT_TRUE(panel->isConstructed()) << name << " did not build";
+        EXPECT_EQ(panels->getTopPanel(), panel) << name << " is not on top";
+        std::vector<const DisplayObject*> offBoard{panel->closeButton().get()};
+        if (edges) for (const DisplayObject* control : edges(*panel)) offBoard.push_back(control);
+        check(name, *panel, board(*panel), offBoard, rolling);
+        while (panels->getTopPanel() && panels->getTopPanel() != below) panels->removePopUp(panels->getTopPanel(), true);
+        settle(30);
+    }
+    static const DisplayObject* board(const KivPanel& panel) {
+        const auto& back = panel.background();
+        return back && back->visible() && back->stage() ? back.get() : nullptr;
+    }
+    MainClip* root() {
+        return dynamic_cast<MainClip*>(CommonManager::instance().panelManager()->root().get());
+    }
+};
+
+// The start-up screens, the story and the level select, then each screen the level select can open
+// over itself, the rage screen, and in a level the HUD and the screens over a paused level.
+TEST_P(ScreenLayout, EveryScreenFitsTheStage) {
+    boot({});
+    // Not checked: the logo and the loading screen, which have gone by the end of boot(), and the story,
+    // whose movie has nothing to read or tap and whose bounds take in frames off the stage.
+    ASSERT_EQ(topName(), "PanelNames.cutscenes");
+    passStory();
+    ASSERT_EQ(topName(), "PanelNames.level_select");
+    settle(60);
+    auto* select = dynamic_cast<LevelSelectPanel*>(topPanel());
+    ASSERT_NE(select, nullptr);
+    check("level-select", *select, nullptr);
+    ASSERT_NE(select->currencyBalance(), nullptr);
+
+    // One row a screen opened over the level select: its name, its maker and whether its text rolls.
+    // Not in the table: the coin store, which closes itself at once offline (the no-connection screen
+    // it gives way to is a row).
+    GameScreens screens;
+    auto* rewards = dynamic_cast<DailyRewardsManager*>(CommonManager::instance().dailyRewards());
+    ASSERT_NE(rewards, nullptr);
+    struct Row {
+        std::string name;
+        std::function<std::shared_ptr<KivPanel>()> make;
+        bool rolling = false;
+        EdgeControls edges = {};
+    };
+    const std::vector<Row> overSelect = {
+        {"credits", [&] { return screens.makeCreditsPanel(); }, true},
+        {"message", [&] { return screens.makeMessagePanel("This level opens with the next floor."); }},
+        {"rating-prompt", [] { return std::make_shared<RateThisGamePanel>("Desktop"); }, false,
+         [](KivPanel& p) { return std::vector<const DisplayObject*>{dynamic_cast<RateThisGamePanel&>(p).confirmButton().get()}; }},
+        {"daily-reward", [&] { return std::make_shared<daily::DailyRewardsPanel>(2, rewards->days()); }},
+        {"purchase-complete", [] { return std::make_shared<PurchaseCompletePanel>(); }},
+        {"store-message", [] { return std::make_shared<StoreMessagePanel>(MessageData::STORE_NOT_SUPPORTED); }},
+        {"no-connection", [] { return std::make_shared<NetConnectionPanel>(); }},
+    };
+    for (const Row& row : overSelect) checkPanel(row.name, row.make(), 150, row.rolling, row.edges);
+
+    openLevel("001");
+    ASSERT_EQ(topName(), "PanelNames.rage");
+    auto rage = std::dynamic_pointer_cast<RagePanel>(CommonManager::instance().panelManager()->getTopPanel());
+    for (int i = 0; i < 600 && !rage->openingDone(); ++i) frames(1);
+    settle(60);
+    check("rage", *rage, nullptr);
+    rage.reset();
+    pressPlay();
+    for (int i = 0; i < 200 && !(root()->game() && root()->game()->state() == VevadGame::State::Playing); ++i)
+        frames(1);
+    ASSERT_NE(root()->game(), nullptr);
+    ASSERT_NE(root()->game()->hud(), nullptr);
+    settle(60);
+    EXPECT_EQ(root()->game()->state(), VevadGame::State::Playing) << "the level plays at this shape";
+    check("hud", *root()->game()->hud(), nullptr);
+
+    click(*root()->game()->hud()->pauseButton());
+    ASSERT_EQ(topName(), "PanelNames.options");
+    settle(60);
+    check("pause", *topPanel(), nullptr);
+
+    const auto level = root()->game()->levelConfig();
+    auto finished = std::make_shared<LevelStatisticCollector>(level);
+    finished->collectGem();
+    finished->summarize();
+    InGameStorePanelData weapons(level);
+    const std::vector<Row> overLevel = {
+        {"help", [&] { return screens.makeHelpPanel(); }},
+        {"quit", [&] { return screens.makeAreYouSureQuitPanel(); }},
+        {"weapon-store", [&] { return screens.makeInGameStorePanel(weapons); }},
+        {"level-complete", [&] { return screens.makeLevelCompletePanel(LevelCompletePanelData(finished)); }, false,
+         [](KivPanel& p) {
+             auto& complete = dynamic_cast<LevelCompletePanel&>(p);
+             return std::vector<const DisplayObject*>{complete.replayButton().get(), complete.achievementsButton().get()};
+         }},
+        {"level-failed", [&] { return screens.makeLevelFailPanel({0, "time_is_over", ""}); }},
+    };
+    for (const Row& row : overLevel) checkPanel(row.name, row.make(), 300, row.rolling, row.edges);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayout, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string("_") + info.param.name; });
+
+}  // namespace
+}  // namespace quorvale
