@@ -360,10 +360,10 @@ void VevadGame::onWeaponChange(int num) {
         if (services_.sound) services_.sound->playSound("gotSwordSound");
         startIntenseMusic();
     } else {
-        if (intenseChannel_) {
-            stopIntenseMusic();
-            playBasicMusic();
-        }
+        // Starting the intense music stopped the basic one, also when the intense track was not loaded
+        // and nothing took its place.
+        stopIntenseMusic();
+        playBasicMusic();
     }
     if (hud_) hud_->updateRegularSword(num, engine_.engine->weapon().type);
 }

@@ -381,6 +381,7 @@ TEST_F(LevelController, DeactivateAsksForThePauseMenuOnlyWhileTheClockRuns) {
 }
 
 TEST_F(LevelController, ReportsBecomeScoreSoundsAndHudUpdates) {
+    sounds.missing.insert("intenseMusicWhenHoldingSword");
     play(60);
     send(EngineEvents::SCROLL_COLLECTED, engine::PositionData{{10, 20}});
     send(EngineEvents::MONSTER_KILLED, engine::MonsterKilledData{"2", {0, 0}});
@@ -409,6 +410,31 @@ TEST_F(LevelController, ReportsBecomeScoreSoundsAndHudUpdates) {
     game->removeMonk();
     EXPECT_EQ(engine->swords, std::vector<std::string>{"sword_hit_knife"});
     EXPECT_EQ(engine->monksRemoved, 1);
+}
+
+TEST_F(LevelController, LosingTheWeaponBringsTheBasicMusicBackAlsoWhenTheIntenseTrackNeverLoaded) {
+    const std::string basic = "inGameMusicBasic", intense = "intenseMusicWhenHoldingSword";
+    for (bool intenseLoaded : {true, false}) {
+        SCOPED_TRACE(intenseLoaded ? "intense track loaded" : "intense track not loaded");
+        if (game) game->destroy();
+        sounds.missing.clear();
+        if (!intenseLoaded) sounds.missing.insert(intense);
+        play(60);
+        ASSERT_TRUE(sounds.isSounding(basic));
+        engine->weaponInHand = {3, "sword_hit_club"};
+        send(EngineEvents::WEAPON_CHANGE, engine::WeaponData{3, "sword_hit_club"});
+        EXPECT_FALSE(sounds.isSounding(basic)) << "the basic music stops for the intense one, loaded or not";
+        EXPECT_EQ(sounds.isSounding(intense), intenseLoaded);
+        engine->weaponInHand = {};
+        send(EngineEvents::WEAPON_CHANGE, engine::WeaponData{0, ""});
+        EXPECT_TRUE(sounds.isSounding(basic));
+        EXPECT_FALSE(sounds.isSounding(intense));
+        // The next weapon brings the intense music back: the lost one let its channel go.
+        int intensePlays = sounds.count(intense);
+        send(EngineEvents::WEAPON_CHANGE, engine::WeaponData{2, "sword_hit_club"});
+        EXPECT_EQ(sounds.count(intense), intensePlays + 1);
+        EXPECT_EQ(sounds.isSounding(intense), intenseLoaded);
+    }
 }
 
 TEST_F(LevelController, AFallFailsWithoutLockingAndDestroyReleasesEverything) {
