@@ -11,6 +11,12 @@ namespace quorvale::view {
 std::string ScoreViewObject::textFor(double value) { return "+" + engine::formatNumber(value); }
 
 void ScoreViewObject::start() {
+    // Without a clock nothing would ever move it on: it would stand on the level for good and its owner
+    // would wait for its end for ever. It shows nothing and ends at once.
+    if (context_.clock == nullptr) {
+        finish();
+        return;
+    }
     const double asf = context_.assetScale();
     holder_ = std::make_shared<platform::Sprite>();
     holder_->setTouchable(false);

@@ -14,7 +14,8 @@ namespace quorvale::view {
 
 // The score pop-up: "+" and the points in the bitmap font "result_score", rising and growing from
 // nothing (0.3 s, overshooting), rising a little more (0.5 s), fading (0.5 s), then finished. Its
-// tweens run on the animation clock and are not paused with the level.
+// tweens run on the animation clock and are not paused with the level; without a clock it shows
+// nothing and is finished as soon as it starts.
 class ScoreViewObject : public BaseShortEffect {
 public:
     static inline const std::string FONT = "result_score";

@@ -97,19 +97,96 @@ TEST(Engine, LivesAndInvulnerability) {
     }
 }
 
-TEST(Engine, PausedTheClockStillEndsInvulnerabilityWhileNothingMoves) {
+TEST(Engine, APauseHoldsTheEngineTimersUntilTheStepsGoOn) {
     EngineHarness h;
+    // The display's frames go on through a pause; the engine's clock moves only with the steps.
+    quorvale::platform::Juggler frames;
+    h.seams.context.waitClock = &frames;
     h.userData.lives = 3;
     ASSERT_TRUE(h.start(groundLevel(R"(<monster type="0" x="300" y="460"><movement>300,460,0|310,460,0|320,460,0</movement></monster>)")));
     h.engine->hitVevad(*h.model().monsters()[0]);
+    h.tick(40);  // the knock ends (0.5 s): 2 s of invulnerability begin
+    ASSERT_TRUE(h.vevad().invulnerable);
     h.engine->pause(true);
     EXPECT_TRUE(h.view->paused());
     const Vec2 monster = h.model().monsters()[0]->position();
     const Vec2 ninja = h.vevad().position();
-    for (int frame = 0; frame < 200; ++frame) h.seams.clock.advanceTime(0.016);  // frames go on, no render
-    EXPECT_FALSE(h.vevad().invulnerable);
+    for (int frame = 0; frame < 400; ++frame) frames.advanceTime(0.016);  // 6.4 s of frames, no step
+    EXPECT_TRUE(h.vevad().invulnerable) << "a pause never takes the invulnerability away";
     EXPECT_EQ(h.model().monsters()[0]->position(), monster);
     EXPECT_EQ(h.vevad().position(), ninja);
+    h.engine->pause(false);
+    EXPECT_FALSE(h.view->paused());
+    h.tick(130);  // the 2 s run on with the steps
+    EXPECT_FALSE(h.vevad().invulnerable);
+}
+
+// A view whose crates never arrive: it never reports ready.
+class SilentView final : public IWorldView {
+public:
+    void initialize(int) override {}
+    void runWorld() override {}
+    void render() override {}
+    void pause(bool) override {}
+    void gameComplete() override {}
+    void gameContinue() override {}
+    void darkBG(bool) override {}
+    void drawReceivePoints(double, const Vec2&) override {}
+    void destroy() override {}
+};
+
+// A level on the silent view, waiting for it on a clock of its own (the display's frames) when asked.
+struct SilentLevel {
+    Seams seams;
+    quorvale::platform::Juggler frames;
+    std::unique_ptr<pugi::xml_document> config = parseXml(kGameConfig);
+    std::unique_ptr<pugi::xml_document> level = parseXml(groundLevel(""));
+    ScriptedGestureSource gestures;
+    LevelUserData userData;
+    std::unique_ptr<PlatformerEngine> engine;
+    int readies = 0;
+
+    explicit SilentLevel(bool withWaitClock) {
+        if (withWaitClock) seams.context.waitClock = &frames;
+        EngineSetup setup;
+        setup.context = seams.context;
+        setup.gameConfig = *config;
+        setup.gestures = &gestures;
+        setup.viewFactory = [](WorldModel&, std::shared_ptr<quorvale::platform::DisplayObjectContainer>) {
+            return std::make_unique<SilentView>();
+        };
+        engine = std::make_unique<PlatformerEngine>(std::move(setup));
+        engine->addEventListener(EngineEvents::READY, this, [this](quorvale::platform::Event&) { ++readies; });
+    }
+    bool init() { return engine->init(nullptr, level->first_child(), userData); }
+};
+
+TEST(Engine, TheReadyWatchdogRunsOnTheWaitClockWhileNoStepMovesTheEngineClock) {
+    for (bool withWaitClock : {true, false}) {
+        SCOPED_TRACE(withWaitClock ? "a wait clock" : "the engine's clock only");
+        SilentLevel silent(withWaitClock);
+        quorvale::platform::Juggler& waiting = withWaitClock ? silent.frames : silent.seams.clock;
+        ASSERT_TRUE(silent.init());
+        if (withWaitClock) {
+            silent.seams.clock.advanceTime(30);  // the engine's own clock does not end the wait
+            EXPECT_EQ(silent.readies, 0);
+        }
+        waiting.advanceTime(9.9);
+        EXPECT_EQ(silent.readies, 0);
+        waiting.advanceTime(0.2);
+        EXPECT_EQ(silent.readies, 1) << "the level goes on without its view";
+        waiting.advanceTime(20);
+        EXPECT_EQ(silent.readies, 1);
+    }
+}
+
+TEST(Engine, DestroyCancelsAReadyWatchdogOnTheWaitClock) {
+    SilentLevel silent(true);
+    ASSERT_TRUE(silent.init());
+    silent.engine->destroy();
+    silent.engine.reset();
+    silent.frames.advanceTime(20);  // nothing may call into the freed engine (the sanitizer build checks)
+    EXPECT_EQ(silent.readies, 0);
 }
 
 TEST(Engine, DestroyLeavesNothingPendingOnTheClock) {

@@ -68,6 +68,25 @@ TEST(LevelConfig, ReadsLocationsAndSettings) {
     EXPECT_TRUE(config.check().empty()) << config.check().summary();
 }
 
+TEST(LevelConfig, MinusOneIsALevelWithoutCountdown) {
+    struct Case {
+        const char* settings;
+        bool countdown;
+    };
+    for (const Case& c : {Case{R"(<settings time="-1"/>)", false}, Case{R"(<settings time="45"/>)", true}}) {
+        SCOPED_TRACE(c.settings);
+        auto level = parseXml(R"(<level startLocationId="a"><location id="a"><physics cameraW="4" cameraH="3"/></location></level>)");
+        auto settings = parseXml(c.settings);
+        SeededRandom random;
+        LevelConfig config("001", "floor1");
+        config.deserializeLocations(level->first_child(), 1);
+        config.deserializeSettings(settings->first_child(), random);
+        EXPECT_EQ(config.hasCountdown(), c.countdown);
+        EXPECT_EQ(config.time(), c.countdown ? 45 : LevelConfig::NO_COUNTDOWN);
+        EXPECT_TRUE(config.check().empty()) << config.check().summary();
+    }
+}
+
 TEST(LevelConfig, StoreAlternativesAreDrawnAgainForEveryAttempt) {
     auto settings = parseXml(R"(<settings time="10"><store pu="a$b"/></settings>)");
     ScriptedRandom random({0.1, 0.9});
@@ -96,6 +115,10 @@ TEST(LevelConfig, UnplayableLevelsAreReported) {
          "no physics"},
         {"no time", R"(<level startLocationId="a"><location id="a"><physics cameraW="4" cameraH="3"/></location></level>)",
          R"(<settings/>)", "no time limit"},
+        {"time zero", R"(<level startLocationId="a"><location id="a"><physics cameraW="4" cameraH="3"/></location></level>)",
+         R"(<settings time="0"/>)", "must be positive"},
+        {"negative time", R"(<level startLocationId="a"><location id="a"><physics cameraW="4" cameraH="3"/></location></level>)",
+         R"(<settings time="-5"/>)", "must be positive"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

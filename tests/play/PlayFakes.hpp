@@ -2,12 +2,16 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/engine/EngineEvents.hpp"
 #include "engine/engine/IPlatformerEngine.hpp"
 #include "play/game/VevadGame.hpp"
+#include "app/api/ISoundManager.hpp"
 #include "support/NullServices.hpp"
 
 namespace quorvale::testing {
@@ -60,19 +64,59 @@ public:
     std::vector<std::string> swords;
 };
 
+// A channel of RecordingSounds: stopping it ends the sound it plays.
+class RecordingChannel final : public ISoundClipChannel {
+public:
+    explicit RecordingChannel(std::function<void()> onStop) : onStop_(std::move(onStop)) {}
+    void play(double = -1, double = 0) override {}
+    void stop() override {
+        stopped = true;
+        if (onStop_) onStop_();
+    }
+    void pause() override {}
+    void mute(bool = true) override {}
+    void resume(bool = false) override {}
+    double volume() const override { return 1; }
+    void setVolume(double) override {}
+    bool muted() const override { return false; }
+    void setOnLoopComplete(SoundCallback) override {}
+    void setOnComplete(SoundCallback) override {}
+    void setNumLoops(int) override {}
+    platform::AudioChannel* channel() const override { return nullptr; }
+    bool stopped = false;
+
+private:
+    std::function<void()> onStop_;
+};
+
+// Records every play and stop. A sound plays on a channel of its own, unless it is named in `missing`:
+// not loaded yet, it gives no channel and nothing sounds, as the sound manager answers while its file
+// is on its way. `sounding` holds the sounds that play now.
 class RecordingSounds final : public testing::NullSoundManager {
 public:
     std::shared_ptr<ISoundClipChannel> playSound(const std::string& name, double, int, double, SoundCallback,
                                                  SoundCallback) override {
         played.push_back(name);
-        return nullptr;
+        if (missing.count(name) != 0) return nullptr;
+        sounding.insert(name);
+        auto channel = std::make_shared<RecordingChannel>([this, name] { sounding.erase(name); });
+        channels.push_back(channel);
+        return channel;
     }
-    void stopSound(const std::string& name) override { stopped.push_back(name); }
+    void stopSound(const std::string& name) override {
+        stopped.push_back(name);
+        sounding.erase(name);
+    }
+    void stopAllSounds(int) override { sounding.clear(); }
     void pauseAllSounds(int) override { ++pauses; }
     void resumeAllSounds(int) override { ++resumes; }
     int count(const std::string& name) const { return static_cast<int>(std::count(played.begin(), played.end(), name)); }
+    bool isSounding(const std::string& name) const { return sounding.count(name) != 0; }
+    std::set<std::string> missing;
+    std::set<std::string> sounding;
     std::vector<std::string> played;
     std::vector<std::string> stopped;
+    std::vector<std::shared_ptr<RecordingChannel>> channels;
     int pauses = 0, resumes = 0;
 };
 

@@ -19,6 +19,9 @@ class IRandom;
 struct EngineContext {
     // Delayed calls, timers and tweens of the entities and the rules run on this clock.
     platform::Juggler* clock = nullptr;
+    // The wait for the view's ready report runs on this one: it has to move before the level runs,
+    // while a clock that moves only with the steps stands still. Without it, the clock above serves.
+    platform::Juggler* waitClock = nullptr;
     IRandom* random = nullptr;
     ISoundManager* sound = nullptr;
     IPlatformAnalyticsManager* telemetry = nullptr;

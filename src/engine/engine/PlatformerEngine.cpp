@@ -116,24 +116,25 @@ bool PlatformerEngine::init(std::shared_ptr<platform::DisplayObjectContainer> co
 
     view_->addEventListener(IWorldView::READY, this, [this](platform::Event&) {
         view_->removeEventListener(IWorldView::READY, this);
-        cancel(readyWatchdog_);
+        cancel(readyWatchdog_, waitClock());
         if (ready_) return;
         ready_ = true;
         dispatchEventWith(EngineEvents::READY);
     });
     view_->initialize(userData.globalLevelIndex);
     view_->runWorld();
-    if (!ready_ && state_ == State::Running) {
-        readyWatchdog_ = later(setup_.viewReadyTimeout, [this] {
-            readyWatchdog_.reset();
-            if (ready_) return;
-            Trace::warning("the level view never reported ready; starting without it");
-            view_->removeEventListener(IWorldView::READY, this);
-            ready_ = true;
-            dispatchEventWith(EngineEvents::READY);
-        });
-    }
+    if (!ready_ && state_ == State::Running)
+        readyWatchdog_ = waitClock()->delayCall([this] { readyWithoutView(); }, setup_.viewReadyTimeout);
     return true;
+}
+
+void PlatformerEngine::readyWithoutView() {
+    readyWatchdog_.reset();
+    if (ready_) return;
+    Trace::warning("the level view never reported ready; starting without it");
+    view_->removeEventListener(IWorldView::READY, this);
+    ready_ = true;
+    dispatchEventWith(EngineEvents::READY);
 }
 
 void PlatformerEngine::render(double frameRateCoef) {
@@ -185,7 +186,7 @@ void PlatformerEngine::destroy() {
     stopTimedChannel();
     cancel(blink_);
     cancel(invulnerability_);
-    cancel(readyWatchdog_);
+    cancel(readyWatchdog_, waitClock());
     for (auto& [type, watchdog] : viewWatchdogs_) cancel(watchdog);
     viewWatchdogs_.clear();
     if (view_) {
@@ -218,11 +219,17 @@ std::shared_ptr<platform::DelayedCall> PlatformerEngine::later(double seconds, s
     return setup_.context.clock->delayCall(std::move(call), seconds);
 }
 
-void PlatformerEngine::cancel(std::shared_ptr<platform::DelayedCall>& call) {
+void PlatformerEngine::cancel(std::shared_ptr<platform::DelayedCall>& call) { cancel(call, setup_.context.clock); }
+
+void PlatformerEngine::cancel(std::shared_ptr<platform::DelayedCall>& call, platform::Juggler* clock) {
     if (!call) return;
     call->cancel();
-    setup_.context.clock->remove(call.get());
+    if (clock) clock->remove(call.get());
     call.reset();
+}
+
+platform::Juggler* PlatformerEngine::waitClock() const {
+    return setup_.context.waitClock ? setup_.context.waitClock : setup_.context.clock;
 }
 
 void PlatformerEngine::playSound(const std::string& name) {

@@ -23,6 +23,7 @@ class ISoundClipChannel;
 namespace platform {
 class DelayedCall;
 class DisplayObjectContainer;
+class Juggler;
 }  // namespace platform
 }  // namespace quorvale
 
@@ -60,7 +61,10 @@ struct EngineSetup {
 // render() is a pure step on the seams it was given: with the null view, the scripted gestures, the
 // seeded random source and a clock the caller advances, a level plays the same way every time, faster
 // than real time. The engine's own timers and tweens (invulnerability, blinking, the walk into the
-// gate, a door's opening) run on the clock, also while the owner pauses and stops calling render.
+// gate, a door's opening) run on that clock and move only when its owner moves it: the game moves it
+// one step's time between steps, so they stand still while the level is paused, a pause never ends an
+// invulnerability, and a recorded run replays exactly however long its pauses were. The wait for the
+// view's ready report alone runs on the context's wait clock, since no step comes before it.
 class PlatformerEngine final : public IPlatformerEngine, public IEngineRules {
 public:
     explicit PlatformerEngine(EngineSetup setup);
@@ -153,6 +157,10 @@ private:
     void stopWaiting(const std::string& type);
     std::shared_ptr<platform::DelayedCall> later(double seconds, std::function<void()> call);
     void cancel(std::shared_ptr<platform::DelayedCall>& call);
+    void cancel(std::shared_ptr<platform::DelayedCall>& call, platform::Juggler* clock);
+    // The clock of the wait for the view's ready report.
+    platform::Juggler* waitClock() const;
+    void readyWithoutView();
     void sendWeaponChange();
 
     EngineSetup setup_;

@@ -69,7 +69,11 @@ LevelIssues LevelConfig::check() const {
     } else if (!start->hasCamera() || start->camera().width <= 0 || start->camera().height <= 0) {
         issues.add("level " + id_ + ": cameraW and cameraH must be positive numbers", start->physicsXML());
     }
-    if (settingsRead_ && !hasTime_) issues.add("level " + id_ + ": the settings give no time limit");
+    if (settingsRead_ && !hasTime_) {
+        issues.add("level " + id_ + ": the settings give no time limit");
+    } else if (settingsRead_ && hasCountdown() && time_ <= 0) {
+        issues.add("level " + id_ + ": the time limit must be positive (or -1 for no countdown)");
+    }
     if (!settingsRead_) issues.add("level " + id_ + ": no settings were read");
     return issues;
 }

@@ -23,8 +23,12 @@ public:
     // The level's `settings` element; random draws the in-level store's alternatives.
     void deserializeSettings(const pugi::xml_node& settings, IRandom& random);
 
+    // The time of a level that has no countdown.
+    static constexpr int NO_COUNTDOWN = -1;
+
     // What makes the level unplayable: no start location, a start location without `physics` or
-    // camera, settings without a time limit. Empty when it can be played.
+    // camera, settings without a time limit or with one that is neither positive nor NO_COUNTDOWN.
+    // Empty when it can be played.
     LevelIssues check() const;
 
     const std::string& id() const { return id_; }
@@ -33,6 +37,8 @@ public:
 
     // Seconds; -1 before the settings are read and for a level without countdown.
     int time() const { return time_; }
+    // False for a level whose settings give NO_COUNTDOWN: no level clock, no time-out.
+    bool hasCountdown() const { return time_ != NO_COUNTDOWN; }
     int gemScore() const { return gemScore_; }
     int scrollScore() const { return scrollScore_; }
     int timeSecondScore() const { return timeSecondScore_; }

@@ -141,6 +141,8 @@ LevelEngine LevelEngineFactory::make(const Options& options, const engine::Platf
 
     engine::EngineSetup setup;
     setup.context.clock = &kit->clock;
+    // The level waits for its view before any step moves the engine's clock.
+    setup.context.waitClock = options.viewClock;
     setup.context.random = &kit->random;
     setup.context.sound = options.sound;
     setup.context.telemetry = options.telemetry;

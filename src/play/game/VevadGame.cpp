@@ -58,11 +58,10 @@ bool VevadGame::initialize(IKivAssetManager* assets, std::shared_ptr<engine::Lev
         error = "the level controller has no runtime or engine";
         return false;
     }
-    // A level without a positive time limit or a camera cannot run: the countdown and the screen
-    // scale would be meaningless. Shipped levels are checked when they are baked; a downloaded one is
-    // refused here.
+    // A level without a time limit (positive, or none for no countdown) or a camera cannot run: the
+    // countdown and the screen scale would be meaningless. Shipped levels are checked when they are
+    // baked; a downloaded one is refused here.
     engine::LevelIssues issues = levelConfig->check();
-    if (levelConfig->time() <= 0) issues.add("level " + levelConfig->id() + ": the time limit must be positive");
     if (!issues.empty()) {
         error = issues.summary();
         return false;
@@ -90,7 +89,8 @@ bool VevadGame::initialize(IKivAssetManager* assets, std::shared_ptr<engine::Lev
 
     userData_ = engine::LevelUserData{};
     userData_.levelTime = levelConfig_->time();
-    userData_.time = levelConfig_->time();
+    // Without a countdown no seconds are left, at any time.
+    userData_.time = levelConfig_->hasCountdown() ? levelConfig_->time() : 0;
     userData_.globalLevelIndex = levelConfig_->globalIndex;
     userData_.levelId = levelConfig_->id();
     if (services_.rage) {
@@ -100,7 +100,7 @@ bool VevadGame::initialize(IKivAssetManager* assets, std::shared_ptr<engine::Lev
             if (key == "rage-survive-hit") {
                 userData_.lives = 1 + value;
             } else if (key == "rage-increase-time") {
-                userData_.time += value;
+                if (levelConfig_->hasCountdown()) userData_.time += value;
             } else if (key == "rage-monk-discount") {
                 if (services_.store) {
                     services_.store->setDiscountTo(value / 100.0, weaponKeys());
@@ -204,13 +204,7 @@ void VevadGame::runGame() {
     tick_->start();
 
     takeTimeReference();
-    // No extra loop: a time-out stands, and a revive after it gives the revive time (see saveVevad).
-    countdown_ = std::make_shared<CountdownTickTimer>(userData_.time * 1000.0, 0, false);
-    if (paused_) countdown_->pause();
-    countdown_->addEventListener(TickTimerEvent::TICK, this, [this](platform::Event&) { countdownReport(); });
-    countdown_->addEventListener(TickTimerEvent::SET, this, [this](platform::Event&) { countdownReport(); });
-    countdown_->addEventListener(TickTimerEvent::COMPLETE, this, [this](platform::Event&) { onCountdownComplete(); });
-    countdownReport();
+    startLevelClock();
     if (!*alive || state_ != State::Playing) return;
 
     statistics_ = services_.makeStatistics ? services_.makeStatistics(levelConfig_)
@@ -231,6 +225,24 @@ void VevadGame::runGame() {
     }
 }
 
+void VevadGame::startLevelClock() {
+    if (!levelConfig_->hasCountdown()) {
+        // It only measures the time played: nothing runs out, and the HUD shows no clock.
+        levelClock_ = std::make_shared<TickTimer>(false);
+        if (paused_) levelClock_->pause();
+        if (hud_) hud_->showClock(false);
+        return;
+    }
+    // No extra loop: a time-out stands, and a revive after it gives the revive time (see saveVevad).
+    countdown_ = std::make_shared<CountdownTickTimer>(userData_.time * 1000.0, 0, false);
+    levelClock_ = countdown_;
+    if (paused_) countdown_->pause();
+    countdown_->addEventListener(TickTimerEvent::TICK, this, [this](platform::Event&) { countdownReport(); });
+    countdown_->addEventListener(TickTimerEvent::SET, this, [this](platform::Event&) { countdownReport(); });
+    countdown_->addEventListener(TickTimerEvent::COMPLETE, this, [this](platform::Event&) { onCountdownComplete(); });
+    countdownReport();
+}
+
 void VevadGame::takeTimeReference() { timeReference_ = static_cast<double>(services_.runtime->nowMs()); }
 
 void VevadGame::onTick() {
@@ -239,10 +251,10 @@ void VevadGame::onTick() {
     double now = static_cast<double>(services_.runtime->nowMs());
     double passed = now - timeReference_;
     timeReference_ = now;
-    if (countdown_) {
+    if (levelClock_) {
         failedThisUpdate_ = false;
-        auto countdown = countdown_;  // a report may end the level
-        countdown->update(passed);
+        auto clock = levelClock_;  // a report may end the level
+        clock->update(passed);
         if (!*alive || !tick_ || !tick_->running()) return;
     }
     double coef = services_.device ? services_.device->fpsCoef() : 1.0;
@@ -314,7 +326,7 @@ void VevadGame::onEngineEvent(platform::Event& event) {
         if (state_ != State::Playing) return;
         state_ = State::Exiting;
         if (hud_) hud_->lock(true);
-        stopCountdown();
+        stopLevelClock();
         if (statistics_) {
             statistics_->setTimeLeft(static_cast<int>(userData_.time));
             statistics_->summarize();
@@ -328,7 +340,7 @@ void VevadGame::onEngineEvent(platform::Event& event) {
         if (state_ != State::Playing) return;
         state_ = State::Dying;
         if (hud_) hud_->lock(true);
-        stopCountdown();
+        stopLevelClock();
     } else if (type == E::VEVAD_DEAD) {
         if (state_ != State::Playing && state_ != State::Dying) return;
         const auto* data = event.dataAs<engine::VevadDeadData>();
@@ -360,10 +372,10 @@ void VevadGame::onWeaponChange(int num) {
         if (services_.sound) services_.sound->playSound("gotSwordSound");
         startIntenseMusic();
     } else {
-        if (intenseChannel_) {
-            stopIntenseMusic();
-            playBasicMusic();
-        }
+        // Starting the intense music stopped the basic one, also when the intense track was not loaded
+        // and nothing took its place.
+        stopIntenseMusic();
+        playBasicMusic();
     }
     if (hud_) hud_->updateRegularSword(num, engine_.engine->weapon().type);
 }
@@ -385,13 +397,13 @@ void VevadGame::stopIntenseMusic() {
     if (services_.sound) services_.sound->stopSound(kIntenseMusic);
 }
 
-void VevadGame::stopCountdown() {
-    if (countdown_) countdown_->stop();
+void VevadGame::stopLevelClock() {
+    if (levelClock_) levelClock_->stop();
 }
 
 void VevadGame::reportTimes() {
-    if (services_.levelTimes && countdown_) {
-        services_.levelTimes(elapsedTime(), remainingTime(), roundedSeconds(countdown_->startTime()));
+    if (services_.levelTimes && levelClock_) {
+        services_.levelTimes(elapsedTime(), remainingTime(), countdown_ ? roundedSeconds(countdown_->startTime()) : 0);
     }
 }
 
@@ -428,16 +440,16 @@ void VevadGame::finishEngine(const std::string& outcome) {
 }
 
 void VevadGame::saveVevad() {
-    if (state_ != State::Failed || !countdown_) {
+    if (state_ != State::Failed || !levelClock_) {
         Trace::warning("VevadGame: a revive without a failed level");
         return;
     }
     const double floor = engine::PlatfromerConstants::SAVE_VEVAD_TIME_VALUE;
     state_ = State::Playing;
     failedThisUpdate_ = false;
-    if (countdown_->timeLeft() < floor) countdown_->addTime(floor - countdown_->timeLeft());
+    if (countdown_ && countdown_->timeLeft() < floor) countdown_->addTime(floor - countdown_->timeLeft());
     // The stop of the death or the time-out ends; a pause of the flow, if any, stays.
-    countdown_->start();
+    levelClock_->start();
     engine_.engine->saveVevad();
     takeTimeReference();
     if (tick_) tick_->start();
@@ -459,7 +471,7 @@ void VevadGame::sendClose(bool deactivated) {
 }
 
 void VevadGame::deactivate() {
-    if (!countdown_ || !countdown_->running() || paused_ || state_ != State::Playing) return;
+    if (!levelClock_ || !levelClock_->running() || paused_ || state_ != State::Playing) return;
     sendClose(true);
 }
 
@@ -467,29 +479,27 @@ void VevadGame::activateFromSuspend() { takeTimeReference(); }
 
 void VevadGame::setPause(bool value) {
     paused_ = value;
-    if (!countdown_ || state_ == State::Destroyed) return;
+    if (!levelClock_ || state_ == State::Destroyed) return;
     if (value) {
-        countdown_->pause();
+        levelClock_->pause();
         if (services_.sound) services_.sound->pauseAllSounds();
         engine_.engine->pause(true);
     } else {
         takeTimeReference();
-        countdown_->resume();
+        levelClock_->resume();
         if (services_.sound) services_.sound->resumeAllSounds();
         engine_.engine->pause(false);
     }
     if (hud_) hud_->setPause(value);
 }
 
-int VevadGame::elapsedTime() const {
-    if (!countdown_) return 0;
-    return countdown_->spentSeconds();
-}
+int VevadGame::elapsedTime() const { return levelClock_ ? roundedSeconds(levelClock_->elapsed()) : 0; }
 
 int VevadGame::remainingTime() const { return countdown_ ? countdown_->remainingSeconds() : 0; }
 
 double VevadGame::timeSpent() const {
-    return countdown_ ? std::max(0.0, countdown_->startTime() - countdown_->timeLeft()) / 1000.0 : 0.0;
+    if (!countdown_) return levelClock_ ? levelClock_->elapsed() / 1000.0 : 0.0;
+    return std::max(0.0, countdown_->startTime() - countdown_->timeLeft()) / 1000.0;
 }
 
 int VevadGame::score() const { return statistics_ ? statistics_->totalScore() : 0; }
@@ -522,11 +532,12 @@ void VevadGame::destroy() {
         tick_->removeAllListeners(this);
         tick_.reset();
     }
-    if (countdown_) {
-        countdown_->stop();
-        countdown_->removeAllListeners(this);
-        countdown_.reset();
+    if (levelClock_) {
+        levelClock_->stop();
+        levelClock_->removeAllListeners(this);
+        levelClock_.reset();
     }
+    countdown_.reset();
     if (statistics_) statistics_->destroy();
     statistics_.reset();
 }

@@ -21,6 +21,7 @@ class ISoundClipChannel;
 class ISoundManager;
 class IStore;
 class LevelStatisticCollector;
+class TickTimer;
 class TopUI;
 
 namespace engine {
@@ -90,7 +91,8 @@ public:
     ~VevadGame() override;
 
     // Builds the layers, the screen scale, the player record and the engine. False, with the reason,
-    // when the level cannot be played (no time limit, no camera, a location the engine refuses):
+    // when the level cannot be played (no time limit: 0 or missing, no camera, a location the engine
+    // refuses; -1 is a level without countdown, no time-out and no clock in the HUD):
     // nothing is kept and no event follows.
     bool initialize(IKivAssetManager* assets, std::shared_ptr<engine::LevelConfig> levelConfig, std::string& error);
     void runGame();
@@ -124,6 +126,7 @@ private:
 
     void listenToEngine();
     void onTick();
+    void startLevelClock();
     void countdownReport();
     void onCountdownComplete();
     void onEngineEvent(platform::Event& event);
@@ -136,7 +139,7 @@ private:
     void fail(const std::string& type, int monsterType);
     void reportTimes();
     void stopMusic();
-    void stopCountdown();
+    void stopLevelClock();
     void sendClose(bool deactivated);
     void takeTimeReference();
     void finishEngine(const std::string& outcome);
@@ -154,6 +157,8 @@ private:
     std::shared_ptr<TopUI> hud_;
     std::shared_ptr<LevelStatisticCollector> statistics_;
     std::unique_ptr<platform::Timer> tick_;
+    // The level clock: the countdown, or in a level without one a plain timer of the time played.
+    std::shared_ptr<TickTimer> levelClock_;
     std::shared_ptr<CountdownTickTimer> countdown_;
     bool failedThisUpdate_ = false;
     bool listeningToGems_ = false;

@@ -86,6 +86,10 @@ void TopUI::updateTime(double seconds) {
     time_->setTime(static_cast<int>(seconds));
 }
 
+void TopUI::showClock(bool visible) {
+    if (time_ && !destroyed_) time_->setVisible(visible);
+}
+
 void TopUI::updateRegularSword(int num, const std::string&) {
     if (sword_ && !destroyed_) sword_->updateRegular(num, REGULAR_SWORD_ICON);
 }

@@ -42,6 +42,8 @@ public:
     void updateGems(int num);
     // The clock shows the given seconds; a fraction is cut to a whole number.
     void updateTime(double seconds);
+    // Shows or hides the clock (a level without countdown has none). The layout keeps its place.
+    void showClock(bool visible);
     // A hits weapon (count 0: none); the type is not used: every hits weapon shows the same icon.
     void updateRegularSword(int num, const std::string& type);
     // A timed weapon's seconds left of its seconds in all.

@@ -175,7 +175,7 @@ TEST_F(LevelController, RefusesLevelsWithoutTimeOrCameraAndEnginesThatRefuse) {
         const char* mentions;
     };
     for (const Case& c : {Case{"no time", levelOf(0), false, "time limit"},
-                          Case{"negative time", levelOf(-1), false, "time"},
+                          Case{"negative time", levelOf(-5), false, "time limit"},
                           Case{"no camera", levelOf(60, ""), false, "camera"},
                           Case{"zero camera", levelOf(60, R"(cameraW="0" cameraH="360")"), false, "camera"},
                           Case{"engine refuses", levelOf(60), true, "refused"}}) {
@@ -330,6 +330,53 @@ TEST_F(LevelController, AStoppedCountdownStaysStoppedThroughAPause) {
     EXPECT_EQ(game->state(), VevadGame::State::Completed);
 }
 
+TEST_F(LevelController, ALevelWithoutCountdownNeverRunsOutAndShowsNoClock) {
+    rages.add("rage-increase-time", 30);
+    play(-1);
+    EXPECT_FALSE(game->hud()->time()->visible());
+    EXPECT_EQ(game->userData().time, 0);
+    EXPECT_EQ(game->userData().levelTime, -1);
+    runtime.advance(600'000);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(sounds.count("timeLow"), 0);
+    EXPECT_EQ(engine->renders, 600'000 / 16);
+    EXPECT_EQ(game->elapsedTime(), 600) << "the time played";
+    EXPECT_EQ(game->remainingTime(), 0);
+    send(EngineEvents::HOURGLASS_COLLECTED);
+    EXPECT_DOUBLE_EQ(game->userData().earnedTime, 10000);
+    EXPECT_FALSE(game->hud()->time()->visible());
+
+    // Pausing, the pause menu on suspension, a death and a revive work as in any level.
+    game->setPause(true);
+    int renders = engine->renders;
+    runtime.advance(5'000);
+    EXPECT_EQ(engine->renders, renders);
+    EXPECT_EQ(game->elapsedTime(), 600);
+    game->setPause(false);
+    game->deactivate();
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(closed->deactivated);
+    send(EngineEvents::VEVAD_DYING);
+    send(EngineEvents::VEVAD_DEAD, engine::VevadDeadData{engine::VevadDeadData::KILLED_BY_FALLING, ""});
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->type, LevelFailType::KILLED_BY_FALLING);
+    failed.reset();
+    game->saveVevad();
+    EXPECT_EQ(game->state(), VevadGame::State::Playing);
+    EXPECT_EQ(game->remainingTime(), 0) << "a revive gives no countdown";
+    runtime.advance(60'000);
+    EXPECT_FALSE(failed);
+
+    // The gate ends it, with no seconds left to score.
+    send(EngineEvents::SCROLL_COLLECTED, engine::PositionData{{10, 20}});
+    send(EngineEvents::STARTED_EXIT);
+    EXPECT_EQ(game->statistics()->timeLeft(), 0);
+    EXPECT_EQ(game->statistics()->totalScore(), 250);
+    send(EngineEvents::REACHED_EXIT);
+    EXPECT_TRUE(completed);
+    EXPECT_FALSE(failed);
+}
+
 TEST_F(LevelController, PausedTimeNeverReachesTheCountdown) {
     play(60);
     runtime.advance(10'000);
@@ -381,6 +428,7 @@ TEST_F(LevelController, DeactivateAsksForThePauseMenuOnlyWhileTheClockRuns) {
 }
 
 TEST_F(LevelController, ReportsBecomeScoreSoundsAndHudUpdates) {
+    sounds.missing.insert("intenseMusicWhenHoldingSword");
     play(60);
     send(EngineEvents::SCROLL_COLLECTED, engine::PositionData{{10, 20}});
     send(EngineEvents::MONSTER_KILLED, engine::MonsterKilledData{"2", {0, 0}});
@@ -409,6 +457,31 @@ TEST_F(LevelController, ReportsBecomeScoreSoundsAndHudUpdates) {
     game->removeMonk();
     EXPECT_EQ(engine->swords, std::vector<std::string>{"sword_hit_knife"});
     EXPECT_EQ(engine->monksRemoved, 1);
+}
+
+TEST_F(LevelController, LosingTheWeaponBringsTheBasicMusicBackAlsoWhenTheIntenseTrackNeverLoaded) {
+    const std::string basic = "inGameMusicBasic", intense = "intenseMusicWhenHoldingSword";
+    for (bool intenseLoaded : {true, false}) {
+        SCOPED_TRACE(intenseLoaded ? "intense track loaded" : "intense track not loaded");
+        if (game) game->destroy();
+        sounds.missing.clear();
+        if (!intenseLoaded) sounds.missing.insert(intense);
+        play(60);
+        ASSERT_TRUE(sounds.isSounding(basic));
+        engine->weaponInHand = {3, "sword_hit_club"};
+        send(EngineEvents::WEAPON_CHANGE, engine::WeaponData{3, "sword_hit_club"});
+        EXPECT_FALSE(sounds.isSounding(basic)) << "the basic music stops for the intense one, loaded or not";
+        EXPECT_EQ(sounds.isSounding(intense), intenseLoaded);
+        engine->weaponInHand = {};
+        send(EngineEvents::WEAPON_CHANGE, engine::WeaponData{0, ""});
+        EXPECT_TRUE(sounds.isSounding(basic));
+        EXPECT_FALSE(sounds.isSounding(intense));
+        // The next weapon brings the intense music back: the lost one let its channel go.
+        int intensePlays = sounds.count(intense);
+        send(EngineEvents::WEAPON_CHANGE, engine::WeaponData{2, "sword_hit_club"});
+        EXPECT_EQ(sounds.count(intense), intensePlays + 1);
+        EXPECT_EQ(sounds.isSounding(intense), intenseLoaded);
+    }
 }
 
 TEST_F(LevelController, AFallFailsWithoutLockingAndDestroyReleasesEverything) {
