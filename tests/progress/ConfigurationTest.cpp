@@ -17,8 +17,10 @@ namespace {
 using testing::ProgressFixture;
 namespace fs = std::filesystem;
 
-// Our configuration sources, beside the tests in the source tree.
-const fs::path kContent = (fs::path(__FILE__).parent_path() / ".." / ".." / "content" / "config").lexically_normal();
+// Our configuration sources, beside the tests in the source tree (found from the fixtures folder: the
+// compiler's own name of this file may be relative to the build folder).
+const fs::path kContent =
+    (fs::path(QUORVALE_TEST_FIXTURES).parent_path().parent_path() / "content" / "config").lexically_normal();
 
 pugi::xml_document load(const fs::path& file) {
     pugi::xml_document document;
