@@ -141,13 +141,14 @@ int main(int argc, char** argv) {
     window->attach(runtime);
     auto audio = platform::AudioBackend::create(runtime);
 
-    return Main::run(desktopSetup(runtime, stage, audio.get(), options->play), [&](Main&) {
-        if (!options->headless) return runtime.run();
-        for (int i = 0; i < options->frames; ++i) runtime.advance(17);
-        if (!options->screenshot.empty() && !window->saveScreenshot(options->screenshot, &error)) {
-            std::cerr << "quorvale: cannot write the screenshot: " << error << "\n";
-            return 1;
-        }
-        return 0;
+    return Main::run(desktopSetup(runtime, stage, audio.get(), options->play), [&](Main& game) {
+        if (!options->headless) return game.endRun(runtime.run());
+        return game.runHeadless(options->frames, 17, [&] {
+            if (!options->screenshot.empty() && !window->saveScreenshot(options->screenshot, &error)) {
+                std::cerr << "quorvale: cannot write the screenshot: " << error << "\n";
+                return 1;
+            }
+            return 0;
+        });
     });
 }

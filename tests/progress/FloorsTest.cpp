@@ -8,11 +8,15 @@
 #include "analytics/AnalyticsManager.hpp"
 #include "analytics/RecordingTelemetryClient.hpp"
 #include "app/api/IAnalyticsCollector.hpp"
+#include "app/assets/KivAssetManager.hpp"
 #include "app/sound/SoundManagerEvent.hpp"
 #include "app/storage/TEAEncryption.hpp"
+#include "app/utils/Utils.hpp"
 #include "engine/level/LevelConfig.hpp"
+#include "platform/Clock.hpp"
 #include "platform/Files.hpp"
 #include "platform/Runtime.hpp"
+#include "platform/display/DisplayTestSupport.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
 #include "progress/ProgressTestSupport.hpp"
 #include "progress/floors/FloorsManager.hpp"
@@ -24,12 +28,14 @@ namespace {
 
 using testing::ProgressFixture;
 
-// Configuration documents by name; the level objects folder loads when the test says so and gives the
-// level atlas unless told otherwise.
+// Configuration documents by name. What is queued loads when the test says so, as the asset manager
+// loads it: level files from the application folder, kept under their base names (the first document
+// of a name stays), and the level objects folder, which gives the level atlas unless told otherwise.
 class ScriptedAssets : public testing::NullAssetManager {
   public:
     std::map<std::string, std::unique_ptr<pugi::xml_document>> documents;
-    std::vector<std::string> enqueued;
+    std::vector<std::string> enqueued;  // folders
+    std::vector<std::string> files;     // single files, as queued
     std::vector<ProgressFunction> waiting;
     bool atlas = false;
     bool folderGivesAtlas = true;
@@ -45,16 +51,41 @@ class ScriptedAssets : public testing::NullAssetManager {
     }
     void enqueue(const std::vector<std::string>& addresses) override {
         enqueued.insert(enqueued.end(), addresses.begin(), addresses.end());
+        folderQueued_ = true;
+    }
+    void addToLoadQueue(const std::string& url) override {
+        files.push_back(url);
+        queuedFiles_.push_back(url);
     }
     void loadQueue(ProgressFunction onProgress) override { waiting.push_back(std::move(onProgress)); }
     bool hasAtlas(const std::string& name) const override { return atlas && name == Floor::LEVEL_ATLAS; }
+    // Loads everything queued, and what the callbacks queue in turn.
     void finishQueue() {
-        auto callbacks = std::move(waiting);
-        waiting.clear();
-        for (auto& callback : callbacks) callback(0.5);
-        atlas = folderGivesAtlas;
-        for (auto& callback : callbacks) callback(1.0);
+        while (!waiting.empty()) {
+            auto callbacks = std::move(waiting);
+            waiting.clear();
+            for (auto& callback : callbacks) callback(0.5);
+            for (const std::string& file : queuedFiles_) loadFile(file);
+            queuedFiles_.clear();
+            if (folderQueued_) atlas = folderGivesAtlas;
+            folderQueued_ = false;
+            for (auto& callback : callbacks) callback(1.0);
+        }
     }
+
+  private:
+    void loadFile(const std::string& path) {
+        const std::string name = Utils::getAssetNameFromUrl(path).value_or("");
+        auto bytes = platform::Files::read(platform::Files::applicationFolder() / path);
+        auto document = std::make_unique<pugi::xml_document>();
+        if (name.empty() || documents.count(name) != 0 || !bytes ||
+            !document->load_buffer(bytes->data(), bytes->size()))
+            return;
+        documents[name] = std::move(document);
+    }
+
+    std::vector<std::string> queuedFiles_;
+    bool folderQueued_ = false;
 };
 
 // Answers a pack request at once once the pack has loaded; the first request waits for answer().
@@ -101,7 +132,7 @@ constexpr const char* kFloorA = R"(<floor>
 
 constexpr const char* kFloorB = R"(<floor>
   <commonSettings><settings><scores><gem score="5"/></scores><store pu="sword_d"/></settings></commonSettings>
-  <level id="003" url="./assets//levels/b/level.xml"><settings time="80"/></level>
+  <level id="003" url="./assets//levels/b/third.xml"><settings time="80"/></level>
   <level id="004" url=""><settings time="80"/></level>
 </floor>)";
 
@@ -124,7 +155,7 @@ class FloorsTest : public ::testing::Test, public ProgressFixture {
         platform::Files::setApplicationFolder(app.path());
         write("assets/levels/a/level.xml", levelFile("alpha"));
         write("assets/levels/a/other.xml", levelFile("other"));
-        write("assets/levels/b/level.xml", levelFile("beta"));
+        write("assets/levels/b/third.xml", levelFile("beta"));
         CommonManager::instance().setSoundManager(&sounds);
         floors.addEventListener(FloorConfiguratorEvent::LEVEL_READY, this, [this](platform::Event& event) {
             ready.push_back(*event.dataAs<LevelReadyData>());
@@ -146,7 +177,7 @@ class FloorsTest : public ::testing::Test, public ProgressFixture {
         floors.initialize(&assets);
         floors.deserialize(*assets.getConfigXML("floors"));
     }
-    // The level objects and the sounds come in.
+    // The level file, the level objects and the sounds come in.
     void finishLoading() {
         assets.finishQueue();
         if (!sounds.loaded) sounds.answer();
@@ -276,6 +307,8 @@ TEST_F(FloorsTest, ConfigurationErrorsAreReportedWhenTheFloorsLoad) {
     EXPECT_TRUE(reported("level id \"7\" is repeated"));
     EXPECT_TRUE(reported("should be \"003\""));
     EXPECT_TRUE(reported("no finished level can ever give"));
+    EXPECT_TRUE(reported("'assets/levels/b/level.xml' of level 7 has the name 'level' of the level file "
+                         "'assets/levels/a/level.xml'"));
     EXPECT_EQ(floors.getFloorIdByGlobalIndex(1), "f1") << "the earlier floor keeps the repeated id";
     EXPECT_EQ(floors.getLevelIdByGlobalIndex(2), "7");
     EXPECT_EQ(floors.getLevelIdByGlobalIndex(3), "");
@@ -330,8 +363,10 @@ TEST_F(FloorsTest, APreparedLevelIsReadyAfterTheLevelObjectsAndTheSounds) {
     floors.prepeareLevel(0);
     EXPECT_TRUE(ready.empty());
     EXPECT_TRUE(floors.floors()[0]->busy());
-    EXPECT_EQ(assets.enqueued, std::vector<std::string>{"assets/2x/levelObjects"});
+    EXPECT_EQ(assets.files, std::vector<std::string>{"assets/levels/a/level.xml"});
+    EXPECT_TRUE(assets.enqueued.empty()) << "the level objects wait for the level file";
     assets.finishQueue();
+    EXPECT_EQ(assets.enqueued, std::vector<std::string>{"assets/2x/levelObjects"});
     EXPECT_EQ(sounds.requested, std::vector<int>{Floor::LEVEL_SOUND_PACK});
     EXPECT_TRUE(ready.empty()) << "the in-level sounds are still loading";
     sounds.answer();
@@ -347,12 +382,15 @@ TEST_F(FloorsTest, APreparedLevelIsReadyAfterTheLevelObjectsAndTheSounds) {
     EXPECT_EQ(first->storeItems(), (std::vector<std::string>{"sword_a", "sword_b"}));
     EXPECT_EQ(floors.getLevelConfig(1), nullptr) << "never prepared";
 
-    // Again: the level file is not read again, the folder is not loaded again, the sounds answer at once.
+    // Again: the level file is queued again and the document read first serves, the folder is not
+    // loaded again, the sounds answer at once.
     write("assets/levels/a/level.xml", "not xml");
     floors.prepeareLevel(0);
+    assets.finishQueue();
     ASSERT_EQ(ready.size(), 2u);
     EXPECT_TRUE(ready[1].ready) << ready[1].error;
     EXPECT_NE(floors.getLevelConfig(0), first) << "every preparation builds its own configuration";
+    EXPECT_EQ(assets.files.size(), 2u);
     EXPECT_EQ(assets.enqueued.size(), 1u);
     EXPECT_EQ(floors.playCount(0), 2);
     EXPECT_EQ(floors.numberPlayedLevelsInSession(), 1);
@@ -410,7 +448,7 @@ TEST_F(FloorsTest, PreparationsAtOnceEachEndWithTheirOwnLevel) {
     load();
     floors.prepeareLevel(0);
     floors.prepeareLevel(1);  // same floor: waits for the first
-    floors.prepeareLevel(2);  // another floor, a level file of the same name
+    floors.prepeareLevel(2);  // another floor, at the same time
     finishLoading();
     finishLoading();
     ASSERT_EQ(ready.size(), 3u);
@@ -427,9 +465,69 @@ TEST_F(FloorsTest, PreparationsAtOnceEachEndWithTheirOwnLevel) {
     for (const auto& row : files) {
         auto config = floors.getLevelConfig(row.index);
         ASSERT_NE(config, nullptr) << row.index;
-        EXPECT_EQ(config->startLocationId(), row.start) << "each level reads its own file, found by its path";
+        EXPECT_EQ(config->startLocationId(), row.start) << "each level reads its own file";
     }
     EXPECT_EQ(floors.numberPlayedLevelsInSession(), 3);
+}
+
+// With the game's own asset manager: a level file of the installed data update is the one prepared.
+TEST(FloorsWithTheAssetManager, ALevelFileOfTheDataUpdateIsTheOnePlayed) {
+    const struct {
+        std::string what;
+        bool updated;
+        std::string start;
+    } cases[] = {{"no update", false, "shipped"}, {"an update holding the level file", true, "updated"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgressFixture progress;
+        platform::Runtime runtime{std::make_shared<platform::ManualClock>()};
+        testing::TemporaryFolder app{"quorvale-floors-app"};
+        testing::TemporaryFolder storage{"quorvale-floors-storage"};
+        platform::Files::setApplicationFolder(app.path());
+        platform::Files::setStorageFolder(storage.path());
+        auto write = [](const std::filesystem::path& path, const std::string& bytes) {
+            ASSERT_TRUE(platform::Files::writeAtomic(path, bytes)) << path;
+        };
+        write(app.path() / "assets/levels/a/level.xml", levelFile("shipped"));
+        write(storage.path() / "update1/assets/levels/a/level.xml", levelFile("updated"));
+        write(app.path() / "assets/2x/levelObjects/levelAtlas.png", platform::testing::pngBytes(4, 4, 0xFF336699));
+        write(app.path() / "assets/2x/levelObjects/levelAtlas.xml",
+              "<TextureAtlas imagePath=\"levelAtlas.png\"><SubTexture name=\"crate\" x=\"0\" y=\"0\" "
+              "width=\"4\" height=\"4\"/></TextureAtlas>");
+        ScriptedSounds sounds;
+        sounds.loaded = true;
+        CommonManager::instance().setSoundManager(&sounds);
+
+        KivAssetManager assets(1.0);
+        auto document = [](const char* markup) {
+            auto xml = std::make_unique<pugi::xml_document>();
+            EXPECT_TRUE(xml->load_string(markup));
+            return xml;
+        };
+        assets.addConfigXML("floors", document(R"(<floors><Floor id="f1" xml="floorA"/></floors>)"));
+        assets.addConfigXML("floorA", document(kFloorA));
+        if (c.updated)
+            assets.setUpdatedFiles({{"level", "assets/levels/a/level.xml", "update1/assets/levels/a/level.xml"}});
+        FloorsManager floors;
+        floors.initialize(&assets);
+        floors.deserialize(*assets.getConfigXML("floors"));
+        std::vector<LevelReadyData> ready;
+        floors.addEventListener(FloorConfiguratorEvent::LEVEL_READY, &ready, [&](platform::Event& event) {
+            ready.push_back(*event.dataAs<LevelReadyData>());
+        });
+        floors.prepeareLevel(0);
+        runtime.advance(100);
+        ASSERT_EQ(ready.size(), 1u);
+        EXPECT_TRUE(ready[0].ready) << ready[0].error;
+        auto config = floors.getLevelConfig(0);
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(config->startLocationId(), c.start);
+        EXPECT_TRUE(assets.lastErrors().empty()) << ::testing::PrintToString(assets.lastErrors());
+
+        CommonManager::instance().setSoundManager(nullptr);
+        platform::Files::setApplicationFolder({});
+        platform::Files::setStorageFolder({});
+    }
 }
 
 // What the floors report to analytics, through the real facade to a recording telemetry client.
@@ -517,10 +615,11 @@ TEST_F(FloorsReports, PreparingALevelStartsTheLevelSummaryOverAndTimesTheLoading
     summary.score = 70;
     summary.numberPurchasedItems = 2;
     floors.prepeareLevel(0);
+    runtime.advance(2600);
+    EXPECT_EQ(summary.score, 70) << "the level file is still loading";
+    finishLoading();
     EXPECT_EQ(summary.score, 0);
     EXPECT_EQ(summary.numberPurchasedItems, 0);
-    runtime.advance(2600);
-    finishLoading();
     ASSERT_EQ(ready.size(), 1u);
     EXPECT_EQ(summary.timeOfLevelLoading, 2) << "whole seconds, the fraction cut";
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "app/api/IAnalyticsObject.hpp"
 #include "app/storage/LocalStorageKey.hpp"
@@ -117,22 +119,105 @@ TEST_F(InventoryTest, KeysWithMarkupCharactersSurviveTheSavedDocument) {
     EXPECT_EQ(restored.getQuantity("after"), 1);
 }
 
-TEST_F(InventoryTest, ReadingAddsToWhatIsHeldWithTheFileRules) {
+TEST_F(InventoryTest, ReadingAddsToWhatIsHeld) {
     pugi::xml_document document;
     ASSERT_TRUE(document.load_string(
-        "<anything><item key='a' quantity='2'/><item key='a' quantity='3'/><item key='b' quantity='12.9'/>"
-        "<item key='c' quantity='lots'/><item key='d'/><item quantity='4'/><item key='e' quantity='-2'/></anything>"));
+        "<anything><item key='a' quantity='2'/><item key='a' quantity='3'/><item quantity='4'/></anything>"));
     inventory.addQuantity("a", 1);
-    inventory.addQuantity("e", 5);
     inventory.deserialize(document);
     EXPECT_EQ(inventory.getQuantity("a"), 6);
-    EXPECT_EQ(inventory.getQuantity("b"), 12);
-    EXPECT_EQ(inventory.getQuantity("c"), 0);
-    EXPECT_TRUE(inventory.isItemExist("d"));
     EXPECT_EQ(inventory.getQuantity(""), 4);
-    EXPECT_EQ(inventory.getQuantity("e"), 3);
     inventory.deserialize(pugi::xml_node());  // nothing happens
     EXPECT_EQ(inventory.getQuantity("a"), 6);
+}
+
+// A stored quantity is a whole number within 0..its cap: anything else is left out or brought inside,
+// with a warning, and never read as it stands.
+TEST_F(InventoryTest, StoredQuantitiesAreCheckedAsTheyAreRead) {
+    const std::string coins = CatalogItemKey::CURRENCY_SOFT;
+    const std::string flag = CatalogItemKey::SOCIAL_REWARD_FACEBOOK;
+    const std::string cap = std::to_string(UserInventory::MAX_STORED_QUANTITY);
+    const struct {
+        std::string key;
+        std::optional<std::string> quantity;  // none: no attribute
+        bool exists;
+        std::int32_t read;
+        bool warned;
+    } cases[] = {
+        {coins, "300", true, 300, false},
+        {coins, "0", true, 0, false},
+        {coins, "-0", true, 0, false},
+        {coins, cap, true, UserInventory::MAX_STORED_QUANTITY, false},
+        {coins, "abc", false, 0, true},
+        {coins, "", false, 0, true},
+        {coins, std::nullopt, false, 0, true},
+        {coins, "12.9", false, 0, true},
+        {coins, "1e3", false, 0, true},
+        {coins, "+5", false, 0, true},
+        {coins, " 5", false, 0, true},
+        {coins, "0x10", false, 0, true},
+        {coins, "-3", true, 0, true},
+        {coins, "-100000000000000000000", true, 0, true},
+        {coins, "100000000000000000000", true, UserInventory::MAX_STORED_QUANTITY, true},
+        {coins, "1000000001", true, UserInventory::MAX_STORED_QUANTITY, true},
+        {"star-001", "3", true, 3, false},
+        {flag, "1", true, 1, false},
+        {flag, "7", true, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key + " = " + c.quantity.value_or("(none)"));
+        pugi::xml_document document;
+        pugi::xml_node item = document.append_child("inventory").append_child("item");
+        item.append_attribute("key") = c.key.c_str();
+        if (c.quantity) item.append_attribute("quantity") = c.quantity->c_str();
+        UserInventory read;
+        ::testing::internal::CaptureStderr();
+        read.deserialize(document);
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(read.isItemExist(c.key), c.exists);
+        EXPECT_EQ(read.getQuantity(c.key), c.read);
+        EXPECT_EQ(printed.find("warning: Inventory") != std::string::npos, c.warned) << printed;
+    }
+}
+
+TEST_F(InventoryTest, TheSameKeyListedTwiceStopsAtTheCap) {
+    pugi::xml_document document;
+    const std::string cap = std::to_string(UserInventory::MAX_STORED_QUANTITY);
+    ASSERT_TRUE(document.load_string(("<inventory><item key='currency-soft' quantity='" + cap +
+                                      "'/><item key='currency-soft' quantity='" + cap + "'/></inventory>")
+                                         .c_str()));
+    UserInventory read;
+    ::testing::internal::CaptureStderr();
+    read.deserialize(document);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("warning: "), std::string::npos);
+    EXPECT_EQ(read.getQuantity(CatalogItemKey::CURRENCY_SOFT), UserInventory::MAX_STORED_QUANTITY);
+}
+
+// A returning player's inventory is read before the store is its saver; the store still holds the
+// document as it was read, and its next write must not put the bad values back.
+TEST_F(InventoryTest, ACorrectedStoreIsNeverWrittenBackAsRead) {
+    const struct {
+        std::string stored;
+        std::string coinsAfter;  // in the store, after reading
+    } cases[] = {
+        {"<inventory><item key='currency-soft' quantity='-100000000000000000000'/><item key='x' "
+         "quantity='abc'/></inventory>",
+         "0"},
+        {"<inventory><item key='currency-soft' quantity='40'/></inventory>", "40"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        LocalValue stored = LocalValue::parseXml(c.stored);
+        ASSERT_TRUE(stored.isXml());
+        storage.saveValue(LocalStorageKey::INVENTORY, stored);
+        UserInventory returning;
+        ::testing::internal::CaptureStderr();
+        returning.deserialize(storage.getValue(LocalStorageKey::INVENTORY).xml());
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(savedQuantity(CatalogItemKey::CURRENCY_SOFT), c.coinsAfter);
+        EXPECT_EQ(savedQuantity("x"), "absent");
+        EXPECT_EQ(storage.deviceWrites, 0) << "put back unforced, for the store's next write";
+    }
 }
 
 TEST_F(InventoryTest, ResetEmptiesEveryEntryAndKeepsThem) {

@@ -398,6 +398,16 @@ void Main::onActivate() {
     }
 }
 
+int Main::endRun(int code) {
+    runtime_.exiting();
+    return code;
+}
+
+int Main::runHeadless(int frames, std::uint64_t frameMs, const std::function<int()>& last) {
+    for (int i = 0; i < frames; ++i) runtime_.advance(frameMs);
+    return endRun(last ? last() : 0);
+}
+
 void Main::onExiting() {
     if (analytics_) analytics_->onExiting();
     // Nothing else is lost at exit: local storage writes on "exiting" itself.

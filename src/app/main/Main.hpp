@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -109,6 +110,13 @@ public:
 
     // An uncaught error: tagged while analytics exists, and logged. The caller ends the process.
     void handleGlobalErrors(const std::string& message);
+
+    // Ends the run as closing the window does, whatever ended the loop: the runtime's "exiting", once
+    // (the end of the analytics session, the exit save of local storage). Returns code.
+    int endRun(int code);
+    // A headless run on the manual clock: frames frames, frameMs apart, then last() (the screenshot)
+    // for the run's code, then endRun.
+    int runHeadless(int frames, std::uint64_t frameMs, const std::function<int()>& last = {});
 
     // The registry slots in the order they were filled.
     const std::vector<std::string>& creationOrder() const { return creationOrder_; }

@@ -1,6 +1,7 @@
 #include "app/net/AssetsUpdateManager.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <pugixml.hpp>
 
 #include "app/api/ILocalStorage.hpp"
@@ -10,6 +11,7 @@
 #include "app/storage/LocalStorageKey.hpp"
 #include "app/utils/GameVersion.hpp"
 #include "app/utils/Utils.hpp"
+#include "platform/Digest.hpp"
 #include "platform/Settings.hpp"
 #include "platform/files/FileSystem.hpp"
 
@@ -30,7 +32,27 @@ std::optional<std::string> storedText(ILocalStorage& storage, const std::string&
     return value.textForm();
 }
 
+// A digest as the version file may give it: 64 hexadecimal digits, either case; lower case out.
+std::optional<std::string> sha256Text(std::string text) {
+    if (text.size() != 64) return std::nullopt;
+    for (char& c : text) {
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
 }  // namespace
+
+std::optional<std::uint64_t> AssetsUpdateManager::versionNumber(const std::string& text) {
+    if (text.empty() || text.size() > kMaxVersionDigits) return std::nullopt;
+    std::uint64_t number = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        number = number * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return number;
+}
 
 std::string AssetsUpdateManager::UPDATES_VERSION_FILE_URL() {
     std::string server = Settings::get(SERVER_SETTING, "");
@@ -152,8 +174,8 @@ void AssetsUpdateManager::startCheck() {
     _loader = client_->get(UPDATES_VERSION_FILE_URL(), o);
     _loader->onProgress = [this](const HttpProgress& p) { report(0.1 * p.ratio()); };
     _loader->onError = [this](const HttpError& e) {
-        Trace::line(std::string("AssetsUpdateManager :: UPDATE VERSION FILE FAILED (") +
-                    platform::toString(e.kind) + ": " + e.message + ")");
+        Trace::warning(std::string("AssetsUpdateManager :: UPDATE VERSION FILE FAILED (") +
+                       platform::toString(e.kind) + ": " + e.message + ")");
         complete(false);
     };
     _loader->onComplete = [this](const HttpResponse& r) { onVersionFile(r.body); };
@@ -163,7 +185,7 @@ void AssetsUpdateManager::onVersionFile(const std::string& text) {
     pugi::xml_document doc;
     pugi::xml_node offer;
     if (!doc.load_buffer(text.data(), text.size()) || !doc.document_element()) {
-        Trace::line("AssetsUpdateManager :: ERROR while parsing version.xml");
+        Trace::warning("AssetsUpdateManager :: ERROR while parsing version.xml");
     } else {
         for (pugi::xml_node build : doc.document_element().children("build")) {
             if (gameVersion_ == build.attribute("id").value()) {
@@ -172,14 +194,36 @@ void AssetsUpdateManager::onVersionFile(const std::string& text) {
             }
         }
     }
-    const std::string update = offer ? offer.attribute("update").value() : "";
-    // An offer without a version could never be told apart from the data in force: none at all.
-    if (!offer || update.empty() || (_currentVersion && *_currentVersion == update)) {
+    if (!offer) {
         Trace::line("AssetsUpdateManager :: NO UPDATES");
         complete(false);
         return;
     }
-    _updateVersion = update;
+    // Versions are whole numbers, told apart as numbers ("07" is 7): anything else is no offer at all.
+    const std::string update = offer.attribute("update").value();
+    const auto number = versionNumber(update);
+    if (!number) {
+        Trace::warning("AssetsUpdateManager :: refused the offer: the update version '" + update +
+                       "' is not a whole number");
+        complete(false);
+        return;
+    }
+    const auto current = _currentVersion ? versionNumber(*_currentVersion) : std::nullopt;
+    if (current && *current == *number) {
+        Trace::line("AssetsUpdateManager :: NO UPDATES");
+        complete(false);
+        return;
+    }
+    expectedDigest_.reset();
+    if (pugi::xml_attribute digest = offer.attribute("sha256")) {
+        expectedDigest_ = sha256Text(digest.value());
+        if (!expectedDigest_) {
+            Trace::warning("AssetsUpdateManager :: refused the offer: its sha256 is not 64 hexadecimal digits");
+            complete(false);
+            return;
+        }
+    }
+    _updateVersion = std::to_string(*number);
     state_ = State::Downloading;
 
     HttpOptions o;
@@ -191,8 +235,8 @@ void AssetsUpdateManager::onVersionFile(const std::string& text) {
     archive_ = client_->get(offer.attribute("path").value(), o);
     archive_->onProgress = [this](const HttpProgress& p) { report(0.1 + 0.4 * p.ratio()); };
     archive_->onError = [this](const HttpError& e) {
-        Trace::line(std::string("AssetsUpdateManager :: UPDATE ZIP FAILED (") + platform::toString(e.kind) +
-                    ": " + e.message + ")");
+        Trace::warning(std::string("AssetsUpdateManager :: UPDATE ZIP FAILED (") + platform::toString(e.kind) +
+                       ": " + e.message + ")");
         complete(false);
     };
     archive_->onComplete = [this](const HttpResponse& r) { onArchive(r.body); };
@@ -211,9 +255,15 @@ std::string AssetsUpdateManager::nextFolder() const {
 }
 
 void AssetsUpdateManager::onArchive(const std::string& bytes) {
+    // The digest is checked on the bytes as they came, before anything of them is unpacked.
+    if (expectedDigest_ && platform::Digest::sha256Hex(bytes) != *expectedDigest_) {
+        Trace::warning("AssetsUpdateManager :: update rejected: the archive does not match its sha256");
+        complete(false);
+        return;
+    }
     platform::ZipReader reader(options_.limits);
     if (!reader.read(bytes)) {
-        Trace::line("AssetsUpdateManager :: UPDATE ZIP FAILED (" + reader.error() + ")");
+        Trace::warning("AssetsUpdateManager :: UPDATE ZIP FAILED (" + reader.error() + ")");
         complete(false);
         return;
     }
@@ -229,14 +279,15 @@ void AssetsUpdateManager::onArchive(const std::string& bytes) {
     for (auto& entry : reader.takeEntries()) {
         if (entry.name.find('.') == std::string::npos) continue;
         if (entry.name == UPDATE_DESCRIPTION_FILE_NAME) {
-            Trace::line("AssetsUpdateManager :: skipped an entry named like the update description");
+            Trace::warning("AssetsUpdateManager :: skipped an entry named like the update description");
             continue;
         }
-        _updates.push_back({Utils::getAssetNameFromUrl(entry.name).value_or(""), entry.name});
+        _updates.push_back({Utils::getAssetNameFromUrl(entry.name).value_or(""), entry.name,
+                            platform::Digest::sha256Hex(entry.bytes)});
         _queue.push_back({target_ + entry.name, std::move(entry.bytes)});
     }
     if (_updates.empty()) {
-        Trace::line("AssetsUpdateManager :: update failed ::some xmls are malformed ");
+        Trace::warning("AssetsUpdateManager :: update failed ::some xmls are malformed ");
         complete(false);
         return;
     }
@@ -249,6 +300,7 @@ void AssetsUpdateManager::onArchive(const std::string& bytes) {
         node.append_attribute("name") = file.name.c_str();
         node.append_attribute("path") = (target_ + file.entry).c_str();
         node.append_attribute("entry") = file.entry.c_str();
+        node.append_attribute("sha256") = file.sha256.c_str();
     }
     _queue.push_back({target_ + UPDATE_DESCRIPTION_FILE_NAME, Saver::xmlText(description)});
     _ratioForSavingFile = 0.5 / static_cast<double>(_queue.size());
@@ -257,7 +309,7 @@ void AssetsUpdateManager::onArchive(const std::string& bytes) {
     std::string error;
     auto folder = FileSystem::inStorageFolder(target_);
     if (!folder || !FileSystem::removeRecursive(*folder, &error)) {
-        Trace::line("ERROR " + error + " removeRecursive");
+        Trace::warning("ERROR " + error + " removeRecursive");
         complete(false);
         return;
     }
@@ -273,6 +325,7 @@ void AssetsUpdateManager::writeNext() {
     _queue.pop_front();
     bool accepted = _saver.saveTo(file.path, file.content, [this](bool written) {
         if (!written) {
+            Trace::warning("AssetsUpdateManager :: update failed: a file could not be written");
             complete(false);
             return;
         }
@@ -281,7 +334,7 @@ void AssetsUpdateManager::writeNext() {
         writeNext();
     });
     if (!accepted) {
-        Trace::line("AssetsUpdateManager :: cannot write " + file.path);
+        Trace::warning("AssetsUpdateManager :: cannot write " + file.path);
         complete(false);
     }
 }

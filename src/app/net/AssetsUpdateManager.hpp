@@ -26,12 +26,21 @@ namespace quorvale {
 // host means https; default empty: no server, nothing is checked) and "update_version_path"
 // (default "/vevad/updates/version.xml").
 //
+// The version file offers, per build, an update version (a whole number; offers of anything else are
+// refused) and the archive's address, and may give the archive's sha256 (64 hexadecimal digits): an
+// archive that does not match it is refused before anything is unpacked.
+//   <versions><build id="2.0" update="7" path="https://host/u7.zip" sha256="..."/></versions>
+//
 // The update description:
 //   <updates gameversion="2.0">
-//     <file name="common" path="update2/assets/2x/common/common.png" entry="assets/2x/common/common.png"/>
+//     <file name="common" path="update2/assets/2x/common/common.png" entry="assets/2x/common/common.png"
+//           sha256="..."/>
 //   </updates>
 // name is the base name, path the file relative to the storage folder, entry its path inside the
-// archive. Every file of the archive has its own element, also when base names repeat.
+// archive, sha256 the digest of its bytes, checked again before the file is used. Every file of the
+// archive has its own element, also when base names repeat.
+//
+// Every refusal of an offer or an archive is written as a warning.
 //
 // Do not destroy the manager from inside one of its own events; hand it to Runtime::disposeLater.
 class AssetsUpdateManager : public platform::EventDispatcher {
@@ -45,6 +54,10 @@ class AssetsUpdateManager : public platform::EventDispatcher {
 
     // The version file's address from the settings; empty when no update server is configured.
     static std::string UPDATES_VERSION_FILE_URL();
+
+    // An update version as a number: decimal digits only, at most kMaxVersionDigits of them.
+    static constexpr std::size_t kMaxVersionDigits = 18;
+    static std::optional<std::uint64_t> versionNumber(const std::string& text);
 
     // Bounds of the transfers and of the archive.
     struct Options {
@@ -86,8 +99,9 @@ class AssetsUpdateManager : public platform::EventDispatcher {
         std::string content;
     };
     struct UpdateFile {
-        std::string name;   // base name
-        std::string entry;  // path inside the archive
+        std::string name;    // base name
+        std::string entry;   // path inside the archive
+        std::string sha256;  // of the entry's bytes
     };
 
     void readKeys();
@@ -109,6 +123,7 @@ class AssetsUpdateManager : public platform::EventDispatcher {
     std::optional<std::string> _currentVersion;
     std::optional<std::string> _updateBasePath;
     std::string _updateVersion;
+    std::optional<std::string> expectedDigest_;  // the offer's sha256 of the archive, lower case
     std::string gameVersion_;
     std::string target_;
     std::shared_ptr<platform::HttpRequest> _loader;

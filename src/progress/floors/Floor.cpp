@@ -12,6 +12,7 @@
 #include "app/core/CommonManager.hpp"
 #include "app/core/Trace.hpp"
 #include "app/sound/SoundManagerEvent.hpp"
+#include "app/utils/Utils.hpp"
 #include "engine/level/LevelConfig.hpp"
 #include "platform/Runtime.hpp"
 #include "progress/floors/FloorsManager.hpp"
@@ -124,13 +125,26 @@ void Floor::start() {
     const std::string where = "level " + settings->id + " of floor " + floorId();
     const auto path = FloorsManager::levelPath(settings->url);
     if (!path) return finish(where + ": the url \"" + settings->url + "\" is not a file under assets/");
-    const pugi::xml_document* document = owner_ != nullptr ? owner_->levelDocument(*path) : nullptr;
-    if (document == nullptr) return finish(where + ": cannot read the level file '" + *path + "'");
+    IKivAssetManager* assets = owner_ != nullptr ? owner_->assets() : nullptr;
+    if (assets == nullptr) return finish("no asset manager for the level file");
+    // Through the asset manager, so that a level file of the data update replaces the shipped one.
+    assets->addToLoadQueue(*path);
+    auto alive = alive_;
+    assets->loadQueue([this, alive, assets, settings, where, path = *path](double ratio) {
+        if (!*alive || ratio != 1.0) return;
+        const std::string name = Utils::getAssetNameFromUrl(path).value_or("");
+        const pugi::xml_document* document = name.empty() ? nullptr : assets->getConfigXML(name);
+        if (document == nullptr) return finish(where + ": cannot read the level file '" + path + "'");
+        buildConfig(*settings, *document, where);
+    });
+}
 
-    auto config = std::make_shared<engine::LevelConfig>(settings->id, floorId());
+void Floor::buildConfig(const LevelSettings& settings, const pugi::xml_document& document, const std::string& where) {
+    Request& request = requests_.front();
+    auto config = std::make_shared<engine::LevelConfig>(settings.id, floorId());
     config->globalIndex = request.result.globalIndex;
-    config->deserializeLocations(document->document_element(), CommonConstants::ASSETS_SCALE_FACTOR);
-    config->deserializeSettings(settings->settings(), random_);
+    config->deserializeLocations(document.document_element(), CommonConstants::ASSETS_SCALE_FACTOR);
+    config->deserializeSettings(settings.settings(), random_);
     const engine::LevelIssues issues = config->check();
     if (!issues.empty()) return finish(where + " cannot be played: " + issues.all().front().message);
     request.config = std::move(config);

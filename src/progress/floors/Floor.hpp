@@ -24,8 +24,9 @@ inline const std::string LEVEL_READY = "levelReady";
 
 // One floor: its lock, its levels' open flags and the preparation of its levels for play.
 //
-// Preparing a level: read the level file (confined to the assets folder, read once per path), build a
-// new LevelConfig from it and the level's settings, load the level objects folder once per run (it must
+// Preparing a level: load the level file through the asset manager (its url confined to the assets
+// folder; the asset manager takes it from the data update when the update has one and keeps the first
+// document of each name), build a new LevelConfig from it and the level's settings, load the level objects folder once per run (it must
 // give the atlas "levelAtlas") and the in-level sound pack, then report. A request that reaches a busy
 // floor waits for the one under way; every request ends with its own report, ready or failed.
 class Floor : public platform::EventDispatcher {
@@ -79,6 +80,7 @@ class Floor : public platform::EventDispatcher {
     };
 
     void start();
+    void buildConfig(const LevelSettings& settings, const pugi::xml_document& document, const std::string& where);
     void loadLevelObjects();
     void loadSounds();
     void finish(std::string error);

@@ -6,7 +6,7 @@
 #include "app/api/IUserInventory.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/core/Trace.hpp"
-#include "platform/Files.hpp"
+#include "app/utils/Utils.hpp"
 #include "progress/ConfigXml.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
 #include "progress/requirements/FloorRequirements.hpp"
@@ -15,8 +15,6 @@
 namespace quorvale {
 
 namespace {
-constexpr std::uintmax_t kMaxLevelFileBytes = 16u * 1024u * 1024u;
-
 std::string threeDigits(std::size_t number) {
     std::string text = std::to_string(number);
     return text.size() < 3 ? std::string(3 - text.size(), '0') + text : text;
@@ -30,6 +28,7 @@ void FloorsManager::deserialize(const pugi::xml_node& xml) {
     levelFloor_.clear();
     settings_.clear();
     errors_ = FloorRequirements::checkFloorsList(root);
+    std::map<std::string, std::string> levelFiles;  // base name -> the path first seen with it
     int index = 0;
     for (const pugi::xml_node& element : root.children("Floor")) {
         auto floor = std::make_shared<Floor>(this);
@@ -54,6 +53,7 @@ void FloorsManager::deserialize(const pugi::xml_node& xml) {
             levelFloor_[id] = floor->floorId();
             settings_[id] = floor->levels().levelSettingsById().at(id);
             order_.push_back(id);
+            checkLevelFileName(id, settings_[id]->url, levelFiles);
         }
         floors_.push_back(std::move(floor));
     }
@@ -96,6 +96,19 @@ void FloorsManager::reportStageCheck(std::size_t index) const {
     const IUserInventory* inventory = CommonManager::instance().inventory();
     const int owned = inventory != nullptr ? inventory->getQuantity(CatalogItemKey::STARS) : 0;
     analytics->platform().trackStageCheckEvent(next.floorId(), owned, Requirement::quantityOf(*stars));
+}
+
+void FloorsManager::checkLevelFileName(const std::string& levelId, const std::string& url,
+                                       std::map<std::string, std::string>& seen) {
+    const auto path = levelPath(url);
+    if (!path) return;  // reported when the level is prepared
+    const std::string name = Utils::getAssetNameFromUrl(*path).value_or("");
+    auto [first, inserted] = seen.emplace(name, *path);
+    if (inserted || first->second == *path) return;
+    // The asset manager knows a document by its base name and keeps the first one it read.
+    errors_.push_back("the level file '" + *path + "' of level " + levelId + " has the name '" + name +
+                      "' of the level file '" + first->second + "'; it would play that file instead");
+    Trace::warning(errors_.back());
 }
 
 Floor* FloorsManager::floorOf(int globalIndex) const {
@@ -194,18 +207,6 @@ std::optional<std::string> FloorsManager::levelPath(const std::string& url) {
     std::string path;
     for (const std::string& segment : segments) path += (path.empty() ? "" : "/") + segment;
     return path;
-}
-
-const pugi::xml_document* FloorsManager::levelDocument(const std::string& path) {
-    if (auto it = levelDocuments_.find(path); it != levelDocuments_.end()) return it->second.get();
-    const auto bytes = platform::Files::read(platform::Files::applicationFolder() / path, kMaxLevelFileBytes);
-    if (!bytes) return nullptr;
-    auto document = std::make_unique<pugi::xml_document>();
-    if (!document->load_buffer(bytes->data(), bytes->size()) || !document->document_element()) {
-        Trace::warning("The level file '" + path + "' is not well-formed XML");
-        return nullptr;
-    }
-    return levelDocuments_.emplace(path, std::move(document)).first->second.get();
 }
 
 }  // namespace quorvale

@@ -14,8 +14,8 @@ namespace quorvale {
 // locks and open levels judged against the registry's inventory, lookups between global indexes, level
 // ids and floor ids, and level preparation.
 //
-// Configuration errors (a level id used twice, unlock requirements no player can meet) are reported as
-// warnings when the floors load and kept in configurationErrors(). A level id already taken by an earlier
+// Configuration errors (a level id used twice, two level files of one base name, unlock requirements no
+// player can meet) are reported as warnings when the floors load and kept in configurationErrors(). A level id already taken by an earlier
 // floor leaves that later level out.
 class FloorsManager : public IFloorsManager {
   public:
@@ -52,12 +52,12 @@ class FloorsManager : public IFloorsManager {
     // A level url as a path under the application folder: relative, inside "assets/", with no ".."
     // segment, no backslash, no empty or "." segment kept. None for anything else (and for "").
     static std::optional<std::string> levelPath(const std::string& url);
-    // The parsed level file at that path (as levelPath gives it), read from the application folder the
-    // first time it is asked for; nullptr when it cannot be read or parsed (tried again next time).
-    const pugi::xml_document* levelDocument(const std::string& path);
 
   private:
     Floor* floorOf(int globalIndex) const;
+    // Two level files of one base name, at different paths, cannot both be read: reported.
+    void checkLevelFileName(const std::string& levelId, const std::string& url,
+                            std::map<std::string, std::string>& seen);
     // After the floor at index has been checked: when it is complete and the floor above it (the last
     // floor itself), not coming soon, asks for stars, the stars owned against those asked for go to
     // analytics as a stage check.
@@ -72,7 +72,6 @@ class FloorsManager : public IFloorsManager {
     int lastLevelPlayed_ = -1;
     int currentLevelPlay_ = 0;
     std::map<int, int> playCounts_;
-    std::map<std::string, std::unique_ptr<pugi::xml_document>> levelDocuments_;
     std::vector<std::string> errors_;
 };
 

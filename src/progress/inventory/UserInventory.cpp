@@ -1,12 +1,17 @@
 #include "progress/inventory/UserInventory.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <string_view>
 
 #include "app/api/IAnalyticsManager.hpp"
 #include "app/api/IAnalyticsObject.hpp"
 #include "app/api/ILocalStorage.hpp"
 #include "app/api/IRageManager.hpp"
 #include "app/core/CommonManager.hpp"
+#include "app/core/Trace.hpp"
 #include "app/storage/LocalStorageKey.hpp"
 #include "progress/inventory/CatalogItem.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
@@ -23,6 +28,25 @@ constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 // highest, which already empties or fills any entry.
 std::int32_t magnitude(std::int32_t negative) {
     return negative == std::numeric_limits<std::int32_t>::min() ? kMax : -negative;
+}
+
+// A stored quantity: an optional minus and decimal digits, nothing else. Its value within 0..cap, and
+// whether it had to be brought there; none when the text is no whole number.
+struct StoredQuantity {
+    std::int32_t value = 0;
+    bool clamped = false;
+};
+std::optional<StoredQuantity> storedQuantity(std::string_view text, std::int32_t cap) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    if (negative) return StoredQuantity{0, text.find_first_not_of('0') != std::string_view::npos};
+    std::int64_t value = 0;
+    for (char c : text) {
+        value = value * 10 + (c - '0');
+        if (value > cap) return StoredQuantity{cap, true};
+    }
+    return StoredQuantity{static_cast<std::int32_t>(value), false};
 }
 
 }  // namespace
@@ -84,11 +108,43 @@ std::unique_ptr<pugi::xml_document> UserInventory::serialize() const {
     return document;
 }
 
+std::int32_t UserInventory::quantityCap(const std::string& key) {
+    if (key == CatalogItemKey::SOCIAL_REWARD_FACEBOOK || key == CatalogItemKey::SOCIAL_REWARD_TWITTER) return 1;
+    return MAX_STORED_QUANTITY;
+}
+
 void UserInventory::deserialize(const pugi::xml_node& document) {
     pugi::xml_node root = rootElement(document);
     if (!root) return;
-    for (pugi::xml_node item : root.children("item"))
-        addQuantity(item.attribute("key").value(), readQuantity(item));
+    bool corrected = false;
+    for (pugi::xml_node item : root.children("item")) {
+        const std::string key = item.attribute("key").value();
+        const std::string text = item.attribute("quantity").value();
+        const std::int32_t cap = quantityCap(key);
+        const auto quantity = storedQuantity(text, cap);
+        if (!quantity) {
+            Trace::warning("Inventory: the quantity \"" + text + "\" of \"" + key +
+                           "\" is not a whole number; the item is left out");
+            corrected = true;
+            continue;
+        }
+        if (quantity->clamped)
+            Trace::warning("Inventory: the quantity \"" + text + "\" of \"" + key + "\" lies outside 0.." +
+                           std::to_string(cap) + "; it is read as " + std::to_string(quantity->value));
+        // The same key twice adds up, and stops at the cap too.
+        auto held = items_.find(key);
+        const std::int32_t room = held == items_.end() ? cap : std::max(0, cap - held->second.quantity());
+        if (quantity->value > room)
+            Trace::warning("Inventory: \"" + key + "\" is listed more than once, beyond " + std::to_string(cap));
+        corrected = corrected || quantity->clamped || quantity->value > room;
+        addQuantity(key, std::min(quantity->value, room));
+    }
+    // What was read goes back to the store only as corrected: the store's next write replaces the bad values.
+    if (!corrected) return;
+    ILocalStorage* storage = saver_ != nullptr ? saver_ : CommonManager::instance().localStorage();
+    if (storage == nullptr) return;
+    auto corrections = serialize();
+    storage->saveValue(LocalStorageKey::INVENTORY, LocalValue::fromXml(corrections->document_element()));
 }
 
 void UserInventory::reset() {

@@ -11,8 +11,18 @@ namespace quorvale {
 // The player's possessions by item key. Quantities stay within 0..2^31-1: additions stop at the top
 // instead of wrapping round, removals stop at 0. Every change puts the whole document into the saver
 // (once one is set) before the change events are sent.
+//
+// A document read (the stored inventory, the first-run file) is checked item by item: a quantity must
+// be a whole number; one that is not leaves its item out, one outside 0..quantityCap(key) is brought
+// inside (a negative one to 0), each with a warning. When anything was corrected the corrected
+// document goes back to the store at once (unforced), so the values as read are never written again.
 class UserInventory : public IUserInventory {
 public:
+    // The most a stored quantity may hold (coins, stars, scores alike).
+    static constexpr std::int32_t MAX_STORED_QUANTITY = 1'000'000'000;
+    // The highest stored quantity of a key: 1 for the one-time reward flags, else MAX_STORED_QUANTITY.
+    static std::int32_t quantityCap(const std::string& key);
+
     UserInventory() = default;
     ~UserInventory() override = default;
 

@@ -439,6 +439,34 @@ TEST_F(MainTest, AnErrorAnywhereInTheRunIsTaggedAndEndsItWithOne) {
               7);
 }
 
+// A headless run (--headless --frames N) ends as closing the window does: "exiting" once, after its
+// last frame and the screenshot, so the analytics session ends and local storage writes what is unsaved.
+TEST_F(MainTest, AHeadlessRunEndsWithTheExitingEventAndTheExitSave) {
+    {
+        Main main(setup());
+        int exiting = 0;
+        runtime.addEventListener(platform::Runtime::EXITING, this, [&](platform::Event&) { ++exiting; });
+        const int code = main.runHeadless(5, 17, [&] {
+            EXPECT_EQ(exiting, 0) << "the last step comes before the exit";
+            EXPECT_EQ(runtime.nowMs(), 5u * 17u);
+            // Unforced: only the exit save writes it.
+            CommonManager::instance().localStorage()->saveValue("headlessProbe", "kept");
+            return 3;
+        });
+        EXPECT_EQ(code, 3);
+        EXPECT_EQ(exiting, 1);
+        ASSERT_NE(analytics, nullptr);
+        EXPECT_EQ(analytics->exited, 1);
+        // The window's loop, already ended by "exiting", sends nothing more.
+        EXPECT_EQ(main.endRun(0), 0);
+        EXPECT_EQ(exiting, 1);
+        runtime.removeAllListeners(this);
+    }
+    testing::withLocalStore(runtime, [](LocalStorage& storage) {
+        EXPECT_EQ(storage.getValue("headlessProbe").textForm(), "kept");
+    });
+}
+
 TEST_F(MainTest, TheGameVersionIsStoredForTheNextStart) {
     {
         Main main(setup());

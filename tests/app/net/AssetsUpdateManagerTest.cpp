@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <pugixml.hpp>
 #include <set>
 #include <tuple>
 
 #include "app/net/UpdateFixture.hpp"
+#include "platform/Digest.hpp"
 #include "platform/net/LoopbackServer.hpp"
 
 namespace quorvale::test {
@@ -246,12 +248,15 @@ TEST_F(Update, AFailureAtAnyStepLeavesTheUpdateInForce) {
         const char* what;
         std::function<void()> arrange;
         std::function<void(AssetsUpdateManager::Options&)> tune = [](AssetsUpdateManager::Options&) {};
+        bool warned = true;  // a refusal is written as a warning; "no update for us" is not one
     };
     const std::vector<Case> cases = {
         {"version file 404", [&] { server.set(version, {.status = 404, .body = "no"}); }},
+        {"version file of garbage", [&] { server.set(version, {.body = "\x01\x02 not xml at all"}); }},
         {"version file malformed", [&] { server.set(version, {.body = "<versions><build id=\"2.0\""}); }},
         {"no build for this game version",
-         [&] { server.set(version, {.body = "<v><build id=\"1.0\" update=\"9\" path=\"x\"/></v>"}); }},
+         [&] { server.set(version, {.body = "<v><build id=\"1.0\" update=\"9\" path=\"x\"/></v>"}); },
+         [](AssetsUpdateManager::Options&) {}, false},
         {"offer without an update version",
          [&] {
              server.set(version,
@@ -287,6 +292,11 @@ TEST_F(Update, AFailureAtAnyStepLeavesTheUpdateInForce) {
              offer("2", makeZip({{"big.xml", std::string(5000, 'x')}}));
          },
          [](AssetsUpdateManager::Options& o) { o.limits.entryBytes = 4096; }},
+        {"zip bomb: a few kilobytes unpacking to more than the archive may hold",
+         [&] {
+             offer("2", makeZip({{"a.xml", std::string(3 << 20, '0')}, {"b.xml", std::string(3 << 20, '0')}}));
+         },
+         [](AssetsUpdateManager::Options& o) { o.limits.totalBytes = 4 << 20; }},
         {"archive without files",
          [&] {
              offer("2", makeZip({{"assets/", ""}, {"README", "text"}}));
@@ -305,7 +315,10 @@ TEST_F(Update, AFailureAtAnyStepLeavesTheUpdateInForce) {
         c.arrange();
         auto options = fastOptions();
         c.tune(options);
+        ::testing::internal::CaptureStderr();
         UpdateRun r = run(options);
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(printed.find("warning: ") != std::string::npos, c.warned) << printed;
         ASSERT_EQ(r.completions.size(), 1u);
         EXPECT_EQ(r.completions[0].status, std::optional<bool>(false));
         if (!r.progress.empty()) expectMonotonicEndingAtOne(r.progress);
@@ -319,6 +332,125 @@ TEST_F(Update, AFailureAtAnyStepLeavesTheUpdateInForce) {
     reopenStorage();
     EXPECT_EQ(stored(LocalStorageKey::ASSETS_UPDATE_VERSION), "1");
     EXPECT_EQ(stored(LocalStorageKey::ASSETS_UPDATE_BASE_PATH), "update1/");
+}
+
+// Serves version.xml with one build for 2.0: its path is /u.zip, serving archive, and attributes holds
+// the rest (update, sha256).
+void offerBuild(ReplyServer& server, const std::string& attributes, const std::string& archive) {
+    server.set(AssetsUpdateManager::DEFAULT_VERSION_PATH,
+               {.body = "<v><build id=\"2.0\" path=\"" + server.url("/u.zip") + "\" " + attributes + "/></v>"});
+    server.set("/u.zip", {.body = archive});
+}
+
+TEST_F(Update, UpdateVersionsAreWholeNumbersComparedAsNumbers) {
+    connect();
+    const std::string archive = makeZip({{"assets/config/store.xml", "<store/>"}});
+    const struct {
+        std::string installed;  // "assetsUpdateVersion" before the check
+        std::string offered;
+        bool installs;
+        std::string storedAfter;
+        bool warned;
+    } cases[] = {
+        {"1", "seven", false, "1", true},
+        {"1", "2.5", false, "1", true},
+        {"1", "-3", false, "1", true},
+        {"1", " 2", false, "1", true},
+        {"1", "0x2", false, "1", true},
+        {"1", "", false, "1", true},
+        {"1", "1234567890123456789", false, "1", true},  // more digits than any version needs
+        {"1", "01", false, "1", false},                  // the same number: nothing to do
+        {"1", "0002", true, "2", false},
+        {"10", "9", true, "9", false},                   // the server may go back to an earlier update
+        {"seven", "7", true, "7", false},                // a stored version that is no number is none
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("installed " + c.installed + ", offered '" + c.offered + "'");
+        installFirstUpdateByHand();
+        storage->saveValue(LocalStorageKey::ASSETS_UPDATE_VERSION, c.installed, true);
+        offerBuild(server, "update=\"" + c.offered + "\"", archive);
+        const int fetched = server.hits("/u.zip");
+        ::testing::internal::CaptureStderr();
+        UpdateRun r = run();
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(r.completions.size(), 1u);
+        EXPECT_EQ(r.completions[0].status, std::optional<bool>(c.installs));
+        EXPECT_EQ(server.hits("/u.zip") - fetched, c.installs ? 1 : 0);
+        EXPECT_EQ(stored(LocalStorageKey::ASSETS_UPDATE_VERSION), c.storedAfter);
+        EXPECT_EQ(stored(LocalStorageKey::ASSETS_UPDATE_BASE_PATH), c.installs ? "update2/" : "update1/");
+        EXPECT_EQ(printed.find("is not a whole number") != std::string::npos, c.warned) << printed;
+        std::error_code ec;
+        fs::remove_all(folder / "update2", ec);
+    }
+}
+
+TEST_F(Update, AnArchiveIsInstalledOnlyWhenItMatchesTheOfferedDigest) {
+    connect();
+    const std::string archive = contentArchive("d");
+    const std::string digest = platform::Digest::sha256Hex(archive);
+    std::string upper = digest;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const struct {
+        std::string what;
+        std::string attribute;  // the sha256 attribute, or none
+        bool installs;
+        bool downloads;
+        std::string warning;
+    } cases[] = {
+        {"matching digest", "sha256=\"" + digest + "\"", true, true, ""},
+        {"matching digest in capitals", "sha256=\"" + upper + "\"", true, true, ""},
+        {"no digest given (an older server)", "", true, true, ""},
+        {"digest of other bytes", "sha256=\"" + platform::Digest::sha256Hex("other") + "\"", false, true,
+         "does not match its sha256"},
+        {"digest that is no digest", "sha256=\"abc\"", false, false, "is not 64 hexadecimal digits"},
+        {"empty digest", "sha256=\"\"", false, false, "is not 64 hexadecimal digits"},
+    };
+    int version = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        fs::remove_all(folder / "update1", ec);
+        fs::remove_all(folder / "update2", ec);
+        storage->saveValue(LocalStorageKey::ASSETS_UPDATE_VERSION, "0", true);
+        const int fetched = server.hits("/u.zip");
+        offerBuild(server, "update=\"" + std::to_string(++version) + "\" " + c.attribute, archive);
+        ::testing::internal::CaptureStderr();
+        UpdateRun r = run();
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(r.completions.size(), 1u);
+        EXPECT_EQ(r.completions[0].status, std::optional<bool>(c.installs));
+        EXPECT_EQ(server.hits("/u.zip") - fetched, c.downloads ? 1 : 0);
+        if (!c.warning.empty()) {
+            EXPECT_NE(printed.find("warning: "), std::string::npos) << printed;
+            EXPECT_NE(printed.find(c.warning), std::string::npos) << printed;
+        }
+        if (!c.installs) {
+            EXPECT_EQ(stored(LocalStorageKey::ASSETS_UPDATE_VERSION), "0");
+            EXPECT_FALSE(fs::exists(folder / "update1")) << "nothing of a refused archive is unpacked";
+            EXPECT_FALSE(fs::exists(folder / "update2"));
+        } else {
+            EXPECT_EQ(stored(LocalStorageKey::ASSETS_UPDATE_VERSION), std::to_string(version));
+        }
+    }
+}
+
+TEST_F(Update, TheDescriptionGivesTheDigestOfEveryFileItInstalled) {
+    connect();
+    offer("1", contentArchive("s"));
+    UpdateRun r = run();
+    ASSERT_EQ(r.completions.size(), 1u);
+    ASSERT_EQ(r.completions[0].status, std::optional<bool>(true));
+    pugi::xml_document description;
+    ASSERT_TRUE(description.load_string(fileText("update1/updateDescription.xml").c_str()));
+    int files = 0;
+    for (auto file : description.document_element().children("file")) {
+        ++files;
+        const std::string path = file.attribute("path").value();
+        const auto bytes = platform::Files::read(folder / path);
+        ASSERT_TRUE(bytes.has_value()) << path;
+        EXPECT_EQ(file.attribute("sha256").value(), platform::Digest::sha256Hex(*bytes)) << path;
+    }
+    EXPECT_EQ(files, 4);
 }
 
 TEST_F(Update, AnArchiveWithAnEntryLeavingItsFolderIsRejectedWhole) {
