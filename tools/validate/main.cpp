@@ -1,4 +1,4 @@
-// quorvale-validate [--config GAMECONFIG] [--floors FLOORS.xml] [--floor FLOOR.xml]... LEVEL.xml...
+// quorvale-validate [--config GAMECONFIG] [--floors FLOORS.xml] [--floor FLOOR.xml]... [--count-warnings] LEVEL.xml...
 //
 // Checks levels (and floor files) against the game configuration: every rule the engine relies on when
 // it loads a level, and what would load but could not be played. Prints each fault as
@@ -6,7 +6,8 @@
 // of a level, a platform nothing collides with) with "warning: " before its message. Exits 0 when
 // everything is valid, warnings or not, 1 when anything is not, 2 for a wrong command line. The
 // configuration defaults to the baked one (assets/config/gameConfig.xml of the content folder,
-// QUORVALE_CONTENT or the build's).
+// QUORVALE_CONTENT or the build's). --count-warnings prints only how many warnings there are (the build
+// uses it, so a bake shows faults and not the same list of warnings every time).
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -23,22 +24,25 @@ int main(int argc, char** argv) {
     std::vector<fs::path> floors;
     fs::path floorsList;
     std::vector<fs::path> levels;
+    bool countWarnings = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if ((arg == "--config" || arg == "--floor") && i + 1 < argc) {
             (arg == "--config" ? config : floors.emplace_back()) = argv[++i];
         } else if (arg == "--floors" && i + 1 < argc) {
             floorsList = argv[++i];
+        } else if (arg == "--count-warnings") {
+            countWarnings = true;
         } else if (arg.rfind("--", 0) == 0) {
             std::cerr << "quorvale-validate: unknown option " << arg
-                      << "\nusage: quorvale-validate [--config GAMECONFIG] [--floors FLOORS.xml] [--floor FLOOR.xml]... LEVEL.xml...\n";
+                      << "\nusage: quorvale-validate [--config GAMECONFIG] [--floors FLOORS.xml] [--floor FLOOR.xml]... [--count-warnings] LEVEL.xml...\n";
             return 2;
         } else {
             levels.emplace_back(arg);
         }
     }
     if (levels.empty() && floors.empty() && floorsList.empty()) {
-        std::cerr << "usage: quorvale-validate [--config GAMECONFIG] [--floors FLOORS.xml] [--floor FLOOR.xml]... LEVEL.xml...\n";
+        std::cerr << "usage: quorvale-validate [--config GAMECONFIG] [--floors FLOORS.xml] [--floor FLOOR.xml]... [--count-warnings] LEVEL.xml...\n";
         return 2;
     }
     if (config.empty()) {
@@ -87,14 +91,19 @@ int main(int argc, char** argv) {
         const auto found = validator.checkLevelFile(level, &warnings);
         faults.insert(faults.end(), found.begin(), found.end());
     }
-    for (const Fault& warning : warnings) std::cerr << warning.text() << "\n";
+    if (!countWarnings) {
+        for (const Fault& warning : warnings) std::cerr << warning.text() << "\n";
+    }
     for (const Fault& fault : faults) std::cerr << fault.text() << "\n";
     if (!faults.empty()) {
         std::cerr << faults.size() << " fault(s)\n";
         return 1;
     }
     std::cout << levels.size() << " level(s) valid";
-    if (!warnings.empty()) std::cout << ", " << warnings.size() << " warning(s)";
+    if (!warnings.empty()) {
+        std::cout << ", " << warnings.size() << " warning(s)";
+        if (countWarnings) std::cout << " (quorvale-validate without --count-warnings lists them)";
+    }
     std::cout << "\n";
     return 0;
 }

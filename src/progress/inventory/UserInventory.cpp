@@ -30,16 +30,30 @@ std::int32_t magnitude(std::int32_t negative) {
     return negative == std::numeric_limits<std::int32_t>::min() ? kMax : -negative;
 }
 
-// A stored quantity: an optional minus and decimal digits, nothing else. Its value within 0..cap, and
-// whether it had to be brought there; none when the text is no whole number.
+// A stored quantity: an optional minus and decimal digits, with an optional fraction that is cut off
+// ("12.9" reads as 12), nothing else. Its value within 0..cap, and whether it had to be brought there;
+// none when the text is no number of that form.
 struct StoredQuantity {
     std::int32_t value = 0;
     bool clamped = false;
+    bool cut = false;
 };
 std::optional<StoredQuantity> storedQuantity(std::string_view text, std::int32_t cap) {
     const bool negative = !text.empty() && text.front() == '-';
     if (negative) text.remove_prefix(1);
+    bool cut = false;
+    if (const auto point = text.find('.'); point != std::string_view::npos) {
+        const std::string_view fraction = text.substr(point + 1);
+        if (fraction.empty() || fraction.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+        cut = fraction.find_first_not_of('0') != std::string_view::npos;
+        text = text.substr(0, point);
+    }
     if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    if (cut && !negative) {
+        auto whole = storedQuantity(text, cap);
+        if (whole) whole->cut = true;
+        return whole;
+    }
     if (negative) return StoredQuantity{0, text.find_first_not_of('0') != std::string_view::npos};
     std::int64_t value = 0;
     for (char c : text) {
@@ -128,6 +142,9 @@ void UserInventory::deserialize(const pugi::xml_node& document) {
             corrected = true;
             continue;
         }
+        if (quantity->cut)
+            Trace::warning("Inventory: the quantity \"" + text + "\" of \"" + key + "\" is not whole; it is read as " +
+                           std::to_string(quantity->value));
         if (quantity->clamped)
             Trace::warning("Inventory: the quantity \"" + text + "\" of \"" + key + "\" lies outside 0.." +
                            std::to_string(cap) + "; it is read as " + std::to_string(quantity->value));
@@ -136,7 +153,7 @@ void UserInventory::deserialize(const pugi::xml_node& document) {
         const std::int32_t room = held == items_.end() ? cap : std::max(0, cap - held->second.quantity());
         if (quantity->value > room)
             Trace::warning("Inventory: \"" + key + "\" is listed more than once, beyond " + std::to_string(cap));
-        corrected = corrected || quantity->clamped || quantity->value > room;
+        corrected = corrected || quantity->clamped || quantity->cut || quantity->value > room;
         addQuantity(key, std::min(quantity->value, room));
     }
     // What was read goes back to the store only as corrected: the store's next write replaces the bad values.
