@@ -241,7 +241,7 @@ TEST(WorldModel, NumbersOutOfBoundsRefuseTheLocationWithAMessage) {
         {R"(<shadow scaleX="1e200"/>)", "scaleX \"1e200\" is not a number from -100 to 100"},
         {R"(<scroll scaleY="nan"/>)", "scaleY \"nan\""},
         {R"(<monk flipX="-1e9"/>)", "flipX \"-1e9\""},
-        {R"(<fallDeathArea box="0,590,1e300,10"/>)", "box \"0,590,1e300,10\" holds a number outside"},
+        {R"(<fallDeathArea box="0,590,1e300,10"/>)", "box \"0,590,1e300,10\" is not four numbers from -10000 to 10000"},
         {R"(<fue id="fueStep1" box="0,1e75,10,10"/>)", "box \"0,1e75,10,10\""},
         {R"(<monster type="0"><movement>0,0,0|1e300,0,0</movement></monster>)", "monster path step \"1e300,0,0\""},
         {R"(<lantern><params length="1e300"/></lantern>)", "length \"1e300\""},
@@ -260,6 +260,9 @@ TEST(WorldModel, NumbersOutOfBoundsRefuseTheLocationWithAMessage) {
     // The reach follows the area, and its very edge is still in bounds (the platform lies in no cell).
     EXPECT_TRUE(BuiltModel(withGateAndVevad(R"(<platform id="4" x="10000" y="-10000"/>)")).ok);
     EXPECT_TRUE(BuiltModel(withGateAndVevad(R"(<gem x="19000"/>)", R"(width="2000" height="600")")).ok);
+    // A small area still reaches as far as one of the default size.
+    BuiltModel small(withGateAndVevad(R"(<gem x="10001"/>)", R"(width="64" height="64")"));
+    EXPECT_NE(small.issues.summary().find("from -10000 to 10000"), std::string::npos) << small.issues.summary();
 }
 
 TEST(WorldModel, ACatalogueOutOfBoundsIsRefused) {

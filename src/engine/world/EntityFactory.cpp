@@ -1,5 +1,6 @@
 #include "engine/world/EntityFactory.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
@@ -42,7 +43,7 @@ void lanternParamFaults(const pugi::xml_node& params, double limit, std::vector<
 }  // namespace
 
 std::vector<std::string> EntityFactory::numberFaults(const pugi::xml_node& element, double side) {
-    const double reach = kReach * side;
+    const double reach = kReach * std::max(side, kReachSide);
     std::vector<std::string> faults;
     attributeFaults(element, {"x", "y"}, reach, faults);
     attributeFaults(element, {"r"}, kMaxDegrees, faults);
@@ -51,7 +52,7 @@ std::vector<std::string> EntityFactory::numberFaults(const pugi::xml_node& eleme
     if (const pugi::xml_attribute box = element.attribute("box")) {
         for (std::string_view part : split(box.value(), ','))
             if (isNumber(part) && std::fabs(toNum(part)) > reach) {
-                faults.push_back("box " + quoted(box.value()) + " holds a number outside " + range(reach));
+                faults.push_back("box " + quoted(box.value()) + " is not four numbers " + range(reach));
                 break;
             }
     }
@@ -64,7 +65,8 @@ std::vector<std::string> EntityFactory::numberFaults(const pugi::xml_node& eleme
             for (std::size_t i = 0; i < values.size() && i < 3; ++i)
                 if (isNumber(values[i]) && std::fabs(toNum(values[i])) > (i < 2 ? reach : kMaxDegrees)) inside = false;
             if (!inside) {
-                faults.push_back("monster path step " + quoted(step) + " lies outside " + range(reach));
+                faults.push_back("monster path step " + quoted(step) + " is not x and y " + range(reach) + " and r " +
+                                 range(kMaxDegrees));
                 break;
             }
         }
@@ -293,7 +295,7 @@ std::unique_ptr<Lantern> EntityFactory::makeLantern(const pugi::xml_node& elemen
     if (!parseCommonValues(*lantern, element)) return nullptr;
     if (!parseFromCommonConfig(*lantern, entry)) return nullptr;
     std::vector<std::string> faults;
-    lanternParamFaults(entry.child("params"), kReach * levelSide_, faults);
+    lanternParamFaults(entry.child("params"), kReach * std::max(levelSide_, kReachSide), faults);
     for (const std::string& fault : faults) issues_.add("the catalogue's lantern " + fault, entry);
     if (!faults.empty()) return nullptr;
     lantern->setBoxRotationShift(90);

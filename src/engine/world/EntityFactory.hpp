@@ -31,10 +31,11 @@ public:
     static constexpr std::size_t kMaxMonsterSteps = 100000;
     static constexpr std::size_t kMaxNameLength = 128;
     // Bounds on an element's own numbers, each of which must also be finite: positions, boxes, path
-    // steps and lantern sizes at most kReach times the larger side of the area either side of 0,
-    // scales and flips at most kMaxScale, angles at most kMaxDegrees. Far past any level of ours, they
-    // keep every later sum, product and cell index in range.
+    // steps and lantern sizes at most kReach times the larger side of the area (or of kReachSide for
+    // a smaller area) either side of 0, scales and flips at most kMaxScale, angles at most kMaxDegrees.
+    // Far past any level of ours, they keep every later sum, product and cell index in range.
     static constexpr double kReach = 10;
+    static constexpr double kReachSide = 1000;
     static constexpr double kMaxScale = 100;
     static constexpr double kMaxDegrees = 3600;
     // Bound on the numbers of a catalogue box (level units).
