@@ -124,4 +124,19 @@ TEST_F(Shipped, ARunOfAChangedLevelIsRefused) {
     EXPECT_NE(error.find("changed since this run was recorded"), std::string::npos) << error;
 }
 
+TEST_F(Shipped, ALevelWithANumberOutOfBoundsIsNotPlayed) {
+    for (const char* hostile : {"nan", "3e75", "-1e300", "inf"}) {
+        SCOPED_TRACE(hostile);
+        RunFile run = runOf("floor1/test01");
+        std::string level = readFile(kLevels / "floor1/test01.xml");
+        const std::string gem = "<gem x=\"300\"";
+        level.replace(level.find(gem), gem.size(), std::string("<gem x=\"") + hostile + "\"");
+        run.checksum = RunFile::checksumOf(level);  // recorded for this very text
+        Simulation simulation;
+        std::string error;
+        EXPECT_FALSE(simulation.load(config, level, run, error));
+        EXPECT_NE(error.find(std::string("x \"") + hostile + "\" is not a number"), std::string::npos) << error;
+    }
+}
+
 }  // namespace

@@ -223,4 +223,59 @@ TEST(WorldModel, InvalidLocationsAreRefusedWithAMessage) {
     }
 }
 
+TEST(WorldModel, NumbersOutOfBoundsRefuseTheLocationWithAMessage) {
+    // The area is 1000 x 600 level units: positions may reach 10 times the larger side either way.
+    struct Case {
+        const char* element;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"(<platform id="4" x="0" y="3e75"/>)", "y \"3e75\" is not a number from -10000 to 10000"},
+        {R"(<platform id="4" x="-1e300" y="0"/>)", "x \"-1e300\" is not a number"},
+        {R"(<platform id="4" x="1e400" y="0"/>)", "x \"1e400\" is not a number"},
+        {R"(<gem x="nan" y="10"/>)", "x \"nan\" is not a number"},
+        {R"(<gem x="10" y="inf"/>)", "y \"inf\" is not a number"},
+        {R"(<door color="red" x="-inf"/>)", "x \"-inf\" is not a number"},
+        {R"(<gem x="10001"/>)", "x \"10001\" is not a number from -10000 to 10000"},
+        {R"(<decoration id="leaf" position="1" r="1e20"/>)", "r \"1e20\" is not a number from -3600 to 3600"},
+        {R"(<shadow scaleX="1e200"/>)", "scaleX \"1e200\" is not a number from -100 to 100"},
+        {R"(<scroll scaleY="nan"/>)", "scaleY \"nan\""},
+        {R"(<monk flipX="-1e9"/>)", "flipX \"-1e9\""},
+        {R"(<fallDeathArea box="0,590,1e300,10"/>)", "box \"0,590,1e300,10\" is not four numbers from -10000 to 10000"},
+        {R"(<fue id="fueStep1" box="0,1e75,10,10"/>)", "box \"0,1e75,10,10\""},
+        {R"(<monster type="0"><movement>0,0,0|1e300,0,0</movement></monster>)", "monster path step \"1e300,0,0\""},
+        {R"(<lantern><params length="1e300"/></lantern>)", "length \"1e300\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        BuiltModel built(withGateAndVevad(c.element));
+        EXPECT_FALSE(built.ok);
+        EXPECT_NE(built.issues.summary().find(c.expected), std::string::npos) << built.issues.summary();
+        EXPECT_TRUE(built.model.entities().empty());
+    }
+    // The ninja and the gate are made after the walk, and checked as well.
+    BuiltModel farNinja(physics(R"(<gate x="900" y="400"/><vevad x="3e75" y="400"/>)"));
+    EXPECT_FALSE(farNinja.ok);
+    EXPECT_NE(farNinja.issues.summary().find("x \"3e75\""), std::string::npos) << farNinja.issues.summary();
+    // The reach follows the area, and its very edge is still in bounds (the platform lies in no cell).
+    EXPECT_TRUE(BuiltModel(withGateAndVevad(R"(<platform id="4" x="10000" y="-10000"/>)")).ok);
+    EXPECT_TRUE(BuiltModel(withGateAndVevad(R"(<gem x="19000"/>)", R"(width="2000" height="600")")).ok);
+    // A small area still reaches as far as one of the default size.
+    BuiltModel small(withGateAndVevad(R"(<gem x="10001"/>)", R"(width="64" height="64")"));
+    EXPECT_NE(small.issues.summary().find("from -10000 to 10000"), std::string::npos) << small.issues.summary();
+}
+
+TEST(WorldModel, ACatalogueOutOfBoundsIsRefused) {
+    std::string hugeBox = kGameConfig;
+    hugeBox.replace(hugeBox.find(R"(box="0,0,120,30")"), 16, R"(box="0,0,1e300,30")");
+    std::string infiniteSpeed = kGameConfig;
+    infiniteSpeed.replace(infiniteSpeed.find(R"(speedJump="10")"), 14, R"(speedJump="inf")");
+    BuiltModel box(withGateAndVevad(R"(<platform id="4"/>)"), 2, hugeBox);
+    EXPECT_FALSE(box.ok);
+    EXPECT_NE(box.issues.summary().find("is not four numbers"), std::string::npos) << box.issues.summary();
+    BuiltModel speed(physics(kGateAndVevad), 2, infiniteSpeed);
+    EXPECT_FALSE(speed.ok);
+    EXPECT_NE(speed.issues.summary().find("speedJump \"inf\""), std::string::npos) << speed.issues.summary();
+}
+
 }  // namespace

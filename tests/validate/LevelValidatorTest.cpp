@@ -111,6 +111,29 @@ TEST_F(ShippedConfig, InvalidLevelsAreReportedWithTheirLines) {
             }
         EXPECT_TRUE(found) << joined(faults);
     }
+    // Numbers out of the engine's bounds, one fault each (the engine's own report of it is not repeated).
+    // The area is 1200 x 480: positions reach 12000 either way.
+    const char* const hostile[][2] = {
+        {"<platform id=\"5a\" x=\"0\" y=\"3e75\"/>", "y \"3e75\" is not a number from -12000 to 12000"},
+        {"<platform id=\"5a\" x=\"-1e300\" y=\"0\"/>", "x \"-1e300\" is not a number"},
+        {"<gem x=\"nan\" y=\"3\"/>", "x \"nan\" is not a number"},
+        {"<gem x=\"3\" y=\"inf\"/>", "y \"inf\" is not a number"},
+        {"<gem x=\"12001\" y=\"3\"/>", "x \"12001\" is not a number from -12000 to 12000"},
+        {"<gem scaleX=\"1e9\"/>", "scaleX \"1e9\""},
+        {"<monster type=\"0\"><movement>0,0,0|0,1e300,0</movement></monster>", "monster path step \"0,1e300,0\""},
+    };
+    for (const auto& [element, expected] : hostile) {
+        SCOPED_TRACE(element);
+        const auto faults = validator.checkLevelText("level.xml", level(kFall + "\n" + element));
+        int matching = 0;
+        for (const Fault& fault : faults)
+            if (fault.message.find(expected) != std::string::npos) {
+                ++matching;
+                EXPECT_EQ(fault.line, 8) << fault.text();
+            }
+        EXPECT_EQ(matching, 1) << joined(faults);
+    }
+    EXPECT_FALSE(validator.checkLevelText("level.xml", level(kFall, R"(width="3e75" height="480" cameraW="640" cameraH="360")")).empty());
     // A one-way platform over the floor, the same low gap, is no fault: it is passed from below.
     EXPECT_TRUE(validator.checkLevelText("level.xml", level(kFall + "\n<platform id=\"o2\" x=\"0\" y=\"360\"/>")).empty());
     EXPECT_EQ(validator.checkLevelFile("/no/such/level.xml").at(0).message, "cannot be read");

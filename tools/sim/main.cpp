@@ -2,7 +2,8 @@
 //
 // Replays a recorded run of a level headless and prints the outcome: whether and at which tick the
 // ninja reached the gate, gems, scrolls, kills, lives and time left. Exits 0 when the run reaches the
-// gate, 1 when it does not, 2 for a wrong command line or files that cannot be read.
+// gate, 1 when it does not, 2 for a wrong command line, files that cannot be read, or a level that
+// quorvale-validate refuses (the simulator plays only what the game would).
 //
 // LEVEL is a baked level file (assets/levels/...); RUN its run file (see RunFile.hpp for the format).
 // The game configuration is the baked one (QUORVALE_CONTENT or the build's content folder).
@@ -109,6 +110,13 @@ int main(int argc, char** argv) {
     const std::optional<std::string> runText = quorvale::platform::Files::read(files[1]);
     if (!levelText) return usage(files[0] + ": cannot be read");
     if (!runText) return usage(files[1] + ": cannot be read");
+    // The validator's faults, not just the engine's: a level the game would not ship is not replayed.
+    const auto faults = quorvale::validate::LevelValidator(config).checkLevelText(files[0], *levelText);
+    if (!faults.empty()) {
+        for (const auto& fault : faults) std::cerr << fault.text() << "\n";
+        std::cerr << "quorvale-sim: " << files[0] << " is not a valid level\n";
+        return 2;
+    }
     std::string error;
     auto run = RunFile::parse(*runText, error);
     if (!run) {

@@ -48,11 +48,17 @@ struct Report {
     }
 };
 
-// The attributes that are numbers wherever they appear.
-const char* const kNumericAttributes[] = {"x", "y", "r", "scaleX", "scaleY", "flipX", "width",
-                                          "height", "cameraW", "cameraH", "type"};
+// The attributes that are numbers wherever they appear; positions, angles, scales and flips have the
+// engine's bounds (checkNumbers).
+const char* const kNumericAttributes[] = {"width", "height", "cameraW", "cameraH", "type"};
 
-void checkNumbers(const pugi::xml_node& element, const Report& report) {
+// The larger side of a location's area, read as the engine reads it (level units).
+double levelSide(const pugi::xml_node& physics) {
+    return std::max({attrInt(physics, "width", 1000), attrInt(physics, "height", 1000), 1});
+}
+
+void checkNumbers(const pugi::xml_node& element, double side, const Report& report) {
+    for (const std::string& fault : EntityFactory::numberFaults(element, side)) report.add(element, fault);
     for (const char* name : kNumericAttributes) {
         const pugi::xml_attribute attribute = element.attribute(name);
         if (attribute && !isNumber(attribute.value()))
@@ -256,10 +262,11 @@ std::vector<Fault> LevelValidator::checkLevelText(const std::string& file, const
         }
         for (const char* name : {"cameraW", "cameraH"})
             if (!(attrNum(physics, name) >= 1)) report.add(physics, std::string(name) + " must be a positive number");
-        checkNumbers(physics, report);
+        const double side = levelSide(physics);
+        checkNumbers(physics, side, report);
         for (const pugi::xml_node& element : physics.children()) {
             if (element.type() != pugi::node_element) continue;
-            checkNumbers(element, report);
+            checkNumbers(element, side, report);
             if (std::string_view(element.name()) == "monster") {
                 const int type = attrInt(element, "type");
                 if (type < 0 || type > 5) report.add(element, "monster type must be 0 to 5");
@@ -274,8 +281,14 @@ std::vector<Fault> LevelValidator::checkLevelText(const std::string& file, const
         LevelIssues issues;
         WorldModel model(context);
         if (!model.initialize(physics, 1, config_, issues)) {
-            for (const LevelIssue& issue : issues.all())
-                faults.push_back({file, lines.at(issue.offset), issue.element, issue.message});
+            // The numbers out of bounds are reported above already, by the same rule.
+            for (const LevelIssue& issue : issues.all()) {
+                Fault fault{file, lines.at(issue.offset), issue.element, issue.message};
+                const bool known = std::any_of(faults.begin(), faults.end(), [&](const Fault& f) {
+                    return f.line == fault.line && f.element == fault.element && f.message == fault.message;
+                });
+                if (!known) faults.push_back(std::move(fault));
+            }
             continue;
         }
         if (!model.fallDeathArea())

@@ -1,6 +1,8 @@
 #include "engine/world/EntityFactory.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <set>
 
@@ -16,7 +18,67 @@ double orOne(const pugi::xml_node& element, const char* name) {
     return value == 0 ? 1 : value;
 }
 
+// Whether a text reads as a finite number no further than limit from 0 (an empty text reads 0).
+bool within(std::string_view text, double limit) { return isNumber(text) && std::fabs(toNum(text)) <= limit; }
+
+std::string range(double limit) { return "from -" + formatNumber(limit) + " to " + formatNumber(limit); }
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text.substr(0, 40)) + "\""; }
+
+// The attributes of a node that are present and not numbers within limit.
+void attributeFaults(const pugi::xml_node& node, std::initializer_list<const char*> names, double limit,
+                     std::vector<std::string>& faults) {
+    for (const char* name : names) {
+        const pugi::xml_attribute attribute = node.attribute(name);
+        if (attribute && !within(attribute.value(), limit))
+            faults.push_back(std::string(name) + " " + quoted(attribute.value()) + " is not a number " + range(limit));
+    }
+}
+
+// The lantern parameters a level or the catalogue may give.
+void lanternParamFaults(const pugi::xml_node& params, double limit, std::vector<std::string>& faults) {
+    attributeFaults(params, {"speedMax", "angleMax", "accel", "length"}, limit, faults);
+}
+
 }  // namespace
+
+std::vector<std::string> EntityFactory::numberFaults(const pugi::xml_node& element, double side) {
+    const double reach = kReach * std::max(side, kReachSide);
+    std::vector<std::string> faults;
+    attributeFaults(element, {"x", "y"}, reach, faults);
+    attributeFaults(element, {"r"}, kMaxDegrees, faults);
+    attributeFaults(element, {"scaleX", "scaleY", "flipX"}, kMaxScale, faults);
+    // A box that is not four numbers is the maker's to report; here only its reach.
+    if (const pugi::xml_attribute box = element.attribute("box")) {
+        for (std::string_view part : split(box.value(), ','))
+            if (isNumber(part) && std::fabs(toNum(part)) > reach) {
+                faults.push_back("box " + quoted(box.value()) + " is not four numbers " + range(reach));
+                break;
+            }
+    }
+    const std::string_view name = element.name();
+    if (name == "lantern") lanternParamFaults(element.child("params"), reach, faults);
+    if (name == "monster") {
+        for (std::string_view step : split(element.child("movement").text().get(), '|')) {
+            const auto values = split(step, ',');
+            bool inside = true;
+            for (std::size_t i = 0; i < values.size() && i < 3; ++i)
+                if (isNumber(values[i]) && std::fabs(toNum(values[i])) > (i < 2 ? reach : kMaxDegrees)) inside = false;
+            if (!inside) {
+                faults.push_back("monster path step " + quoted(step) + " is not x and y " + range(reach) + " and r " +
+                                 range(kMaxDegrees));
+                break;
+            }
+        }
+    }
+    return faults;
+}
+
+bool EntityFactory::checkNumbers(const pugi::xml_node& element) {
+    const std::vector<std::string> faults = numberFaults(element, levelSide_);
+    for (const std::string& fault : faults) issues_.add(fault, element);
+    return faults.empty();
+}
 
 bool EntityFactory::readColor(std::string& color, const char* what, const pugi::xml_node& element) {
     color = element.attribute("color").value();
@@ -66,13 +128,15 @@ pugi::xml_node EntityFactory::entryOf(const char* kind, const pugi::xml_node& el
     return entry;
 }
 
-void EntityFactory::parseCommonValues(WorldEntity& entity, const pugi::xml_node& element, double extraX) {
+bool EntityFactory::parseCommonValues(WorldEntity& entity, const pugi::xml_node& element, double extraX) {
+    if (!checkNumbers(element)) return false;
     entity.setRotation(attrNum(element, "r") * std::numbers::pi / 180);
     entity.setPosition({(attrNum(element, "x") + extraX) * scale_, attrNum(element, "y") * scale_});
     const double flip = orOne(element, "flipX");
     entity.setScaleX(orOne(element, "scaleX") * flip);
     entity.setScaleY(orOne(element, "scaleY"));
     entity.setFlipX(flip);
+    return true;
 }
 
 void EntityFactory::createBounds(WorldEntity& entity, const Rect& box) {
@@ -100,7 +164,9 @@ bool EntityFactory::parseFromCommonConfig(WorldEntity& entity, const pugi::xml_n
         return true;
     }
     const auto rect = parseBox(box.value());
-    if (!rect || rect->width < 0 || rect->height < 0) {
+    const auto inside = [](double v) { return std::fabs(v) <= kMaxCatalogueBox; };
+    if (!rect || rect->width < 0 || rect->height < 0 ||
+        !(inside(rect->x) && inside(rect->y) && inside(rect->width) && inside(rect->height))) {
         issues_.add("box \"" + std::string(box.value()) + "\" is not four numbers x,y,w,h", entry);
         return false;
     }
@@ -122,7 +188,7 @@ std::unique_ptr<Platform> EntityFactory::makePlatform(const pugi::xml_node& elem
     }
     auto platform = std::make_unique<Platform>(*context_.random);
     const bool mirrored = attrNum(element, "flipX", 1) == -1;
-    parseCommonValues(*platform, element, mirrored && id == "1" ? 27 : 0);
+    if (!parseCommonValues(*platform, element, mirrored && id == "1" ? 27 : 0)) return nullptr;
     if (!parseFromCommonConfig(*platform, entry)) return nullptr;
     platform->type = attrInt(entry, "type");
     return platform;
@@ -132,7 +198,7 @@ std::unique_ptr<SwitcherDoor> EntityFactory::makeDoor(const pugi::xml_node& elem
     const pugi::xml_node entry = entryOf("door", element);
     if (!entry) return nullptr;
     auto door = std::make_unique<SwitcherDoor>(*context_.random, *context_.clock);
-    parseCommonValues(*door, element);
+    if (!parseCommonValues(*door, element)) return nullptr;
     if (!parseFromCommonConfig(*door, entry)) return nullptr;
     if (!readColor(door->color, "door", element)) return nullptr;
     return door;
@@ -142,7 +208,7 @@ std::unique_ptr<Switcher> EntityFactory::makeSwitcher(const pugi::xml_node& elem
     const pugi::xml_node entry = entryOf("switcher", element);
     if (!entry) return nullptr;
     auto switcher = std::make_unique<Switcher>();
-    parseCommonValues(*switcher, element);
+    if (!parseCommonValues(*switcher, element)) return nullptr;
     if (!parseFromCommonConfig(*switcher, entry)) return nullptr;
     if (!readColor(switcher->color, "switch", element)) return nullptr;
     return switcher;
@@ -150,7 +216,7 @@ std::unique_ptr<Switcher> EntityFactory::makeSwitcher(const pugi::xml_node& elem
 
 std::unique_ptr<Decoration> EntityFactory::makeDecor(const pugi::xml_node& element) {
     auto decoration = std::make_unique<Decoration>();
-    parseCommonValues(*decoration, element);
+    if (!parseCommonValues(*decoration, element)) return nullptr;
     const std::string id = element.attribute("id").value();
     if (!checkName(id, "decoration id", element)) return nullptr;
     decoration->setTextureName(id);
@@ -161,7 +227,7 @@ std::unique_ptr<Decoration> EntityFactory::makeDecor(const pugi::xml_node& eleme
 
 std::unique_ptr<DecorationAnimation> EntityFactory::makeDecorAnimation(const pugi::xml_node& element) {
     auto animation = std::make_unique<DecorationAnimation>();
-    parseCommonValues(*animation, element);
+    if (!parseCommonValues(*animation, element)) return nullptr;
     const std::string id = element.attribute("id").value();
     if (!checkName(id, "decoration animation id", element)) return nullptr;
     animation->setTextureName(id);
@@ -181,7 +247,7 @@ std::unique_ptr<Monster> EntityFactory::makeMonster(const pugi::xml_node& elemen
         return nullptr;
     }
     auto monster = std::make_unique<Monster>();
-    parseCommonValues(*monster, element);
+    if (!parseCommonValues(*monster, element)) return nullptr;
     if (!parseFromCommonConfig(*monster, entry)) return nullptr;
     monster->setType(std::to_string(type));
     const pugi::xml_attribute killable = entry.attribute("killable");
@@ -217,7 +283,7 @@ std::unique_ptr<Shadow> EntityFactory::makeShadow(const pugi::xml_node& element)
     const pugi::xml_node entry = entryOf("shadow", element);
     if (!entry) return nullptr;
     auto shadow = std::make_unique<Shadow>();
-    parseCommonValues(*shadow, element, attrNum(element, "flipX", 1) == -1 ? 65 : 0);
+    if (!parseCommonValues(*shadow, element, attrNum(element, "flipX", 1) == -1 ? 65 : 0)) return nullptr;
     if (!parseFromCommonConfig(*shadow, entry)) return nullptr;
     return shadow;
 }
@@ -226,8 +292,12 @@ std::unique_ptr<Lantern> EntityFactory::makeLantern(const pugi::xml_node& elemen
     const pugi::xml_node entry = entryOf("lantern", element);
     if (!entry) return nullptr;
     auto lantern = std::make_unique<Lantern>();
-    parseCommonValues(*lantern, element);
+    if (!parseCommonValues(*lantern, element)) return nullptr;
     if (!parseFromCommonConfig(*lantern, entry)) return nullptr;
+    std::vector<std::string> faults;
+    lanternParamFaults(entry.child("params"), kReach * std::max(levelSide_, kReachSide), faults);
+    for (const std::string& fault : faults) issues_.add("the catalogue's lantern " + fault, entry);
+    if (!faults.empty()) return nullptr;
     lantern->setBoxRotationShift(90);
     lantern->parseParams(entry.child("params"), scale_);
     lantern->parseParams(element.child("params"), scale_);
@@ -239,7 +309,7 @@ std::unique_ptr<T> EntityFactory::makeSimple(const char* kind, const pugi::xml_n
     const pugi::xml_node entry = entryOf(kind, element);
     if (!entry) return nullptr;
     auto entity = std::make_unique<T>();
-    parseCommonValues(*entity, element);
+    if (!parseCommonValues(*entity, element)) return nullptr;
     if (!parseFromCommonConfig(*entity, entry)) return nullptr;
     return entity;
 }
@@ -256,7 +326,7 @@ std::unique_ptr<Crate> EntityFactory::makeCrate(const pugi::xml_node& element) {
     const pugi::xml_node entry = entryOf("crate", element);
     if (!entry) return nullptr;
     auto crate = std::make_unique<Crate>(*context_.random);
-    parseCommonValues(*crate, element);
+    if (!parseCommonValues(*crate, element)) return nullptr;
     if (!parseFromCommonConfig(*crate, entry)) return nullptr;
     const pugi::xml_node params = element.child("params");
     if (!params) return crate;
@@ -279,6 +349,7 @@ std::unique_ptr<Crate> EntityFactory::makeCrate(const pugi::xml_node& element) {
 }
 
 std::unique_ptr<FUEEntity> EntityFactory::makeFUE(const pugi::xml_node& element) {
+    if (!checkNumbers(element)) return nullptr;
     auto fue = std::make_unique<FUEEntity>();
     fue->fueId = element.attribute("id").value();
     fue->setPosition({attrNum(element, "x") * scale_, attrNum(element, "y") * scale_});
@@ -295,7 +366,7 @@ std::unique_ptr<FUEEntity> EntityFactory::makeFUE(const pugi::xml_node& element)
 
 std::unique_ptr<FallDeathArea> EntityFactory::makeFallDeathArea(const pugi::xml_node& element) {
     auto area = std::make_unique<FallDeathArea>();
-    parseCommonValues(*area, element);
+    if (!parseCommonValues(*area, element)) return nullptr;
     const auto box = parseBox(element.attribute("box").value());
     if (!box) {
         issues_.add("fall area needs a box x,y,w,h", element);
@@ -309,7 +380,7 @@ std::unique_ptr<Vevad> EntityFactory::makeVevad(const pugi::xml_node& element) {
     const pugi::xml_node entry = entryOf("vevad", element);
     if (!entry) return nullptr;
     auto vevad = std::make_unique<Vevad>(context_);
-    parseCommonValues(*vevad, element);
+    if (!parseCommonValues(*vevad, element)) return nullptr;
     if (!parseFromCommonConfig(*vevad, entry)) return nullptr;
     const pugi::xml_node params = entry.child("params");
     // Without these the ninja cannot fall, rise or be pulled down: nothing could be played.
@@ -319,6 +390,15 @@ std::unique_ptr<Vevad> EntityFactory::makeVevad(const pugi::xml_node& element) {
             return nullptr;
         }
     }
+    // Speeds past the catalogue's bound would carry the ninja out of range within a tick.
+    std::vector<std::string> faults;
+    attributeFaults(params,
+                    {"speedJump", "gravity", "velocityYMax", "speedSide", "speedSideRageFaster", "velocityYSwipeDown",
+                     "walkSpeed", "gravityWall", "velocityYMaxWall", "speedDash", "speedDashRageFaster",
+                     "maxWalkGestureDistance"},
+                    kMaxCatalogueBox, faults);
+    for (const std::string& fault : faults) issues_.add("the ninja's " + fault, params);
+    if (!faults.empty()) return nullptr;
     vevad->parseParams(params, scale_);
     return vevad;
 }

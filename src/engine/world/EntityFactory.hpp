@@ -4,6 +4,7 @@
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/EngineContext.hpp"
 #include "engine/core/LevelIssues.hpp"
@@ -29,6 +30,16 @@ public:
     // Bounds on what one level may ask for.
     static constexpr std::size_t kMaxMonsterSteps = 100000;
     static constexpr std::size_t kMaxNameLength = 128;
+    // Bounds on an element's own numbers, each of which must also be finite: positions, boxes, path
+    // steps and lantern sizes at most kReach times the larger side of the area (or of kReachSide for
+    // a smaller area) either side of 0, scales and flips at most kMaxScale, angles at most kMaxDegrees.
+    // Far past any level of ours, they keep every later sum, product and cell index in range.
+    static constexpr double kReach = 10;
+    static constexpr double kReachSide = 1000;
+    static constexpr double kMaxScale = 100;
+    static constexpr double kMaxDegrees = 3600;
+    // Bound on the numbers of a catalogue box (level units).
+    static constexpr double kMaxCatalogueBox = 20000;
 
     // gameConfig: the game configuration document or its root element.
     EntityFactory(double scaleFactor, const pugi::xml_node& gameConfig, const EngineContext& context,
@@ -37,6 +48,12 @@ public:
     // The catalogue (`levelObjects`), empty when the configuration has none.
     const pugi::xml_node& catalogue() const { return catalogue_; }
     const pugi::xml_node& swords() const { return swords_; }
+
+    // The larger side of the location's area in level units, which bounds positions (1000 until set).
+    void setLevelSide(double side) { levelSide_ = side; }
+    // The faults of an element's own numbers in a location whose larger side is `side` level units,
+    // one message per number out of bounds; empty when every number is usable.
+    static std::vector<std::string> numberFaults(const pugi::xml_node& element, double side);
 
     std::unique_ptr<Platform> makePlatform(const pugi::xml_node& element);
     std::unique_ptr<SwitcherDoor> makeDoor(const pugi::xml_node& element);
@@ -63,8 +80,11 @@ public:
     static std::optional<Rect> parseBox(std::string_view text);
 
 private:
-    // rotation, position, scales and flip from the element's common attributes.
-    void parseCommonValues(WorldEntity& entity, const pugi::xml_node& element, double extraX = 0);
+    // The element's numbers within bounds, or an issue for each one that is not.
+    bool checkNumbers(const pugi::xml_node& element);
+    // rotation, position, scales and flip from the element's common attributes; false (and an issue)
+    // when one of its numbers is out of bounds.
+    bool parseCommonValues(WorldEntity& entity, const pugi::xml_node& element, double extraX = 0);
     // Picture name and box from a catalogue entry; false (and an issue) when the entry is unusable.
     bool parseFromCommonConfig(WorldEntity& entity, const pugi::xml_node& entry);
     // The box rule: the box scaled by the entity's scales and the asset scale, placed at its position
@@ -80,6 +100,7 @@ private:
     bool checkName(const std::string& name, const char* what, const pugi::xml_node& at);
 
     double scale_;
+    double levelSide_ = 1000;
     const EngineContext& context_;
     LevelIssues& issues_;
     pugi::xml_node catalogue_;

@@ -1,5 +1,6 @@
 #include "engine/world/WorldModel.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -45,6 +46,7 @@ bool WorldModel::initialize(const pugi::xml_node& gridConfig, double scaleFactor
         }
     }
     area_ = {0, 0, side[0] * scaleFactor, side[1] * scaleFactor};
+    factory_->setLevelSide(std::max(side[0], side[1]));
     cellWidth_ = static_cast<int>(30 * scaleFactor);
     cellHeight_ = static_cast<int>(30 * scaleFactor);
     if (cellWidth_ < 1 || cellHeight_ < 1) {
@@ -135,18 +137,22 @@ bool WorldModel::initialize(const pugi::xml_node& gridConfig, double scaleFactor
 
 void WorldModel::applyEntityToMatrix(Platform& entity) {
     const Rect& box = entity.bounds();
-    const auto cellOf = [](double coordinate, int size) { return static_cast<long long>(std::trunc(coordinate / size)); };
-    long long firstCol = cellOf(box.left(), cellWidth_);
-    long long firstRow = cellOf(box.top(), cellHeight_);
-    long long lastCol = cellOf(box.right(), cellWidth_);
-    long long lastRow = cellOf(box.bottom(), cellHeight_);
+    // Cell indices are found and clipped as doubles, and only then turned into ints, so no box can
+    // make a conversion overflow (the factory bounds every box; this holds whatever it lets through).
+    const auto cellOf = [](double coordinate, int size) { return std::trunc(coordinate / size); };
+    double firstCol = cellOf(box.left(), cellWidth_);
+    double firstRow = cellOf(box.top(), cellHeight_);
+    double lastCol = cellOf(box.right(), cellWidth_);
+    double lastRow = cellOf(box.bottom(), cellHeight_);
+    for (double index : {firstCol, firstRow, lastCol, lastRow})
+        if (!std::isfinite(index)) return;
     if (firstCol >= cols_ || firstRow >= rows_ || lastCol < 0 || lastRow < 0) return;
-    if (firstCol < 0) firstCol = 0;
-    if (firstRow < 0) firstRow = 0;
-    if (lastCol >= cols_) lastCol = cols_ - 1;
-    if (lastRow >= rows_) lastRow = rows_ - 1;
-    for (long long col = firstCol; col <= lastCol; ++col)
-        for (long long row = firstRow; row <= lastRow; ++row)
+    const int col0 = static_cast<int>(std::max(firstCol, 0.0));
+    const int row0 = static_cast<int>(std::max(firstRow, 0.0));
+    const int col1 = static_cast<int>(std::min(lastCol, cols_ - 1.0));
+    const int row1 = static_cast<int>(std::min(lastRow, rows_ - 1.0));
+    for (int col = col0; col <= col1; ++col)
+        for (int row = row0; row <= row1; ++row)
             cells_[static_cast<std::size_t>(col) * rows_ + static_cast<std::size_t>(row)].push_back(&entity);
 }
 

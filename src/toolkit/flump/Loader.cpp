@@ -1,6 +1,7 @@
 #include "toolkit/flump/Loader.hpp"
 
 #include <cmath>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "platform/display/Texture.hpp"
@@ -97,7 +98,9 @@ void Loader::onZipLoadingComplete() {
     pngLoaders_->terminated().connect([self](Executor&) {
         if (self->future_) self->future_->monitor([&] { self->onPngExecutorTerminated(); });
     });
-    if (const TextureGroupMold* group = lib_->bestTextureGroupForScaleFactor(static_cast<int>(scaleFactor_))) {
+    const TextureGroupMold* group = lib_->bestTextureGroupForScaleFactor(static_cast<int>(scaleFactor_));
+    checkSymbols(group);
+    if (group) {
         for (const AtlasMold& atlas : group->atlases) {
             loadAtlas(atlas);
             if (future_->isComplete()) return;
@@ -105,6 +108,27 @@ void Loader::onZipLoadingComplete() {
     }
     atlasBytes_.clear();
     pngLoaders_->shutdown();
+}
+
+void Loader::checkSymbols(const TextureGroupMold* group) const {
+    std::set<std::string> symbols;
+    for (const auto& movie : lib_->movies) symbols.insert(movie->id);
+    if (group) {
+        for (const AtlasMold& atlas : group->atlases)
+            for (const AtlasTextureMold& texture : atlas.textures) symbols.insert(texture.symbol);
+    }
+    for (const auto& movie : lib_->movies) {
+        // A flipbook movie is made of its first layer alone.
+        const std::size_t built = movie->flipbook() ? 1 : movie->layers.size();
+        for (std::size_t l = 0; l < built; ++l) {
+            for (const KeyframeMold& k : movie->layers[l].keyframes) {
+                if (k.ref && !symbols.count(*k.ref)) {
+                    throw FlumpError("Movie '" + movie->id + "' shows the symbol '" + *k.ref +
+                                     "', which the library does not hold");
+                }
+            }
+        }
+    }
 }
 
 void Loader::loadAtlas(const AtlasMold& atlas) {

@@ -28,6 +28,10 @@ public:
 private:
     void onEntry(const std::string& name, std::string bytes, const std::string& description);
     void onZipLoadingComplete();
+    // Every symbol a keyframe shows is a movie of the library or an image of the texture group that
+    // is loaded; otherwise the whole library is refused here, before anything is decoded, instead of
+    // failing later when one of its movies is made.
+    void checkSymbols(const TextureGroupMold* group) const;
     void loadAtlas(const AtlasMold& atlas);
     void registerAtlas(const AtlasMold& atlas, const std::shared_ptr<platform::Texture>& texture, double scale);
     void onPngExecutorTerminated();

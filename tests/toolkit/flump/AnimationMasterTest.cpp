@@ -212,6 +212,27 @@ TEST_F(AnimationMasterTest, ABrokenLibraryAnswersNoneUntilItsZipIsBack) {
     EXPECT_TRUE(c.movies[0]);
 }
 
+TEST_F(AnimationMasterTest, ALibraryShowingAMissingSymbolIsRefusedByNameAndAnswersNone) {
+    // It arrives whole and reads, but "jump" shows an image that is not in it.
+    assets.zips["lib"] = archive(document({movie("walk", {layer("body", {key(0, 3, {{"ref", "red"}})})}),
+                                           movie("jump", {layer("body", {key(0, 4, {{"ref", "green"}})})})},
+                                          {texture("red", 0, 0, 20, 20)}),
+                                 {{"atlas0.png", twoColourAtlas()}});
+    Answers walk, jump;
+    ::testing::internal::CaptureStderr();
+    master.loadAnimation("lib", "walk", &walk, walk.callback());
+    master.loadAnimation("lib", "jump", &jump, jump.callback());
+    settle();
+    const std::string trace = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(trace.find("library 'lib' cannot be loaded: Movie 'jump' shows the symbol 'green'"), std::string::npos)
+        << trace;
+    ASSERT_EQ(walk.count, 1);
+    ASSERT_EQ(jump.count, 1);
+    EXPECT_FALSE(walk.movies[0]) << "the whole library is refused, as a missing one";
+    EXPECT_FALSE(jump.movies[0]);
+    EXPECT_EQ(master.animator("lib")->status(), Status::FAILED);
+}
+
 TEST_F(AnimationMasterTest, ALoadThatEndsAfterDestroyReachesNobody) {
     Answers a;
     master.loadAnimation("lib", "walk", &a, a.callback());

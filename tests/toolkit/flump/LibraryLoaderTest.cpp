@@ -102,6 +102,44 @@ TEST_F(LibraryLoaderTest, EachFaultOfAnArchiveFailsItsLoad) {
     }
 }
 
+TEST_F(LibraryLoaderTest, EverySymbolAKeyframeShowsIsCheckedWhenTheLibraryLoads) {
+    const std::string atlas = twoColourAtlas();
+    const json red = texture("red", 0, 0, 20, 20);
+    // "wave" shows an image of the 2x group only, which a load at scale 1 does not make.
+    json otherGroup = document({movie("wave", {layer("hand", {key(0, 2, {{"ref", "red2x"}})})})}, {red});
+    otherGroup["textureGroups"].push_back(
+        {{"scaleFactor", 2}, {"atlases", {{{"file", "atlas0@2x.png"}, {"textures", {texture("red2x", 0, 0, 20, 20)}}}}}});
+    struct Row {
+        std::string name;
+        json document;
+        std::string message;  // empty: the library loads and every movie of it can be made
+    };
+    const std::vector<Row> rows = {
+        {"a missing image", document({movie("walk", {layer("body", {key(0, 2, {{"ref", "red"}}), key(2, 1, {{"ref", "ghost"}})})})}, {red}),
+         "Movie 'walk' shows the symbol 'ghost', which the library does not hold"},
+        {"a missing nested movie", document({movie("walk", {layer("body", {key(0, 2, {{"ref", "~legs"}})})})}, {red}),
+         "Movie 'walk' shows the symbol '~legs'"},
+        {"an image of another texture group", otherGroup, "Movie 'wave' shows the symbol 'red2x'"},
+        {"an image and a nested movie that exist",
+         document({movie("~legs", {layer("l", {key(0, 2, {{"ref", "red"}})})}),
+                   movie("walk", {layer("body", {key(0, 2, {{"ref", "~legs"}})}), layer("top", {key(0, 2, {{"ref", "red"}})})})},
+                  {red}),
+         ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto future = load(archive(row.document, {{"atlas0.png", atlas}}));
+        if (!row.message.empty()) {
+            ASSERT_TRUE(future->isFailure());
+            EXPECT_EQ(future->error().rfind(row.message, 0), 0u) << future->error();
+            continue;
+        }
+        ASSERT_TRUE(future->isSuccessful()) << future->error();
+        auto lib = resultLibrary(future);
+        for (const std::string& symbol : lib->movieSymbols()) EXPECT_TRUE(lib->createMovie(symbol)) << symbol;
+    }
+}
+
 TEST_F(LibraryLoaderTest, EntriesLargerThanTheLimitsAreRefusedBeforeTheyAreInflated) {
     auto loader = LibraryLoader::make();
     auto limits = LibraryLoader::defaultLimits();
