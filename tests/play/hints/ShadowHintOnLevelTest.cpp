@@ -96,6 +96,8 @@ TEST_F(ShadowHintOnLevel, TheFingerStandsOnTheTargetShadow) {
             EXPECT_LE(finger.y, bottomRight.y) << cameraX;
         }
         simulation.engine().removeAllListeners(this);
-        hints.show(engine::FueStepData{"hideFUE"});
+        engine::FueStepData hide;
+        hide.stepId = "hideFUE";
+        hints.show(hide);
     }
 }
