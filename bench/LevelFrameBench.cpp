@@ -16,8 +16,8 @@
 // presenting). Our heap allocations are counted as FrameAllocationsBench counts them (OurAllocations.hpp,
 // the loop thread only), on the level's playing frames and the level select's frames; the stack walk of
 // each counted allocation is inside those frame times. The preparation is timed without counting.
-// Memory is the resident set of the process (/proc/self/status); the peak is taken afresh from the
-// moment Play is pressed.
+// Memory is the resident set of the process (/proc/self/status); its peak is started afresh on the
+// level select just before the level is picked, and read once the game is back on it.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -31,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -417,23 +418,23 @@ void BM_LevelFrames(benchmark::State& state) {
         Steps steps{game, {}};
         Frames preparation;
         Frames level{true};
-        double before = 0, peak = 0, after = 0;
-        const bool done = steps.toLevelSelect() && [&] {
+        double before = 0;
+        bool done = steps.toLevelSelect();
+        if (done) {
             before = residentMb();
             restartPeak();
-            return true;
-        }() && steps.pickLevel() && steps.pressPlay(preparation) && steps.playLevel(level) && [&] {
-            peak = peakResidentMb();
-            return true;
-        }() && steps.backToLevelSelect();
+            done = steps.pickLevel() && steps.pressPlay(preparation) && steps.playLevel(level) &&
+                   steps.backToLevelSelect();
+        }
         if (!done) {
             state.SkipWithError(steps.error.c_str());
             return;
         }
-        after = residentMb();
+        const double peak = peakResidentMb();
+        const double after = residentMb();
         report(state, level);
         state.counters["longest preparation frame ms"] = preparation.longest();
-        state.counters["peak RSS MB"] = std::max(peak, peakResidentMb());
+        state.counters["peak RSS MB"] = peak;
         state.counters["RSS before level MB"] = before;
         state.counters["RSS after level MB"] = after;
     }
