@@ -1,7 +1,7 @@
-// The engine's tick, headless: the largest shipped level replaying its recorded run on the null view,
-// one tick per iteration (gestures, movements, collisions, rules, the clock). A counting allocator
-// reports the heap allocations per tick after the level has started, and the share of ticks that
-// allocate at all.
+// The engine's tick, headless: a shipped level replaying its recorded run on the null view, one tick
+// per iteration (gestures, movements, collisions, rules, the clock), on the largest level file and on
+// the level whose started world holds the most entities. A counting allocator reports the heap
+// allocations per tick after the level has started, and the share of ticks that allocate at all.
 //
 // BM_EngineTickWithView plays the same run on the real level view: per iteration one tick, the view's
 // update (camera, culling, removals) and one frame drawn at 1280x720 into an offscreen window (Mesa's
@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -16,10 +17,12 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "CountingAllocator.hpp"
 #include "app/storage/TEAEncryption.hpp"
 #include "engine/headless/Simulation.hpp"
+#include "engine/world/WorldModel.hpp"
 #include "platform/Files.hpp"
 #include "engine/level/LevelConfig.hpp"
 #include "platform/display/Sprite.hpp"
@@ -45,25 +48,25 @@ struct Level {
     std::string name;
     std::string text;
     RunFile run;
+    std::uintmax_t bytes = 0;
 };
 
-// The largest baked level that has a run.
-Level largestLevel() {
+// Every baked level that has a run, in a fixed order.
+std::vector<Level> shippedLevels() {
     const fs::path levels = fs::path(QUORVALE_BAKED_CONTENT) / "assets/levels";
-    Level best;
-    std::uintmax_t size = 0;
+    std::vector<Level> found;
     for (const auto& entry : fs::recursive_directory_iterator(levels)) {
         if (entry.path().extension() != ".xml") continue;
         fs::path runPath = entry.path();
         runPath.replace_extension(".run");
-        if (!fs::exists(runPath) || entry.file_size() <= size) continue;
+        if (!fs::exists(runPath)) continue;
         std::string error;
         auto run = RunFile::parse(readFile(runPath), error);
         if (!run) continue;
-        size = entry.file_size();
-        best = {fs::relative(entry.path(), levels).string(), readFile(entry.path()), *run};
+        found.push_back({fs::relative(entry.path(), levels).string(), readFile(entry.path()), *run, entry.file_size()});
     }
-    return best;
+    std::sort(found.begin(), found.end(), [](const Level& a, const Level& b) { return a.name < b.name; });
+    return found;
 }
 
 void loadConfig(pugi::xml_document& config) {
@@ -72,20 +75,52 @@ void loadConfig(pugi::xml_document& config) {
     config.load_string(text.c_str());
 }
 
-// The largest level and the game configuration; nullptr (the benchmark skipped) without a level.
-const Level* prepare(benchmark::State& state, pugi::xml_document& config) {
-    static const Level level = largestLevel();
+// The entities the engine's world holds once the level has started; 0 when it does not load.
+std::size_t entitiesOf(const pugi::xml_document& config, const Level& level) {
+    Simulation simulation;
+    std::string error;
+    if (!simulation.load(config, level.text, level.run, error)) return 0;
+    return simulation.engine().model()->entities().size();
+}
+
+enum class Pick { Largest, MostEntities };
+
+struct Picked {
+    Level level;
+    std::size_t entities = 0;
+};
+
+Picked pickLevel(Pick pick) {
+    pugi::xml_document config;
     loadConfig(config);
-    if (!level.text.empty()) return &level;
+    Picked best;
+    std::uintmax_t bytes = 0;
+    for (Level& level : shippedLevels()) {
+        const std::size_t entities = entitiesOf(config, level);
+        const bool better = pick == Pick::Largest ? level.bytes > bytes : entities > best.entities;
+        if (!better) continue;
+        bytes = level.bytes;
+        best = {std::move(level), entities};
+    }
+    return best;
+}
+
+// The picked level and the game configuration; nullptr (the benchmark skipped) without a level.
+const Picked* prepare(benchmark::State& state, pugi::xml_document& config, Pick pick) {
+    static const Picked largest = pickLevel(Pick::Largest);
+    static const Picked crowded = pickLevel(Pick::MostEntities);
+    const Picked& picked = pick == Pick::Largest ? largest : crowded;
+    loadConfig(config);
+    if (!picked.level.text.empty()) return &picked;
     state.SkipWithError("no shipped level with a run");
     return nullptr;
 }
 
-void BM_EngineTick(benchmark::State& state) {
+void BM_EngineTick(benchmark::State& state, Pick pick) {
     pugi::xml_document config;
-    const Level* shipped = prepare(state, config);
-    if (!shipped) return;
-    const Level& level = *shipped;
+    const Picked* picked = prepare(state, config, pick);
+    if (!picked) return;
+    const Level& level = picked->level;
     auto simulation = std::make_unique<Simulation>();
     std::string error;
     const auto restart = [&] {
@@ -110,7 +145,7 @@ void BM_EngineTick(benchmark::State& state) {
         if (made > 0) ++allocatingTicks;
         ++ticks;
     }
-    state.SetLabel(level.name);
+    state.SetLabel(level.name + ", " + std::to_string(picked->entities) + " entities");
     state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
     // Ticks where something happens (a pick-up, a kill, a weapon) allocate for their events; the others
     // allocate nothing.
@@ -118,13 +153,14 @@ void BM_EngineTick(benchmark::State& state) {
     state.counters["allocating ticks %"] =
         ticks ? 100.0 * static_cast<double>(allocatingTicks) / static_cast<double>(ticks) : 0.0;
 }
-BENCHMARK(BM_EngineTick);
+BENCHMARK_CAPTURE(BM_EngineTick, largest_level, Pick::Largest);
+BENCHMARK_CAPTURE(BM_EngineTick, most_entities, Pick::MostEntities);
 
 void BM_EngineTickWithView(benchmark::State& state) {
     pugi::xml_document config;
-    const Level* shipped = prepare(state, config);
-    if (!shipped) return;
-    const Level& level = *shipped;
+    const Picked* picked = prepare(state, config, Pick::Largest);
+    if (!picked) return;
+    const Level& level = picked->level;
     quorvale::view::LevelDisplay display;
     std::string error;
     if (!display.open(QUORVALE_BAKED_CONTENT, 2, 1280, 720, error)) {

@@ -2,28 +2,19 @@
 // runs it (offscreen OpenGL, the manual clock at 17 ms a frame, our baked content, a fresh storage
 // folder), started until its first screen shows and has settled, then counted frame by frame.
 //
-// The counting allocator stands in for the C library's malloc family in this program and counts the
-// calls made on the loop thread while frames are measured. Each counted allocation is charged to
-// whoever asked for it: the first caller on its stack that is neither the allocator nor the C or C++
-// runtime library. Ours when that caller is in this program (every layer of the game is linked into
-// it), theirs when it is in another library (SDL, the GL driver, ...).
+// The counting allocator (OurAllocations.hpp) charges each allocation of the loop thread to ours or
+// theirs.
 
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
-#include <execinfo.h>
-#include <pthread.h>
 #include <stdlib.h>
 
-#include <atomic>
-#include <cerrno>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "DesktopSetup.hpp"
+#include "OurAllocations.hpp"
 #include "app/api/IKivPanelManager.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/main/Main.hpp"
@@ -31,85 +22,6 @@
 #include "platform/audio/AudioBackend.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/Window.hpp"
-
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* __libc_memalign(size_t, size_t);
-void __libc_free(void*);
-}
-
-namespace {
-
-std::atomic<bool> gCounting{false};
-pthread_t gLoopThread;
-thread_local bool tInCount = false;
-std::uint64_t gTotal = 0;
-std::uint64_t gOurs = 0;
-const void* gProgramBase = nullptr;
-
-bool isRuntimeLibrary(const char* path) {
-    if (path == nullptr) return false;
-    const char* name = std::strrchr(path, '/');
-    name = name != nullptr ? name + 1 : path;
-    return std::strncmp(name, "libc.so", 7) == 0 || std::strncmp(name, "libstdc++.so", 12) == 0 ||
-           std::strncmp(name, "libgcc_s.so", 11) == 0;
-}
-
-void countAllocation() {
-    if (!gCounting.load(std::memory_order_relaxed) || tInCount || !pthread_equal(pthread_self(), gLoopThread))
-        return;
-    tInCount = true;
-    ++gTotal;
-    void* frames[32];
-    const int n = backtrace(frames, 32);
-    // frames[0] is this function, frames[1] the allocator entry point.
-    for (int i = 2; i < n; ++i) {
-        Dl_info info{};
-        if (dladdr(frames[i], &info) == 0) break;
-        if (info.dli_fbase == gProgramBase) {
-            ++gOurs;
-            break;
-        }
-        if (!isRuntimeLibrary(info.dli_fname)) break;
-    }
-    tInCount = false;
-}
-
-}  // namespace
-
-extern "C" {
-void* malloc(size_t size) {
-    countAllocation();
-    return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) {
-    countAllocation();
-    return __libc_calloc(count, size);
-}
-void* realloc(void* block, size_t size) {
-    countAllocation();
-    return __libc_realloc(block, size);
-}
-void* memalign(size_t alignment, size_t size) {
-    countAllocation();
-    return __libc_memalign(alignment, size);
-}
-void* aligned_alloc(size_t alignment, size_t size) {
-    countAllocation();
-    return __libc_memalign(alignment, size);
-}
-int posix_memalign(void** out, size_t alignment, size_t size) {
-    if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0) return EINVAL;
-    countAllocation();
-    void* block = __libc_memalign(alignment, size);
-    if (block == nullptr && size != 0) return ENOMEM;
-    *out = block;
-    return 0;
-}
-void free(void* block) { __libc_free(block); }
-}
 
 namespace {
 
@@ -170,19 +82,17 @@ Game& game() {
 
 void BM_FirstScreenFrame(benchmark::State& state) {
     Game& g = game();
-    gLoopThread = pthread_self();
-    void* warmUp[1];
-    backtrace(warmUp, 1);  // loads the unwinder before anything is counted
-    gTotal = gOurs = 0;
+    bench::resetCount();
     for (auto _ : state) {
-        gCounting.store(true, std::memory_order_relaxed);
+        bench::startCounting();
         g.frame();
-        gCounting.store(false, std::memory_order_relaxed);
+        bench::stopCounting();
     }
     const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs/frame"] = static_cast<double>(gTotal) / frames;
-    state.counters["ours/frame"] = static_cast<double>(gOurs) / frames;
-    state.counters["theirs/frame"] = static_cast<double>(gTotal - gOurs) / frames;
+    const bench::AllocationCount made = bench::counted();
+    state.counters["allocs/frame"] = static_cast<double>(made.total) / frames;
+    state.counters["ours/frame"] = static_cast<double>(made.ours) / frames;
+    state.counters["theirs/frame"] = static_cast<double>(made.theirs()) / frames;
     state.SetLabel(g.window->rendererName());
 }
 
@@ -193,9 +103,6 @@ BENCHMARK(BM_FirstScreenFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    Dl_info self{};
-    dladdr(reinterpret_cast<const void*>(&game), &self);
-    gProgramBase = self.dli_fbase;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -12,13 +12,23 @@
 //                        with quorvale-sim or --replay-run
 //   --replay-run FILE    plays the levels with the gestures of a recorded run instead of the mouse
 //   --seed N             the levels' random seed (by default a new one for every play)
+//   --frame-stats        at exit, prints the frames' times (the time from one frame's start to the
+//                        next: median, p99, longest) and the heap allocations a frame made through
+//                        operator new on the loop thread
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "DesktopSetup.hpp"
 #include "app/main/Main.hpp"
@@ -34,11 +44,118 @@ using namespace quorvale;
 
 namespace {
 
+// Set on the loop thread for --frame-stats: its operator new calls are counted.
+thread_local bool tCountAllocations = false;
+std::uint64_t gAllocations = 0;
+
+}  // namespace
+
+// The allocations are counted here, where every C++ allocation of the program passes. The sanitizer
+// builds keep their own operators, which check each new against its delete.
+#ifndef __SANITIZE_ADDRESS__
+constexpr bool kAllocationsCounted = true;
+
+// These operators pair malloc with free themselves; the compiler cannot see that through the new and
+// delete names.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    if (tCountAllocations) ++gAllocations;
+    for (;;) {
+        if (void* p = std::malloc(size ? size : 1)) return p;
+        std::new_handler handler = std::get_new_handler();
+        if (handler == nullptr) throw std::bad_alloc();
+        handler();
+    }
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return ::operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return ::operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+#else
+constexpr bool kAllocationsCounted = false;
+#endif
+
+namespace {
+
+// --frame-stats: every frame's time and the allocations between frame starts, printed when it ends with
+// the run.
+class FrameStats {
+public:
+    explicit FrameStats(platform::Runtime& runtime) : runtime_(runtime) {
+        runtime.addEventListener(platform::Runtime::ENTER_FRAME, this, [this](platform::Event&) { onFrame(); });
+        tCountAllocations = true;
+    }
+    ~FrameStats() {
+        tCountAllocations = false;
+        runtime_.removeEventListener(platform::Runtime::ENTER_FRAME, this);
+        print();
+    }
+    FrameStats(const FrameStats&) = delete;
+    FrameStats& operator=(const FrameStats&) = delete;
+
+private:
+    void onFrame() {
+        tCountAllocations = false;  // the record of the frame is not its allocation
+        const auto now = std::chrono::steady_clock::now();
+        if (started_) {
+            ms_.push_back(std::chrono::duration<double, std::milli>(now - last_).count());
+        } else {
+            allocationsAtStart_ = gAllocations;
+            started_ = true;
+        }
+        last_ = now;
+        allocationsAtLast_ = gAllocations;
+        tCountAllocations = true;
+    }
+    void print() {
+        if (ms_.empty()) {
+            std::printf("frame stats: fewer than two frames\n");
+            return;
+        }
+        std::vector<double> sorted = ms_;
+        std::sort(sorted.begin(), sorted.end());
+        const auto at = [&](double q) {
+            const auto rank = static_cast<std::size_t>(std::ceil(q * static_cast<double>(sorted.size())));
+            return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+        };
+        std::printf("frame stats: %zu frames, median %.2f ms, p99 %.2f ms, longest %.2f ms", sorted.size(), at(0.5),
+                    at(0.99), sorted.back());
+        if (kAllocationsCounted) {
+            const auto made = static_cast<double>(allocationsAtLast_ - allocationsAtStart_);
+            std::printf(", %.2f allocations a frame\n", made / static_cast<double>(sorted.size()));
+        } else {
+            std::printf(" (allocations not counted in a sanitizer build)\n");
+        }
+    }
+
+    platform::Runtime& runtime_;
+    std::vector<double> ms_;
+    std::chrono::steady_clock::time_point last_;
+    bool started_ = false;
+    std::uint64_t allocationsAtStart_ = 0;
+    std::uint64_t allocationsAtLast_ = 0;
+};
+
 struct Options {
     bool headless = false;
     int frames = 120;
     std::string screenshot;
     std::optional<std::string> window;
+    bool frameStats = false;
     PlayOptions play;
 };
 
@@ -99,10 +216,12 @@ std::optional<Options> parse(int argc, char** argv) {
                 return std::nullopt;
             }
             o.play.seed = n;
+        } else if (arg == "--frame-stats") {
+            o.frameStats = true;
         } else {
             std::cerr << "quorvale: unknown option '" << arg << "'\n"
                       << "usage: quorvale [--headless] [--frames N] [--screenshot out.png] [--window WxH]\n"
-                      << "                [--record-run FILE] [--replay-run FILE] [--seed N]\n";
+                      << "                [--record-run FILE] [--replay-run FILE] [--seed N] [--frame-stats]\n";
             return std::nullopt;
         }
     }
@@ -140,6 +259,9 @@ int main(int argc, char** argv) {
     }
     window->attach(runtime);
     auto audio = platform::AudioBackend::create(runtime);
+    // Prints when it goes out of scope, after the run.
+    std::optional<FrameStats> frameStats;
+    if (options->frameStats) frameStats.emplace(runtime);
 
     return Main::run(desktopSetup(runtime, stage, audio.get(), options->play), [&](Main& game) {
         if (!options->headless) return game.endRun(runtime.run());
