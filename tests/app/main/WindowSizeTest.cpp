@@ -42,7 +42,9 @@ TEST(WindowSize, ReadsWidthByHeightWithinTheLimitsAndRefusesTheRest) {
         const auto size = parseWindowSize(c.text, &error);
         EXPECT_EQ(size, c.expected) << "'" << c.text << "'";
         EXPECT_EQ(error.empty(), c.expected.has_value()) << "'" << c.text << "': " << error;
-        if (!c.expected) EXPECT_NE(error.find(std::string("'") + c.text + "'"), std::string::npos) << error;
+        if (!c.expected) {
+            EXPECT_NE(error.find(std::string("'") + c.text + "'"), std::string::npos) << error;
+        }
     }
 }
 
