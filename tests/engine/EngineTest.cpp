@@ -239,6 +239,28 @@ TEST(Engine, TimedWeapons) {
     EXPECT_EQ(h.last<WeaponData>(EngineEvents::WEAPON_CHANGE)->num, 0);
 }
 
+// Without a countdown the record's time stays 0; a timed weapon is measured in the steps played.
+TEST(Engine, ATimedWeaponRunsOutInALevelWithoutCountdown) {
+    EngineHarness h;
+    h.userData.time = 0;
+    h.userData.levelTime = -1;
+    ASSERT_TRUE(h.start(groundLevel("")));
+    std::vector<TimedWeaponData> ticks;
+    h.engine->addEventListener(EngineEvents::UPDATE_TIMED_WEAPON, &ticks, [&](quorvale::platform::Event& e) {
+        ticks.push_back(*e.dataAs<TimedWeaponData>());
+    });
+    h.engine->applySword("sword_time_laserbeam");  // 12 s
+    h.tick(125);                                   // 2 s of 16 ms steps
+    ASSERT_FALSE(ticks.empty());
+    EXPECT_EQ(ticks.back().from, 12);
+    EXPECT_EQ(ticks.back().left, 10);
+    h.tick(624);  // one step short of 12 s
+    EXPECT_EQ(h.engine->weapon().type, "sword_time_laserbeam");
+    h.tick();
+    EXPECT_EQ(h.engine->weapon().type, "") << "used up after its 12 s of play";
+    EXPECT_TRUE(h.sound.channels[0]->stopped);
+}
+
 TEST(Engine, OneSwitchOpensEveryDoorOfItsColourOnly) {
     EngineHarness h;
     ASSERT_TRUE(h.start(groundLevel(R"(<door color="red" x="300" y="380"/><door color="blue" x="400" y="380"/>

@@ -13,6 +13,7 @@
 #include "engine/core/EventData.hpp"
 #include "engine/core/Numbers.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/level/LevelConfig.hpp"
 #include "engine/vevad/VevadEvent.hpp"
 #include "engine/world/WorldModel.hpp"
 #include "platform/Juggler.hpp"
@@ -139,6 +140,7 @@ void PlatformerEngine::readyWithoutView() {
 
 void PlatformerEngine::render(double frameRateCoef) {
     if (state_ != State::Running) return;
+    ++steps_;
     vevad_->setFrameRateCoef(frameRateCoef);
     movements_->moveAll(*userData_, frameRateCoef);
     collisionsManager_->processCollisions();
@@ -282,9 +284,9 @@ void PlatformerEngine::applySword(const std::string& key, bool rageSword) {
     }
     WeaponBase weapon;
     weapon.deserialize(*config);
-    if (weapon.isTimed()) weapon.weaponTimedStartTime = static_cast<int>(userData_->time);
+    if (weapon.isTimed()) weapon.weaponTimedStartTime = levelClockSeconds();
     if (WeaponBase* held = vevad_->currentWeapon(); held && held->isTimed())
-        held->weaponTimedSavedTime = static_cast<int>(userData_->time);
+        held->weaponTimedSavedTime = levelClockSeconds();
     vevad_->addWeapon(weapon);
     updateWeapon();
     if (!rageSword) vevad_->dispatchEventWith(VevadEvent::ANIM_MESSAGE_WEAPON);
@@ -319,7 +321,7 @@ void PlatformerEngine::stopTimedChannel() {
 void PlatformerEngine::timedWeaponClock() {
     WeaponBase* held = vevad_->currentWeapon();
     if (!held || !held->isTimed()) return;
-    const int now = static_cast<int>(userData_->time);
+    const int now = levelClockSeconds();
     if (held->weaponTimedSavedTime != -1) {
         held->weaponTimedStartTime -= held->weaponTimedSavedTime - now;
         held->weaponTimedSavedTime = -1;
@@ -339,7 +341,14 @@ void PlatformerEngine::timedWeaponClock() {
 
 void PlatformerEngine::parkTimedWeapon() {
     if (WeaponBase* held = vevad_ ? vevad_->currentWeapon() : nullptr; held && held->isTimed())
-        held->weaponTimedSavedTime = static_cast<int>(userData_->time);
+        held->weaponTimedSavedTime = levelClockSeconds();
+}
+
+int PlatformerEngine::levelClockSeconds() const {
+    if (userData_->levelTime != LevelConfig::NO_COUNTDOWN) return static_cast<int>(userData_->time);
+    // Without a countdown the record's time stays 0: the whole seconds played, counted down from 0,
+    // serve instead, so that a timed weapon still runs out.
+    return -static_cast<int>(steps_ * kStepMs / 1000);
 }
 
 void PlatformerEngine::timeIsOver() { parkTimedWeapon(); }

@@ -152,6 +152,9 @@ private:
     void timedWeaponClock();
     void fallCheck();
     void parkTimedWeapon();
+    // What a timed weapon is measured against: the record's seconds left (see the .cpp for a level
+    // without a countdown).
+    int levelClockSeconds() const;
     void stopTimedChannel();
     void waitForView(const std::string& type, void (PlatformerEngine::*answer)());
     void stopWaiting(const std::string& type);
@@ -176,6 +179,9 @@ private:
     std::unique_ptr<IWorldView> view_;
     Vevad* vevad_ = nullptr;
     int fallMargin_ = 0;
+    // Steps taken, one of the level tick's 16 ms each.
+    static constexpr long kStepMs = 16;
+    long steps_ = 0;
 
     int keyPressed_ = KEY_NONE;
     bool upPressed_ = false;
