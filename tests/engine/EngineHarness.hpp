@@ -17,24 +17,10 @@
 namespace engine_test {
 
 // A sound channel that remembers being stopped.
-class FakeChannel final : public quorvale::ISoundClipChannel {
+class FakeChannel final : public quorvale::testing::StoppedChannel {
 public:
     explicit FakeChannel(std::string name) : name(std::move(name)) {}
-    void play(double = -1, double = 0) override {}
-    void stop() override { stopped = true; }
-    void pause() override {}
-    void mute(bool = true) override {}
-    void resume(bool = false) override {}
-    double volume() const override { return 1; }
-    void setVolume(double) override {}
-    bool muted() const override { return false; }
-    void setOnLoopComplete(quorvale::SoundCallback) override {}
-    void setOnComplete(quorvale::SoundCallback) override {}
-    void setNumLoops(int) override {}
-    quorvale::platform::AudioChannel* channel() const override { return nullptr; }
-
     std::string name;
-    bool stopped = false;
 };
 
 // Hands out a channel for every sound played and keeps them.

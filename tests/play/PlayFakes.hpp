@@ -65,25 +65,13 @@ public:
 };
 
 // A channel of RecordingSounds: stopping it ends the sound it plays.
-class RecordingChannel final : public ISoundClipChannel {
+class RecordingChannel final : public testing::StoppedChannel {
 public:
     explicit RecordingChannel(std::function<void()> onStop) : onStop_(std::move(onStop)) {}
-    void play(double = -1, double = 0) override {}
     void stop() override {
         stopped = true;
         if (onStop_) onStop_();
     }
-    void pause() override {}
-    void mute(bool = true) override {}
-    void resume(bool = false) override {}
-    double volume() const override { return 1; }
-    void setVolume(double) override {}
-    bool muted() const override { return false; }
-    void setOnLoopComplete(SoundCallback) override {}
-    void setOnComplete(SoundCallback) override {}
-    void setNumLoops(int) override {}
-    platform::AudioChannel* channel() const override { return nullptr; }
-    bool stopped = false;
 
 private:
     std::function<void()> onStop_;

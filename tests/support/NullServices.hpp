@@ -16,6 +16,25 @@
 
 namespace quorvale::testing {
 
+// A sound channel that plays nothing and remembers being stopped; a test's channel overrides what it
+// records.
+class StoppedChannel : public ISoundClipChannel {
+public:
+    void play(double = -1, double = 0) override {}
+    void stop() override { stopped = true; }
+    void pause() override {}
+    void mute(bool = true) override {}
+    void resume(bool = false) override {}
+    double volume() const override { return 1; }
+    void setVolume(double) override {}
+    bool muted() const override { return false; }
+    void setOnLoopComplete(SoundCallback) override {}
+    void setOnComplete(SoundCallback) override {}
+    void setNumLoops(int) override {}
+    platform::AudioChannel* channel() const override { return nullptr; }
+    bool stopped = false;
+};
+
 // No sounds: nothing plays, nothing is muted, every type is at full volume.
 class NullSoundManager : public ISoundManager {
 public:

@@ -26,22 +26,11 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // A channel that keeps its volume and remembers being stopped.
-class VolumeChannel final : public ISoundClipChannel {
+class VolumeChannel final : public quorvale::testing::StoppedChannel {
 public:
-    void play(double = -1, double = 0) override {}
-    void stop() override { stopped = true; }
-    void pause() override {}
-    void mute(bool = true) override {}
-    void resume(bool = false) override {}
     double volume() const override { return volume_; }
     void setVolume(double v) override { volume_ = v; }
-    bool muted() const override { return false; }
-    void setOnLoopComplete(SoundCallback) override {}
-    void setOnComplete(SoundCallback) override {}
-    void setNumLoops(int) override {}
-    platform::AudioChannel* channel() const override { return nullptr; }
     double volume_ = -1;
-    bool stopped = false;
 };
 
 class ChannelSound final : public quorvale::testing::NullSoundManager {
