@@ -14,6 +14,7 @@
 #include <pthread.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -42,6 +43,19 @@ void __libc_free(void*);
 
 namespace {
 
+// With QUORVALE_ALLOC_SITES set, the program also keeps where our allocations come from (a few frames
+// of each caller's stack, as offsets into this program) and prints them, most frequent first, for
+// addr2line.
+constexpr int kSiteFrames = 6;
+constexpr int kMaxSites = 512;
+struct Site {
+    std::uintptr_t frames[kSiteFrames];
+    std::uint64_t count;
+};
+Site gSites[kMaxSites];
+int gSiteCount = 0;
+bool gKeepSites = false;
+
 std::atomic<bool> gCounting{false};
 pthread_t gLoopThread;
 thread_local bool tInCount = false;
@@ -57,6 +71,34 @@ bool isRuntimeLibrary(const char* path) {
            std::strncmp(name, "libgcc_s.so", 11) == 0;
 }
 
+void keepSite(void* const* frames, int n) {
+    Site site{};
+    for (int i = 0; i < kSiteFrames && i < n; ++i) {
+        site.frames[i] = reinterpret_cast<std::uintptr_t>(frames[i]) - reinterpret_cast<std::uintptr_t>(gProgramBase);
+    }
+    for (int i = 0; i < gSiteCount; ++i) {
+        if (std::memcmp(gSites[i].frames, site.frames, sizeof site.frames) == 0) {
+            ++gSites[i].count;
+            return;
+        }
+    }
+    if (gSiteCount == kMaxSites) return;
+    site.count = 1;
+    gSites[gSiteCount++] = site;
+}
+
+void printSites(const char* benchmark, double frames) {
+    if (!gKeepSites) return;
+    std::sort(gSites, gSites + gSiteCount, [](const Site& a, const Site& b) { return a.count > b.count; });
+    std::fprintf(stderr, "%s: our allocation sites (count a frame, then program offsets)\n", benchmark);
+    for (int i = 0; i < gSiteCount; ++i) {
+        std::fprintf(stderr, "%8.3f", static_cast<double>(gSites[i].count) / frames);
+        for (auto frame : gSites[i].frames) std::fprintf(stderr, " 0x%zx", static_cast<std::size_t>(frame));
+        std::fprintf(stderr, "\n");
+    }
+    gSiteCount = 0;
+}
+
 void countAllocation() {
     if (!gCounting.load(std::memory_order_relaxed) || tInCount || !pthread_equal(pthread_self(), gLoopThread))
         return;
@@ -70,6 +112,7 @@ void countAllocation() {
         if (dladdr(frames[i], &info) == 0) break;
         if (info.dli_fbase == gProgramBase) {
             ++gOurs;
+            if (gKeepSites) keepSite(frames + i, n - i);
             break;
         }
         if (!isRuntimeLibrary(info.dli_fname)) break;
@@ -184,6 +227,7 @@ void BM_FirstScreenFrame(benchmark::State& state) {
     state.counters["ours/frame"] = static_cast<double>(gOurs) / frames;
     state.counters["theirs/frame"] = static_cast<double>(gTotal - gOurs) / frames;
     state.SetLabel(g.window->rendererName());
+    printSites("BM_FirstScreenFrame", frames);
 }
 
 BENCHMARK(BM_FirstScreenFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1000);
@@ -196,6 +240,7 @@ int main(int argc, char** argv) {
     Dl_info self{};
     dladdr(reinterpret_cast<const void*>(&game), &self);
     gProgramBase = self.dli_fbase;
+    gKeepSites = std::getenv("QUORVALE_ALLOC_SITES") != nullptr;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
