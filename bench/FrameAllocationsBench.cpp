@@ -1,6 +1,7 @@
 // Heap allocations per frame on the first screen: the whole game, headless as `quorvale --headless`
 // runs it (offscreen OpenGL, the manual clock at 17 ms a frame, our baked content, a fresh storage
 // folder), started until its first screen shows and has settled, then counted frame by frame.
+// Then, in the same game, the level select once it has settled (the story passed with a click).
 //
 // The counting allocator stands in for the C library's malloc family in this program and counts the
 // calls made on the loop thread while frames are measured. Each counted allocation is charged to
@@ -32,6 +33,7 @@
 #include "platform/audio/AudioBackend.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/Window.hpp"
+#include "toolkit/panels/KivPanel.hpp"
 
 extern "C" {
 void* __libc_malloc(size_t);
@@ -46,7 +48,7 @@ namespace {
 // With QUORVALE_ALLOC_SITES set, the program also keeps where our allocations come from (a few frames
 // of each caller's stack, as offsets into this program) and prints them, most frequent first, for
 // addr2line.
-constexpr int kSiteFrames = 6;
+constexpr int kSiteFrames = 24;
 constexpr int kMaxSites = 512;
 struct Site {
     std::uintptr_t frames[kSiteFrames];
@@ -104,8 +106,8 @@ void countAllocation() {
         return;
     tInCount = true;
     ++gTotal;
-    void* frames[32];
-    const int n = backtrace(frames, 32);
+    void* frames[48];
+    const int n = backtrace(frames, 48);
     // frames[0] is this function, frames[1] the allocator entry point.
     for (int i = 2; i < n; ++i) {
         Dl_info info{};
@@ -181,7 +183,7 @@ struct Game {
         if (!window) fail("no window: " + error);
         window->attach(*runtime);
         audio = platform::AudioBackend::create(*runtime);
-        main = std::make_unique<Main>(desktopSetup(*runtime, stage, audio.get()));
+        main = std::make_unique<Main>(desktopSetup(*runtime, stage, audio.get(), PlayOptions{}));
         auto panels = [] { return CommonManager::instance().panelManager(); };
         for (int i = 0; i < 3000 && (panels() == nullptr || panels()->getTopPanel() == nullptr); ++i) frame();
         if (panels() == nullptr || panels()->getTopPanel() == nullptr) fail("the first screen never showed");
@@ -199,6 +201,51 @@ struct Game {
     }
 
     void frame() { runtime->advance(17); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+
+    static std::shared_ptr<platform::DisplayObject> top() {
+        auto* panels = CommonManager::instance().panelManager();
+        return panels != nullptr ? panels->getTopPanel() : nullptr;
+    }
+    static std::string topName() {
+        auto* panel = dynamic_cast<KivPanel*>(top().get());
+        return panel != nullptr ? panel->panelName() : "(none)";
+    }
+    void click(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        runtime->handleSdlEvent(e);
+        e = SDL_Event{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = SDL_PRESSED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+        runtime->handleSdlEvent(e);
+        frames(2);
+        e.type = SDL_MOUSEBUTTONUP;
+        e.button.state = SDL_RELEASED;
+        runtime->handleSdlEvent(e);
+        frames(60);
+    }
+    void waitFor(const std::string& panel, int limit) {
+        for (int i = 0; i < limit && topName() != panel; ++i) frame();
+        if (topName() != panel) fail("waited for " + panel + ", on " + topName());
+    }
+
+    // From the story (a click lets it end) to the level select, settled.
+    void toLevelSelect() {
+        if (topName() != "PanelNames.level_select") {
+            click(640, 360);
+            waitFor("PanelNames.level_select", 1200);
+        }
+        frames(600);
+    }
 
     [[noreturn]] static void fail(const std::string& why) {
         std::fprintf(stderr, "FrameAllocationsBench: %s\n", why.c_str());
@@ -211,8 +258,8 @@ Game& game() {
     return g;
 }
 
-void BM_FirstScreenFrame(benchmark::State& state) {
-    Game& g = game();
+// Counts the frames of the benchmark's iterations.
+void countFrames(benchmark::State& state, Game& g, const char* name) {
     gLoopThread = pthread_self();
     void* warmUp[1];
     backtrace(warmUp, 1);  // loads the unwinder before anything is counted
@@ -226,11 +273,20 @@ void BM_FirstScreenFrame(benchmark::State& state) {
     state.counters["allocs/frame"] = static_cast<double>(gTotal) / frames;
     state.counters["ours/frame"] = static_cast<double>(gOurs) / frames;
     state.counters["theirs/frame"] = static_cast<double>(gTotal - gOurs) / frames;
-    state.SetLabel(g.window->rendererName());
-    printSites("BM_FirstScreenFrame", frames);
+    state.SetLabel(g.window->rendererName() + " " + Game::topName());
+    printSites(name, frames);
 }
 
+void BM_FirstScreenFrame(benchmark::State& state) { countFrames(state, game(), "BM_FirstScreenFrame"); }
 BENCHMARK(BM_FirstScreenFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1000);
+
+void BM_LevelSelectFrame(benchmark::State& state) {
+    Game& g = game();
+    g.toLevelSelect();
+    countFrames(state, g, "BM_LevelSelectFrame");
+}
+BENCHMARK(BM_LevelSelectFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+
 
 }  // namespace
 
