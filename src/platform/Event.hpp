@@ -50,6 +50,15 @@ public:
         defaultPrevented_ = false;
     }
 
+    // Makes the event over as a new one of this type, not bubbling and without payload, in the storage
+    // it has: an event object kept for many sends allocates nothing once its longest type has fit.
+    void reset(const std::string& type) {
+        type_.assign(type);
+        bubbles_ = false;
+        data_.reset();
+        rearm();
+    }
+
     // The dispatcher that sent the event first, and the one delivering it now (they differ while bubbling).
     EventDispatcher* target() const { return target_; }
     EventDispatcher* currentTarget() const { return currentTarget_; }

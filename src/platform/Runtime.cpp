@@ -39,24 +39,16 @@ void Runtime::setFrameRate(int framesPerSecond) {
 }
 
 Runtime::TimerId Runtime::schedule(std::uint64_t dueMs, std::function<void()> call) {
-    TimerId id = nextTimerId_++;
-    timers_.emplace(std::make_pair(dueMs, id), Scheduled{std::move(call)});
-    timerDue_.emplace(id, dueMs);
-    return id;
+    return timers_.schedule(dueMs, std::move(call));
 }
 
 Runtime::TimerId Runtime::callLater(std::uint64_t delayMs, std::function<void()> call) {
     return schedule(nowMs() + delayMs, std::move(call));
 }
 
-void Runtime::cancel(TimerId id) {
-    auto it = timerDue_.find(id);
-    if (it == timerDue_.end()) return;
-    timers_.erase(std::make_pair(it->second, id));
-    timerDue_.erase(it);
-}
+void Runtime::cancel(TimerId id) { timers_.cancel(id); }
 
-bool Runtime::isScheduled(TimerId id) const { return timerDue_.count(id) != 0; }
+bool Runtime::isScheduled(TimerId id) const { return timers_.isScheduled(id); }
 
 void Runtime::nextFrame(std::function<void()> call) { nextFrameCalls_.push_back(std::move(call)); }
 
@@ -164,16 +156,13 @@ std::uint64_t Runtime::nextFrameDue() const {
 
 void Runtime::runTimersUntil(std::uint64_t t) {
     auto* manual = dynamic_cast<ManualClock*>(clock_.get());
-    while (!timers_.empty()) {
-        auto it = timers_.begin();
-        if (it->first.first > t) break;
-        auto [due, id] = it->first;
-        auto call = std::move(it->second.call);
-        timers_.erase(it);
-        timerDue_.erase(id);
+    std::uint64_t due = 0;
+    std::function<void()> call;  // moving a call out of its slot allocates nothing
+    while (timers_.takeDue(t, due, call)) {
         // On the manual clock every timer runs exactly at its due time.
         if (manual != nullptr && due > manual->nowMs()) manual->set(due);
         if (call) call();
+        call = nullptr;
     }
 }
 
@@ -183,11 +172,15 @@ void Runtime::runFrame() {
     lastFrameMs_ = now;
     ++frameCount_;
 
+    // The two lists trade places, so that a frame's calls reuse what the last frame grew.
     auto calls = std::move(nextFrameCalls_);
+    nextFrameCalls_ = std::move(spareNextFrameCalls_);
     nextFrameCalls_.clear();
     for (auto& c : calls) {
         if (c) c();
     }
+    calls.clear();
+    spareNextFrameCalls_ = std::move(calls);
     if (sendingEnterFrame_) {
         // A frame run from inside an "enterFrame" listener gets an event of its own.
         dispatchEventWith(ENTER_FRAME, false, EnterFrameData{passed});
@@ -210,10 +203,13 @@ void Runtime::endTurn() {
     // Disposal may ask for more disposal: run until nothing is left.
     while (!disposals_.empty()) {
         auto batch = std::move(disposals_);
+        disposals_ = std::move(spareDisposals_);
         disposals_.clear();
         for (auto& d : batch) {
             if (d.dispose) d.dispose();
         }
+        batch.clear();
+        spareDisposals_ = std::move(batch);
     }
 }
 
@@ -263,7 +259,7 @@ int Runtime::run() {
         step();
         std::uint64_t now = nowMs();
         std::uint64_t wake = nextFrameDue();
-        if (!timers_.empty()) wake = std::min(wake, timers_.begin()->first.first);
+        if (!timers_.empty()) wake = std::min(wake, timers_.nextDue());
         if (wake > now) SDL_Delay(static_cast<Uint32>(std::min<std::uint64_t>(wake - now, 10)));
     }
     endTurn();

@@ -4,13 +4,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "platform/Clock.hpp"
 #include "platform/EventDispatcher.hpp"
 #include "platform/Juggler.hpp"
+#include "platform/TimerQueue.hpp"
 
 namespace quorvale::platform {
 
@@ -40,7 +40,7 @@ public:
     static inline const std::string KEY_DOWN = "keyDown";
     static inline const std::string KEY_UP = "keyUp";
 
-    using TimerId = std::uint64_t;
+    using TimerId = TimerQueue::Id;
 
     // The new runtime becomes the current one for the life of the object.
     explicit Runtime(std::shared_ptr<Clock> clock = std::make_shared<RealClock>());
@@ -122,14 +122,10 @@ private:
     std::uint64_t frameCount_ = 0;
     std::uint64_t lastFrameMs_ = 0;
 
-    struct Scheduled {
-        std::function<void()> call;
-    };
-    std::map<std::pair<std::uint64_t, TimerId>, Scheduled> timers_;
-    std::map<TimerId, std::uint64_t> timerDue_;
-    TimerId nextTimerId_ = 1;
+    TimerQueue timers_;
 
     std::vector<std::function<void()>> nextFrameCalls_;
+    std::vector<std::function<void()>> spareNextFrameCalls_;
     // "enterFrame", made once and sent again every frame, so that a frame's own event allocates nothing.
     Event enterFrame_{ENTER_FRAME, false, EnterFrameData{}};
     bool sendingEnterFrame_ = false;
@@ -139,6 +135,7 @@ private:
         std::function<void()> dispose;
     };
     std::vector<Disposal> disposals_;
+    std::vector<Disposal> spareDisposals_;
     std::vector<std::pair<const void*, std::function<void(const SDL_Event&)>>> inputHandlers_;
     std::function<void()> render_;
 

@@ -303,24 +303,33 @@ void WorldView::render() {
     const int ninjaX = vevad != nullptr ? static_cast<int>(vevad->position().x) : 0;
     const int ninjaY = vevad != nullptr ? static_cast<int>(vevad->position().y) : 0;
     if (!gameCompleteFlag_) {
-        // Views leave the list during the pass (their removal reports come inside updateView): the
-        // pass goes over the list as it was when it began and skips those already gone.
-        const auto pass = dynamicList_;
-        for (const auto& view : pass) {
+        // Views report their removal inside updateView: while the pass runs they stay in the list
+        // (destroyed, and skipped) and leave it when the pass ends, so the pass walks the list in place.
+        // Views added meanwhile wait for the next pass.
+        passing_ = true;
+        const std::size_t count = dynamicList_.size();
+        for (std::size_t i = 0; i < count && i < dynamicList_.size() && !destroyed_; ++i) {
+            const std::shared_ptr<DynamicViewObject> view = dynamicList_[i];  // alive through its update
             if (view->destroyed() || view->model() == nullptr) continue;
             if (view->model()->dead()) {
-                std::weak_ptr<DynamicViewObject> weak = view;
-                view->addEventListener(ViewObjectEvent::DIE_ANIM_COMPLETE, this, [this, weak](platform::Event& e) {
-                    auto reporter = weak.lock();
-                    if (!reporter) return;
+                // Two pointers, held in the listener itself: a dying view costs no allocation a frame.
+                // The view sends the event itself, so it is alive when the listener runs.
+                DynamicViewObject* key = view.get();
+                view->addEventListener(ViewObjectEvent::DIE_ANIM_COMPLETE, this, [this, key](platform::Event& e) {
                     const auto* data = e.dataAs<DieAnimCompleteData>();
-                    onDieAnimComplete(reporter, data != nullptr ? data->type : std::string());
+                    onDieAnimComplete(key, data != nullptr ? data->type : std::string());
                 });
                 view->updateView();
                 continue;
             }
             if (view->model()->dirty()) view->updateView();
             hideNotVisibleObject(*view, ninjaX, ninjaY);
+        }
+        passing_ = false;
+        if (leftDuringPass_) {
+            leftDuringPass_ = false;
+            std::erase_if(dynamicList_, [this](const auto& view) { return isLeaving(view.get()); });
+            leaving_.clear();
         }
     }
     for (const auto& shadow : shadowViews_) hideNotVisibleObject(*shadow, ninjaX, ninjaY);
@@ -338,9 +347,14 @@ void WorldView::hideNotVisibleObject(BaseViewObject& view, int ninjaX, int ninja
     if (object->visible() != visible) object->setVisible(visible);
 }
 
-void WorldView::onDieAnimComplete(const std::shared_ptr<DynamicViewObject>& view, const std::string& type) {
-    auto it = std::find(dynamicList_.begin(), dynamicList_.end(), view);
-    if (it == dynamicList_.end()) return;
+bool WorldView::isLeaving(const DynamicViewObject* view) const {
+    return std::find(leaving_.begin(), leaving_.end(), view) != leaving_.end();
+}
+
+void WorldView::onDieAnimComplete(DynamicViewObject* key, const std::string& type) {
+    auto it = std::find_if(dynamicList_.begin(), dynamicList_.end(), [key](const auto& v) { return v.get() == key; });
+    if (it == dynamicList_.end() || isLeaving(key)) return;
+    const std::shared_ptr<DynamicViewObject> view = *it;
     const double x = view->view() ? view->view()->x() : 0, y = view->view() ? view->view()->y() : 0;
     if (type == GemViewObject::NAME) {
         checkProcessParticles(type, x, y);
@@ -355,7 +369,12 @@ void WorldView::onDieAnimComplete(const std::shared_ptr<DynamicViewObject>& view
     }
     view->removeAllListeners(this);
     view->destroy();
-    dynamicList_.erase(it);
+    if (passing_) {
+        leaving_.push_back(key);
+        leftDuringPass_ = true;
+    } else {
+        dynamicList_.erase(std::find(dynamicList_.begin(), dynamicList_.end(), view));
+    }
     retire(view);
 }
 

@@ -89,7 +89,8 @@ private:
     void onCrateAnswered(BaseViewObject* crate);
     void sendReady();
     void hideNotVisibleObject(BaseViewObject& view, int ninjaX, int ninjaY);
-    void onDieAnimComplete(const std::shared_ptr<DynamicViewObject>& view, const std::string& type);
+    void onDieAnimComplete(DynamicViewObject* view, const std::string& type);
+    bool isLeaving(const DynamicViewObject* view) const;
     void checkProcessParticles(const std::string& type, double x, double y);
     platform::Point cameraTarget() const;
     void retire(std::shared_ptr<platform::EventDispatcher> object);
@@ -106,6 +107,10 @@ private:
     std::shared_ptr<GateViewObject> gateView_;
     std::vector<std::shared_ptr<PlatformViewObject>> platformViews_;
     std::vector<std::shared_ptr<DynamicViewObject>> dynamicList_;
+    // Views whose removal came during the render pass: they leave the list when it ends.
+    bool passing_ = false;
+    bool leftDuringPass_ = false;
+    std::vector<const DynamicViewObject*> leaving_;
     std::vector<std::shared_ptr<StaticAnimatedViewObject>> shadowViews_;
     std::size_t numShadows_ = 0;
     std::optional<std::vector<std::shared_ptr<BaseShortEffect>>> popUps_;

@@ -208,6 +208,62 @@ TEST(WorldViewTick, PickupsRemovedInOneTickDoNotSkipTheNextView) {
     EXPECT_TRUE(rig.view->pickupParticles("hourglass")->isEmitting());
 }
 
+namespace {
+// Runs a hook whenever the view plays a sound: a listener acting in the middle of the render pass.
+class HookedSound final : public quorvale::testing::NullSoundManager {
+public:
+    std::function<void(const std::string&)> onPlay;
+    std::shared_ptr<quorvale::ISoundClipChannel> playSound(const std::string& name, double = 1, int = -2, double = 0,
+                                                           quorvale::SoundCallback = {},
+                                                           quorvale::SoundCallback = {}) override {
+        if (onPlay) onPlay(name);
+        return nullptr;
+    }
+};
+}  // namespace
+
+// The pass walks the list in place: views removed during it stay (skipped) until it ends, then leave in
+// one go with the order of the rest kept; the world view destroyed from inside the pass ends it.
+TEST(WorldViewTick, RemovalsDuringThePassWaitForItsEnd) {
+    {
+        ViewRig rig(physics(kPickups));
+        HookedSound sound;
+        rig.context.sound = &sound;
+        rig.make();
+        rig.run();
+        std::vector<std::size_t> sizes;
+        sound.onPlay = [&](const std::string&) { sizes.push_back(rig.view->dynamicViews().size()); };
+        rig.model().gems()[0]->setDead(true);
+        rig.model().gems()[2]->setDead(true);
+        rig.model().hourglasses()[0]->setDead(true);
+        rig.view->render();
+        EXPECT_EQ(sizes, (std::vector<std::size_t>{5, 5, 5})) << "nothing leaves the list while it is walked";
+        std::vector<const engine::IWorldEntity*> left;
+        for (const auto& v : rig.view->dynamicViews()) left.push_back(v->model());
+        EXPECT_EQ(left, (std::vector<const engine::IWorldEntity*>{rig.model().gems()[1], rig.model().scrolls()[0]}));
+        rig.model().gems()[1]->setDead(true);
+        rig.view->render();
+        EXPECT_EQ(rig.view->dynamicViews().size(), 1u) << "a removal after the pass leaves at once";
+    }
+    {
+        ViewRig rig(physics(kPickups));
+        HookedSound sound;
+        rig.context.sound = &sound;
+        rig.make();
+        rig.run();
+        int sounds = 0;
+        sound.onPlay = [&](const std::string&) {
+            ++sounds;
+            rig.view->destroy();
+        };
+        for (auto* gem : rig.model().gems()) gem->setDead(true);
+        rig.view->render();
+        EXPECT_EQ(sounds, 1) << "the pass stops with the world view";
+        EXPECT_TRUE(rig.view->dynamicViews().empty());
+        EXPECT_EQ(rig.container->numChildren(), 0);
+    }
+}
+
 TEST(WorldViewTick, CullingHidesViewsBeyondOneScreenFromTheNinja) {
     // The ninja at (100, 800) in world units; extent 1280 x 720 at screen scale 1.
     ViewRig rig(engine_test::physics(R"(<gem x="55" y="60"/><gem x="690" y="400"/><gem x="700" y="400"/>

@@ -55,9 +55,14 @@ std::shared_ptr<ISoundClipChannel> SoundClip::play(double volume, int numLoops, 
         stop();
     }
 
-    auto channel = std::make_shared<SoundClipChannel>(backend_, sound_, name(), type(), loops, startPosition,
-                                                      std::move(onComplete), std::move(onLoop), &runtime_, random_);
-    channel->setClip(weak_from_this());
+    auto channel = takeSpare();
+    if (channel) {
+        channel->reuse(loops, startPosition, std::move(onComplete), std::move(onLoop));
+    } else {
+        channel = std::make_shared<SoundClipChannel>(backend_, sound_, name(), type(), loops, startPosition,
+                                                     std::move(onComplete), std::move(onLoop), &runtime_, random_);
+        channel->setClip(weak_from_this());
+    }
     listenTo(channel);
     channels_.push_back(channel);
     channel->setVolumeComponents(typeVolume(), params_.volume(), volume);
@@ -72,20 +77,35 @@ void SoundClip::listenTo(const std::shared_ptr<SoundClipChannel>& channel) {
 }
 
 void SoundClip::channelEnded(SoundClipChannel* channel) {
-    channel->removeEventListener(SoundClipEvent::COMPLETE, this);
     auto it = std::find_if(channels_.begin(), channels_.end(), [channel](const auto& c) { return c.get() == channel; });
     if (it == channels_.end()) {
+        channel->removeEventListener(SoundClipEvent::COMPLETE, this);
         Trace::line("sound Cannot remove channel from sound " + name() + ". Channel not found.");
         return;
     }
-    // The channel is still delivering its event: release it at the end of the turn.
-    runtime_.disposeLater(std::move(*it));
+    auto ended = std::move(*it);
     channels_.erase(it);
+    if (!destroyed_ && spare_.size() < kSpareChannels) {
+        spare_.push_back(std::move(ended));
+        return;
+    }
+    channel->removeEventListener(SoundClipEvent::COMPLETE, this);
+    // The channel is still delivering its event: release it at the end of the turn.
+    runtime_.disposeLater(std::move(ended));
+}
+
+std::shared_ptr<SoundClipChannel> SoundClip::takeSpare() {
+    auto it = std::find_if(spare_.begin(), spare_.end(), [](const auto& c) { return c.use_count() == 1; });
+    if (it == spare_.end()) return nullptr;
+    auto channel = std::move(*it);
+    spare_.erase(it);
+    return channel;
 }
 
 void SoundClip::adoptChannel(const std::shared_ptr<SoundClipChannel>& channel) {
     if (destroyed_ || !channel) return;
     if (std::find(channels_.begin(), channels_.end(), channel) != channels_.end()) return;
+    std::erase(spare_, channel);  // a kept handle played again: in use, not spare
     channel->setClip(weak_from_this());
     listenTo(channel);
     channels_.push_back(channel);
@@ -134,6 +154,12 @@ void SoundClip::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
     stop();
+    for (auto& channel : spare_) {
+        channel->removeEventListener(SoundClipEvent::COMPLETE, this);
+        // One may still be delivering its event.
+        runtime_.disposeLater(std::move(channel));
+    }
+    spare_.clear();
     if (manager_ != nullptr) manager_->removeAllListeners(this);
     manager_ = nullptr;
     sound_.reset();

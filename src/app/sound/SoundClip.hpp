@@ -57,6 +57,10 @@ public:
     const std::shared_ptr<platform::SoundData>& sound() const { return sound_; }
     const std::vector<std::shared_ptr<SoundClipChannel>>& channels() const { return channels_; }
 
+    // Ended channels that only the clip holds, kept for its next plays (at most kSpareChannels).
+    const std::vector<std::shared_ptr<SoundClipChannel>>& spareChannels() const { return spare_; }
+    static constexpr std::size_t kSpareChannels = 4;
+
     // Takes a channel (again) into the list, with the clip's current type and sound state: a channel
     // of this clip that plays again after it ended.
     void adoptChannel(const std::shared_ptr<SoundClipChannel>& channel);
@@ -66,6 +70,8 @@ public:
 private:
     void listenTo(const std::shared_ptr<SoundClipChannel>& channel);
     void channelEnded(SoundClipChannel* channel);
+    // A spare channel nobody else holds (a caller may still play its handle again), or nullptr.
+    std::shared_ptr<SoundClipChannel> takeSpare();
     double typeVolume() const;
     bool typeMuted() const;
 
@@ -76,6 +82,9 @@ private:
     SoundClipParams params_;
     ISoundManager* manager_;
     std::vector<std::shared_ptr<SoundClipChannel>> channels_;
+    // A sound played again and again reuses its channel objects, their functions' storage and their
+    // listener entries: ended channels wait here, still listened to.
+    std::vector<std::shared_ptr<SoundClipChannel>> spare_;
     bool muted_ = false;
     bool destroyed_ = false;
 };

@@ -89,6 +89,18 @@ void SoundClipChannel::setMuteComponents(bool typeMuted, bool soundMuted, bool c
     applyVolume();
 }
 
+void SoundClipChannel::reuse(int numLoops, double startPosition, SoundCallback onComplete, SoundCallback onLoop) {
+    numLoops_ = resolveLoops(numLoops, type_);
+    position_ = startPosition;
+    onComplete_ = std::move(onComplete);
+    onLoop_ = std::move(onLoop);
+    channelMuted_ = false;
+    channelVolume_ = 1.0;
+    paused_ = false;
+    restartOnResume_ = false;
+    removed_ = false;
+}
+
 void SoundClipChannel::setOnLoopComplete(SoundCallback onLoop) { onLoop_ = std::move(onLoop); }
 
 void SoundClipChannel::setOnComplete(SoundCallback onComplete) { onComplete_ = std::move(onComplete); }
@@ -132,21 +144,18 @@ void SoundClipChannel::start() {
     position_ = std::min(position_, std::max(0.0, length));
 
     const std::uint64_t generation = ++generation_;
-    std::weak_ptr<SoundClipChannel> weak = self;
     playback_ = backend_.play(sound_, position_, outputVolume(), repeatCountFor(numLoops_));
+    // The functions below hold the channel itself: it stops its playback and cancels its timers before
+    // it goes (dropPlayback), and two words fit in a function without an allocation.
     if (!playback_) {
         Trace::line("sound Failed to create channel " + name_);
-        failTimer_ = runtime_.callLater(0, [weak, generation] {
-            if (auto channel = weak.lock()) {
-                channel->failTimer_ = 0;
-                channel->finished(generation);
-            }
+        failTimer_ = runtime_.callLater(0, [this, generation] {
+            failTimer_ = 0;
+            finished(generation);
         });
         return;
     }
-    playback_->setOnComplete([weak, generation] {
-        if (auto channel = weak.lock()) channel->finished(generation);
-    });
+    playback_->setOnComplete([this, generation] { finished(generation); });
     wrapsLeft_ = numLoops_ < 0 ? -1 : std::max(1, numLoops_) - 1;
     armWrap(length - position_);
 }
@@ -161,11 +170,10 @@ void SoundClipChannel::armWrap(double firstWrapInMs) {
 
 void SoundClipChannel::scheduleWrap() {
     const auto due = static_cast<std::uint64_t>(std::ceil(nextWrapMs_ - 1e-6));
-    std::weak_ptr<SoundClipChannel> weak = weak_from_this();
     const std::uint64_t generation = generation_;
-    wrapTimer_ = runtime_.schedule(due, [weak, generation] {
-        auto channel = weak.lock();
-        if (!channel || channel->generation_ != generation) return;
+    wrapTimer_ = runtime_.schedule(due, [this, generation] {
+        if (generation_ != generation) return;
+        auto channel = shared_from_this();  // alive through the loop function
         channel->wrapTimer_ = 0;
         if (channel->wrapsLeft_ > 0) --channel->wrapsLeft_;
         channel->nextWrapMs_ += channel->sound_->lengthMs();

@@ -82,6 +82,9 @@ public:
     void setVolumeComponents(double typeVolume = -1, double soundVolume = -1, double channelVolume = -1);
     void setMuteComponents(bool typeMuted, bool soundMuted, bool channelMuted);
     void setClip(std::weak_ptr<SoundClip> clip) { clip_ = std::move(clip); }
+    // An ended channel taken up by its clip for a new play, as a new channel would start out (not
+    // removed, not muted, at volume 1), keeping its name, its sound, its listeners and their storage.
+    void reuse(int numLoops, double startPosition, SoundCallback onComplete, SoundCallback onLoop);
     // A waiting channel receives its sound and starts, unless paused or cancelled.
     void attachSound(std::shared_ptr<platform::SoundData> sound);
 

@@ -23,11 +23,40 @@ double normalizeAngle(double a) {
 
 void collect(DisplayObject* object, std::vector<std::shared_ptr<DisplayObject>>& out) {
     auto self = object->weak_from_this().lock();
-    if (self) out.push_back(self);
+    if (self) out.push_back(std::move(self));
     if (auto* container = dynamic_cast<DisplayObjectContainer*>(object)) {
-        for (int i = 0; i < container->numChildren(); ++i) collect(container->getChildAt(i).get(), out);
+        for (const auto& child : container->children()) collect(child.get(), out);
     }
 }
+
+// What one broadcast works with: the objects it goes to and its event.
+struct Broadcast {
+    std::vector<std::shared_ptr<DisplayObject>> targets;
+    Event event;
+};
+
+// Broadcasts that are not under way, kept with the room they grew. A listener may start a broadcast of
+// its own: each one under way holds its own.
+class BroadcastPool {
+public:
+    std::unique_ptr<Broadcast> take() {
+        if (free_.empty()) return std::make_unique<Broadcast>();
+        auto broadcast = std::move(free_.back());
+        free_.pop_back();
+        return broadcast;
+    }
+    void give(std::unique_ptr<Broadcast> broadcast) {
+        broadcast->targets.clear();
+        broadcast->event.data().reset();
+        free_.push_back(std::move(broadcast));
+    }
+
+private:
+    std::vector<std::unique_ptr<Broadcast>> free_;
+};
+
+// Display lists live on one thread each (engines may run on several).
+thread_local BroadcastPool gBroadcasts;
 
 }  // namespace
 
@@ -184,10 +213,24 @@ void DisplayObject::dispose() {
 }
 
 void DisplayObject::broadcastEventWith(const std::string& type, std::any data) {
-    // Gather first: listeners may change the tree while the event travels.
-    std::vector<std::shared_ptr<DisplayObject>> targets;
-    collect(this, targets);
-    for (auto& t : targets) t->dispatchEventWith(type, false, data);
+    sendToSubtree(type, std::move(data), false);
+}
+
+void DisplayObject::sendToSubtree(const std::string& type, std::any data, bool onStageOnly) {
+    struct Held {  // given back also when a listener throws
+        std::unique_ptr<Broadcast> broadcast = gBroadcasts.take();
+        ~Held() { gBroadcasts.give(std::move(broadcast)); }
+    } held;
+    Broadcast& b = *held.broadcast;
+    collect(this, b.targets);
+    b.event.reset(type);  // keeps the type's storage from the last use
+    for (auto& t : b.targets) {
+        if (onStageOnly && t->stage() == nullptr) continue;
+        b.event.rearm();
+        // Each object gets the payload as it was sent, whatever an earlier listener did to it.
+        if (data.has_value()) b.event.data() = data;
+        t->dispatchEvent(b.event);
+    }
 }
 
 void DisplayObject::render(Renderer&, const RenderState&) {}

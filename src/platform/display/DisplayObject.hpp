@@ -142,6 +142,12 @@ protected:
 private:
     friend class DisplayObjectContainer;
 
+    // Sends the event to this object and every object below it, gathered before the first is sent (the
+    // tree may change meanwhile); with onStageOnly, only to those still on the stage when their turn
+    // comes. Each broadcast under way takes its list and event from a pool and gives them back, so a
+    // broadcast allocates nothing once the pool has grown.
+    void sendToSubtree(const std::string& type, std::any data, bool onStageOnly);
+
     double x_ = 0.0, y_ = 0.0;
     double pivotX_ = 0.0, pivotY_ = 0.0;
     double scaleX_ = 1.0, scaleY_ = 1.0;

@@ -38,22 +38,7 @@ void DisplayObjectContainer::addChildAtImpl(const std::shared_ptr<DisplayObject>
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
     child->dispatchEventWith(DisplayEvent::ADDED, true);
-    if (child->parent_ == this && stage() != nullptr) {
-        std::vector<std::shared_ptr<DisplayObject>> targets;
-        // Collect before sending, then send to those still on the stage when their turn comes.
-        struct Gather {
-            static void run(DisplayObject* o, std::vector<std::shared_ptr<DisplayObject>>& out) {
-                if (auto s = o->weak_from_this().lock()) out.push_back(std::move(s));
-                if (auto* c = dynamic_cast<DisplayObjectContainer*>(o)) {
-                    for (auto& ch : c->children_) run(ch.get(), out);
-                }
-            }
-        };
-        Gather::run(child.get(), targets);
-        for (auto& t : targets) {
-            if (t->stage() != nullptr) t->dispatchEventWith(DisplayEvent::ADDED_TO_STAGE);
-        }
-    }
+    if (child->parent_ == this && stage() != nullptr) child->sendToSubtree(DisplayEvent::ADDED_TO_STAGE, {}, true);
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(const DisplayObject* child, bool dispose) {

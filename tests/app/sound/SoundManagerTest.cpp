@@ -612,6 +612,84 @@ TEST_F(SoundTest, ResumeWithForcePlayRestartsAnEndedChannel) {
     EXPECT_TRUE(click->isRemoved());
 }
 
+// ---- reused channels
+
+// An ended channel that only its clip holds is the next play's channel: it starts over as a new one
+// would, with the new play's functions. One whose handle a caller keeps is never taken, and rejoins its
+// clip when that caller plays it again.
+TEST_F(SoundTest, EndedChannelsNobodyHoldsArePlayedAgainAsNew) {
+    initialize();
+    int firstEnds = 0, secondEnds = 0;
+    auto held = play("btn_click", 0.5, SoundDefines::DEFAULT_LOOPS, 0, [&] { ++firstEnds; });
+    held->mute(true);
+    runtime.advance(200);
+    ASSERT_TRUE(held->isRemoved());
+    ASSERT_EQ(firstEnds, 1);
+    ASSERT_EQ(clip("btn_click")->spareChannels().size(), 1u);
+    auto other = play("btn_click");
+    EXPECT_NE(other, held) << "a channel someone holds is not taken";
+    runtime.advance(200);
+    other.reset();
+
+    SoundClipChannel* const kept = held.get();
+    held.reset();  // now only the clip holds it
+    auto again = play("btn_click", 1, SoundDefines::DEFAULT_LOOPS, 40, [&] { ++secondEnds; });
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again.get(), kept) << "the first spare nobody holds";
+    EXPECT_FALSE(again->isRemoved());
+    EXPECT_FALSE(again->muted()) << "a reused channel starts unmuted";
+    EXPECT_DOUBLE_EQ(heard(again), 1.0);
+    EXPECT_DOUBLE_EQ(again->channel()->positionMs(), 40.0);
+    EXPECT_EQ(again->numLoops(), 0);
+    EXPECT_EQ(numChannels("btn_click"), 1);
+    runtime.advance(200);
+    EXPECT_EQ(firstEnds, 1) << "the earlier play's completion is gone";
+    EXPECT_EQ(secondEnds, 1) << "the new play's completion, once";
+    EXPECT_TRUE(again->isRemoved());
+
+    // Plays one after the other go round the same few objects.
+    std::vector<const SoundClipChannel*> seen;
+    again.reset();
+    for (int i = 0; i < 20; ++i) {
+        seen.push_back(play("btn_click").get());
+        runtime.advance(200);
+    }
+    std::sort(seen.begin(), seen.end());
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    EXPECT_LE(seen.size(), SoundClip::kSpareChannels);
+    EXPECT_LE(clip("btn_click")->spareChannels().size(), SoundClip::kSpareChannels);
+
+    // A kept handle played again leaves the spares and joins the clip's list.
+    auto handle = play("btn_click");
+    runtime.advance(200);
+    handle->resume(true);
+    EXPECT_TRUE(handle->isPlaying());
+    EXPECT_EQ(numChannels("btn_click"), 1);
+    const auto& spare = clip("btn_click")->spareChannels();
+    EXPECT_EQ(std::count(spare.begin(), spare.end(), handle), 0);
+    auto next = play("btn_click");
+    EXPECT_NE(next, handle);
+    EXPECT_EQ(numChannels("btn_click"), 2);
+}
+
+// A destroyed clip lets its spare channels go: a kept handle played later is no longer the clip's.
+TEST_F(SoundTest, ADestroyedClipDropsItsSpareChannels) {
+    initialize();
+    auto handle = play("btn_click");
+    runtime.advance(200);
+    auto c = clip("btn_click");
+    ASSERT_EQ(c->spareChannels().size(), 1u);
+    c->destroy();
+    EXPECT_TRUE(c->spareChannels().empty());
+    runtime.advance(20);
+    handle->resume(true);
+    EXPECT_TRUE(handle->isPlaying());
+    EXPECT_EQ(c->numChannels(), 0);
+    runtime.advance(200);
+    EXPECT_TRUE(handle->isRemoved());
+    EXPECT_EQ(c->numChannels(), 0);
+}
+
 // ---- start positions
 
 TEST_F(SoundTest, RandomStartPositionIsSeededAndPlaysOnFromThere) {

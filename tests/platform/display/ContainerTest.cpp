@@ -123,6 +123,42 @@ TEST(DisplayContainer, ListenersMayChangeTheTreeWhileEventsTravel) {
     EXPECT_TRUE(kids[4]->isDisposed());
 }
 
+// Broadcasts reuse their lists and events: one started by a listener of another has its own, so the
+// outer one goes on to the rest of its objects with its own type, and every object gets the payload as
+// it was sent.
+TEST(DisplayContainer, BroadcastsStartedFromInsideABroadcastKeepTheirOwnTargetsAndEvent) {
+    auto stage = std::make_shared<Stage>(100, 100);
+    auto a = stage->addChild(named("a"));
+    auto a1 = a->addChild(named("a1"));
+    auto a2 = a->addChild(named("a2"));
+    auto b = stage->addChild(named("b"));
+    auto b1 = b->addChild(named("b1"));
+    auto c = named("c");
+    auto c1 = c->addChild(named("c1"));
+    Recorder rec;
+    for (auto* o : std::initializer_list<DisplayObject*>{a.get(), a1.get(), a2.get(), b.get(), b1.get(), c.get(), c1.get()})
+        rec.watch(*o);
+    a1->addEventListener(DisplayEvent::REMOVED_FROM_STAGE, &rec, [&](Event&) {
+        b->removeFromParent();
+        stage->addChild(c);
+    }, 1);
+    a->removeFromParent();
+    EXPECT_EQ(rec.log, (std::vector<std::string>{"removed:a", "removedFromStage:a", "removedFromStage:a1", "removed:b",
+                                                 "removedFromStage:b", "removedFromStage:b1", "added:c", "addedToStage:c",
+                                                 "addedToStage:c1", "removedFromStage:a2"}));
+
+    std::vector<int> got;
+    for (auto* o : std::initializer_list<DisplayObject*>{c.get(), c1.get()}) {
+        o->addEventListener("made.up", this, [&got](Event& e) {
+            got.push_back(*e.dataAs<int>());
+            *e.dataAs<int>() = -1;
+        });
+    }
+    c->broadcastEventWith("made.up", 7);
+    c->broadcastEventWith("made.up", 8);
+    EXPECT_EQ(got, (std::vector<int>{7, 7, 8, 8}));
+}
+
 TEST(DisplayContainer, OrderingLookupsAndProgrammingErrors) {
     auto c = named("c");
     auto a = c->addChild(named("a"));
