@@ -52,12 +52,8 @@ protected:
         HeadlessGame::SetUp();
         server.set("/probe", {.body = "up"});
         setenv("QUORVALE_UPDATE_SERVER", server.base().c_str(), 1);
+        setenv("QUORVALE_PROBE_URL", server.url("/probe").c_str(), 1);
         platform::Settings::reload();
-        // Started before the entry object, whose own start of the monitor then finds it running: the
-        // update sees the network up, as on a device that is online at launch.
-        auto& net = KivNetConnection::instance();
-        net.initialize({.address = server.url("/probe"), .timeoutMs = 2000, .intervalMs = 0}, *runtime);
-        ASSERT_TRUE(test::spinUntil(*runtime, [&] { return net.monitor()->available(); }));
         levelUrl = testing::shippedLevelUrl(QUORVALE_BAKED_CONTENT, "floor1", "001");
         ASSERT_FALSE(levelUrl.empty());
         ASSERT_TRUE(readShippedLevel());
@@ -67,7 +63,16 @@ protected:
         HeadlessGame::TearDown();
         KivNetConnection::instance().destroy();
         unsetenv("QUORVALE_UPDATE_SERVER");
+        unsetenv("QUORVALE_PROBE_URL");
         platform::Settings::reload();
+    }
+
+    // The monitor started, with its first answer in, before the entry object, whose own start of it
+    // then finds it running: the update sees the network up, as on a device online at launch.
+    bool connectBeforeLaunch() {
+        auto& net = KivNetConnection::instance();
+        net.initialize({.address = server.url("/probe"), .timeoutMs = 2000, .intervalMs = 0}, *runtime);
+        return test::spinUntil(*runtime, [&] { return net.monitor()->available(); });
     }
 
     bool readShippedLevel() {
@@ -140,6 +145,7 @@ protected:
 TEST_F(UpdatedLevel, TheInstalledArchiveGivesTheLevelPlayed) {
     const std::string archive = updatedArchive();
     offer(archive, platform::Digest::sha256Hex(archive));
+    ASSERT_TRUE(connectBeforeLaunch());
     ASSERT_TRUE(startGame());
     EXPECT_EQ(server.hits("/level.zip"), 1);
     EXPECT_EQ(stored("assetsUpdateVersion"), "1");
@@ -152,6 +158,7 @@ TEST_F(UpdatedLevel, TheInstalledArchiveGivesTheLevelPlayed) {
 
 TEST_F(UpdatedLevel, AnArchiveNotMatchingItsDigestInstallsNothing) {
     offer(updatedArchive(), platform::Digest::sha256Hex("some other archive"));
+    ASSERT_TRUE(connectBeforeLaunch());
     ::testing::internal::CaptureStderr();
     const bool started = startGame();
     const std::string printed = ::testing::internal::GetCapturedStderr();
@@ -163,6 +170,24 @@ TEST_F(UpdatedLevel, AnArchiveNotMatchingItsDigestInstallsNothing) {
     EXPECT_FALSE(fs::exists(folders.storage() / "update1"));
 
     EXPECT_EQ(preparedGems(), shippedGems) << "the shipped level file";
+}
+
+// The game's own monitor has not answered when the update asks, so the update may come in behind the
+// launch; from the next start on, the level played is the updated one.
+TEST_F(UpdatedLevel, AnUpdateInstalledDuringARunIsPlayedFromTheNextStart) {
+    const std::string archive = updatedArchive();
+    offer(archive, platform::Digest::sha256Hex(archive));
+    ASSERT_TRUE(startGame());
+    ASSERT_TRUE(test::spinUntil(*runtime, [&] { return stored("assetsUpdateVersion") == "1"; }));
+
+    main.reset();
+    root.reset();
+    ASSERT_TRUE(startGame());
+    std::vector<int> expected = shippedGems;
+    expected[kMovedGem] += kGemShift;
+    EXPECT_EQ(preparedGems(), expected);
+    test::spinFor(*runtime);
+    EXPECT_EQ(server.hits("/level.zip"), 1) << "the update in force is not fetched again";
 }
 
 }  // namespace
