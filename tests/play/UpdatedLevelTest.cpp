@@ -33,8 +33,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMovedGem = 2;     // the third gem of level 001, on the low block
-constexpr int kGemShift = 40;    // how far the update moves it to the right
+constexpr int kMovedGem = 2;   // the third gem of level 001, on the low block
+constexpr int kGemShift = 40;  // how far the update moves it to the right
 
 // The x of each gem of a level location's physics, in file order.
 std::vector<int> gemXs(const pugi::xml_node& physics) {
@@ -43,7 +43,7 @@ std::vector<int> gemXs(const pugi::xml_node& physics) {
     return xs;
 }
 
-// The game on the manual clock, connected to a loopback update server from its first probe on.
+// The game on the manual clock, its update server and its connectivity probe on a loopback server.
 class UpdatedLevel : public testing::HeadlessGame {
 protected:
     UpdatedLevel() : HeadlessGame("quorvale-updated-level") {}
@@ -60,8 +60,9 @@ protected:
     }
 
     void TearDown() override {
+        main.reset();
+        KivNetConnection::instance().destroy();  // also when the game never started
         HeadlessGame::TearDown();
-        KivNetConnection::instance().destroy();
         unsetenv("QUORVALE_UPDATE_SERVER");
         unsetenv("QUORVALE_PROBE_URL");
         platform::Settings::reload();
@@ -103,7 +104,8 @@ protected:
         server.set("/level.zip", {.body = archive});
     }
 
-    // Starts the game with its progression services and runs it until the root is ready, the update's transfers included.
+    // Starts the game with its progression services and runs it until the root is ready, the update's
+    // transfers included.
     bool startGame() {
         MainSetup setup = gameSetup([this] { return std::make_shared<MainClip>(audio.get()); });
         setProgressServices(setup);
