@@ -138,14 +138,21 @@ void Movie::advanceTime(double dt) {
         if (isDisposed()) return;
     }
 
-    // Nested movies, last child first; a child may go away while the others advance.
-    const auto children = this->children();
+    // Nested movies, last child first; a child may go away while the others advance, so they are held
+    // in a list kept from frame to frame (a fresh one when this movie is advanced again from inside).
+    std::vector<std::shared_ptr<platform::DisplayObject>> nested;
+    auto& children = advancingChildren_ ? nested : childrenBuffer_;
+    const bool outermost = !advancingChildren_;
+    advancingChildren_ = true;
+    children.assign(this->children().begin(), this->children().end());
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         if (auto* movie = dynamic_cast<Movie*>(it->get())) {
             if (movie->parent() == this) movie->advanceTime(dt);
         }
-        if (isDisposed()) return;
+        if (isDisposed()) break;
     }
+    children.clear();
+    if (outermost) advancingChildren_ = false;
 }
 
 void Movie::updateFrame(int newFrame, double dt) {

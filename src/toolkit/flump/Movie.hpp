@@ -83,6 +83,9 @@ private:
     int stopFrame_ = kNoFrame;
     int firstFrame_ = 0;  // the loop-from frame; 0 is none
     bool isUpdatingFrame_ = false;
+    // The children being advanced (see advanceTime), kept so a frame allocates nothing.
+    std::vector<std::shared_ptr<platform::DisplayObject>> childrenBuffer_;
+    bool advancingChildren_ = false;
     int pendingFrame_ = kNoFrame;
     unsigned commands_ = 0;  // counts the calls that change the frame or the play state
     Signal<const std::string&> labelPassed_;

@@ -250,6 +250,31 @@ TEST_F(MovieTest, AFlipbookMovieIsItsFirstLayerAlone) {
     EXPECT_NE(movie->getChildAt(0), first) << "each keyframe has its own object, even for the same symbol";
 }
 
+// A listener of a nested movie may advance the parent again: the inner pass goes over every child, and
+// the outer one still reaches the children after it.
+TEST_F(MovieTest, AParentAdvancedFromItsNestedMoviesListenerAdvancesEveryChild) {
+    json a = movie("~a", {layer("l", {key(0, 3)})});
+    json b = movie("~b", {layer("l", {key(0, 30)})});
+    json outer = movie("outer", {layer("first", {key(0, 40, {{"ref", "~b"}})}), layer("last", {key(0, 40, {{"ref", "~a"}})})});
+    auto parent = make(outer, {a, b});
+    auto last = std::dynamic_pointer_cast<Movie>(parent->getChildAt(1));
+    auto first = std::dynamic_pointer_cast<Movie>(parent->getChildAt(0));
+    ASSERT_TRUE(last && first);
+    const double frame = 1.0 / 24 + 1e-9;  // a whole frame a pass, whatever the sum's rounding
+    int reentered = 0;
+    last->goTo(0).playOnce();
+    last->addEventListener(Movie::COMPLETE, this, [&](platform::Event&) {
+        ++reentered;
+        parent->advanceTime(frame);
+    });
+    for (int i = 0; i < 4; ++i) parent->advanceTime(frame);
+    EXPECT_EQ(reentered, 1);
+    EXPECT_EQ(first->frame(), 5) << "four passes and the one from inside, each once";
+    EXPECT_EQ(parent->numChildren(), 2);
+    parent->advanceTime(frame);
+    EXPECT_EQ(first->frame(), 6) << "the kept list still serves the next frame";
+}
+
 TEST_F(MovieTest, NestedMoviesAdvanceWithTheirParentAndPauseWhileHidden) {
     json inner = movie("~inner", {layer("l", {key(0, 10)})});
     json outer = movie("outer", {layer("l", {key(0, 2, {{"ref", "~inner"}}), key(2, 2)})});
