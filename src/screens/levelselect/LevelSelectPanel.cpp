@@ -335,9 +335,13 @@ void LevelSelectPanel::splashThenReward() {
     auto reward = [] {
         if (IDailyRewardsManager* rewards = CommonManager::instance().dailyRewards()) rewards->showPopUp();
     };
-    // The reward follows the splash's close; without a splash there is nothing to follow (a later
-    // appearance asks for it).
-    if (LevelSelectSocial::showSplash) LevelSelectSocial::showSplash(reward);
+    // The reward follows the splash's close; without a splash (the desktop) it is offered at once, or a
+    // returning player would wait a whole level for it.
+    if (LevelSelectSocial::showSplash) {
+        LevelSelectSocial::showSplash(reward);
+    } else {
+        reward();
+    }
 }
 
 void LevelSelectPanel::watchPress(const std::shared_ptr<Button>& button, std::uint64_t* since) {

@@ -23,7 +23,7 @@ class MailMenu;
 class StarsBalance;
 
 // What the level select needs of the social network, set by whoever wires the screens. Without
-// showSplash there is no login splash (and so no reward after it on a first appearance); without
+// showSplash there is no login splash (the reward is then offered straight away); without
 // loggedIn the player counts as logged out.
 struct LevelSelectSocial {
     // Pushes the social login splash and calls onClosed when it has closed.

@@ -24,12 +24,13 @@ TEST_F(LevelSelect, TheFirstAppearanceOffersTheSplashThenTheRewardAndLaterOnesTh
         bool loggedIn;
         bool splashWired;
         int splashes;
+        int rewardsBeforeClose;
         int rewardsOnFirst;  // after the splash (if any) has closed
     } cases[] = {
-        {"first run of the application", true, false, true, 0, 0},
-        {"later run, logged in", false, true, true, 0, 0},
-        {"later run, logged out", false, false, true, 1, 1},
-        {"later run, logged out, no splash wired", false, false, false, 0, 0},
+        {"first run of the application", true, false, true, 0, 0, 0},
+        {"later run, logged in", false, true, true, 0, 0, 0},
+        {"later run, logged out", false, false, true, 1, 0, 1},
+        {"later run, logged out, no splash wired", false, false, false, 0, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -46,7 +47,7 @@ TEST_F(LevelSelect, TheFirstAppearanceOffersTheSplashThenTheRewardAndLaterOnesTh
         ASSERT_EQ(first->state(), KivPanel::State::Open);
         EXPECT_TRUE(player.facebookSplashShown());
         EXPECT_EQ(splashes, c.splashes);
-        EXPECT_EQ(rewards.asked, 0) << "nothing before the splash has closed";
+        EXPECT_EQ(rewards.asked, c.rewardsBeforeClose) << "a wired splash comes before the reward";
         if (closeSplash) closeSplash();
         EXPECT_EQ(rewards.asked, c.rewardsOnFirst);
         panels.removePopUp(first, true);
