@@ -58,15 +58,6 @@ namespace quorvale {
 
 namespace {
 
-#ifdef NDEBUG
-bool developer = [] {
-    const char* flag = std::getenv("QUORVALE_DEVELOPER");
-    return flag != nullptr && std::string(flag) == "1";
-}();
-#else
-bool developer = true;
-#endif
-
 double assetScale() { return CommonConstants::ASSETS_SCALE_FACTOR; }
 
 std::uint64_t nowMs() {
@@ -106,8 +97,6 @@ void requestAdverts() {
 
 }  // namespace
 
-bool LevelSelectPanel::developerOverlays() { return developer; }
-void LevelSelectPanel::setDeveloperOverlays(bool on) { developer = on; }
 
 LevelSelectPanel::LevelSelectPanel(IFloorsManager& floors, bool rageWasWithoutPlayButton)
     : floors_(&floors), rageWasWithoutPlayButton_(rageWasWithoutPlayButton) {
@@ -395,7 +384,7 @@ void LevelSelectPanel::onCutscenes() {
     data.isCutscenes = true;
     closeWith(data);
     if (ISoundManager* sound = CommonManager::instance().soundManager()) sound->stopSound(MUSIC);
-    if (longPress && developerOverlays()) GameVersion::show();
+    if (longPress) GameVersion::show();
 }
 
 void LevelSelectPanel::onSound() {
@@ -419,7 +408,7 @@ void LevelSelectPanel::onSound() {
     if (at >= 0) setChildIndex(sound_.get(), at);
     watchPress(sound_, &soundPressedAt_);
     layout();
-    if (longPress && developerOverlays()) Log::show();
+    if (longPress) Log::show();
 }
 
 void LevelSelectPanel::removeMenu() {

@@ -126,35 +126,30 @@ TEST_F(LevelSelect, APickClosesWithTheFloorTheIndexAndTheIdAndOnlyAFirstLevelSen
     EXPECT_EQ(select->levelNode("004"), nullptr) << "a locked floor shows no nodes";
 }
 
-TEST_F(LevelSelect, TheCutscenesButtonClosesAndALongPressShowsTheVersionOnlyToDevelopers) {
+// Whoever holds the button long enough gets the version, in the players' build as in a debug one.
+TEST_F(LevelSelect, TheCutscenesButtonClosesAndALongPressShowsTheVersion) {
     testing::RecordingOverlay version;
     GameVersion::setOverlay(&version);
-    const bool wasDeveloper = LevelSelectPanel::developerOverlays();
     const struct {
-        bool developer;
         std::uint64_t heldMs;
         bool shown;
-    } cases[] = {{true, 9000, false}, {true, 11000, true}, {false, 11000, false}};
+    } cases[] = {{9000, false}, {10000, false}, {11000, true}};
     for (const auto& c : cases) {
         closes.clear();
         version.shown = false;
-        LevelSelectPanel::setDeveloperOverlays(c.developer);
         auto select = openSelect();
         holdOn(*select->cutscenesButton(), c.heldMs);
         EXPECT_TRUE(onlyClose<LevelSelectCloseData>().isCutscenes);
-        EXPECT_EQ(version.shown, c.shown) << c.developer << " " << c.heldMs;
+        EXPECT_EQ(version.shown, c.shown) << c.heldMs;
         EXPECT_FALSE(panels.isPopUp(select.get()));
         turn();
     }
-    LevelSelectPanel::setDeveloperOverlays(wasDeveloper);
     EXPECT_EQ(screenSounds.stopped, std::vector<std::string>(3, "LevelSelectMusic"));
 }
 
 TEST_F(LevelSelect, TheSoundButtonTogglesWithAForcedSaveAndALongPressShowsTheLog) {
     testing::RecordingOverlay log;
     Log::setOverlay(&log);
-    const bool wasDeveloper = LevelSelectPanel::developerOverlays();
-    LevelSelectPanel::setDeveloperOverlays(true);
     auto select = openSelect();
     auto sound = select->soundButton();
     ASSERT_NE(sound, nullptr);
@@ -176,7 +171,6 @@ TEST_F(LevelSelect, TheSoundButtonTogglesWithAForcedSaveAndALongPressShowsTheLog
     EXPECT_FALSE(screenSounds.isSoundTypeMuted(0));
     EXPECT_TRUE(log.shown);
     EXPECT_TRUE(closes.empty());
-    LevelSelectPanel::setDeveloperOverlays(wasDeveloper);
 }
 
 TEST_F(LevelSelect, TheFeedbackMenuOpensClosesAndTheBackKeyClosesItFirst) {
