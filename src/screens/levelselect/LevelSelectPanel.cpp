@@ -84,6 +84,13 @@ bool soundOn() {
 
 bool loggedIn() { return LevelSelectSocial::loggedIn && LevelSelectSocial::loggedIn(); }
 
+// Without a games service on the platform there is no achievements button (a tap could do nothing).
+bool gamesServiceAvailable() {
+    ISocialManager* social = CommonManager::instance().socialManager();
+    ILeaderBoard* board = social != nullptr ? social->leaderBoard() : nullptr;
+    return board != nullptr && board->isAvailable();
+}
+
 // Each opening asks for the videos that are not ready yet and for an interstitial in the cache, so
 // that the store and the rage screen usually find them ready.
 void requestAdverts() {
@@ -221,7 +228,7 @@ void LevelSelectPanel::constructCommon() {
     sound_ = makeButton(soundOn() ? SOUND_ON : SOUND_OFF, [this] { onSound(); });
     watchPress(sound_, &soundPressedAt_);
     buildSocialButton(loggedIn());
-    achievements_ = makeButton(ACHIEVEMENTS, [this] { onAchievements(); });
+    if (gamesServiceAvailable()) achievements_ = makeButton(ACHIEVEMENTS, [this] { onAchievements(); });
 
     auto context = std::make_shared<IAnalyticsObject>();
     context->location = "LevelSelect";
@@ -244,6 +251,8 @@ void LevelSelectPanel::buildSocialButton(bool logout) {
     socialLogout_ = logout;
     social_ = BaseUIComponent::make<ButtonWithCallback>(logout ? LOGOUT : LOGIN, std::string{},
                                                         [this, logout] { logout ? onSocialLogout() : onSocialLogin(); });
+    // With no login splash the login button could do nothing: it stays out of sight.
+    social_->setVisible(logout || LevelSelectSocial::showSplash != nullptr);
     addChild(social_);
     if (social == nullptr) return;
     if (logout) {
@@ -291,7 +300,7 @@ void LevelSelectPanel::layout() {
     const std::vector<std::shared_ptr<platform::DisplayObject>> column{cutscenes_, feedback_, sound_, social_,
                                                                        achievements_};
     for (const auto& button : column) {
-        if (!button) continue;
+        if (!button || !button->visible()) continue;
         button->setScale(k_);
         button->setPosition(margin, y);
         y += button->height() + margin * 0.5;

@@ -6,6 +6,7 @@
 #include "app/storage/LocalStorageKey.hpp"
 #include "screens/levelselect/FloorList.hpp"
 #include "screens/levelselect/LevelNode.hpp"
+#include "play/hud/ButtonWithCallback.hpp"
 #include "screens/levelselect/StarsBalance.hpp"
 #include "screens/pause/AreYouSureQuitPanel.hpp"
 #include "toolkit/buttons/Button.hpp"
@@ -261,6 +262,55 @@ TEST_F(LevelSelect, TheStarTotalTheAchievementsAndTheSocialButtonFollowTheirServ
     EXPECT_TRUE(select->socialShowsLogout());
     social.dispatchEventWith(SocialEvents::LOGGED_OUT);
     EXPECT_FALSE(select->socialShowsLogout());
+}
+
+// A side button whose service the platform lacks is not shown (a tap could only do nothing), and the
+// column closes up under the sound button.
+TEST_F(LevelSelect, SideButtonsOfAbsentServicesAreHidden) {
+    const struct {
+        const char* name;
+        bool socialManager;
+        bool gamesService;
+        bool splash;
+        bool loggedIn;
+        bool achievements;
+        bool social;
+    } cases[] = {
+        {"every service", true, true, true, false, true, true},
+        {"no games service on the platform", true, false, true, false, false, true},
+        {"no social manager", false, true, true, false, false, true},
+        {"no login splash, logged out", true, true, false, false, true, false},
+        {"no login splash, logged in: the logout button stays", true, true, false, true, true, true},
+    };
+    auto wired = LevelSelectSocial::showSplash;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        social.board.available = c.gamesService;
+        CommonManager::instance().setSocialManager(c.socialManager ? &social : nullptr);
+        if (!c.splash) LevelSelectSocial::showSplash = nullptr;
+        const bool loggedIn = c.loggedIn;
+        LevelSelectSocial::loggedIn = [loggedIn] { return loggedIn; };
+        auto select = openSelect();
+        EXPECT_EQ(select->achievementsButton() != nullptr, c.achievements);
+        ASSERT_NE(select->socialButton(), nullptr);
+        EXPECT_EQ(select->socialButton()->visible(), c.social);
+        const auto sound = select->soundButton()->getBounds(select.get());
+        const std::shared_ptr<platform::DisplayObject> next =
+            c.social ? std::shared_ptr<platform::DisplayObject>(select->socialButton()) : select->achievementsButton();
+        if (next) {
+            EXPECT_GT(next->getBounds(select.get()).y, sound.bottom());
+        }
+        if (!c.social && select->achievementsButton()) {
+            EXPECT_LT(select->achievementsButton()->getBounds(select.get()).y - sound.bottom(), sound.height)
+                << "no gap where the social button would be";
+        }
+        panels.removePopUpByClass<LevelSelectPanel>();
+        turn();
+        LevelSelectSocial::showSplash = wired;
+    }
+    social.board.available = true;
+    CommonManager::instance().setSocialManager(&social);
+    LevelSelectSocial::loggedIn = nullptr;
 }
 
 }  // namespace
