@@ -12,8 +12,7 @@ class IWallClock;
 // Schedules the daily-bonus reminder (event type 1, the localised "notificationTitle" and
 // "notificationMessage") for the first 12:00 local time once the next UTC day has begun (rewards follow
 // UTC days, so an earlier noon would announce a bonus that does not exist yet), replacing the one of an
-// earlier start, and
-// reports the device's time since boot for the daily rewards' clock guard.
+// earlier start, and reports the device's time since boot for the daily rewards' clock guard.
 class NotificationManager : public INotificationManager {
 public:
     static constexpr int REMINDER_TYPE = 1;
