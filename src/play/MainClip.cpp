@@ -34,10 +34,14 @@
 #include "platform/files/FileSystem.hpp"
 #include "platform/Runtime.hpp"
 #include "platform/Settings.hpp"
+#include "platform/display/Stage.hpp"
 #include "app/sound/SoundClip.hpp"
 #include "app/sound/SoundClipParams.hpp"
 #include "platform/audio/AudioBackend.hpp"
 #include "toolkit/demo/DemoPanel.hpp"
+#include "toolkit/touch/GestureController.hpp"
+#include "toolkit/touch/GestureControllerEvent.hpp"
+#include "toolkit/touch/TapGestureDetector.hpp"
 #include "toolkit/logo/KivLogo.hpp"
 #include "toolkit/touch/GesturesConfig.hpp"
 #include "toolkit/logo/KivLogoEvent.hpp"
@@ -64,6 +68,7 @@ MainClip::~MainClip() {
     *alive_ = false;
     releaseSocialManager();
     if (logo_) logo_->destroy();
+    if (logoSkip_) logoSkip_->destroy();
     if (auto* sounds = CommonManager::instance().soundManager()) sounds->removeAllListeners(this);
 }
 
@@ -102,13 +107,30 @@ void MainClip::startLogo() {
     }
     logo_ = KivLogo::create(std::move(services));
     logo_->addEventListener(KivLogoEvent::ANIMATION_END, this, [this](platform::Event&) { onLogoEnd(); });
+    logo_->addEventListener(KivLogoEvent::ANIMATION_LOADED, this, [this](platform::Event&) { onLogoLoaded(); });
     addChild(logo_);
     logo_->initialize();
+}
+
+void MainClip::onLogoLoaded() {
+    if (logo_) logo_->removeEventListener(KivLogoEvent::ANIMATION_LOADED, this);
+    if (firstRun_ || !Utils::SKIP_LOGO_IF_NOT_AT_FIRS || logoSkip_) return;
+    platform::Stage* stage = this->stage();
+    if (stage == nullptr) return;
+    logoSkip_ = std::make_shared<GestureController>();
+    logoSkip_->addDetector(std::make_shared<TapGestureDetector>());
+    logoSkip_->initialize(stage->shared_from_this());
+    logoSkip_->addEventListener(GestureControllerEvent::TAP, this, [this](platform::Event&) { onLogoEnd(); });
 }
 
 void MainClip::onLogoEnd() {
     if (logoEnded_) return;
     logoEnded_ = true;
+    if (logoSkip_) {
+        logoSkip_->removeAllListeners(this);
+        logoSkip_->destroy();
+        platform::Runtime::get().disposeLater(std::move(logoSkip_));  // we may be inside its tap
+    }
     dispatchEventWith(KivLogoEvent::ANIMATION_END, true);
     if (logo_) {
         logo_->removeAllListeners(this);
@@ -327,7 +349,7 @@ void MainClip::onConfigsLoaded() {
         if (const auto* language = assets->getConfigJson("language")) words->parse(*language);
     }
     tagLoading("4_startSoundLoading");
-    progress(0.7);
+    progress(0.8);  // where the configuration batch ended: the bar never goes back
     auto* sounds = registry.soundManager();
     if (sounds == nullptr) {
         onSoundsInitialized();
@@ -366,6 +388,7 @@ void MainClip::maybeReady() {
     if (readySent_ || !logoEnded_ || !soundsReady_) return;
     readySent_ = true;
     dispatchEventWith(MainClipEvent::READY);
+    progress(1.0);
     tagLoading("game_ready");
     if (auto* analytics = CommonManager::instance().analyticsManager()) {
         analytics->platform().trackFueEvent(FUEAnalyticsData{2, "LoadComplete"});

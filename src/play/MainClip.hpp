@@ -20,6 +20,7 @@ class xml_node;
 
 namespace quorvale {
 
+class GestureController;
 class KivLogo;
 class KivPanel;
 class DemoPanel;
@@ -119,6 +120,8 @@ public:
 
 private:
     void startLogo();
+    // A returning player may tap the logo away once it has loaded (Utils::SKIP_LOGO_IF_NOT_AT_FIRS).
+    void onLogoLoaded();
     void onLogoEnd();
     void loadStartUpFolders();
     void applyUpdateDescription();
@@ -170,6 +173,7 @@ private:
 
     platform::AudioBackend* audio_;
     std::shared_ptr<KivLogo> logo_;
+    std::shared_ptr<GestureController> logoSkip_;
     bool initialized_ = false;
     bool firstRun_ = true;
     bool logoEnded_ = false;

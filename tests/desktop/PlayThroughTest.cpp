@@ -60,6 +60,7 @@ TEST_F(PlayThrough, TheFirstLevelIsPlayedWithTheMouseToItsResultAndTheResultIsKe
     // The game starts again: the result and the open level are still there.
     shutDown();
     boot({});
+    closeDailyReward();  // a returning player is offered it on the first level select
     ASSERT_EQ(topName(), "PanelNames.level_select") << "a later run opens on the level select";
     EXPECT_EQ(CommonManager::instance().inventory()->getQuantity(CatalogItemKey::getLevelScoreKeyFrom("001")), score);
     openLevel("002");

@@ -210,6 +210,7 @@ TEST_F(SessionEvents, AFirstSessionReportsItsLevelsRevivePurchasesAndEndInOrder)
     // A later run: a new session, no install, and the first level played again is a replay whose
     // first-use step was already sent.
     boot({});
+    closeDailyReward();  // a returning player is offered it on the first level select
     ASSERT_EQ(topName(), "PanelNames.level_select");
     openLevel("001");
     pressPlay();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <pugixml.hpp>
@@ -11,6 +12,7 @@
 #include "app/api/ILocalizationManager.hpp"
 #include "app/main/Main.hpp"
 #include "app/storage/LocalStorage.hpp"
+#include "app/storage/LocalStorageKey.hpp"
 #include "app/storage/SharedObjectManager.hpp"
 #include "app/storage/StorageKey.hpp"
 #include "app/storage/TEAEncryption.hpp"
@@ -21,8 +23,11 @@
 #include "platform/Files.hpp"
 #include "platform/Settings.hpp"
 #include "platform/audio/NullAudioBackend.hpp"
+#include "platform/display/TouchPhase.hpp"
 #include "play/HeadlessGame.hpp"
 #include "play/MainClip.hpp"
+#include "progress/userdata/UserData.hpp"
+#include "toolkit/logo/KivLogoEvent.hpp"
 #include "toolkit/demo/DemoPanel.hpp"
 #include "toolkit/flump/KivFlumpAnimationMaster.hpp"
 #include "toolkit/panels/KivPanelManager.hpp"
@@ -110,6 +115,71 @@ TEST_F(MainClipStartUp, TheGameStartsFromTheLogoToTheFirstScreen) {
     runtime->advance(2000);
     EXPECT_EQ(registry.panelManager()->getTopPanel(), nullptr);
     EXPECT_FALSE(runtime->exitRequested());
+}
+
+TEST_F(MainClipStartUp, TheProgressNeverGoesDownAndEndsAtOneAfterReady) {
+    std::vector<double> ratios;
+    std::size_t readyAt = 0;
+    main = std::make_unique<Main>(gameSetup([&] {
+        auto clip = std::make_shared<MainClip>(audio.get());
+        clip->addEventListener(MainClipEvent::PROGRESS, this, [&ratios](platform::Event& e) {
+            if (const auto* data = e.dataAs<MainClipProgressData>()) ratios.push_back(data->ratio);
+        });
+        clip->addEventListener(MainClipEvent::READY, this, [&](platform::Event&) { readyAt = ratios.size(); });
+        return clip;
+    }));
+    for (int i = 0; i < 3000 && !(root && root->isReady()); ++i) runtime->advance(16);
+    ASSERT_TRUE(root && root->isReady());
+    ASSERT_FALSE(ratios.empty());
+    for (std::size_t i = 1; i < ratios.size(); ++i)
+        EXPECT_GE(ratios[i], ratios[i - 1]) << "report " << i << ": " << ratios[i - 1] << " -> " << ratios[i];
+    EXPECT_NE(std::find(ratios.begin(), ratios.end(), 0.8), ratios.end()) << "the sound stage starts at 0.8";
+    EXPECT_EQ(ratios.back(), 1.0);
+    EXPECT_EQ(readyAt, ratios.size() - 1) << "\"ready\" comes just before the final 1";
+    root->removeAllListeners(this);
+}
+
+// A returning player's tap ends the logo once it has loaded when the build allows it; a first run
+// always sees the whole logo.
+TEST_F(MainClipStartUp, ATapSkipsTheLogoOnlyOnALaterRunAndOnlyWhenAllowed) {
+    const struct {
+        const char* name;
+        bool laterRun;
+        bool skipAllowed;
+        bool skipped;
+    } cases[] = {
+        {"first run, skipping allowed", false, true, false},  // first: the storage is still empty
+        {"later run, skipping allowed", true, true, true},
+        {"later run, skipping not allowed", true, false, false},
+    };
+    const bool wasAllowed = Utils::SKIP_LOGO_IF_NOT_AT_FIRS;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main.reset();
+        if (c.laterRun) {
+            testing::withLocalStore(*runtime, [](LocalStorage& storage) {
+                storage.saveValue(LocalStorageKey::USER_DATA, UserData::emptyRecord(), true);
+            });
+        }
+        Utils::SKIP_LOGO_IF_NOT_AT_FIRS = c.skipAllowed;
+        std::uint64_t endedAt = 0;
+        const std::uint64_t startedAt = runtime->nowMs();
+        main = std::make_unique<Main>(gameSetup([&] {
+            auto clip = std::make_shared<MainClip>(audio.get());
+            clip->addEventListener(KivLogoEvent::ANIMATION_END, this, [&](platform::Event&) { endedAt = runtime->nowMs(); });
+            return clip;
+        }));
+        for (int i = 0; i < 3000 && endedAt == 0; ++i) {
+            runtime->advance(16);
+            stage->touchProcessor().processTouch(0, platform::TouchPhase::BEGAN, 640, 360);
+            stage->touchProcessor().processTouch(0, platform::TouchPhase::ENDED, 640, 360);
+        }
+        ASSERT_NE(endedAt, 0u);
+        EXPECT_EQ(root->isFirstRun(), !c.laterRun);
+        EXPECT_EQ(endedAt - startedAt < 1000, c.skipped) << "the logo ended after " << endedAt - startedAt << " ms";
+        root->removeAllListeners(this);
+    }
+    Utils::SKIP_LOGO_IF_NOT_AT_FIRS = wasAllowed;
 }
 
 // An update installed by an earlier run replaces the shipped file at the same path.

@@ -284,16 +284,19 @@ struct NoonCase {
     std::int64_t delay;
 };
 
-TEST(NotificationManagerTest, TheReminderIsAtTheNextLocalNoonInEveryZone) {
+// The reminder says the bonus is here, so it waits for the next UTC day (when the reward exists) and
+// then for the first local noon.
+TEST(NotificationManagerTest, TheReminderIsAtTheFirstLocalNoonOfTheNextUtcDay) {
     const NoonCase cases[] = {
         {"UTC+3 at 20:30Z", 180, 20 * kHour + 30 * kMinute, 12 * kHour + 30 * kMinute},
-        {"UTC-5 at 01:00Z", -300, 1 * kHour, 16 * kHour},
-        {"UTC-11 at 00:00Z", -660, 0, 23 * kHour},
-        {"UTC-11 at 22:00Z", -660, 22 * kHour, 1 * kHour},
-        {"UTC at 11:59Z", 0, 12 * kHour - kMinute, kMinute},
+        {"UTC-5 at 01:00Z", -300, 1 * kHour, 40 * kHour},
+        {"UTC-11 at 00:00Z", -660, 0, 47 * kHour},
+        {"UTC-11 at 22:00Z", -660, 22 * kHour, 25 * kHour},
+        {"UTC at 11:59Z", 0, 12 * kHour - kMinute, kDay + kMinute},
         {"UTC at 12:00Z", 0, 12 * kHour, kDay},
         {"UTC at 18:00Z", 0, 18 * kHour, 18 * kHour},
-        {"UTC+13 at 00:00Z", 780, 0, 23 * kHour},
+        {"UTC+12 at 00:00Z, noon at the day's start", 720, 0, kDay},
+        {"UTC+13 at 00:00Z", 780, 0, 47 * kHour},
         {"UTC+13 at 23:30Z", 780, 23 * kHour + 30 * kMinute, 23 * kHour + 30 * kMinute},
     };
     for (const auto& c : cases) {
@@ -312,6 +315,7 @@ TEST(NotificationManagerTest, TheReminderIsAtTheNextLocalNoonInEveryZone) {
         EXPECT_EQ(device.scheduled[0].delay, c.delay) << c.name;
         const std::int64_t local = clock.epochMs() + c.delay + c.offsetMinutes * kMinute;
         EXPECT_EQ(((local % kDay) + kDay) % kDay, 12 * kHour) << c.name;
+        EXPECT_GE(clock.epochMs() + c.delay, 701 * kDay) << c.name << ": not before the next reward exists";
     }
 }
 

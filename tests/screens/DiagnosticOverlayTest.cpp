@@ -18,9 +18,8 @@ struct OverlayTest : testing::LevelSelectFixture, ::testing::Test {
 };
 
 TEST_F(OverlayTest, TheVersionOverlayLiesOverEverythingAndATapAnywhereHidesIt) {
-    DiagnosticOverlay::attach(&overlay, false);
+    DiagnosticOverlay::attach(&overlay);
     finishLevel("001", 1);
-    LevelSelectPanel::setDeveloperOverlays(true);
     auto select = openSelect();
     holdOn(*select->cutscenesButton(), 10001);
     ASSERT_TRUE(overlay.isShown());
@@ -43,12 +42,10 @@ TEST_F(OverlayTest, TheVersionOverlayLiesOverEverythingAndATapAnywhereHidesIt) {
     EXPECT_FALSE(overlay.isShown());
 }
 
-TEST_F(OverlayTest, TheLogIsShownOnlyWhereItIsConnected) {
+// The game's own set-up attaches the overlay the same way in the players' build and a debug build.
+TEST_F(OverlayTest, AttachingConnectsTheLogAsWellAsTheVersion) {
     Log::add("transaction 42");
-    DiagnosticOverlay::attach(&overlay, false);
-    Log::show();
-    EXPECT_FALSE(overlay.isShown()) << "not connected: the log stays hidden";
-    DiagnosticOverlay::attach(&overlay, true);
+    DiagnosticOverlay::attach(&overlay);
     Log::show();
     ASSERT_TRUE(overlay.isShown());
     EXPECT_NE(overlay.textField()->text().find("transaction 42"), std::string::npos);
@@ -57,6 +54,7 @@ TEST_F(OverlayTest, TheLogIsShownOnlyWhereItIsConnected) {
     EXPECT_FALSE(overlay.isShown());
     DiagnosticOverlay::attach(nullptr);
     GameVersion::show();
+    Log::show();
     EXPECT_FALSE(overlay.isShown());
 }
 

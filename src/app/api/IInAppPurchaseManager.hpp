@@ -1,10 +1,18 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/EventDispatcher.hpp"
 
 namespace quorvale {
 
+class IAnalyticsObject;
 class IAppPurchaseAPI;
+class InAppStorePanelData;
+
+namespace platform {
+class DisplayObject;
+}
 
 // The coin store gate and the billing client.
 class IInAppPurchaseManager : public platform::EventDispatcher {
@@ -17,6 +25,10 @@ public:
     virtual IAppPurchaseAPI* currentPurchaseClient() const = 0;
     // Whether the coin store can open now; when not, the player has been shown why.
     virtual bool checkShowStore() = 0;
+    // Opens the coin store when checkShowStore() allows it and answers it; nullptr (the player has been
+    // shown why) otherwise.
+    virtual std::shared_ptr<platform::DisplayObject> showStore(const InAppStorePanelData& panelData,
+                                                               const IAnalyticsObject& obj, bool outOfCoins = false) = 0;
     // Whether a coin pack was bought in this run (for the session summary).
     virtual bool hadTransactions() const = 0;
 };

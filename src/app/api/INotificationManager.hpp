@@ -7,7 +7,7 @@ class INotificationManager {
 public:
     virtual ~INotificationManager() = default;
 
-    // Replaces any pending reminder by a new one at the next local noon.
+    // Replaces any pending reminder by a new one at the first local noon of the next UTC day.
     virtual void initialize() = 0;
     // The device's time since boot in milliseconds, or -1 where local notifications are not supported.
     virtual double getTimeFromBoot() const = 0;

@@ -18,6 +18,8 @@ class ILeaderBoard {
     virtual ~ILeaderBoard() = default;
     // Starts the service; the login text is not used by the games service.
     virtual void initialize(const std::string& /*login*/) {}
+    // Whether the platform has the games service at all (the screens hide its buttons otherwise).
+    virtual bool isAvailable() const { return true; }
     virtual bool isSignedIn() const = 0;
     // When not signed in, starts the sign-in and keeps the command, run once after the sign-in has
     // succeeded; when already signed in, does nothing and the command is not run.

@@ -36,6 +36,7 @@ class LeaderboardGoogle : public ILeaderBoard {
     LeaderboardGoogle& operator=(const LeaderboardGoogle&) = delete;
 
     void initialize(const std::string& login) override;
+    bool isAvailable() const override { return available_; }
     bool isSignedIn() const override;
     void login(std::shared_ptr<ICommand> command = nullptr) override;
     void logout() override;

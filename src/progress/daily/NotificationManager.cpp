@@ -24,17 +24,17 @@ std::string word(const std::string& key) {
 NotificationManager::NotificationManager(ILocalNotifications& notifications, const IWallClock& clock)
     : notifications_(notifications), clock_(clock) {}
 
-std::int64_t NotificationManager::delayToNextLocalNoon(std::int64_t nowMs, const IWallClock& clock) {
-    const std::int64_t offset = static_cast<std::int64_t>(clock.localOffsetMinutes(nowMs)) * 60'000;
-    const std::int64_t local = nowMs + offset;
+std::int64_t NotificationManager::delayToRewardNoon(std::int64_t nowMs, const IWallClock& clock) {
+    const std::int64_t nextDay = (floorDiv(nowMs, DAY_MS) + 1) * DAY_MS;
+    const std::int64_t offset = static_cast<std::int64_t>(clock.localOffsetMinutes(nextDay)) * 60'000;
+    const std::int64_t local = nextDay + offset;
     std::int64_t noon = floorDiv(local, DAY_MS) * DAY_MS + DAY_MS / 2;
-    if (noon <= local) noon += DAY_MS;
+    if (noon < local) noon += DAY_MS;
     // The zone's offset at that noon (a daylight-saving change in between moves it).
     std::int64_t at = noon - offset;
     at = noon - static_cast<std::int64_t>(clock.localOffsetMinutes(at)) * 60'000;
-    std::int64_t delay = at - nowMs;
-    if (delay <= 0) delay += DAY_MS;
-    return delay;
+    if (at < nextDay) at += DAY_MS;
+    return at - nowMs;
 }
 
 void NotificationManager::initialize() {
@@ -43,7 +43,7 @@ void NotificationManager::initialize() {
         notifications_.removeEvent(REMINDER_TYPE);
     notifications_.removeAllNotifications();
     notifications_.scheduleEvent(REMINDER_TYPE, word("notificationTitle"), word("notificationMessage"),
-                                 delayToNextLocalNoon(clock_.epochMs(), clock_));
+                                 delayToRewardNoon(clock_.epochMs(), clock_));
 }
 
 double NotificationManager::getTimeFromBoot() const {

@@ -10,8 +10,9 @@ class ILocalNotifications;
 class IWallClock;
 
 // Schedules the daily-bonus reminder (event type 1, the localised "notificationTitle" and
-// "notificationMessage") for the next 12:00 local time, replacing the one of an earlier start, and
-// reports the device's time since boot for the daily rewards' clock guard.
+// "notificationMessage") for the first 12:00 local time once the next UTC day has begun (rewards follow
+// UTC days, so an earlier noon would announce a bonus that does not exist yet), replacing the one of an
+// earlier start, and reports the device's time since boot for the daily rewards' clock guard.
 class NotificationManager : public INotificationManager {
 public:
     static constexpr int REMINDER_TYPE = 1;
@@ -23,8 +24,9 @@ public:
     void initialize() override;
     double getTimeFromBoot() const override;
 
-    // Milliseconds from now to the next 12:00 local time (always more than 0 and at most one day).
-    static std::int64_t delayToNextLocalNoon(std::int64_t nowMs, const IWallClock& clock);
+    // Milliseconds from now to the first 12:00 local time at or after the next UTC midnight (more than 0
+    // and less than two days).
+    static std::int64_t delayToRewardNoon(std::int64_t nowMs, const IWallClock& clock);
 
 private:
     ILocalNotifications& notifications_;

@@ -42,7 +42,7 @@ public:
 
     // Opens the coin store when checkShowStore() allows it, tagging "purchase"; nullptr otherwise.
     std::shared_ptr<platform::DisplayObject> showStore(const InAppStorePanelData& panelData, const IAnalyticsObject& obj,
-                                                       bool outOfCoins = false);
+                                                       bool outOfCoins = false) override;
     // The entry reason of the last coin store opened: the originating location of its summary.
     const std::string& originatingLocation() const { return originatingLocation_; }
 

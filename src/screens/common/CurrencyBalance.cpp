@@ -5,6 +5,7 @@
 
 #include "app/api/IInAppPurchaseManager.hpp"
 #include "app/api/IKivAssetManager.hpp"
+#include "app/api/IKivPanelManager.hpp"
 #include "app/api/ISoundManager.hpp"
 #include "app/api/IUserInventory.hpp"
 #include "app/core/CommonConstants.hpp"
@@ -13,9 +14,9 @@
 #include "app/utils/Utils.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/TextField.hpp"
-#include "progress/gate/InAppPurchaseManager.hpp"
 #include "progress/gate/InAppStorePanelData.hpp"
 #include "progress/inventory/UserInventoryEvent.hpp"
+#include "screens/prompts/MessagePanel.hpp"
 #include "toolkit/buttons/Button.hpp"
 
 namespace quorvale {
@@ -25,6 +26,12 @@ namespace {
 const std::string& changeType() {
     static const std::string type = UserInventoryEvent::QUANTITY_CHANGED + CurrencyBalance::COINS_KEY;
     return type;
+}
+
+// Before the gate is made (it comes once the first screen is open) the store cannot open: say so.
+void showStoreUnavailable() {
+    if (IKivPanelManager* panels = CommonManager::instance().panelManager())
+        panels->addPopUp(std::make_shared<MessagePanel>(MessagePanelData{}), true, false);
 }
 
 }  // namespace
@@ -110,14 +117,15 @@ void CurrencyBalance::onButton() {
     auto& registry = CommonManager::instance();
     if (ISoundManager* sounds = registry.soundManager()) sounds->playSound(CLICK_SOUND);
     IInAppPurchaseManager* gate = registry.inAppManager();
-    if (gate == nullptr) return;
+    if (gate == nullptr) {
+        showStoreUnavailable();
+        return;
+    }
     const auto keep = shared_from_this();  // a host may destroy the widget from its answer
     if (autoShowInAppPanel_) {
-        if (auto* store = dynamic_cast<InAppPurchaseManager*>(gate)) {
-            InAppStorePanelData data;
-            data.enterStoreReason = InAppStorePanelData::REASON_ADD_COINS;
-            store->showStore(data, obj_ ? *obj_ : IAnalyticsObject{});
-        }
+        InAppStorePanelData data;
+        data.enterStoreReason = InAppStorePanelData::REASON_ADD_COINS;
+        gate->showStore(data, obj_ ? *obj_ : IAnalyticsObject{});  // a refusal shows its own screen
         return;
     }
     if (!gate->checkShowStore()) return;

@@ -63,9 +63,9 @@ void DiagnosticOverlay::listen(bool on) {
     });
 }
 
-void DiagnosticOverlay::attach(DiagnosticOverlay* overlay, bool withLog) {
+void DiagnosticOverlay::attach(DiagnosticOverlay* overlay) {
     GameVersion::setOverlay(overlay);
-    Log::setOverlay(withLog ? overlay : nullptr);
+    Log::setOverlay(overlay);
 }
 
 }  // namespace quorvale

@@ -17,19 +17,11 @@ class Stage;
 // The version and log overlays: a text over everything on the stage, on a dark backing so that it
 // reads over any screen, taking no touches. While it is shown, the next touch that begins anywhere on
 // the stage hides it (and still reaches what is under it).
-//
-// The version overlay is harmless; the log holds game-play and transaction ids, so the log is only
-// connected where attach() is told to (debug builds by default).
 class DiagnosticOverlay : public IDiagnosticOverlay {
 public:
     static constexpr double DEFAULT_FONT_SIZE = 20;
     static constexpr double BACKING_ALPHA = 0.75;
     static constexpr double MARGIN = 8;
-#ifdef NDEBUG
-    static constexpr bool LOG_BY_DEFAULT = false;
-#else
-    static constexpr bool LOG_BY_DEFAULT = true;
-#endif
 
     explicit DiagnosticOverlay(std::shared_ptr<platform::Stage> stage);
     ~DiagnosticOverlay() override;
@@ -44,9 +36,8 @@ public:
     const std::shared_ptr<platform::TextField>& textField() const { return text_; }
     const std::shared_ptr<platform::Sprite>& layer() const { return layer_; }
 
-    // Connects the overlay to the version text and, when withLog, to the log; nullptr disconnects
-    // both.
-    static void attach(DiagnosticOverlay* overlay, bool withLog = LOG_BY_DEFAULT);
+    // Connects the overlay to the version text and to the log; nullptr disconnects both.
+    static void attach(DiagnosticOverlay* overlay);
 
 private:
     void listen(bool on);

@@ -58,15 +58,6 @@ namespace quorvale {
 
 namespace {
 
-#ifdef NDEBUG
-bool developer = [] {
-    const char* flag = std::getenv("QUORVALE_DEVELOPER");
-    return flag != nullptr && std::string(flag) == "1";
-}();
-#else
-bool developer = true;
-#endif
-
 double assetScale() { return CommonConstants::ASSETS_SCALE_FACTOR; }
 
 std::uint64_t nowMs() {
@@ -93,6 +84,13 @@ bool soundOn() {
 
 bool loggedIn() { return LevelSelectSocial::loggedIn && LevelSelectSocial::loggedIn(); }
 
+// Without a games service on the platform there is no achievements button (a tap could do nothing).
+bool gamesServiceAvailable() {
+    ISocialManager* social = CommonManager::instance().socialManager();
+    ILeaderBoard* board = social != nullptr ? social->leaderBoard() : nullptr;
+    return board != nullptr && board->isAvailable();
+}
+
 // Each opening asks for the videos that are not ready yet and for an interstitial in the cache, so
 // that the store and the rage screen usually find them ready.
 void requestAdverts() {
@@ -106,8 +104,6 @@ void requestAdverts() {
 
 }  // namespace
 
-bool LevelSelectPanel::developerOverlays() { return developer; }
-void LevelSelectPanel::setDeveloperOverlays(bool on) { developer = on; }
 
 LevelSelectPanel::LevelSelectPanel(IFloorsManager& floors, bool rageWasWithoutPlayButton)
     : floors_(&floors), rageWasWithoutPlayButton_(rageWasWithoutPlayButton) {
@@ -232,7 +228,7 @@ void LevelSelectPanel::constructCommon() {
     sound_ = makeButton(soundOn() ? SOUND_ON : SOUND_OFF, [this] { onSound(); });
     watchPress(sound_, &soundPressedAt_);
     buildSocialButton(loggedIn());
-    achievements_ = makeButton(ACHIEVEMENTS, [this] { onAchievements(); });
+    if (gamesServiceAvailable()) achievements_ = makeButton(ACHIEVEMENTS, [this] { onAchievements(); });
 
     auto context = std::make_shared<IAnalyticsObject>();
     context->location = "LevelSelect";
@@ -255,6 +251,8 @@ void LevelSelectPanel::buildSocialButton(bool logout) {
     socialLogout_ = logout;
     social_ = BaseUIComponent::make<ButtonWithCallback>(logout ? LOGOUT : LOGIN, std::string{},
                                                         [this, logout] { logout ? onSocialLogout() : onSocialLogin(); });
+    // With no login splash the login button could do nothing: it stays out of sight.
+    social_->setVisible(logout || LevelSelectSocial::showSplash != nullptr);
     addChild(social_);
     if (social == nullptr) return;
     if (logout) {
@@ -302,7 +300,7 @@ void LevelSelectPanel::layout() {
     const std::vector<std::shared_ptr<platform::DisplayObject>> column{cutscenes_, feedback_, sound_, social_,
                                                                        achievements_};
     for (const auto& button : column) {
-        if (!button) continue;
+        if (!button || !button->visible()) continue;
         button->setScale(k_);
         button->setPosition(margin, y);
         y += button->height() + margin * 0.5;
@@ -335,9 +333,13 @@ void LevelSelectPanel::splashThenReward() {
     auto reward = [] {
         if (IDailyRewardsManager* rewards = CommonManager::instance().dailyRewards()) rewards->showPopUp();
     };
-    // The reward follows the splash's close; without a splash there is nothing to follow (a later
-    // appearance asks for it).
-    if (LevelSelectSocial::showSplash) LevelSelectSocial::showSplash(reward);
+    // The reward follows the splash's close; without a splash (the desktop) it is offered at once, or a
+    // returning player would wait a whole level for it.
+    if (LevelSelectSocial::showSplash) {
+        LevelSelectSocial::showSplash(reward);
+    } else {
+        reward();
+    }
 }
 
 void LevelSelectPanel::watchPress(const std::shared_ptr<Button>& button, std::uint64_t* since) {
@@ -391,7 +393,7 @@ void LevelSelectPanel::onCutscenes() {
     data.isCutscenes = true;
     closeWith(data);
     if (ISoundManager* sound = CommonManager::instance().soundManager()) sound->stopSound(MUSIC);
-    if (longPress && developerOverlays()) GameVersion::show();
+    if (longPress) GameVersion::show();
 }
 
 void LevelSelectPanel::onSound() {
@@ -415,7 +417,7 @@ void LevelSelectPanel::onSound() {
     if (at >= 0) setChildIndex(sound_.get(), at);
     watchPress(sound_, &soundPressedAt_);
     layout();
-    if (longPress && developerOverlays()) Log::show();
+    if (longPress) Log::show();
 }
 
 void LevelSelectPanel::removeMenu() {

@@ -23,7 +23,7 @@ class MailMenu;
 class StarsBalance;
 
 // What the level select needs of the social network, set by whoever wires the screens. Without
-// showSplash there is no login splash (and so no reward after it on a first appearance); without
+// showSplash there is no login splash (the reward is then offered straight away); without
 // loggedIn the player counts as logged out.
 struct LevelSelectSocial {
     // Pushes the social login splash and calls onClosed when it has closed.
@@ -41,7 +41,7 @@ struct LevelSelectSocial {
 // leaving the stack at once (disposal at the end of the turn).
 //
 // Long presses (over LONG_PRESS_MS) on the cut-scenes and sound buttons show the version and the log
-// overlays, only for developers: in a debug build, or with QUORVALE_DEVELOPER=1.
+// overlays, in every build: the hidden way for support to read them off a player's screen.
 class LevelSelectPanel : public KivPanel {
 public:
     static constexpr std::uint64_t LONG_PRESS_MS = 10000;
@@ -73,8 +73,6 @@ public:
     // One record per floor, the top floor first.
     static std::vector<FloorDescriptor> floorDescriptors(const IFloorsManager& floors,
                                                          const std::vector<std::string>& hints);
-    static bool developerOverlays();
-    static void setDeveloperOverlays(bool on);
 
     // The overlay touch does not close the level select.
     void simulatePressClose() override {}

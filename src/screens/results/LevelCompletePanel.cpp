@@ -167,7 +167,9 @@ void LevelCompletePanel::constructCommon() {
 
     _btRePlay = makeButton(REPLAY_TEXTURE);
     if (_btRePlay) _btRePlay->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onReplay(); });
-    _btAchievements = makeButton(ACHIEVEMENTS_TEXTURE);
+    // Without a games service on the platform the leaderboard button could do nothing: none is made.
+    ILeaderBoard* board = social != nullptr ? social->leaderBoard() : nullptr;
+    if (board != nullptr && board->isAvailable()) _btAchievements = makeButton(ACHIEVEMENTS_TEXTURE);
     if (_btAchievements) {
         _btAchievements->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onAchievements(); });
     }

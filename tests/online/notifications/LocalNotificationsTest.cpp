@@ -17,10 +17,12 @@ namespace quorvale {
 namespace {
 
 // 10:00 UTC, in a zone at UTC: the reminder is due in two hours.
+// Ten in the morning at UTC+12, two hours before the noon that is also the next UTC midnight: the
+// reminder's time.
 class TenInTheMorning final : public IWallClock {
 public:
-    std::int64_t epochMs() const override { return 1'767'261'600'000; }  // 2026-01-01 10:00 UTC
-    int localOffsetMinutes(std::int64_t) const override { return 0; }
+    std::int64_t epochMs() const override { return 1'767'304'800'000; }  // 2026-01-01 22:00 UTC
+    int localOffsetMinutes(std::int64_t) const override { return 720; }
 };
 
 constexpr std::int32_t kTwoHours = 7'200'000;

@@ -4,7 +4,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <filesystem>
 #include <string>
+
+#include <pugixml.hpp>
 
 #include "../ScreenshotSupport.hpp"
 #include "../ScreensTestSupport.hpp"
@@ -178,6 +181,46 @@ TEST_F(StoryScreenshot, OnTheFifthDayTheChestStandsAloneOnTheCard) {
     const platform::Rectangle where(first.x + 4, first.y + first.height / 2, first.width - 8, first.height / 2 - 4);
     EXPECT_LT(shareNear(shot, where, 0xFFE0A83A, 30) + shareNear(shot, where, 0xFF4A3A80, 30), 0.05)
         << "the tiles have gone";
+}
+
+// Every coin value the shipped cycle can give on days 1 to 4 shows whole in its tile's label, in the
+// baked font: a third digit does not fit the label and would be cut off ("100" read as "10").
+TEST_F(StoryScreenshot, EveryCoinValueOfTheShippedCycleFitsItsDayLabel) {
+    pugi::xml_document config;
+    const auto file =
+        (std::filesystem::path(QUORVALE_TEST_FIXTURES) / ".." / ".." / "content" / "config" / "gameConfig.xml").lexically_normal();
+    ASSERT_TRUE(config.load_file(file.c_str()));
+    std::vector<AwardConfig> days;
+    for (pugi::xml_node day : config.document_element().child("dailyRewards").children("day")) {
+        const int id = day.attribute("id").as_int();
+        if (id == daily::TitleIcon::DAY_5) continue;  // the chest tile has no value label
+        std::vector<int> values;
+        for (pugi::xml_node item : day.child("original").children("item"))
+            if (std::string(item.attribute("key").value()) == "currency-soft") values.push_back(item.attribute("value").as_int());
+        for (pugi::xml_node group : day.child("random").children("items"))
+            if (std::string(group.attribute("key").value()) == "currency-soft")
+                for (pugi::xml_node option : group.children()) values.push_back(option.attribute("value").as_int());
+        for (int value : values) {
+            AwardConfig one;
+            one.day = id;
+            one.itemsList = {AwardItem("currency-soft", value)};
+            days.push_back(one);
+        }
+    }
+    ASSERT_FALSE(days.empty());
+    for (const auto& one : days) {
+        auto tile = std::make_shared<daily::TitleIcon>(one, 0, 1.0, nullptr);
+        tile->initialize();
+        const auto& label = tile->valueLabel();
+        ASSERT_NE(label, nullptr);
+        const std::string digits = std::to_string(one.itemsList.front().value());
+        ASSERT_EQ(label->text(), digits);
+        platform::TextField unbounded(0, 0, digits, label->fontName(), label->fontSize());
+        ASSERT_GT(unbounded.textBounds().width, 0.0) << "the baked font is loaded";
+        EXPECT_EQ(label->numLines(), 1) << "day " << one.day << ": " << digits;
+        EXPECT_DOUBLE_EQ(label->textBounds().width, unbounded.textBounds().width) << "day " << one.day << ": " << digits;
+        tile->destroy();
+    }
 }
 
 TEST_F(StoryScreenshot, TheCreditsShowTheLogoAndTheNamesOverTheTiledSheet) {

@@ -6,6 +6,7 @@
 #include "progress/inventory/UserInventoryEvent.hpp"
 #include "screens/common/CurrencyBalance.hpp"
 #include "screens/common/FUEFingerClip.hpp"
+#include "screens/prompts/MessagePanel.hpp"
 #include "toolkit/buttons/Button.hpp"
 #include "toolkit/flump/Movie.hpp"
 
@@ -99,6 +100,34 @@ TEST_F(CurrencyBalanceTest, WithoutAutomaticOpeningATapAsksTheGateAndSendsPressO
     tapOn(*widget->addButton());
     EXPECT_EQ(presses.size(), 1u) << "a refused store sends nothing";
     EXPECT_EQ(gate.asked, 2);
+}
+
+TEST_F(CurrencyBalanceTest, AutomaticOpeningGoesThroughWhateverGateIsSetAndARefusalOpensNothing) {
+    auto widget = balance(true, true);
+    tapOn(*widget->addButton());
+    EXPECT_EQ(gate.opened, std::vector<std::string>{"add_coins:InGameStore"});
+    gate.answer = false;
+    tapOn(*widget->addButton());
+    EXPECT_EQ(gate.asked, 2);
+    EXPECT_EQ(gate.opened.size(), 1u);
+    EXPECT_TRUE(presses.empty()) << "the widget opens the store itself";
+}
+
+TEST_F(CurrencyBalanceTest, WithNoGateYetATapShowsTheStoreMessage) {
+    CommonManager::instance().setInAppManager(nullptr);
+    for (bool autoOpen : {true, false}) {
+        SCOPED_TRACE(autoOpen);
+        auto widget = balance(true, autoOpen);
+        tapOn(*widget->addButton());
+        auto message = panels.getPopUpByClass<MessagePanel>();
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->data().messageType, MessageData::STORE_DATA_NOT_LOADED);
+        EXPECT_TRUE(presses.empty());
+        panels.removePopUp(message, true);
+        widget->destroy();
+        turn();
+    }
+    CommonManager::instance().setInAppManager(&gate);
 }
 
 TEST_F(CurrencyBalanceTest, LockClickStopsTapsUntilUnlockedAndDoesNothingWithoutAButton) {

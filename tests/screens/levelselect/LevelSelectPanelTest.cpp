@@ -6,6 +6,7 @@
 #include "app/storage/LocalStorageKey.hpp"
 #include "screens/levelselect/FloorList.hpp"
 #include "screens/levelselect/LevelNode.hpp"
+#include "play/hud/ButtonWithCallback.hpp"
 #include "screens/levelselect/StarsBalance.hpp"
 #include "screens/pause/AreYouSureQuitPanel.hpp"
 #include "toolkit/buttons/Button.hpp"
@@ -24,12 +25,13 @@ TEST_F(LevelSelect, TheFirstAppearanceOffersTheSplashThenTheRewardAndLaterOnesTh
         bool loggedIn;
         bool splashWired;
         int splashes;
+        int rewardsBeforeClose;
         int rewardsOnFirst;  // after the splash (if any) has closed
     } cases[] = {
-        {"first run of the application", true, false, true, 0, 0},
-        {"later run, logged in", false, true, true, 0, 0},
-        {"later run, logged out", false, false, true, 1, 1},
-        {"later run, logged out, no splash wired", false, false, false, 0, 0},
+        {"first run of the application", true, false, true, 0, 0, 0},
+        {"later run, logged in", false, true, true, 0, 0, 0},
+        {"later run, logged out", false, false, true, 1, 0, 1},
+        {"later run, logged out, no splash wired", false, false, false, 0, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -46,7 +48,7 @@ TEST_F(LevelSelect, TheFirstAppearanceOffersTheSplashThenTheRewardAndLaterOnesTh
         ASSERT_EQ(first->state(), KivPanel::State::Open);
         EXPECT_TRUE(player.facebookSplashShown());
         EXPECT_EQ(splashes, c.splashes);
-        EXPECT_EQ(rewards.asked, 0) << "nothing before the splash has closed";
+        EXPECT_EQ(rewards.asked, c.rewardsBeforeClose) << "a wired splash comes before the reward";
         if (closeSplash) closeSplash();
         EXPECT_EQ(rewards.asked, c.rewardsOnFirst);
         panels.removePopUp(first, true);
@@ -125,35 +127,30 @@ TEST_F(LevelSelect, APickClosesWithTheFloorTheIndexAndTheIdAndOnlyAFirstLevelSen
     EXPECT_EQ(select->levelNode("004"), nullptr) << "a locked floor shows no nodes";
 }
 
-TEST_F(LevelSelect, TheCutscenesButtonClosesAndALongPressShowsTheVersionOnlyToDevelopers) {
+// Whoever holds the button long enough gets the version, in the players' build as in a debug one.
+TEST_F(LevelSelect, TheCutscenesButtonClosesAndALongPressShowsTheVersion) {
     testing::RecordingOverlay version;
     GameVersion::setOverlay(&version);
-    const bool wasDeveloper = LevelSelectPanel::developerOverlays();
     const struct {
-        bool developer;
         std::uint64_t heldMs;
         bool shown;
-    } cases[] = {{true, 9000, false}, {true, 11000, true}, {false, 11000, false}};
+    } cases[] = {{9000, false}, {10000, false}, {11000, true}};
     for (const auto& c : cases) {
         closes.clear();
         version.shown = false;
-        LevelSelectPanel::setDeveloperOverlays(c.developer);
         auto select = openSelect();
         holdOn(*select->cutscenesButton(), c.heldMs);
         EXPECT_TRUE(onlyClose<LevelSelectCloseData>().isCutscenes);
-        EXPECT_EQ(version.shown, c.shown) << c.developer << " " << c.heldMs;
+        EXPECT_EQ(version.shown, c.shown) << c.heldMs;
         EXPECT_FALSE(panels.isPopUp(select.get()));
         turn();
     }
-    LevelSelectPanel::setDeveloperOverlays(wasDeveloper);
     EXPECT_EQ(screenSounds.stopped, std::vector<std::string>(3, "LevelSelectMusic"));
 }
 
 TEST_F(LevelSelect, TheSoundButtonTogglesWithAForcedSaveAndALongPressShowsTheLog) {
     testing::RecordingOverlay log;
     Log::setOverlay(&log);
-    const bool wasDeveloper = LevelSelectPanel::developerOverlays();
-    LevelSelectPanel::setDeveloperOverlays(true);
     auto select = openSelect();
     auto sound = select->soundButton();
     ASSERT_NE(sound, nullptr);
@@ -175,7 +172,6 @@ TEST_F(LevelSelect, TheSoundButtonTogglesWithAForcedSaveAndALongPressShowsTheLog
     EXPECT_FALSE(screenSounds.isSoundTypeMuted(0));
     EXPECT_TRUE(log.shown);
     EXPECT_TRUE(closes.empty());
-    LevelSelectPanel::setDeveloperOverlays(wasDeveloper);
 }
 
 TEST_F(LevelSelect, TheFeedbackMenuOpensClosesAndTheBackKeyClosesItFirst) {
@@ -266,6 +262,55 @@ TEST_F(LevelSelect, TheStarTotalTheAchievementsAndTheSocialButtonFollowTheirServ
     EXPECT_TRUE(select->socialShowsLogout());
     social.dispatchEventWith(SocialEvents::LOGGED_OUT);
     EXPECT_FALSE(select->socialShowsLogout());
+}
+
+// A side button whose service the platform lacks is not shown (a tap could only do nothing), and the
+// column closes up under the sound button.
+TEST_F(LevelSelect, SideButtonsOfAbsentServicesAreHidden) {
+    const struct {
+        const char* name;
+        bool socialManager;
+        bool gamesService;
+        bool splash;
+        bool loggedIn;
+        bool achievements;
+        bool social;
+    } cases[] = {
+        {"every service", true, true, true, false, true, true},
+        {"no games service on the platform", true, false, true, false, false, true},
+        {"no social manager", false, true, true, false, false, true},
+        {"no login splash, logged out", true, true, false, false, true, false},
+        {"no login splash, logged in: the logout button stays", true, true, false, true, true, true},
+    };
+    auto wired = LevelSelectSocial::showSplash;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        social.board.available = c.gamesService;
+        CommonManager::instance().setSocialManager(c.socialManager ? &social : nullptr);
+        if (!c.splash) LevelSelectSocial::showSplash = nullptr;
+        const bool loggedIn = c.loggedIn;
+        LevelSelectSocial::loggedIn = [loggedIn] { return loggedIn; };
+        auto select = openSelect();
+        EXPECT_EQ(select->achievementsButton() != nullptr, c.achievements);
+        ASSERT_NE(select->socialButton(), nullptr);
+        EXPECT_EQ(select->socialButton()->visible(), c.social);
+        const auto sound = select->soundButton()->getBounds(select.get());
+        const std::shared_ptr<platform::DisplayObject> next =
+            c.social ? std::shared_ptr<platform::DisplayObject>(select->socialButton()) : select->achievementsButton();
+        if (next) {
+            EXPECT_GT(next->getBounds(select.get()).y, sound.bottom());
+        }
+        if (!c.social && select->achievementsButton()) {
+            EXPECT_LT(select->achievementsButton()->getBounds(select.get()).y - sound.bottom(), sound.height)
+                << "no gap where the social button would be";
+        }
+        panels.removePopUpByClass<LevelSelectPanel>();
+        turn();
+        LevelSelectSocial::showSplash = wired;
+    }
+    social.board.available = true;
+    CommonManager::instance().setSocialManager(&social);
+    LevelSelectSocial::loggedIn = nullptr;
 }
 
 }  // namespace

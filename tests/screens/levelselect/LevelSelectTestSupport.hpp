@@ -65,8 +65,10 @@ public:
 
 class SignedOutBoard : public ILeaderBoard {
 public:
+    bool available = true;
     bool signedIn = false;
     int logins = 0, shown = 0;
+    bool isAvailable() const override { return available; }
     bool isSignedIn() const override { return signedIn; }
     void login(std::shared_ptr<ICommand>) override { ++logins; }
     void showAchievements() override { ++shown; }

@@ -26,14 +26,22 @@ inline constexpr std::uint32_t kDigit = 0xFFFFFFFE;
 inline constexpr std::uint32_t kBalanceBack = 0xFF402060;
 inline constexpr std::uint32_t kAddButton = 0xFF30A030;
 
-// Answers checkShowStore() as told and counts the questions.
+// Answers checkShowStore() as told, counts the questions and notes each store it opens (reason and
+// analytics location).
 class ScriptedGate : public IInAppPurchaseManager {
 public:
     bool answer = true;
     int asked = 0;
+    std::vector<std::string> opened;
     void init() override {}
     IAppPurchaseAPI* currentPurchaseClient() const override { return nullptr; }
     bool checkShowStore() override { return ++asked, answer; }
+    std::shared_ptr<platform::DisplayObject> showStore(const InAppStorePanelData& data, const IAnalyticsObject& obj,
+                                                       bool) override {
+        if (!checkShowStore()) return nullptr;
+        opened.push_back(data.enterStoreReason + ":" + obj.location);
+        return std::make_shared<platform::Sprite>();
+    }
     bool hadTransactions() const override { return false; }
 };
 

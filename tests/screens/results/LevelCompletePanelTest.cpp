@@ -204,6 +204,42 @@ TEST_F(LevelComplete, TheCupComesWithItsLibraryOnlyForTheSecondRageLevel) {
     }
 }
 
+// A platform without the games service gets no leaderboard button (its tap could only do nothing);
+// the replay button then takes the left corner.
+TEST_F(LevelComplete, WithoutAGamesServiceThereIsNoLeaderboardButton) {
+    const struct {
+        const char* name;
+        bool socialManager;
+        bool available;
+        bool button;
+    } cases[] = {
+        {"games service", true, true, true},
+        {"no games service on the platform", true, false, false},
+        {"no social manager yet", false, true, false},
+    };
+    double leftCorner = -1;  // where the first button stands
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        social.board.available = c.available;
+        CommonManager::instance().setSocialManager(c.socialManager ? &social : nullptr);
+        auto panel = openPanel();
+        play(2500);
+        EXPECT_EQ(panel->achievementsButton() != nullptr, c.button);
+        ASSERT_NE(panel->replayButton(), nullptr);
+        EXPECT_TRUE(panel->replayButton()->visible());
+        if (c.button) {
+            leftCorner = panel->achievementsButton()->x();
+        } else {
+            EXPECT_DOUBLE_EQ(panel->replayButton()->x(), leftCorner);
+        }
+        tapOn(*panel->closeButton());
+        play(1000);
+        closes.clear();
+    }
+    social.board.available = true;
+    CommonManager::instance().setSocialManager(&social);
+}
+
 TEST_F(LevelComplete, TheLeaderboardButtonSignsInFirstAndKeepsTheScreenOpen) {
     for (bool signedIn : {false, true}) {
         social.board.calls.clear();

@@ -42,9 +42,11 @@ public:
 // A games service that records what it is asked.
 class RecordingBoard : public ILeaderBoard {
 public:
+    bool available = true;
     bool signedIn = false;
     std::vector<std::string> calls;
     std::shared_ptr<ICommand> pending;
+    bool isAvailable() const override { return available; }
     bool isSignedIn() const override { return signedIn; }
     void login(std::shared_ptr<ICommand> command) override {
         calls.push_back("login");

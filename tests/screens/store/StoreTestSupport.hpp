@@ -108,6 +108,9 @@ public:
     void init() override {}
     IAppPurchaseAPI* currentPurchaseClient() const override { return client; }
     bool checkShowStore() override { return true; }
+    std::shared_ptr<platform::DisplayObject> showStore(const InAppStorePanelData&, const IAnalyticsObject&, bool) override {
+        return nullptr;
+    }
     bool hadTransactions() const override { return false; }
 };
 
