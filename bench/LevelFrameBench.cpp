@@ -37,12 +37,11 @@
 
 #include "DesktopSetup.hpp"
 #include "OurAllocations.hpp"
+#include "app/main/StartUpFolders.hpp"
 #include "app/api/IKivPanelManager.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/main/Main.hpp"
 #include "app/storage/LocalStorage.hpp"
-#include "app/storage/SharedObjectManager.hpp"
-#include "app/storage/StorageKey.hpp"
 #include "app/storage/TEAEncryption.hpp"
 #include "engine/headless/RunFile.hpp"
 #include "platform/Files.hpp"
@@ -145,32 +144,23 @@ std::vector<std::string> levelIdsThrough(const std::string& lastFloor) {
 bool writeProgress(std::string& error) {
     platform::Settings::reload();
     platform::Runtime runtime(std::make_shared<platform::ManualClock>());
-    TEAEncryption cipher;
-    cipher.initialize(StorageKey::get());
-    SharedObjectManager object(&cipher);
-    auto& registry = CommonManager::instance();
-    registry.setEncryption(&cipher);
-    registry.setSharedObject(&object);
-    LocalStorage storage(&runtime);
-    storage.initialize();
-    pugi::xml_document firstRun;
-    if (auto bytes = platform::Files::read(kContent / "assets/config" / MainClip::FIRST_RUN_INVENTORY_FILE))
-        firstRun.load_string(TEAEncryption::xmlText(*bytes).c_str());
-    UserInventory inventory;
-    FirstUserScript::run(inventory, storage, firstRun.document_element());
-    inventory.setSaver(&storage);
     int finished = 0;
-    for (const std::string& id : levelIdsThrough(kFloor)) {
-        if (id == kLevel) break;
-        inventory.addQuantity(CatalogItemKey::getLevelStarKeyFrom(id), 3);
-        inventory.addQuantity(CatalogItemKey::getLevelScoreKeyFrom(id), 1000);
-        ++finished;
-    }
-    inventory.addQuantity(CatalogItemKey::STARS, 3 * finished, true);
-    storage.flush();
-    storage.destroy();
-    registry.setSharedObject(nullptr);
-    registry.setEncryption(nullptr);
+    testing::withLocalStore(runtime, [&](LocalStorage& storage) {
+        pugi::xml_document firstRun;
+        if (auto bytes = platform::Files::read(kContent / "assets/config" / MainClip::FIRST_RUN_INVENTORY_FILE))
+            firstRun.load_string(TEAEncryption::xmlText(*bytes).c_str());
+        UserInventory inventory;
+        FirstUserScript::run(inventory, storage, firstRun.document_element());
+        inventory.setSaver(&storage);
+        for (const std::string& id : levelIdsThrough(kFloor)) {
+            if (id == kLevel) break;
+            inventory.addQuantity(CatalogItemKey::getLevelStarKeyFrom(id), 3);
+            inventory.addQuantity(CatalogItemKey::getLevelScoreKeyFrom(id), 1000);
+            ++finished;
+        }
+        inventory.addQuantity(CatalogItemKey::STARS, 3 * finished, true);
+        storage.flush();
+    });
     if (finished == 0) error = "the floors list no level before " + kLevel;
     return finished > 0;
 }
