@@ -95,7 +95,7 @@ struct MenusFixture : ScreensFixture {
         color("btn_help_arrowL_normal", 24, 40, 0xFFFFD23C);
         color("btn_help_arrowR_normal", 24, 40, 0xFFFFD23D);
         color("help_icon_base", 80, 24, 0xFFD8342C);
-        for (const std::string& icon : {"help_icon_movement", "help_icon_wallJump", "help_icon_shadow",
+        for (const char* icon : {"help_icon_movement", "help_icon_wallJump", "help_icon_shadow",
                                         "help_icon_weapon", "help_icon_stop"}) {
             color(icon, 16, 16, 0xFFFFFFFF);
         }

@@ -50,7 +50,9 @@ TEST_F(Prompts, EveryMenuAndPromptTakesTheBackKeyAndClosesOnce) {
         ASSERT_EQ(screen->state(), KivPanel::State::Open) << s.name;
         EXPECT_TRUE(backKey()) << s.name;
         // Those with a closing transition take it while they close too (the splash is gone at once).
-        if (panels.isPopUp(screen.get())) EXPECT_TRUE(backKey()) << s.name << ": also while it closes";
+        if (panels.isPopUp(screen.get())) {
+            EXPECT_TRUE(backKey()) << s.name << ": also while it closes";
+        }
         runtime.advance(2000);
         EXPECT_EQ(closes.size(), 1u) << s.name;
         EXPECT_FALSE(panels.isPopUp(screen.get())) << s.name;
@@ -108,7 +110,7 @@ TEST_F(Prompts, AConfirmWhileThePromptRisesClosesItOnceAndNothingFiresLater) {
 }
 
 TEST_F(Prompts, TheStoreMessageHasAHelpButtonOnlyWithAnAddress) {
-    auto plain = open(std::make_shared<MessagePanel>(MessagePanelData{MessageData::STORE_NOT_SUPPORTED}));
+    auto plain = open(std::make_shared<MessagePanel>(MessagePanelData{MessageData::STORE_NOT_SUPPORTED, std::nullopt, ""}));
     EXPECT_EQ(plain->questionButton(), nullptr);
     ASSERT_NE(plain->picture(), nullptr) << "every type shows the store error";
     auto* picture = dynamic_cast<platform::Image*>(plain->picture().get());
@@ -118,7 +120,7 @@ TEST_F(Prompts, TheStoreMessageHasAHelpButtonOnlyWithAnAddress) {
     runtime.advance(2000);
 
     auto withHelp = open(std::make_shared<MessagePanel>(
-        MessagePanelData{MessageData::STORE_DATA_NOT_LOADED, std::string("https://quorvale.org/help")}));
+        MessagePanelData{MessageData::STORE_DATA_NOT_LOADED, std::string("https://quorvale.org/help"), ""}));
     ASSERT_NE(withHelp->questionButton(), nullptr);
     tapOn(*withHelp->questionButton());
     browserAnswers = false;
