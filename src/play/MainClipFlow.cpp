@@ -590,7 +590,7 @@ void MainClip::onStorePurchase(const std::string& key, std::int32_t price, std::
     std::int32_t extra = price == 0 ? -cost : 0;
     auto alive = alive_;
     std::optional<PurchaseCompleteData> granted;
-    store->addEventListener(StoreEvent::PURCHASE_COMPLETE, this, [this, alive, key, &granted](platform::Event& e) {
+    store->addEventListener(StoreEvent::PURCHASE_COMPLETE, this, [alive, key, &granted](platform::Event& e) {
         const auto* done = e.dataAs<PurchaseCompleteData>();
         if (!*alive || !done || done->key != key) return;  // someone else's purchase
         granted = *done;

@@ -173,10 +173,10 @@ void Main::init() {
         }
     }
     // 16. The entry object's own activation notifications drive the rewarded-video provider.
-    runtime_.addEventListener(platform::Runtime::ACTIVATE, this, [this](platform::Event&) {
+    runtime_.addEventListener(platform::Runtime::ACTIVATE, this, [](platform::Event&) {
         if (auto* ads = CommonManager::instance().adsManager()) ads->activate();
     }, 1);
-    runtime_.addEventListener(platform::Runtime::DEACTIVATE, this, [this](platform::Event&) {
+    runtime_.addEventListener(platform::Runtime::DEACTIVATE, this, [](platform::Event&) {
         if (auto* ads = CommonManager::instance().adsManager()) ads->deactivate();
     }, 1);
 }

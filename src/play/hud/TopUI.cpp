@@ -123,7 +123,7 @@ void TopUI::destroy() {
         hint_->destroy();
         hint_.reset();
     }
-    auto drop = [this](auto& part) {
+    auto drop = [](auto& part) {
         if (!part) return;
         part->destroy();
         part->removeFromParent(true);
