@@ -365,7 +365,10 @@ void PlatformerEngine::vevadTakeHourglass() {
         held->weaponTimedStartTime += static_cast<int>(PlatfromerConstants::HOURGLASS_TIME_VALUE / 1000);
 }
 
-void PlatformerEngine::gemPickedUp() { dispatchEventWith(EngineEvents::GEM_COLLECTED); }
+void PlatformerEngine::gemPickedUp() {
+    gemEvent_.rearm();
+    dispatchEvent(gemEvent_);
+}
 
 void PlatformerEngine::vevadTakeCrate(Crate& crate) {
     if (userData_->globalLevelIndex == 2) trackFueStep(14, "ObtainSword");

@@ -200,6 +200,7 @@ private:
     std::shared_ptr<class ExitWalk> exitWalk_;
     std::optional<int> numKillableMonsters_;
     platform::Event timedWeaponEvent_;
+    platform::Event gemEvent_{EngineEvents::GEM_COLLECTED};  // a level holds many gems
 };
 
 }  // namespace quorvale::engine

@@ -100,10 +100,13 @@ Lantern* Vevad::freeze(bool state) {
 
 void Vevad::setVelocityY(double value) {
     const double old = velocityY_;
-    if (old <= 0 && value > 0 && collisionCurrent_ == Contact::None)
-        dispatchEventWith(VevadEvent::ANIM_JUMP_DOWN);
-    else if (old >= 0 && value < 0)
-        dispatchEventWith(VevadEvent::ANIM_JUMP_UP);
+    if (old <= 0 && value > 0 && collisionCurrent_ == Contact::None) {
+        jumpDownEvent_.rearm();
+        dispatchEvent(jumpDownEvent_);
+    } else if (old >= 0 && value < 0) {
+        jumpUpEvent_.rearm();
+        dispatchEvent(jumpUpEvent_);
+    }
     velocityY_ = value > current_->velocityYMax ? current_->velocityYMax : value;
 }
 

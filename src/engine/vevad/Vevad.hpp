@@ -8,6 +8,7 @@
 
 #include "engine/core/EngineContext.hpp"
 #include "engine/entities/WorldEntity.hpp"
+#include "engine/vevad/VevadEvent.hpp"
 #include "engine/vevad/VevadPositionState.hpp"
 #include "engine/vevad/WeaponBase.hpp"
 
@@ -137,6 +138,9 @@ private:
     std::optional<WeaponBase> currentWeapon_;
     std::vector<WeaponBase> weapons_;
     std::vector<std::string> sounds_;
+    // Sent on every jump and fall: made once.
+    platform::Event jumpUpEvent_{VevadEvent::ANIM_JUMP_UP};
+    platform::Event jumpDownEvent_{VevadEvent::ANIM_JUMP_DOWN};
 };
 
 }  // namespace quorvale::engine
