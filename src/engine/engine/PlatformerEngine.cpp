@@ -89,6 +89,8 @@ bool PlatformerEngine::init(std::shared_ptr<platform::DisplayObjectContainer> co
     }
     userData_ = &userData;
     container_ = std::move(container);
+    // The watchdogs, the view's answers and the exit walk: room for them all before the level starts.
+    setup_.context.clock->reserve(kClockRoom, kClockRoom);
     model_ = std::make_unique<WorldModel>(setup_.context);
     if (!model_->initialize(physicsXML, constants().ASSETS_SCALE_FACTOR, setup_.gameConfig, faults)) {
         Trace::warning("level cannot be played: " + faults.summary());

@@ -199,6 +199,7 @@ private:
     std::map<std::string, std::shared_ptr<platform::DelayedCall>> viewWatchdogs_;
     std::shared_ptr<class ExitWalk> exitWalk_;
     std::optional<int> numKillableMonsters_;
+    static constexpr std::size_t kClockRoom = 16;
     platform::Event timedWeaponEvent_;
     platform::Event gemEvent_{EngineEvents::GEM_COLLECTED};  // a level holds many gems
 };
