@@ -378,7 +378,17 @@ void PlatformerEngine::vevadTakeCrate(Crate& crate) {
 }
 
 void PlatformerEngine::killMonster(const std::string& type, const Vec2& position) {
-    dispatchEventWith(EngineEvents::MONSTER_KILLED, false, MonsterKilledData{type, position});
+    if (sendingKill_) {  // a kill from inside the delivery of another: that one keeps its payload
+        dispatchEventWith(EngineEvents::MONSTER_KILLED, false, MonsterKilledData{type, position});
+        return;
+    }
+    sendingKill_ = true;
+    killEvent_.rearm();
+    auto* data = killEvent_.dataAs<MonsterKilledData>();
+    data->type.assign(type);
+    data->position = position;
+    dispatchEvent(killEvent_);
+    sendingKill_ = false;
 }
 
 void PlatformerEngine::vevadHitMonk(Monk& monk) {

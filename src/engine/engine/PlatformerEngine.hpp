@@ -202,6 +202,8 @@ private:
     static constexpr std::size_t kClockRoom = 16;
     platform::Event timedWeaponEvent_;
     platform::Event gemEvent_{EngineEvents::GEM_COLLECTED};  // a level holds many gems
+    platform::Event killEvent_{EngineEvents::MONSTER_KILLED, false, MonsterKilledData{}};
+    bool sendingKill_ = false;
 };
 
 }  // namespace quorvale::engine

@@ -23,6 +23,7 @@ WorldViewFactory NullWorldView::factory(platform::Juggler& clock, Timing timing)
 }
 
 void NullWorldView::runWorld() {
+    pending_.reserve(4);  // the ninja's answer and the teleports' under way at once
     if (Vevad* vevad = model_.vevad()) {
         vevad->addEventListener(VevadEvent::CHANGE_STATE, this, [this, vevad](platform::Event& event) {
             const auto* data = event.dataAs<StateData>();
