@@ -13,6 +13,10 @@ namespace quorvale::engine {
 
 namespace {
 
+// Named once, at start-up: a scheme changes with every state of the ninja.
+const std::string kRightWall = "slideOnRightWall", kLeftWall = "slideOnLeftWall", kHanging = "hanging",
+                  kDefault = "default";
+
 bool onWall(const Vevad& vevad) {
     return vevad.collisionCurrent() == Contact::Left || vevad.collisionCurrent() == Contact::Right;
 }
@@ -52,9 +56,6 @@ void ControllersManager::onResetSideKey() {
 
 void ControllersManager::onStateChanged() {
     if (!gestures_ || !vevad_) return;
-    // Named once: a scheme changes with every state of the ninja.
-    static const std::string kRightWall = "slideOnRightWall", kLeftWall = "slideOnLeftWall", kHanging = "hanging",
-                             kDefault = "default";
     switch (vevad_->positionStateId()) {
         case PositionStateId::Wall:
             gestures_->applyScheme(vevad_->facing() == Direction::Right ? kRightWall : kLeftWall);
