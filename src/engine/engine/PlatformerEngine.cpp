@@ -295,8 +295,21 @@ void PlatformerEngine::applySword(const std::string& key, bool rageSword) {
 }
 
 void PlatformerEngine::sendWeaponChange() {
-    const WeaponData data = weapon();
-    dispatchEventWith(EngineEvents::WEAPON_CHANGE, false, data);
+    if (sendingWeapon_) {  // changed again from inside the delivery under way: that one keeps its payload
+        dispatchEventWith(EngineEvents::WEAPON_CHANGE, false, weapon());
+        return;
+    }
+    sendingWeapon_ = true;
+    weaponEvent_.rearm();
+    auto* data = weaponEvent_.dataAs<WeaponData>();
+    const WeaponBase* held = vevad_ ? vevad_->currentWeapon() : nullptr;
+    data->num = held ? held->strikes : 0;
+    if (held)
+        data->type.assign(held->key());  // in the storage the event has
+    else
+        data->type.clear();
+    dispatchEvent(weaponEvent_);
+    sendingWeapon_ = false;
 }
 
 void PlatformerEngine::updateWeapon() {
@@ -358,7 +371,9 @@ void PlatformerEngine::timeIsOver() { parkTimedWeapon(); }
 // ----- pick-ups, monsters, the monk, switches -----
 
 void PlatformerEngine::vevadTakeScroll(const Vec2& position) {
-    dispatchEventWith(EngineEvents::SCROLL_COLLECTED, false, PositionData{position});
+    scrollEvent_.rearm();
+    *scrollEvent_.dataAs<PositionData>() = PositionData{position};
+    dispatchEvent(scrollEvent_);
 }
 
 void PlatformerEngine::vevadTakeHourglass() {

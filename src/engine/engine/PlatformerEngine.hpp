@@ -204,6 +204,9 @@ private:
     platform::Event gemEvent_{EngineEvents::GEM_COLLECTED};  // a level holds many gems
     platform::Event killEvent_{EngineEvents::MONSTER_KILLED, false, MonsterKilledData{}};
     bool sendingKill_ = false;
+    platform::Event weaponEvent_{EngineEvents::WEAPON_CHANGE, false, WeaponData{}};
+    bool sendingWeapon_ = false;
+    platform::Event scrollEvent_{EngineEvents::SCROLL_COLLECTED, false, PositionData{}};
 };
 
 }  // namespace quorvale::engine
