@@ -9,21 +9,58 @@ namespace quorvale::platform {
 DelayedCall::DelayedCall(std::function<void()> call, double delaySeconds, int repeatCount)
     : call_(std::move(call)), delay_(std::max(0.0, delaySeconds)), repeatCount_(repeatCount) {}
 
+void DelayedCall::rearm(std::function<void()> call, double delaySeconds, int repeatCount) {
+    call_ = std::move(call);
+    delay_ = std::max(0.0, delaySeconds);
+    elapsed_ = 0.0;
+    repeatCount_ = repeatCount;
+}
+
 void DelayedCall::advanceTime(double seconds) {
     if (repeatCount_ == 0) return;
     elapsed_ += seconds;
     while (repeatCount_ != 0 && elapsed_ >= delay_) {
         elapsed_ -= delay_;
         if (repeatCount_ > 0) --repeatCount_;
-        auto call = call_;
-        if (call) call();
+        if (repeatCount_ != 0) {
+            if (call_) call_();
+        } else {
+            // The last call: its function (and what it holds) goes with it, which leaves a finished call
+            // nothing to keep alive while it waits in the pool.
+            auto last = std::move(call_);
+            call_ = nullptr;
+            if (last) last();
+        }
         if (delay_ <= 0.0) break;
     }
 }
 
 void Juggler::add(std::shared_ptr<IAnimatable> object) {
     if (!object || contains(object.get())) return;
-    slots_.push_back(std::make_shared<Slot>(Slot{std::move(object)}));
+    slots_.push_back(makeSlot(std::move(object)));
+}
+
+std::shared_ptr<Juggler::Slot> Juggler::makeSlot(std::shared_ptr<IAnimatable> object) {
+    if (spareSlots_.empty()) return std::make_shared<Slot>(Slot{std::move(object)});
+    auto slot = std::move(spareSlots_.back());
+    spareSlots_.pop_back();
+    slot->object = std::move(object);
+    slot->removed = false;
+    return slot;
+}
+
+void Juggler::recycleSlots() {
+    for (std::size_t i = 0; i < dropped_.size();) {
+        if (dropped_[i].use_count() > 1) {
+            ++i;
+            continue;
+        }
+        auto slot = std::move(dropped_[i]);
+        dropped_[i] = std::move(dropped_.back());
+        dropped_.pop_back();
+        auto object = std::move(slot->object);  // released after the slot is put away
+        spareSlots_.push_back(std::move(slot));
+    }
 }
 
 void Juggler::remove(const IAnimatable* object) {
@@ -39,24 +76,47 @@ void Juggler::removeIf(const std::function<bool(IAnimatable&)>& predicate) {
     std::erase_if(slots_, [&](const auto& s) {
         if (s->removed || !predicate(*s->object)) return false;
         s->removed = true;
+        dropped_.push_back(s);
         return true;
     });
+    recycleSlots();
 }
 
 void Juggler::purge() {
     for (auto& s : slots_) s->removed = true;
+    dropped_.insert(dropped_.end(), slots_.begin(), slots_.end());
     slots_.clear();
+    recycleSlots();
 }
 
 std::shared_ptr<DelayedCall> Juggler::delayCall(std::function<void()> call, double delaySeconds) {
-    auto dc = std::make_shared<DelayedCall>(std::move(call), delaySeconds);
+    auto dc = pooledCall(std::move(call), delaySeconds, 1);
     add(dc);
     return dc;
 }
 
+void Juggler::reserve(std::size_t objects, std::size_t calls) {
+    slots_.reserve(objects);
+    advancing_.reserve(objects);
+    dropped_.reserve(objects);
+    spareSlots_.reserve(objects);
+    while (spareSlots_.size() < objects) spareSlots_.push_back(std::make_shared<Slot>());
+    calls_.reserve(calls);
+    while (calls_.size() < calls) calls_.push_back(std::make_shared<DelayedCall>(nullptr, 0.0, 0));
+}
+
+std::shared_ptr<DelayedCall> Juggler::pooledCall(std::function<void()> call, double delaySeconds, int repeatCount) {
+    for (auto& spare : calls_) {
+        if (spare.use_count() > 1) continue;  // on the clock, or a caller still holds it
+        spare->rearm(std::move(call), delaySeconds, repeatCount);
+        return spare;
+    }
+    return calls_.emplace_back(std::make_shared<DelayedCall>(std::move(call), delaySeconds, repeatCount));
+}
+
 std::shared_ptr<DelayedCall> Juggler::repeatCall(std::function<void()> call, double intervalSeconds,
                                                  int repeatCount) {
-    auto dc = std::make_shared<DelayedCall>(std::move(call), intervalSeconds, repeatCount > 0 ? repeatCount : -1);
+    auto dc = pooledCall(std::move(call), intervalSeconds, repeatCount > 0 ? repeatCount : -1);
     add(dc);
     return dc;
 }
@@ -123,11 +183,14 @@ void Juggler::advanceTime(double seconds) {
     struct Advancing {  // releases the slots (keeping the storage), also when an object throws
         std::vector<std::shared_ptr<Slot>>& slots;
         bool* flag;
+        Juggler& juggler;
         ~Advancing() {
             slots.clear();
-            if (flag != nullptr) *flag = false;
+            if (flag == nullptr) return;
+            *flag = false;
+            juggler.recycleSlots();
         }
-    } advancing{inAdvance_ ? nested : advancing_, inAdvance_ ? nullptr : &inAdvance_};
+    } advancing{inAdvance_ ? nested : advancing_, inAdvance_ ? nullptr : &inAdvance_, *this};
     inAdvance_ = true;
     advancing.slots.assign(slots_.begin(), slots_.end());
     for (const auto& s : advancing.slots) {
@@ -136,10 +199,11 @@ void Juggler::advanceTime(double seconds) {
         keep->advanceTime(seconds);
     }
     std::vector<std::shared_ptr<IAnimatable>> successors;
-    std::erase_if(slots_, [&successors](const auto& s) {
+    std::erase_if(slots_, [this, &successors](const auto& s) {
         if (s->removed) return true;
         if (s->object->isFinished()) {
             s->removed = true;
+            dropped_.push_back(s);
             if (auto* t = dynamic_cast<Tween*>(s->object.get()); t && t->isComplete() && t->nextTween()) {
                 successors.push_back(t->nextTween());
             }

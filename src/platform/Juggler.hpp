@@ -29,6 +29,8 @@ public:
     bool isFinished() const override { return repeatCount_ == 0; }
     // Stops it for good; the juggler drops it on its next advance.
     void cancel() { repeatCount_ = 0; }
+    // Makes it over as a new call (the juggler reuses calls nobody holds any more).
+    void rearm(std::function<void()> call, double delaySeconds, int repeatCount);
 
 private:
     std::function<void()> call_;
@@ -54,7 +56,12 @@ public:
     void removeIf(const std::function<bool(IAnimatable&)>& predicate);
     void purge();
 
+    // Delayed calls come from a pool: a call is reused once only the juggler holds it (no caller's
+    // handle left, off the clock), so a handle never controls another call than its own.
     std::shared_ptr<DelayedCall> delayCall(std::function<void()> call, double delaySeconds);
+    // Makes room for this many objects on the clock and this many pooled calls, so that the first ones
+    // of a level allocate nothing either.
+    void reserve(std::size_t objects, std::size_t calls);
     // Calls every interval seconds, repeatCount times (0: until cancelled).
     std::shared_ptr<DelayedCall> repeatCall(std::function<void()> call, double intervalSeconds,
                                             int repeatCount = 0);
@@ -86,10 +93,18 @@ private:
         std::shared_ptr<IAnimatable> object;
         bool removed = false;
     };
+    std::shared_ptr<DelayedCall> pooledCall(std::function<void()> call, double delaySeconds, int repeatCount);
+    std::shared_ptr<Slot> makeSlot(std::shared_ptr<IAnimatable> object);
+    // Slots taken off the clock go to the spares once no advance holds them any more.
+    void recycleSlots();
+
     std::vector<std::shared_ptr<Slot>> slots_;
     // The slots an advance goes over, kept from one advance to the next so that it allocates nothing
     // once grown; an advance from inside another one uses a list of its own.
     std::vector<std::shared_ptr<Slot>> advancing_;
+    std::vector<std::shared_ptr<Slot>> dropped_;
+    std::vector<std::shared_ptr<Slot>> spareSlots_;
+    std::vector<std::shared_ptr<DelayedCall>> calls_;
     bool inAdvance_ = false;
     double elapsed_ = 0.0;
 };

@@ -13,6 +13,10 @@ namespace quorvale::engine {
 
 namespace {
 
+// Named once, at start-up: a scheme changes with every state of the ninja.
+const std::string kRightWall = "slideOnRightWall", kLeftWall = "slideOnLeftWall", kHanging = "hanging",
+                  kDefault = "default";
+
 bool onWall(const Vevad& vevad) {
     return vevad.collisionCurrent() == Contact::Left || vevad.collisionCurrent() == Contact::Right;
 }
@@ -54,13 +58,13 @@ void ControllersManager::onStateChanged() {
     if (!gestures_ || !vevad_) return;
     switch (vevad_->positionStateId()) {
         case PositionStateId::Wall:
-            gestures_->applyScheme(vevad_->facing() == Direction::Right ? "slideOnRightWall" : "slideOnLeftWall");
+            gestures_->applyScheme(vevad_->facing() == Direction::Right ? kRightWall : kLeftWall);
             break;
         case PositionStateId::Lantern:
-            gestures_->applyScheme("hanging");
+            gestures_->applyScheme(kHanging);
             break;
         default:
-            gestures_->applyScheme("default");
+            gestures_->applyScheme(kDefault);
     }
 }
 
@@ -95,7 +99,10 @@ void ControllersManager::onLift(double x, double y) {
 }
 
 void ControllersManager::playSound(const char* prefix, int count) {
-    engine_->playSound(std::string(prefix) + std::to_string(1 + engine_->random().index(count)));
+    // The name is made in a buffer kept for it: a swipe plays several sounds (of fewer than ten each).
+    soundName_.assign(prefix);
+    soundName_ += static_cast<char>('0' + 1 + engine_->random().index(count));
+    engine_->playSound(soundName_);
 }
 
 void ControllersManager::onSwipe(const SwipeInput& swipe) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <pugixml.hpp>
+#include <string>
 
 #include "engine/controls/IGestureSource.hpp"
 
@@ -38,6 +39,7 @@ private:
     Vevad* vevad_ = nullptr;
     IGestureSource* gestures_ = nullptr;
     Shadow* pressedShadow_ = nullptr;
+    std::string soundName_;
 };
 
 }  // namespace quorvale::engine

@@ -89,6 +89,8 @@ bool PlatformerEngine::init(std::shared_ptr<platform::DisplayObjectContainer> co
     }
     userData_ = &userData;
     container_ = std::move(container);
+    // The watchdogs, the view's answers and the exit walk: room for them all before the level starts.
+    setup_.context.clock->reserve(kClockRoom, kClockRoom);
     model_ = std::make_unique<WorldModel>(setup_.context);
     if (!model_->initialize(physicsXML, constants().ASSETS_SCALE_FACTOR, setup_.gameConfig, faults)) {
         Trace::warning("level cannot be played: " + faults.summary());
@@ -293,8 +295,21 @@ void PlatformerEngine::applySword(const std::string& key, bool rageSword) {
 }
 
 void PlatformerEngine::sendWeaponChange() {
-    const WeaponData data = weapon();
-    dispatchEventWith(EngineEvents::WEAPON_CHANGE, false, data);
+    if (sendingWeapon_) {  // changed again from inside the delivery under way: that one keeps its payload
+        dispatchEventWith(EngineEvents::WEAPON_CHANGE, false, weapon());
+        return;
+    }
+    sendingWeapon_ = true;
+    weaponEvent_.rearm();
+    auto* data = weaponEvent_.dataAs<WeaponData>();
+    const WeaponBase* held = vevad_ ? vevad_->currentWeapon() : nullptr;
+    data->num = held ? held->strikes : 0;
+    if (held)
+        data->type.assign(held->key());  // in the storage the event has
+    else
+        data->type.clear();
+    dispatchEvent(weaponEvent_);
+    sendingWeapon_ = false;
 }
 
 void PlatformerEngine::updateWeapon() {
@@ -356,7 +371,9 @@ void PlatformerEngine::timeIsOver() { parkTimedWeapon(); }
 // ----- pick-ups, monsters, the monk, switches -----
 
 void PlatformerEngine::vevadTakeScroll(const Vec2& position) {
-    dispatchEventWith(EngineEvents::SCROLL_COLLECTED, false, PositionData{position});
+    scrollEvent_.rearm();
+    *scrollEvent_.dataAs<PositionData>() = PositionData{position};
+    dispatchEvent(scrollEvent_);
 }
 
 void PlatformerEngine::vevadTakeHourglass() {
@@ -365,7 +382,10 @@ void PlatformerEngine::vevadTakeHourglass() {
         held->weaponTimedStartTime += static_cast<int>(PlatfromerConstants::HOURGLASS_TIME_VALUE / 1000);
 }
 
-void PlatformerEngine::gemPickedUp() { dispatchEventWith(EngineEvents::GEM_COLLECTED); }
+void PlatformerEngine::gemPickedUp() {
+    gemEvent_.rearm();
+    dispatchEvent(gemEvent_);
+}
 
 void PlatformerEngine::vevadTakeCrate(Crate& crate) {
     if (userData_->globalLevelIndex == 2) trackFueStep(14, "ObtainSword");
@@ -373,7 +393,17 @@ void PlatformerEngine::vevadTakeCrate(Crate& crate) {
 }
 
 void PlatformerEngine::killMonster(const std::string& type, const Vec2& position) {
-    dispatchEventWith(EngineEvents::MONSTER_KILLED, false, MonsterKilledData{type, position});
+    if (sendingKill_) {  // a kill from inside the delivery of another: that one keeps its payload
+        dispatchEventWith(EngineEvents::MONSTER_KILLED, false, MonsterKilledData{type, position});
+        return;
+    }
+    sendingKill_ = true;
+    killEvent_.rearm();
+    auto* data = killEvent_.dataAs<MonsterKilledData>();
+    data->type.assign(type);
+    data->position = position;
+    dispatchEvent(killEvent_);
+    sendingKill_ = false;
 }
 
 void PlatformerEngine::vevadHitMonk(Monk& monk) {

@@ -199,7 +199,14 @@ private:
     std::map<std::string, std::shared_ptr<platform::DelayedCall>> viewWatchdogs_;
     std::shared_ptr<class ExitWalk> exitWalk_;
     std::optional<int> numKillableMonsters_;
+    static constexpr std::size_t kClockRoom = 16;
     platform::Event timedWeaponEvent_;
+    platform::Event gemEvent_{EngineEvents::GEM_COLLECTED};  // a level holds many gems
+    platform::Event killEvent_{EngineEvents::MONSTER_KILLED, false, MonsterKilledData{}};
+    bool sendingKill_ = false;
+    platform::Event weaponEvent_{EngineEvents::WEAPON_CHANGE, false, WeaponData{}};
+    bool sendingWeapon_ = false;
+    platform::Event scrollEvent_{EngineEvents::SCROLL_COLLECTED, false, PositionData{}};
 };
 
 }  // namespace quorvale::engine

@@ -22,7 +22,8 @@ void Lantern::attachVevad(double startSpeed, bool state, Direction vevadFacing, 
                           const std::string& swordKey) {
     if (!state) {
         withVevad_ = false;
-        dispatchEventWith(VevadEvent::CHANGE_STATE);
+        releasedEvent_.rearm();
+        dispatchEvent(releasedEvent_);
         return;
     }
     vevadSwordTexture_ = swordTexture;

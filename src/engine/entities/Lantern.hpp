@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/entities/WorldEntity.hpp"
+#include "engine/vevad/VevadEvent.hpp"
 
 namespace quorvale::engine {
 
@@ -53,6 +54,7 @@ private:
     std::string vevadSwordTexture_ = "-1";
     std::string vevadSwordKey_ = "-1";
     bool stopped_ = false;
+    platform::Event releasedEvent_{VevadEvent::CHANGE_STATE};  // the ninja lets go many times
 };
 
 }  // namespace quorvale::engine

@@ -26,7 +26,7 @@ void Monster::moveToNextStep(double) {
         if (teleportState_ == TeleportState::Showing && teleportTimeCount_ == 15) setCheckCollisions(true);
         if (teleportState_ == TeleportState::Showing && teleportTimeCount_ == 1) {
             const MonsterStep& at = steps_[currentStep_];
-            dispatchEventWith(MonsterEvent::END_TELEPORT_WARNING, false, PointData{at.x, at.y});
+            sendAt(endWarningEvent_, at.x, at.y);
         }
     }
     if (waitingForAnimation_) {
@@ -43,14 +43,21 @@ void Monster::moveToNextStep(double) {
             teleportTimeCount_ = 0;
             waitingForAnimation_ = true;
             ticksWaiting_ = 0;
-            dispatchEventWith(MonsterEvent::CHANGE_STATE, false, StateData{"hide"});
-            dispatchEventWith(MonsterEvent::START_TELEPORT_WARNING, false, PointData{next.x, next.y});
+            hideEvent_.rearm();
+            dispatchEvent(hideEvent_);
+            sendAt(startWarningEvent_, next.x, next.y);
             return;
         }
         keepHistory = true;
     }
     currentStepPoint_ = currentStep_;
     move(next.x, next.y, keepHistory);
+}
+
+void Monster::sendAt(platform::Event& event, double x, double y) {
+    event.rearm();
+    *event.dataAs<PointData>() = PointData{x, y};
+    dispatchEvent(event);
 }
 
 void Monster::onChangeStateEnd() {
@@ -61,7 +68,8 @@ void Monster::onChangeStateEnd() {
         currentStepPoint_ = currentStep_;
         teleportState_ = TeleportState::Showing;
         teleportTimeCount_ = 0;
-        dispatchEventWith(MonsterEvent::CHANGE_STATE, false, StateData{"show"});
+        showEvent_.rearm();
+        dispatchEvent(showEvent_);
     } else if (teleportState_ == TeleportState::Showing) {
         teleportState_ = TeleportState::Stable;
     }

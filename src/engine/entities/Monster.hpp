@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EventData.hpp"
 #include "engine/entities/Entities.hpp"
 #include "engine/entities/WorldEntity.hpp"
 
@@ -52,6 +53,8 @@ public:
 
 private:
     void onChangeStateEnd();
+    // Sends a teleport warning kept for sending again, at the point.
+    void sendAt(platform::Event& event, double x, double y);
 
     std::vector<MonsterStep> steps_;
     int stepsNum_ = 0;
@@ -63,6 +66,12 @@ private:
     int ticksWaiting_ = 0;
     int teleportTimeCount_ = 0;
     TeleportState teleportState_ = TeleportState::Stable;
+    // A teleport's events, made once and sent again (the hide and the show apart: the show may be sent
+    // while the hide is still being delivered).
+    platform::Event hideEvent_{MonsterEvent::CHANGE_STATE, false, StateData{"hide"}};
+    platform::Event showEvent_{MonsterEvent::CHANGE_STATE, false, StateData{"show"}};
+    platform::Event startWarningEvent_{MonsterEvent::START_TELEPORT_WARNING, false, PointData{}};
+    platform::Event endWarningEvent_{MonsterEvent::END_TELEPORT_WARNING, false, PointData{}};
 };
 
 }  // namespace quorvale::engine

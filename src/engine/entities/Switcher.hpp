@@ -12,13 +12,15 @@ public:
     bool pulled() const { return pulled_; }
     void pullSwitch() {
         pulled_ = true;
-        dispatchEventWith(PLAY_PULL_SWITCH_ANIMATION);
+        pullEvent_.rearm();
+        dispatchEvent(pullEvent_);
     }
 
     std::string color;
 
 private:
     bool pulled_ = false;
+    platform::Event pullEvent_{PLAY_PULL_SWITCH_ANIMATION};  // made with the level, not in its play
 };
 
 }  // namespace quorvale::engine

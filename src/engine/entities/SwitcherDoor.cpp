@@ -7,7 +7,8 @@ namespace quorvale::engine {
 SwitcherDoor::~SwitcherDoor() { cancelOpening(); }
 
 void SwitcherDoor::openDoor() {
-    dispatchEventWith(PLAY_OPEN_DOOR_ANIMATION);
+    openEvent_.rearm();
+    dispatchEvent(openEvent_);
     cancelOpening();
     opening_ = clock_.delayCall([this] { openDoorAnimationComplete(); }, kOpeningSeconds);
     dying_ = true;

@@ -33,6 +33,7 @@ private:
 
     platform::Juggler& clock_;
     std::shared_ptr<platform::DelayedCall> opening_;
+    platform::Event openEvent_{PLAY_OPEN_DOOR_ANIMATION};  // made with the level, not in its play
 };
 
 }  // namespace quorvale::engine

@@ -23,6 +23,7 @@ WorldViewFactory NullWorldView::factory(platform::Juggler& clock, Timing timing)
 }
 
 void NullWorldView::runWorld() {
+    pending_.reserve(4);  // the ninja's answer and the teleports' under way at once
     if (Vevad* vevad = model_.vevad()) {
         vevad->addEventListener(VevadEvent::CHANGE_STATE, this, [this, vevad](platform::Event& event) {
             const auto* data = event.dataAs<StateData>();
@@ -49,7 +50,15 @@ void NullWorldView::runWorld() {
 void NullWorldView::answerLater(platform::EventDispatcher& entity, const std::string& type, double seconds) {
     if (!timing_.answers) return;
     std::erase_if(pending_, [](const auto& call) { return call->isFinished(); });
-    pending_.push_back(clock_.delayCall([&entity, type] { entity.dispatchEventWith(type); }, seconds));
+    // The types are the events' own constants: the call holds only two references (small enough to be
+    // kept in place) and sends an event kept for answers, so an answer allocates nothing.
+    pending_.push_back(clock_.delayCall(
+        [&entity, &type] {
+            thread_local platform::Event answer;
+            answer.reset(type);
+            entity.dispatchEvent(answer);
+        },
+        seconds));
 }
 
 void NullWorldView::destroy() {

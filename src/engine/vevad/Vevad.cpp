@@ -72,7 +72,19 @@ void Vevad::setPositionState(PositionStateId id) {
     if (next == current_) return;
     current_ = next;
     current_->init(*this);
-    dispatchEventWith(VevadEvent::CHANGE_STATE, false, StateData{current_->name});
+    sendStateChange();
+}
+
+void Vevad::sendStateChange() {
+    if (sendingState_) {  // changed again from inside the delivery under way: that one keeps its payload
+        dispatchEventWith(VevadEvent::CHANGE_STATE, false, StateData{current_->name});
+        return;
+    }
+    sendingState_ = true;
+    stateEvent_.rearm();
+    stateEvent_.dataAs<StateData>()->state.assign(current_->name);
+    dispatchEvent(stateEvent_);
+    sendingState_ = false;
 }
 
 void Vevad::setPositionState(const std::string& stateName) {
@@ -100,10 +112,13 @@ Lantern* Vevad::freeze(bool state) {
 
 void Vevad::setVelocityY(double value) {
     const double old = velocityY_;
-    if (old <= 0 && value > 0 && collisionCurrent_ == Contact::None)
-        dispatchEventWith(VevadEvent::ANIM_JUMP_DOWN);
-    else if (old >= 0 && value < 0)
-        dispatchEventWith(VevadEvent::ANIM_JUMP_UP);
+    if (old <= 0 && value > 0 && collisionCurrent_ == Contact::None) {
+        jumpDownEvent_.rearm();
+        dispatchEvent(jumpDownEvent_);
+    } else if (old >= 0 && value < 0) {
+        jumpUpEvent_.rearm();
+        dispatchEvent(jumpUpEvent_);
+    }
     velocityY_ = value > current_->velocityYMax ? current_->velocityYMax : value;
 }
 
@@ -178,7 +193,8 @@ void Vevad::hitMonster() {
         --currentWeapon_->strikes;
         if (currentWeapon_->strikes <= 0) breakWeapon();
     }
-    dispatchEventWith(VevadEvent::ANIM_HIT_MONSTER);
+    hitMonsterEvent_.rearm();
+    dispatchEvent(hitMonsterEvent_);
 }
 
 void Vevad::breakWeapon() {

@@ -8,6 +8,8 @@
 
 #include "engine/core/EngineContext.hpp"
 #include "engine/entities/WorldEntity.hpp"
+#include "engine/core/EventData.hpp"
+#include "engine/vevad/VevadEvent.hpp"
 #include "engine/vevad/VevadPositionState.hpp"
 #include "engine/vevad/WeaponBase.hpp"
 
@@ -115,6 +117,7 @@ public:
     std::optional<Contact> collisionSecondary;
 
 private:
+    void sendStateChange();
     void playSound(const std::string& name);
     void rememberSound(const std::string& name);
     void sendFog(const char* key);
@@ -137,6 +140,12 @@ private:
     std::optional<WeaponBase> currentWeapon_;
     std::vector<WeaponBase> weapons_;
     std::vector<std::string> sounds_;
+    // Sent on every jump and fall: made once.
+    platform::Event jumpUpEvent_{VevadEvent::ANIM_JUMP_UP};
+    platform::Event jumpDownEvent_{VevadEvent::ANIM_JUMP_DOWN};
+    platform::Event hitMonsterEvent_{VevadEvent::ANIM_HIT_MONSTER};
+    platform::Event stateEvent_{VevadEvent::CHANGE_STATE, false, StateData{}};
+    bool sendingState_ = false;
 };
 
 }  // namespace quorvale::engine
