@@ -133,7 +133,9 @@ TEST_F(Operations, EachOperationNamesItsEventAndSetsItsKeys) {
         EXPECT_EQ(e.appId, "app-id");
         EXPECT_EQ(e.payload["AppVersion"], "2.0.3");
         EXPECT_EQ(e.payload["SessionId"], client().context().sessionId());
-        if (i > 0) EXPECT_GT(e.createTimeNumber, events[i - 1].createTimeNumber);
+        if (i > 0) {
+            EXPECT_GT(e.createTimeNumber, events[i - 1].createTimeNumber);
+        }
     }
 }
 
