@@ -37,9 +37,7 @@ constexpr double kFloorTop = 1000;
 // the rest out of reach.
 std::string crowdedLevel() {
     std::string xml = R"(<physics width="6000" height="1200">)";
-    auto at = [](double x, double y) {
-        return " x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"";
-    };
+    auto at = [](double x, double y) { return " x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\""; };
     for (int i = 0; i < kFloorTiles; ++i) xml += "<platform id=\"4\"" + at(i * 120, kFloorTop) + "/>";
     for (int i = 0; i < 450; ++i) {
         const char* id = i % 3 == 0 ? "o1" : i % 3 == 1 ? "3" : "w1";
@@ -61,14 +59,13 @@ std::string crowdedLevel() {
         xml += "<door color=\"blue\"" + at(i * 600 + 400, 100) + "/>";
         xml += "<fue id=\"fueStep" + std::to_string(i) + "\"" + at(i * 600, 0) + " box=\"0,0,100,100\"/>";
     }
-    xml +=
-        R"(<fallDeathArea box="0,1150,6000,50"/><gate x="5900" y="900"/><vevad x="100" y="900"/></physics>)";
+    xml += R"(<fallDeathArea box="0,1150,6000,50"/><gate x="5900" y="900"/><vevad x="100" y="900"/></physics>)";
     return xml;
 }
 
 // Rules that do nothing: the pass's own cost only.
 class NullRules final : public IEngineRules {
-  public:
+public:
     void vevadTakeScroll(const Vec2&) override {}
     void vevadTakeHourglass() override {}
     void gemPickedUp() override {}
@@ -92,7 +89,7 @@ class NullRules final : public IEngineRules {
     void setDownPressed(bool) override {}
     const LevelUserData& userData() const override { return data_; }
 
-  private:
+private:
     LevelUserData data_;
 };
 
@@ -112,8 +109,8 @@ struct Crowd {
         context.clock = &clock;
         context.random = &random;
         context.constants.ASSETS_SCALE_FACTOR = kScale;
-        const std::string catalogue = quorvale::validate::readConfigText(std::string(QUORVALE_BAKED_CONTENT) +
-                                                                         "/assets/config/gameConfig.xml");
+        const std::string catalogue =
+            quorvale::validate::readConfigText(std::string(QUORVALE_BAKED_CONTENT) + "/assets/config/gameConfig.xml");
         config.load_buffer(catalogue.data(), catalogue.size());
         level.load_string(crowdedLevel().c_str());
         LevelIssues issues;
@@ -165,8 +162,8 @@ void BM_PlatformQuery(benchmark::State& state) {
     const std::uint64_t before = bench::allocations.load();
     for (auto _ : state) {
         x = x > 11000 ? 200 : x + 5;
-        const ContactList found = crowd.collisions.getCollisions(
-            Rect{x, kFloorTop * kScale - base.height + 3, base.width, base.height});
+        const ContactList found =
+            crowd.collisions.getCollisions(Rect{x, kFloorTop * kScale - base.height + 3, base.width, base.height});
         contacts += found.size();
         benchmark::DoNotOptimize(found.data());
     }

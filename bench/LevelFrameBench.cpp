@@ -37,10 +37,10 @@
 
 #include "DesktopSetup.hpp"
 #include "OurAllocations.hpp"
-#include "app/main/StartUpFolders.hpp"
 #include "app/api/IKivPanelManager.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/main/Main.hpp"
+#include "app/main/StartUpFolders.hpp"
 #include "app/storage/LocalStorage.hpp"
 #include "app/storage/TEAEncryption.hpp"
 #include "engine/headless/RunFile.hpp"

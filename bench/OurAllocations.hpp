@@ -50,8 +50,7 @@ inline bool isRuntimeLibrary(const char* path) {
 }
 
 inline void countAllocation() {
-    if (!counting.load(std::memory_order_relaxed) || inCount || !pthread_equal(pthread_self(), countedThread))
-        return;
+    if (!counting.load(std::memory_order_relaxed) || inCount || !pthread_equal(pthread_self(), countedThread)) return;
     inCount = true;
     ++count.total;
     void* frames[32];

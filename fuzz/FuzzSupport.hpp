@@ -28,7 +28,7 @@ inline bool parseXml(pugi::xml_document& doc, const std::string& text) {
 // One folder under the system's temporary folder for the whole run, removed at exit; the storage
 // folder points at it so that nothing a loader writes lands anywhere else.
 class ScratchFolder {
-  public:
+public:
     static ScratchFolder& instance() {
         static ScratchFolder folder;
         return folder;
@@ -40,7 +40,7 @@ class ScratchFolder {
         for (const auto& entry : std::filesystem::directory_iterator(path_, ec)) std::filesystem::remove_all(entry, ec);
     }
 
-  private:
+private:
     ScratchFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "quorvale-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");

@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using quorvale::platform::TextureAtlas;
     const std::string text = quorvale::fuzz::bytesOf(data, size);
     (void)TextureAtlas::imagePath(text);
-    static const auto picture = Texture::fromColor(512, 512, 0xFFFFFFFF, quorvale::CommonConstants::ASSETS_SCALE_FACTOR);
+    static const auto picture =
+        Texture::fromColor(512, 512, 0xFFFFFFFF, quorvale::CommonConstants::ASSETS_SCALE_FACTOR);
     std::string why;
     auto atlas = TextureAtlas::fromXml(picture, text, &why);
     if (!atlas) return 0;

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& key : configs.getSwordKeys()) (void)configs.getSwordConfig(key);
     configs.deserializeFBConfig(gameConfig);
     quorvale::ManualWallClock clock(1'700'000'000'000);
-    quorvale::DailyRewardsManager daily(clock, [] { return 0.5; }, [](int, const auto&) {});
+    quorvale::DailyRewardsManager daily(
+        clock, [] { return 0.5; }, [](int, const auto&) {});
     daily.deserialize(gameConfig.child("dailyRewards"));
     return 0;
 }

@@ -1,6 +1,6 @@
 // The store file, read as MainClip::wireServices hands it to the store.
-#include "FuzzSupport.hpp"
 #include "progress/store/Store.hpp"
+#include "FuzzSupport.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     pugi::xml_document document;

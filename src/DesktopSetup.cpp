@@ -12,6 +12,7 @@
 #include "app/core/CommonManager.hpp"
 #include "app/core/Trace.hpp"
 #include "app/net/KivNetConnection.hpp"
+#include "engine/core/Random.hpp"
 #include "online/ads/interstitial/AdsManager.hpp"
 #include "online/ads/interstitial/ChartBoost.hpp"
 #include "online/ads/interstitial/FakeChartboostExtension.hpp"
@@ -19,45 +20,44 @@
 #include "online/ads/video/ZIVAdsManager.hpp"
 #include "online/crash/Crittercism.hpp"
 #include "online/games/FakeGamesServiceExtension.hpp"
+#include "online/games/NullGamesServiceExtension.hpp"
 #include "online/mobileanalytics/FakeMobileAnalyticsExtension.hpp"
 #include "online/mobileanalytics/MobileAnalytics.hpp"
-#include "online/games/NullGamesServiceExtension.hpp"
 #include "online/notifications/LocalNotifications.hpp"
 #include "online/social/FakeSocialExtension.hpp"
 #include "online/social/NullSocialExtension.hpp"
 #include "online/social/SocialManager.hpp"
-#include "platform/Settings.hpp"
 #include "platform/Runtime.hpp"
+#include "platform/Settings.hpp"
 #include "platform/display/Stage.hpp"
 #include "play/MainClip.hpp"
 #include "progress/ProgressServices.hpp"
-#include "screens/GameScreens.hpp"
-#include "screens/diagnostics/DiagnosticOverlay.hpp"
-#include "screens/levelselect/LevelSelectPanel.hpp"
-#include "screens/prompts/FacebookLoginPanel.hpp"
-#include "screens/prompts/ISocialLogin.hpp"
-#include "screens/results/IStorySharing.hpp"
-#include "toolkit/panels/KivPanelEvent.hpp"
-#include "screens/prompts/NetConnectionPanel.hpp"
-#include "screens/prompts/RateThisGamePanel.hpp"
-#include "screens/rage/RageAdverts.hpp"
-#include "screens/rage/RagePanel.hpp"
-#include "screens/store/CoinStoreScreens.hpp"
-#include "screens/store/StoreScreensSetup.hpp"
-#include "engine/core/Random.hpp"
 #include "progress/billing/DesktopPurchaseAPI.hpp"
 #include "progress/config/ConfigsManager.hpp"
 #include "progress/daily/DailyRewardsManager.hpp"
 #include "progress/daily/NotificationManager.hpp"
 #include "progress/daily/SystemWallClock.hpp"
-#include "screens/daily/DailyRewardsPanel.hpp"
 #include "progress/floors/FloorsManager.hpp"
 #include "progress/gate/InAppPurchaseManager.hpp"
 #include "progress/inventory/UserInventory.hpp"
 #include "progress/rage/RageManager.hpp"
 #include "progress/store/Store.hpp"
 #include "progress/userdata/UserData.hpp"
+#include "screens/GameScreens.hpp"
+#include "screens/daily/DailyRewardsPanel.hpp"
+#include "screens/diagnostics/DiagnosticOverlay.hpp"
+#include "screens/levelselect/LevelSelectPanel.hpp"
+#include "screens/prompts/FacebookLoginPanel.hpp"
+#include "screens/prompts/ISocialLogin.hpp"
+#include "screens/prompts/NetConnectionPanel.hpp"
+#include "screens/prompts/RateThisGamePanel.hpp"
+#include "screens/rage/RageAdverts.hpp"
+#include "screens/rage/RagePanel.hpp"
+#include "screens/results/IStorySharing.hpp"
+#include "screens/store/CoinStoreScreens.hpp"
+#include "screens/store/StoreScreensSetup.hpp"
 #include "toolkit/flump/KivFlumpAnimationMaster.hpp"
+#include "toolkit/panels/KivPanelEvent.hpp"
 #include "toolkit/panels/KivPanelManager.hpp"
 
 namespace quorvale {
@@ -127,9 +127,8 @@ MainClip::SocialManagerMaker installSocial() {
             ISocialManager* social = CommonManager::instance().socialManager();
             IKivPanelManager* panels = CommonManager::instance().panelManager();
             if (social == nullptr || panels == nullptr) return;
-            auto splash = std::make_shared<FacebookLoginPanel>(std::make_shared<SplashLogin>(*social), [] {
-                return KivNetConnection::instance().isConnected();
-            });
+            auto splash = std::make_shared<FacebookLoginPanel>(
+                std::make_shared<SplashLogin>(*social), [] { return KivNetConnection::instance().isConnected(); });
             splash->addEventListener(KivPanelEvent::CLOSED, [onClosed = std::move(onClosed)](platform::Event&) {
                 if (onClosed) onClosed();
             });
@@ -257,7 +256,8 @@ MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Sta
         StorePanels storePanels = storePanelHooks();
         storePanels.makeNetConnectionPanel = [] { return std::make_shared<NetConnectionPanel>(); };
         auto panels = std::make_unique<KivPanelManager>(stage, std::move(storePanels));
-        panels->setNetConnection(&KivNetConnection::instance(), [] { return KivNetConnection::instance().isConnected(); });
+        panels->setNetConnection(&KivNetConnection::instance(),
+                                 [] { return KivNetConnection::instance().isConnected(); });
         return panels;
     };
     setup.createFlumpAnimation = [] {

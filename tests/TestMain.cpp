@@ -15,9 +15,7 @@ extern "C" const char* __lsan_default_suppressions() {
 // dlopen, puts such blocks in every thread it starts, so whether a run crashes depends only on where
 // malloc places them. Without the interceptor the blocks are plain heap blocks reached through each
 // thread's own TLS, so they are still scanned.
-extern "C" const char* __asan_default_options() {
-    return "intercept_tls_get_addr=0";
-}
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 #endif
 
 int main(int argc, char** argv) {

@@ -15,10 +15,14 @@ void AnalyticsCollector::storeLevelAnalyticsValue(const std::string& floorId, co
         record.floorId = floorId;
         record.id = levelId;
     }
-    int* field = key == LevelAnalyticsKey::TRIES ? &record.tries : key == LevelAnalyticsKey::TOTAL_TIME ? &record.totalTime : nullptr;
+    int* field = key == LevelAnalyticsKey::TRIES        ? &record.tries
+                 : key == LevelAnalyticsKey::TOTAL_TIME ? &record.totalTime
+                                                        : nullptr;
     if (field == nullptr) return;
-    if (mode == StoringMethodMode::REWRITE) *field = static_cast<int>(value);
-    else if (mode == StoringMethodMode::ADD) *field += static_cast<int>(value);
+    if (mode == StoringMethodMode::REWRITE)
+        *field = static_cast<int>(value);
+    else if (mode == StoringMethodMode::ADD)
+        *field += static_cast<int>(value);
 }
 
 std::optional<LevelAnalytics> AnalyticsCollector::getLevelAnalytics(const std::string& floorId,

@@ -53,8 +53,9 @@ void AnalyticsManager::tagEventFromSummary(const std::string& tag) {
                             : tag == "Level Select - Summary" ? &collector_.levelSelectPanelSummary()
                             : tag == "Rage Panel - Summary"   ? &collector_.ragePanelSummary()
                             : tag == "Item Store - Summary"   ? &collector_.inGameStorePanelSummary()
-                            : tag == "Coins Store - Summary"  ? static_cast<IBaseSummary*>(&collector_.inAppStorePanelSummary())
-                                                              : nullptr;
+                            : tag == "Coins Store - Summary"
+                                ? static_cast<IBaseSummary*>(&collector_.inAppStorePanelSummary())
+                                : nullptr;
     if (summary == nullptr) return;
     nlohmann::json map = summary->summarize();
     if (tag == "Level - Summary") collector_.save();

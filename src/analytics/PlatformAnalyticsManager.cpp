@@ -152,7 +152,9 @@ void PlatformAnalyticsManager::trackBeginGamePlay(const std::string&, bool isRep
     if (!ready()) return;
     replay_ = isReplay;
     send("BeginGamePlay",
-         {{"RageLevel", inventoryQuantity("rage-level")}, {"Level", levelText()}, {"TryNumber", tryNumber()},
+         {{"RageLevel", inventoryQuantity("rage-level")},
+          {"Level", levelText()},
+          {"TryNumber", tryNumber()},
           {"IsReplay", isReplay}},
          true);
 }
@@ -206,8 +208,10 @@ void PlatformAnalyticsManager::trackPurchaseVirtual(const PurchaseVirtualAnalyti
 void PlatformAnalyticsManager::trackPurchase(const PurchaseAnalyticsData& in, bool addGamePlayId) {
     if (!ready()) return;
     PurchaseAnalyticsData data = in;
-    if (data.location == "LevelSelect") data.levelInGame.clear();
-    else if (data.levelInGame.empty()) data.levelInGame = levelText();
+    if (data.location == "LevelSelect")
+        data.levelInGame.clear();
+    else if (data.levelInGame.empty())
+        data.levelInGame = levelText();
     double price = 0.0;
     std::string currency = data.currencyCode;
     if (!data.amount.empty()) {

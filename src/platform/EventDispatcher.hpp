@@ -77,8 +77,8 @@ private:
     struct Listeners {
         std::vector<std::unique_ptr<Entry>> entries;
         std::uint64_t nextSerial = 0;
-        int deliveries = 0;        // under way on this list
-        bool hasRemoved = false;   // entries marked removed, dropped once no delivery runs
+        int deliveries = 0;       // under way on this list
+        bool hasRemoved = false;  // entries marked removed, dropped once no delivery runs
         bool dispatcherGone = false;
     };
 

@@ -114,8 +114,7 @@ std::shared_ptr<DelayedCall> Juggler::pooledCall(std::function<void()> call, dou
     return calls_.emplace_back(std::make_shared<DelayedCall>(std::move(call), delaySeconds, repeatCount));
 }
 
-std::shared_ptr<DelayedCall> Juggler::repeatCall(std::function<void()> call, double intervalSeconds,
-                                                 int repeatCount) {
+std::shared_ptr<DelayedCall> Juggler::repeatCall(std::function<void()> call, double intervalSeconds, int repeatCount) {
     auto dc = pooledCall(std::move(call), intervalSeconds, repeatCount > 0 ? repeatCount : -1);
     add(dc);
     return dc;

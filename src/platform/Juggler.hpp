@@ -63,8 +63,7 @@ public:
     // of a level allocate nothing either.
     void reserve(std::size_t objects, std::size_t calls);
     // Calls every interval seconds, repeatCount times (0: until cancelled).
-    std::shared_ptr<DelayedCall> repeatCall(std::function<void()> call, double intervalSeconds,
-                                            int repeatCount = 0);
+    std::shared_ptr<DelayedCall> repeatCall(std::function<void()> call, double intervalSeconds, int repeatCount = 0);
 
     // Tweens (include "platform/Tween.hpp" to set them up). tween() makes a tween of the target with
     // the quadratic ease-out unless another curve is named, adds it, and hands it back. A completed

@@ -56,7 +56,9 @@ void Runtime::disposeLater(std::shared_ptr<void> object, std::function<void()> d
     disposals_.push_back(Disposal{std::move(object), std::move(dispose)});
 }
 
-void Runtime::disposeLater(std::function<void()> dispose) { disposals_.push_back(Disposal{nullptr, std::move(dispose)}); }
+void Runtime::disposeLater(std::function<void()> dispose) {
+    disposals_.push_back(Disposal{nullptr, std::move(dispose)});
+}
 
 void Runtime::addInputHandler(const void* owner, std::function<void(const SDL_Event&)> handler) {
     removeInputHandler(owner);

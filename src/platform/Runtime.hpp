@@ -117,7 +117,7 @@ private:
 
     std::shared_ptr<Clock> clock_;
     int frameRate_ = 60;
-    std::uint64_t frameOrigin_ = 0;   // time of frame 0 at the current frame rate
+    std::uint64_t frameOrigin_ = 0;  // time of frame 0 at the current frame rate
     std::uint64_t framesSinceOrigin_ = 0;
     std::uint64_t frameCount_ = 0;
     std::uint64_t lastFrameMs_ = 0;

@@ -49,9 +49,7 @@ bool TimerQueue::takeDue(std::uint64_t t, std::uint64_t& due, std::function<void
     return true;
 }
 
-TimerQueue::Slot* TimerQueue::find(Id id) {
-    return const_cast<Slot*>(std::as_const(*this).find(id));
-}
+TimerQueue::Slot* TimerQueue::find(Id id) { return const_cast<Slot*>(std::as_const(*this).find(id)); }
 
 const TimerQueue::Slot* TimerQueue::find(Id id) const {
     const Id slot = id & kSlotMask;

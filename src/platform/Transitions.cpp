@@ -181,9 +181,7 @@ double Transitions::easeInBounce(double ratio) {
     return pinned(ratio, [](double r) { return 1.0 - outBounce(1.0 - r); });
 }
 
-double Transitions::easeOutBounce(double ratio) {
-    return pinned(ratio, outBounce);
-}
+double Transitions::easeOutBounce(double ratio) { return pinned(ratio, outBounce); }
 
 double Transitions::easeInOutBounce(double ratio) {
     return pinned(ratio, [](double r) { return combined(r, easeInBounce, easeOutBounce); });

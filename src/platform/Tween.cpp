@@ -66,8 +66,7 @@ void Tween::init(TweenTarget target, double time) {
 
 Tween& Tween::animate(const std::string& property, double endValue) {
     if (!target_.isTweenable()) {
-        throw std::invalid_argument("Tween: property \"" + property +
-                                    "\" needs a target that is tweenable by name");
+        throw std::invalid_argument("Tween: property \"" + property + "\" needs a target that is tweenable by name");
     }
     if (auto object = target_.lockTweenable()) {
         double probe = 0.0;
@@ -194,9 +193,7 @@ void Tween::apply(double progress, std::uint64_t generation) {
         }
         if (!p.valid) continue;
         // The endpoints are set exactly: start + (end - start) * 1 is not always end in floating point.
-        double value = progress == 1.0   ? p.end
-                       : progress == 0.0 ? p.start
-                                         : p.start + (p.end - p.start) * progress;
+        double value = progress == 1.0 ? p.end : progress == 0.0 ? p.start : p.start + (p.end - p.start) * progress;
         if (roundToInt_) value = std::round(value);
         if (p.name.empty()) {
             p.set(value);

@@ -55,10 +55,10 @@ public:
     // A plain field, read and written through the given functions (std::invalid_argument when one is
     // empty). Only called while the target is alive.
     Tween& animate(TweenGetter getter, TweenSetter setter, double endValue);
-    Tween& moveTo(double x, double y);      // "x", "y"
-    Tween& scaleTo(double scale);           // "scaleX", "scaleY"
-    Tween& fadeTo(double alpha);            // "alpha"
-    Tween& rotateTo(double rotation);       // "rotation"
+    Tween& moveTo(double x, double y);  // "x", "y"
+    Tween& scaleTo(double scale);       // "scaleX", "scaleY"
+    Tween& fadeTo(double alpha);        // "alpha"
+    Tween& rotateTo(double rotation);   // "rotation"
 
     // Seconds to wait before starting; set while waiting, the time already waited counts.
     Tween& setDelay(double seconds);

@@ -6,13 +6,13 @@
 #include <pugixml.hpp>
 
 #include "app/api/IAnalyticsManager.hpp"
-#include "app/api/IKivAssetManager.hpp"
-#include "app/api/IKivPanelManager.hpp"
-#include "app/api/IFloorsManager.hpp"
-#include "app/api/ILocalStorage.hpp"
-#include "app/api/ILocalizationManager.hpp"
 #include "app/api/IConfigsManager.hpp"
 #include "app/api/IDailyRewardsManager.hpp"
+#include "app/api/IFloorsManager.hpp"
+#include "app/api/IKivAssetManager.hpp"
+#include "app/api/IKivPanelManager.hpp"
+#include "app/api/ILocalStorage.hpp"
+#include "app/api/ILocalizationManager.hpp"
 #include "app/api/INotificationManager.hpp"
 #include "app/api/IRageManager.hpp"
 #include "app/api/ISocialManager.hpp"
@@ -20,31 +20,31 @@
 #include "app/api/IStore.hpp"
 #include "app/api/IUserData.hpp"
 #include "app/api/IUserInventory.hpp"
-#include "app/storage/LocalStorageKey.hpp"
-#include "app/storage/LocalValue.hpp"
-#include "progress/inventory/FirstUserScript.hpp"
 #include "app/core/CommonConstants.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/core/Trace.hpp"
 #include "app/net/AssetsUpdateManager.hpp"
+#include "app/sound/SoundClip.hpp"
+#include "app/sound/SoundClipParams.hpp"
 #include "app/sound/SoundManagerEvent.hpp"
+#include "app/storage/LocalStorageKey.hpp"
+#include "app/storage/LocalValue.hpp"
 #include "app/utils/Utils.hpp"
 #include "platform/Digest.hpp"
 #include "platform/Files.hpp"
-#include "platform/files/FileSystem.hpp"
 #include "platform/Runtime.hpp"
 #include "platform/Settings.hpp"
-#include "platform/display/Stage.hpp"
-#include "app/sound/SoundClip.hpp"
-#include "app/sound/SoundClipParams.hpp"
 #include "platform/audio/AudioBackend.hpp"
+#include "platform/display/Stage.hpp"
+#include "platform/files/FileSystem.hpp"
+#include "progress/inventory/FirstUserScript.hpp"
 #include "toolkit/demo/DemoPanel.hpp"
+#include "toolkit/logo/KivLogo.hpp"
+#include "toolkit/logo/KivLogoEvent.hpp"
 #include "toolkit/touch/GestureController.hpp"
 #include "toolkit/touch/GestureControllerEvent.hpp"
-#include "toolkit/touch/TapGestureDetector.hpp"
-#include "toolkit/logo/KivLogo.hpp"
 #include "toolkit/touch/GesturesConfig.hpp"
-#include "toolkit/logo/KivLogoEvent.hpp"
+#include "toolkit/touch/TapGestureDetector.hpp"
 
 namespace quorvale {
 
@@ -77,7 +77,8 @@ void MainClip::initialize() {
     initialized_ = true;
     auto& registry = CommonManager::instance();
     // The user record reads its stored form (none: a first run) and reports the first-use step of it.
-    LocalValue stored = registry.localStorage() != nullptr ? registry.localStorage()->getValue("userData") : LocalValue();
+    LocalValue stored =
+        registry.localStorage() != nullptr ? registry.localStorage()->getValue("userData") : LocalValue();
     if (auto* user = registry.user()) {
         user->initialize(stored.isXml() ? stored.xml() : pugi::xml_node());
         firstRun_ = user->atFirst();
@@ -159,8 +160,8 @@ void MainClip::loadStartUpFolders() {
         if (platform::Files::storageFolder().empty() || base.empty()) {
             hasUpdate = false;
         } else {
-            assets->addToLoadQueue((platform::Files::storageFolder() / base /
-                                    AssetsUpdateManager::UPDATE_DESCRIPTION_FILE_NAME).string());
+            assets->addToLoadQueue(
+                (platform::Files::storageFolder() / base / AssetsUpdateManager::UPDATE_DESCRIPTION_FILE_NAME).string());
             hasUpdate = true;
         }
     }
@@ -205,7 +206,8 @@ std::vector<UpdatedFile> MainClip::updatedFiles(const pugi::xml_node& root) {
             std::transform(expected.begin(), expected.end(), expected.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             if (!bytes || platform::Digest::sha256Hex(*bytes) != expected) {
-                Trace::warning("MainClip: the update entry '" + name + "' does not match its digest; the shipped file is kept");
+                Trace::warning("MainClip: the update entry '" + name +
+                               "' does not match its digest; the shipped file is kept");
                 continue;
             }
         }
@@ -316,7 +318,8 @@ void MainClip::wireServices() {
     pugi::xml_node gameConfig = config("gameConfig");
     pugi::xml_node rages = gameConfig.child("ragemechanics");
     if (auto* inventory = registry.inventory()) {
-        inventory->setRageLevelLimit(static_cast<std::int32_t>(std::distance(rages.children("rage").begin(), rages.children("rage").end())));
+        inventory->setRageLevelLimit(
+            static_cast<std::int32_t>(std::distance(rages.children("rage").begin(), rages.children("rage").end())));
     }
     if (auto* rage = registry.rageManager()) {
         rage->deserialize(rages, nullptr);
@@ -394,9 +397,10 @@ void MainClip::maybeReady() {
         analytics->platform().trackFueEvent(FUEAnalyticsData{2, "LoadComplete"});
     }
     if (auto* analytics = CommonManager::instance().analyticsManager()) {
-        analytics->onTagEvent("App - Launched", {{"Load Time", static_cast<double>(platform::Runtime::get().nowMs()) / 1000.0},
-                                                 {"Mechanism", "Tapped icon"},
-                                                 {"State", "Launched"}});
+        analytics->onTagEvent("App - Launched",
+                              {{"Load Time", static_cast<double>(platform::Runtime::get().nowMs()) / 1000.0},
+                               {"Mechanism", "Tapped icon"},
+                               {"State", "Launched"}});
     }
     createSocialManager();
     openFirstScreen();
@@ -440,7 +444,8 @@ void MainClip::openFirstScreen() {
     if (firstRun_) {
         showIntroCutscenes();
     } else {
-        if (auto* sounds = registry.soundManager()) sounds->playSound("LevelSelectMusic", 1, SoundDefines::INFINITE_LOOPS);
+        if (auto* sounds = registry.soundManager())
+            sounds->playSound("LevelSelectMusic", 1, SoundDefines::INFINITE_LOOPS);
         showLevelSelectPanel();
     }
 }

@@ -64,13 +64,13 @@ public:
     // Opening the level of this global index with a floor earns the third achievement.
     static constexpr int ACHIEVEMENT_FLOOR_LEVEL_INDEX = 30;
 
-    static inline const std::vector<std::string> START_UP_FOLDERS = {
-        "assets/{0}x/common", "assets/{0}x/panels/common", "assets/{0}x/panels/additional", "assets/2x/fonts",
-        "assets/{0}x/particles"};
+    static inline const std::vector<std::string> START_UP_FOLDERS = {"assets/{0}x/common", "assets/{0}x/panels/common",
+                                                                     "assets/{0}x/panels/additional", "assets/2x/fonts",
+                                                                     "assets/{0}x/particles"};
     static inline const std::vector<std::string> CONFIG_FILES = {
-        "floors.xml", "gameConfig.xml", "fb/facebookConfig.xml", "credits/credits.xml", "store/store.xml",
-        "store/inAppStore.xml", "sounds.xml", "floor/floor1.xml", "floor/floor2.xml", "floor/floor3.xml",
-        "floor/floor4.xml", "floor/floor5.xml", "floor/floor6.xml", "floor/floor7.xml", "language.json"};
+        "floors.xml",           "gameConfig.xml",   "fb/facebookConfig.xml", "credits/credits.xml", "store/store.xml",
+        "store/inAppStore.xml", "sounds.xml",       "floor/floor1.xml",      "floor/floor2.xml",    "floor/floor3.xml",
+        "floor/floor4.xml",     "floor/floor5.xml", "floor/floor6.xml",      "floor/floor7.xml",    "language.json"};
     // The setting holding the install-attribution token sent with "InstallRTB" on a first run, and the
     // token of this build (22 letters and digits).
     static inline const std::string INSTALL_TOKEN_SETTING = "install_attribution_token";

@@ -24,7 +24,6 @@
 #include "platform/Files.hpp"
 #include "platform/Runtime.hpp"
 #include "play/MainClip.hpp"
-#include "progress/config/FBConfig.hpp"
 #include "play/flow/IGameScreens.hpp"
 #include "play/flow/PlayReport.hpp"
 #include "play/flow/ScreenCloseData.hpp"
@@ -32,6 +31,7 @@
 #include "play/game/VevadGame.hpp"
 #include "play/game/VevadGameEventData.hpp"
 #include "play/stats/LevelStatisticCollector.hpp"
+#include "progress/config/FBConfig.hpp"
 #include "progress/floors/Floor.hpp"
 #include "progress/floors/Levels.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
@@ -57,7 +57,8 @@ void stopLevelSelectMusic() {
 
 // The first-use steps reported when one of the first four levels starts and when it is completed.
 void reportFirstUseStep(int globalIndex, bool completed) {
-    static const FUEAnalyticsData starts[] = {{5, "LevelStart1"}, {8, "LevelStart2"}, {13, "LevelStart3"}, {19, "LevelStart4"}};
+    static const FUEAnalyticsData starts[] = {
+        {5, "LevelStart1"}, {8, "LevelStart2"}, {13, "LevelStart3"}, {19, "LevelStart4"}};
     static const FUEAnalyticsData completes[] = {
         {7, "LevelComplete1"}, {11, "LevelComplete2"}, {18, "LevelComplete3"}, {21, "LevelComplete4"}};
     auto* analytics = registry().analyticsManager();
@@ -242,9 +243,9 @@ void MainClip::onLevelReady(const std::any& data) {
 void MainClip::levelFailedToPrepare(const std::string& why) {
     Trace::warning("MainClip: the level " + std::to_string(globalLevelIndex_ + 1) + " cannot be played: " + why);
     quitEngine();
-    if (auto* panels = registry().panelManager()) panels->removePopUpWhere([](const platform::DisplayObject& screen) {
-        return dynamic_cast<const IRagePanel*>(&screen) != nullptr;
-    });
+    if (auto* panels = registry().panelManager())
+        panels->removePopUpWhere(
+            [](const platform::DisplayObject& screen) { return dynamic_cast<const IRagePanel*>(&screen) != nullptr; });
     playLevelSelectMusic();
     showLevelSelectPanel();
     push(screens_->makeMessagePanel("This level could not be opened.\n" + why));
@@ -503,12 +504,13 @@ void MainClip::openPauseMenu(bool deactivated) {
             m->removeEventListener(KivPanelEvent::OPTIONS_PANEL_PRESS_LEVEL_SELECT, this);
         }
     };
-    menu->addEventListener(KivPanelEvent::OPTIONS_PANEL_PRESS_CONTINUE, this, [this, alive, stopButtons](platform::Event&) {
-        if (!*alive) return;
-        PlayReport::resume(globalLevelIndex_, true);
-        PlayReport::pageView("GameContinue", true);
-        stopButtons();
-    });
+    menu->addEventListener(KivPanelEvent::OPTIONS_PANEL_PRESS_CONTINUE, this,
+                           [this, alive, stopButtons](platform::Event&) {
+                               if (!*alive) return;
+                               PlayReport::resume(globalLevelIndex_, true);
+                               PlayReport::pageView("GameContinue", true);
+                               stopButtons();
+                           });
     menu->addEventListener(KivPanelEvent::OPTIONS_PANEL_PRESS_HELP, this, [this, alive, stopButtons](platform::Event&) {
         if (!*alive) return;
         stopButtons();
@@ -522,34 +524,34 @@ void MainClip::openPauseMenu(bool deactivated) {
         });
         push(help);
     });
-    menu->addEventListener(KivPanelEvent::OPTIONS_PANEL_PRESS_LEVEL_SELECT, this,
-                           [this, alive, stopButtons](platform::Event&) {
-        if (!*alive) return;
-        stopButtons();
-        setPause(true);
-        auto confirm = screens_->makeAreYouSureQuitPanel();
-        auto quitting = std::make_shared<bool>(false);
-        confirm->addEventListener(KivPanelEvent::QUIT_GAME, this, [this, alive, quitting](platform::Event&) {
+    menu->addEventListener(
+        KivPanelEvent::OPTIONS_PANEL_PRESS_LEVEL_SELECT, this, [this, alive, stopButtons](platform::Event&) {
             if (!*alive) return;
-            *quitting = true;
-            PlayReport::resume(globalLevelIndex_, true);
-            if (ILevelCompleteSummary* summary = PlayReport::levelSummary()) {
-                summary->result = ILevelCompleteSummary::RESULT_RESTART;
-            }
-            PlayReport::endGamePlay(PlayReport::endOfPlay("Quit", game_.get(), globalLevelIndex_));
-            fail();
-            applyQuit();
+            stopButtons();
+            setPause(true);
+            auto confirm = screens_->makeAreYouSureQuitPanel();
+            auto quitting = std::make_shared<bool>(false);
+            confirm->addEventListener(KivPanelEvent::QUIT_GAME, this, [this, alive, quitting](platform::Event&) {
+                if (!*alive) return;
+                *quitting = true;
+                PlayReport::resume(globalLevelIndex_, true);
+                if (ILevelCompleteSummary* summary = PlayReport::levelSummary()) {
+                    summary->result = ILevelCompleteSummary::RESULT_RESTART;
+                }
+                PlayReport::endGamePlay(PlayReport::endOfPlay("Quit", game_.get(), globalLevelIndex_));
+                fail();
+                applyQuit();
+            });
+            confirm->addEventListener(KivPanelEvent::CONTINUE_GAME, this, [alive](platform::Event&) {
+                if (*alive) PlayReport::pageView("GameContinue", true);
+            });
+            confirm->addEventListener(KivPanelEvent::CLOSED, this, [this, alive, quitting](platform::Event&) {
+                if (!*alive) return;
+                setPause(false);
+                if (!*quitting && game_) game_->deactivate();
+            });
+            push(confirm);
         });
-        confirm->addEventListener(KivPanelEvent::CONTINUE_GAME, this, [alive](platform::Event&) {
-            if (*alive) PlayReport::pageView("GameContinue", true);
-        });
-        confirm->addEventListener(KivPanelEvent::CLOSED, this, [this, alive, quitting](platform::Event&) {
-            if (!*alive) return;
-            setPause(false);
-            if (!*quitting && game_) game_->deactivate();
-        });
-        push(confirm);
-    });
     menu->addEventListener(KivPanelEvent::CLOSED, this, [this, alive](platform::Event& e) {
         if (*alive) finishGameClosePanel(e.data());
     });
@@ -567,7 +569,8 @@ void MainClip::openInGameStore() {
     storeListening_ = true;
     screen->addEventListener(StoreItemRendererEvent::PRESS_PURCHASE, this, [this, alive](platform::Event& e) {
         if (!*alive || !storeListening_) return;
-        if (const auto* press = e.dataAs<StoreItemPressData>()) onStorePurchase(press->key, press->price, press->analyticsObj);
+        if (const auto* press = e.dataAs<StoreItemPressData>())
+            onStorePurchase(press->key, press->price, press->analyticsObj);
     });
     screen->addEventListener(KivPanelEvent::CLOSED, this, [this, alive](platform::Event&) {
         if (*alive) closeInGameStore(false, "");
@@ -575,7 +578,8 @@ void MainClip::openInGameStore() {
     push(screen);
 }
 
-void MainClip::onStorePurchase(const std::string& key, std::int32_t price, std::shared_ptr<IAnalyticsObject> analytics) {
+void MainClip::onStorePurchase(const std::string& key, std::int32_t price,
+                               std::shared_ptr<IAnalyticsObject> analytics) {
     auto* store = registry().store();
     if (!store) return;
     // One purchase at a time; a failure lets the player try again.

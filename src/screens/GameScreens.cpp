@@ -26,8 +26,7 @@ std::shared_ptr<KivPanel> GameScreens::makeMessagePanel(const std::string& text)
     return std::make_shared<MessagePanel>(std::move(data));
 }
 
-std::shared_ptr<KivPanel> GameScreens::makeLevelSelectPanel(IFloorsManager& floors,
-                                                                    bool rageWasWithoutPlayButton) {
+std::shared_ptr<KivPanel> GameScreens::makeLevelSelectPanel(IFloorsManager& floors, bool rageWasWithoutPlayButton) {
     return std::make_shared<LevelSelectPanel>(floors, rageWasWithoutPlayButton);
 }
 
@@ -47,9 +46,7 @@ std::shared_ptr<KivPanel> GameScreens::makeOptionsPanel() { return std::make_sha
 
 std::shared_ptr<KivPanel> GameScreens::makeHelpPanel() { return std::make_shared<HelpPanel>(); }
 
-std::shared_ptr<KivPanel> GameScreens::makeAreYouSureQuitPanel() {
-    return std::make_shared<AreYouSureQuitPanel>();
-}
+std::shared_ptr<KivPanel> GameScreens::makeAreYouSureQuitPanel() { return std::make_shared<AreYouSureQuitPanel>(); }
 
 std::shared_ptr<KivPanel> GameScreens::makeInGameStorePanel(const InGameStorePanelData& data) {
     return std::make_shared<InGameStorePanel>(data, InGameStorePanel::registryVideo());

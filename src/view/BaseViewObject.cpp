@@ -5,19 +5,20 @@
 
 #include "app/api/IKivAssetManager.hpp"
 #include "app/core/Trace.hpp"
+#include "engine/entities/WorldEntity.hpp"
 #include "platform/Juggler.hpp"
-#include "platform/display/Image.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
+#include "platform/display/Image.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/ParticleSystem.hpp"
 #include "platform/display/Sprite.hpp"
-#include "engine/entities/WorldEntity.hpp"
 
 namespace quorvale::view {
 
 BaseViewObject::~BaseViewObject() = default;
 
-void BaseViewObject::initialize(std::shared_ptr<platform::DisplayObjectContainer> container, const ViewContext& context) {
+void BaseViewObject::initialize(std::shared_ptr<platform::DisplayObjectContainer> container,
+                                const ViewContext& context) {
     drawContainer_ = std::move(container);
     context_ = context;
     if (drawContainer_) {

@@ -22,10 +22,12 @@ void DecorAnimationViewObject::drawContent() {
             clip_->stop();
             if (context_.clock != nullptr) {
                 const double delay = kFirstDelayMin + context_.random01() * kFirstDelaySpread;
-                timer_ = context_.clock->delayCall([this] {
-                    timer_ = context_.clock->repeatCall([this] { replay(); }, kRepeatSeconds);
-                    replay();
-                }, delay);
+                timer_ = context_.clock->delayCall(
+                    [this] {
+                        timer_ = context_.clock->repeatCall([this] { replay(); }, kRepeatSeconds);
+                        replay();
+                    },
+                    delay);
             }
         }
         putOnClock(clip_);

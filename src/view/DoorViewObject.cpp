@@ -31,7 +31,8 @@ void DoorViewObject::drawContent() {
         clip_->stop();
         container_->addChild(clip_);
     }
-    model_->addEventListener(engine::SwitcherDoor::PLAY_OPEN_DOOR_ANIMATION, this, [this](platform::Event&) { onOpen(); });
+    model_->addEventListener(engine::SwitcherDoor::PLAY_OPEN_DOOR_ANIMATION, this,
+                             [this](platform::Event&) { onOpen(); });
     showContainer(container_);
     DynamicViewObject::drawContent();
 }

@@ -25,7 +25,8 @@ bool EnemyViewObject::teleports() const {
 
 std::shared_ptr<platform::MovieClip> EnemyViewObject::makeClip(bool reversed) {
     std::vector<std::shared_ptr<platform::Texture>> frames;
-    if (context_.assets != nullptr && !model_->textureName().empty()) frames = context_.assets->getTextures(model_->textureName());
+    if (context_.assets != nullptr && !model_->textureName().empty())
+        frames = context_.assets->getTextures(model_->textureName());
     if (static_cast<int>(frames.size()) < MIN_CLIP_FRAMES) {
         Trace::warning("level view: the monster clip \"" + model_->textureName() + "\" has " +
                        std::to_string(frames.size()) + " frames, it needs at least " + std::to_string(MIN_CLIP_FRAMES));

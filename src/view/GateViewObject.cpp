@@ -85,7 +85,8 @@ void GateViewObject::onInitialFireBurnt() {
 }
 
 std::vector<std::shared_ptr<platform::IAnimatable>> GateViewObject::pausable() const {
-    return {clips_.body, clips_.chain, clips_.leftInitialFire, clips_.rightInitialFire, clips_.leftFire, clips_.rightFire};
+    return {clips_.body,     clips_.chain,    clips_.leftInitialFire, clips_.rightInitialFire,
+            clips_.leftFire, clips_.rightFire};
 }
 
 void GateViewObject::destroy() {

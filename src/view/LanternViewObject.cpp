@@ -66,7 +66,8 @@ void LanternViewObject::drawContent() {
             onHit(flag->state, entity != nullptr && entity->vevadSwordTexture() != kNoWeapon);
         }
     });
-    model_->addEventListener(engine::VevadEvent::ANIM_WEAPON_BROKE, this, [this](platform::Event&) { onWeaponBroke(); });
+    model_->addEventListener(engine::VevadEvent::ANIM_WEAPON_BROKE, this,
+                             [this](platform::Event&) { onWeaponBroke(); });
     model_->addEventListener(engine::VevadEvent::CHANGE_STATE, this, [this](platform::Event&) { updateView(); });
     DynamicViewObject::drawContent();
 }
@@ -95,7 +96,8 @@ void LanternViewObject::updateView() {
     if (trail_ && weaponShown_) {
         const double asf = context_.assetScale();
         const double x = (facingLeft() ? PARSYS_SHIFT_X_LEFT : PARSYS_SHIFT_X_RIGHT) * asf;
-        const auto at = container_->getTransformationMatrix(drawContainer_.get()).transformPoint(x, PARSYS_SHIFT_Y * asf);
+        const auto at =
+            container_->getTransformationMatrix(drawContainer_.get()).transformPoint(x, PARSYS_SHIFT_Y * asf);
         trail_->setEmitterPosition(at.x, at.y);
     }
 }
@@ -150,7 +152,8 @@ void LanternViewObject::showWeapon() {
         weapon_->setPivot(SWORD_PIVOT * asf, SWORD_PIVOT * asf);
         weapon_->setRotation(left ? SWORD_ROTATION_LEFT : SWORD_ROTATION_RIGHT);
         weapon_->setX(static_cast<int>((left ? SWORD_NORMAL_SHIFT_X_LEFT : SWORD_NORMAL_SHIFT_X_RIGHT) * asf));
-        weapon_->setY(hangingY_ + static_cast<int>((left ? SWORD_NORMAL_SHIFT_Y_LEFT : SWORD_NORMAL_SHIFT_Y_RIGHT) * asf));
+        weapon_->setY(hangingY_ +
+                      static_cast<int>((left ? SWORD_NORMAL_SHIFT_Y_LEFT : SWORD_NORMAL_SHIFT_Y_RIGHT) * asf));
         container_->addChild(weapon_);
         putOnClock(weapon_);
     }

@@ -24,11 +24,11 @@ public:
 
 protected:
     struct Look {
-        std::string type;          // the removal report's type
-        std::string prefix;        // the clip's frames
-        double clipX = 0;          // the clip's place in the container, at asset scale 1
+        std::string type;    // the removal report's type
+        std::string prefix;  // the clip's frames
+        double clipX = 0;    // the clip's place in the container, at asset scale 1
         double clipY = 0;
-        bool entityScales = false; // the container takes the entity's scales (else its rotation)
+        bool entityScales = false;  // the container takes the entity's scales (else its rotation)
     };
     PickupViewObject(engine::IWorldEntity& model, Look look) : DynamicViewObject(model), look_(std::move(look)) {}
 

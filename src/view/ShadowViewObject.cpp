@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/EventData.hpp"
-#include "engine/vevad/VevadEvent.hpp"
 #include "engine/entities/WorldEntity.hpp"
+#include "engine/vevad/VevadEvent.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/ParticleSystem.hpp"
 #include "platform/display/Sprite.hpp"

@@ -29,9 +29,8 @@ void SwitcherViewObject::drawContent() {
         clip_->setLoop(false);
         clip_->stop();
         container_->addChild(clip_);
-        clip_->addEventListener(platform::DisplayEvent::COMPLETE, this, [this](platform::Event&) {
-            clip_->setVisible(false);
-        });
+        clip_->addEventListener(platform::DisplayEvent::COMPLETE, this,
+                                [this](platform::Event&) { clip_->setVisible(false); });
         putOnClock(clip_);
     }
     const std::string burst = burstName(color);
@@ -39,7 +38,8 @@ void SwitcherViewObject::drawContent() {
         burst_ = context_.particleSystem("particle" + burst, "texture" + burst);
         addParticles(burst_);
     }
-    model_->addEventListener(engine::Switcher::PLAY_PULL_SWITCH_ANIMATION, this, [this](platform::Event&) { onPull(); });
+    model_->addEventListener(engine::Switcher::PLAY_PULL_SWITCH_ANIMATION, this,
+                             [this](platform::Event&) { onPull(); });
     showContainer(container_);
     DynamicViewObject::drawContent();
 }

@@ -127,9 +127,10 @@ void VevadViewObject::drawContent() {
         clip->setLoop(!spec.once);
         clip->stop();
         const std::string name = *spec.name;
-        if (reportsCompletion(name)) clip->addEventListener(platform::DisplayEvent::COMPLETE, this, [this, name](platform::Event&) {
-            if (current_ && currentName_ == name) onAnimationCompleted(name);
-        });
+        if (reportsCompletion(name))
+            clip->addEventListener(platform::DisplayEvent::COMPLETE, this, [this, name](platform::Event&) {
+                if (current_ && currentName_ == name) onAnimationCompleted(name);
+            });
         clips_[name] = std::move(clip);
     }
     shadowEyes_ = bodyClip(ANIM_SHADOW_EYES_LEFT);
@@ -444,7 +445,8 @@ void VevadViewObject::addRemoveSword(bool show) {
     weapon_ = cached->second;
     if (weapon_) {
         weapon_->setRotation(SWORD_ROTATION_NORMAL);
-        weapon_->setPosition(static_cast<int>(SWORD_NORMAL_SHIFT_X * asf()), static_cast<int>(SWORD_NORMAL_SHIFT_Y * asf()));
+        weapon_->setPosition(static_cast<int>(SWORD_NORMAL_SHIFT_X * asf()),
+                             static_cast<int>(SWORD_NORMAL_SHIFT_Y * asf()));
         container_->addChild(weapon_);
         weapon_->play();
         putOnClock(weapon_);
@@ -454,7 +456,9 @@ void VevadViewObject::addRemoveSword(bool show) {
 
 void VevadViewObject::placeWeapon() {
     if (!weapon_ || !current_) return;
-    auto at = [this](double x, double y) { weapon_->setPosition(static_cast<int>(x * asf()), static_cast<int>(y * asf())); };
+    auto at = [this](double x, double y) {
+        weapon_->setPosition(static_cast<int>(x * asf()), static_cast<int>(y * asf()));
+    };
     if (currentName_ == ANIM_IDLE) {
         at(SWORD_IDLE_SHIFT_X, SWORD_IDLE_SHIFT_Y);
     } else if (currentName_ == ANIM_WALL) {
@@ -621,7 +625,7 @@ void VevadViewObject::cancelCall(std::shared_ptr<platform::DelayedCall>& call) {
 }
 
 std::vector<std::shared_ptr<platform::IAnimatable>> VevadViewObject::pausable() const {
-    std::vector<std::shared_ptr<platform::IAnimatable>> list = {current_, weapon_, bubble_, shadowEyes_,
+    std::vector<std::shared_ptr<platform::IAnimatable>> list = {current_,       weapon_,          bubble_, shadowEyes_,
                                                                 idleEyesTimer_, shadowEyesTimer_, blink_};
     for (const auto& [name, call] : answers_) list.push_back(call);
     return list;

@@ -60,8 +60,9 @@ WorldView::WorldView(engine::WorldModel& model, std::shared_ptr<platform::Displa
 WorldView::~WorldView() { destroy(); }
 
 engine::WorldViewFactory WorldView::factory(ViewContext context, ViewObjectKinds kinds) {
-    return [context, kinds](engine::WorldModel& model, std::shared_ptr<platform::DisplayObjectContainer> container)
-               -> std::unique_ptr<engine::IWorldView> {
+    return [context, kinds](
+               engine::WorldModel& model,
+               std::shared_ptr<platform::DisplayObjectContainer> container) -> std::unique_ptr<engine::IWorldView> {
         return std::make_unique<WorldView>(model, std::move(container), context, kinds);
     };
 }
@@ -116,8 +117,8 @@ void WorldView::runWorld() {
 }
 
 void WorldView::buildLayers() {
-    layerOrder_ = {ViewConstants::LAYER_STATIC_BACK, ViewConstants::LAYER_STATIC_BACK_ANIMATED, ViewConstants::LAYER_FLUMP,
-                   ViewConstants::LAYER_DYNAMIC, ViewConstants::LAYER_STATIC_FRONT};
+    layerOrder_ = {ViewConstants::LAYER_STATIC_BACK, ViewConstants::LAYER_STATIC_BACK_ANIMATED,
+                   ViewConstants::LAYER_FLUMP, ViewConstants::LAYER_DYNAMIC, ViewConstants::LAYER_STATIC_FRONT};
     for (const std::string& name : layerOrder_) {
         auto sprite = std::make_shared<platform::Sprite>();
         sprite->setName(name);
@@ -257,7 +258,8 @@ void WorldView::drawBackground() {
     };
     drawDecorations(decorations.begin(), firstTile);
     for (const engine::Platform* p : model_->staticObjects()) {
-        const std::string name = getAssetsIndexAccordingToLevel(userGlobalLevelIndex_, p->textureName()) + p->textureName();
+        const std::string name =
+            getAssetsIndexAccordingToLevel(userGlobalLevelIndex_, p->textureName()) + p->textureName();
         place(picture(name), p->position().x, p->position().y, p->scaleX(), p->scaleY());
     }
     drawDecorations(firstTile, decorations.end());
@@ -273,8 +275,9 @@ void WorldView::createCamera() {
         }
     }
     const engine::Rect& area = model_->area();
-    camera_ = std::make_unique<Camera>(container_, platform::Rectangle(0, 0, width, height),
-                                       platform::Rectangle(0, 0, area.width * screenScale_, area.height * screenScale_));
+    camera_ =
+        std::make_unique<Camera>(container_, platform::Rectangle(0, 0, width, height),
+                                 platform::Rectangle(0, 0, area.width * screenScale_, area.height * screenScale_));
     camera_->setIsTween(false);
     camera_->setPosition(cameraTarget());
     camera_->setIsTween(true);
@@ -362,7 +365,8 @@ void WorldView::onDieAnimComplete(DynamicViewObject* key, const std::string& typ
     } else if (type == ScrollViewObject::NAME) {
         checkProcessParticles(type, x, y);
         context_.playSound("gotScrollSound");
-        if (context_.random01() > 0.4) context_.playSound("vevadGetScrollVO" + std::string(context_.random01() < 0.5 ? "1" : "2"));
+        if (context_.random01() > 0.4)
+            context_.playSound("vevadGetScrollVO" + std::string(context_.random01() < 0.5 ? "1" : "2"));
     } else if (type == HourglassViewObject::NAME) {
         checkProcessParticles(type, x, y);
         context_.playSound("gotHourglassSound");

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine/IWorldView.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/engine/IWorldView.hpp"
 #include "platform/display/Point.hpp"
 #include "view/ViewContext.hpp"
 #include "view/ViewObjectKinds.hpp"
@@ -39,8 +39,8 @@ class StaticAnimatedViewObject;
 // possibly before the ninja view and the camera exist.
 class WorldView final : public engine::IWorldView {
 public:
-    WorldView(engine::WorldModel& model, std::shared_ptr<platform::DisplayObjectContainer> container, ViewContext context,
-              ViewObjectKinds kinds = ViewObjectKinds::defaults());
+    WorldView(engine::WorldModel& model, std::shared_ptr<platform::DisplayObjectContainer> container,
+              ViewContext context, ViewObjectKinds kinds = ViewObjectKinds::defaults());
     ~WorldView() override;
 
     // A factory for the engine: one WorldView per level on this context (a null random source is

@@ -3,10 +3,10 @@
 #include <map>
 
 #include "analytics/AnalyticsManager.hpp"
-#include "app/utils/SummaryUtil.hpp"
 #include "app/api/AdsManager.hpp"
 #include "app/api/ILocalStorage.hpp"
 #include "app/core/CommonManager.hpp"
+#include "app/utils/SummaryUtil.hpp"
 #include "support/MemoryLocalStorage.hpp"
 
 namespace quorvale {
@@ -21,7 +21,8 @@ struct WithStorage : ::testing::Test {
 };
 
 TEST(SummaryUtil, BucketsOfSixtySeconds) {
-    const std::pair<int, const char*> cases[] = {{0, "0-60"}, {59, "0-60"}, {60, "60-120"}, {75, "60-120"}, {3600, "3600-3660"}};
+    const std::pair<int, const char*> cases[] = {
+        {0, "0-60"}, {59, "0-60"}, {60, "60-120"}, {75, "60-120"}, {3600, "3600-3660"}};
     for (auto [seconds, bucket] : cases) EXPECT_EQ(SummaryUtil::getBucketFrom(seconds, 60), bucket) << seconds;
     EXPECT_EQ(SummaryUtil::getBucketFrom(7, 2.5), "5-7.5");
 }
@@ -41,9 +42,12 @@ TEST_F(WithStorage, TagsCarryTheInstalledUpdateVersionAsANumber) {
 }
 
 TEST_F(WithStorage, AnyNonZeroPurchaseTimeStopsInterstitials) {
-    const std::pair<LocalValue, bool> cases[] = {
-        {LocalValue(), false}, {LocalValue(0), false}, {LocalValue(1766800000000.0), true},
-        {LocalValue("1766800000000"), true}, {LocalValue("0"), false}, {LocalValue("garbage"), false}};
+    const std::pair<LocalValue, bool> cases[] = {{LocalValue(), false},
+                                                 {LocalValue(0), false},
+                                                 {LocalValue(1766800000000.0), true},
+                                                 {LocalValue("1766800000000"), true},
+                                                 {LocalValue("0"), false},
+                                                 {LocalValue("garbage"), false}};
     for (const auto& [stored, stopped] : cases) {
         storage.values["lastPurchasedTime"] = stored;
         AdsManager ads;

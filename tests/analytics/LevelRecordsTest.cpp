@@ -69,7 +69,8 @@ TEST_F(AnalyticsFixture, LevelSummaryReportsFrameRateAndResetsPerLevelFlags) {
 }
 
 TEST_F(AnalyticsFixture, DamagedStoredRecordsNeverStopTheStart) {
-    const char* damaged[] = {"not json", "{\"id\":1}", "[1, \"x\", {\"id\":\"l1\",\"floorId\":\"f0\",\"tries\":\"many\"}]"};
+    const char* damaged[] = {"not json", "{\"id\":1}",
+                             "[1, \"x\", {\"id\":\"l1\",\"floorId\":\"f0\",\"tries\":\"many\"}]"};
     for (const char* text : damaged) {
         storage.values["Analytics"] = LocalValue(text);
         restart();
@@ -136,16 +137,16 @@ TEST_F(AnalyticsFixture, ScreenSummariesNeedTheirIdsAndReset) {
 }
 
 TEST(SummaryBuckets, LoadAndStoreTimesUseTheirSizes) {
-    const std::tuple<int, double, const char*> cases[] = {
-        {5, 0.5, "5-5.5"}, {20, 1, "20-21"}, {30, 1, "30-31"}, {45, 5, "45-50"},
-        {10, 1, "10-11"},  {45, 15, "45-60"}, {3, 0.5, "3-3.5"}, {14, 15, "0-15"}};
+    const std::tuple<int, double, const char*> cases[] = {{5, 0.5, "5-5.5"}, {20, 1, "20-21"}, {30, 1, "30-31"},
+                                                          {45, 5, "45-50"},  {10, 1, "10-11"}, {45, 15, "45-60"},
+                                                          {3, 0.5, "3-3.5"}, {14, 15, "0-15"}};
     for (auto [value, size, text] : cases) EXPECT_EQ(SummaryUtil::getBucketFrom(value, size), text) << value;
 }
 
 TEST(PlatformAnalyticsUtils, FailTextsAndFreshIds) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
-        {"time_is_over", "1", "Out Of Time"},          {"killed_by_monster", "1", "Killed By Spikes"},
-        {"killed_by_monster", "0", "Killed By Enemy"}, {"killed_by_monster", "", "Killed By Enemy"},
+        {"time_is_over", "1", "Out Of Time"},           {"killed_by_monster", "1", "Killed By Spikes"},
+        {"killed_by_monster", "0", "Killed By Enemy"},  {"killed_by_monster", "", "Killed By Enemy"},
         {"killed_by_falling", "", "Killed By Falling"}, {"drowned", "", "Not Applicable"}};
     for (auto [kind, monster, text] : cases)
         EXPECT_EQ(PlatformAnalyticsUtils::getAnalyticsLevelFailTypeFrom(kind, monster), text) << kind;

@@ -31,7 +31,9 @@ public:
         return keep("UserIdentity", std::move(payload));
     }
     bool endSession(nlohmann::json payload) override { return keep("EndSession", std::move(payload)); }
-    bool customEvent(const std::string& name, nlohmann::json payload) override { return keep(name, std::move(payload)); }
+    bool customEvent(const std::string& name, nlohmann::json payload) override {
+        return keep(name, std::move(payload));
+    }
 
     std::vector<std::string> names() const {
         std::vector<std::string> out;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/CompressedXml.hpp"
 #include <zlib.h>
+#include "support/CompressedXml.hpp"
 
 #include <climits>
 #include <set>
@@ -21,11 +21,10 @@ TEAEncryption cipher(const std::string& key) {
 TEST(Xxtea, KnownAnswers) {
     // From the reference implementation of XXTEA.
     EXPECT_EQ(cipher("48207316592").encrypt("Hello"), "e3c8cefee420ddef");
-    EXPECT_EQ(
-        cipher("48207316592").encrypt("<storage>\n  <Item key=\"a\" type=\"string\">5</Item>\n</storage>\n"),
-        "3148f81a4008506cbff976a9e953f8199e30261529d922885bd03caea118429bda87905848f50a4c92c1de1768cb12abc64a"
-        "1146"
-        "223f6ae4031ed89b");
+    EXPECT_EQ(cipher("48207316592").encrypt("<storage>\n  <Item key=\"a\" type=\"string\">5</Item>\n</storage>\n"),
+              "3148f81a4008506cbff976a9e953f8199e30261529d922885bd03caea118429bda87905848f50a4c92c1de1768cb12abc64a"
+              "1146"
+              "223f6ae4031ed89b");
     // Only the first 16 bytes of the key count.
     EXPECT_EQ(cipher("0123456789abcdefXYZ").encrypt("abcdefgh"), "63126938effe4cc3");
     EXPECT_EQ(cipher("0123456789abcdef").encrypt("abcdefgh"), "63126938effe4cc3");
@@ -93,9 +92,8 @@ TEST(CompressedXml, BothHeaderForms) {
         char byte1;
         std::string body;
     };
-    for (const Case& item :
-         {Case{'\x00', '\x00', zlibStream(kXml)}, Case{'\xAB', '\x00', zlibStream(kXml)},
-          Case{'\x00', '\x01', rawDeflate(kXml)}, Case{'\x7F', '\xFF', rawDeflate(kXml)}}) {
+    for (const Case& item : {Case{'\x00', '\x00', zlibStream(kXml)}, Case{'\xAB', '\x00', zlibStream(kXml)},
+                             Case{'\x00', '\x01', rawDeflate(kXml)}, Case{'\x7F', '\xFF', rawDeflate(kXml)}}) {
         std::string file = std::string{item.byte0, item.byte1} + item.body;
         EXPECT_EQ(c.decrypt(file, true), kXml) << int(item.byte0) << "/" << int(item.byte1);
     }
@@ -108,8 +106,7 @@ TEST(CompressedXml, BadFilesRaiseErrors) {
     EXPECT_THROW(c.decrypt(good.substr(0, good.size() / 2), true), std::invalid_argument);
     // The wrong method for the data.
     EXPECT_THROW(c.decrypt(std::string{'\0', '\1'} + zlibStream(kXml), true), std::invalid_argument);
-    EXPECT_THROW(c.decrypt(std::string{'\0', '\0'} + "plain text, not compressed", true),
-                 std::invalid_argument);
+    EXPECT_THROW(c.decrypt(std::string{'\0', '\0'} + "plain text, not compressed", true), std::invalid_argument);
 }
 
 TEST(CompressedXml, InflatedSizeIsBounded) {

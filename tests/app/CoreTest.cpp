@@ -118,8 +118,7 @@ TEST(Depot, CountsLevelStartsForTheLaunch) {
     EXPECT_TRUE(depot.getData(DepotKey::NUM_PLAYS).is_null());
     depot.setData(DepotKey::NUM_PLAYS, 0);
     EXPECT_EQ(depot.getData(DepotKey::NUM_PLAYS), 0);
-    for (int i = 0; i < 3; ++i)
-        depot.setData(DepotKey::NUM_PLAYS, depot.getData(DepotKey::NUM_PLAYS).get<int>() + 1);
+    for (int i = 0; i < 3; ++i) depot.setData(DepotKey::NUM_PLAYS, depot.getData(DepotKey::NUM_PLAYS).get<int>() + 1);
     EXPECT_EQ(depot.getData(DepotKey::NUM_PLAYS), 3);
     depot.setData("anything", {{"a", 1}});
     EXPECT_EQ(depot.getData("anything")["a"], 1);
@@ -153,8 +152,7 @@ TEST_F(DeviceUtilsTest, SteadyFrameRates) {
         std::uint64_t interval;
         double coef;
     };
-    for (Case c :
-         {Case{16, 1.0}, Case{17, 1.0625}, Case{20, 1.25}, Case{10, 1.0}, Case{33, 2.0}, Case{40, 2.0}}) {
+    for (Case c : {Case{16, 1.0}, Case{17, 1.0625}, Case{20, 1.25}, Case{10, 1.0}, Case{33, 2.0}, Case{40, 2.0}}) {
         frames(40, c.interval);
         EXPECT_DOUBLE_EQ(utils.fpsCoef(), c.coef) << c.interval << " ms frames";
         EXPECT_DOUBLE_EQ(utils.fpsCoef(), c.coef) << "second read in the same frame";

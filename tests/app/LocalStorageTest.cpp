@@ -66,8 +66,7 @@ protected:
         registry.setSharedObject(sharedObject.get());
         registry.setLocalStorage(storage.get());
         readyEvents = 0;
-        storage->addEventListener(LocalStorageEvent::READY, this,
-                                  [this](platform::Event&) { ++readyEvents; });
+        storage->addEventListener(LocalStorageEvent::READY, this, [this](platform::Event&) { ++readyEvents; });
         storage->initialize();
     }
 
@@ -118,10 +117,10 @@ TEST_F(LocalStorageTest, ReadyFollowsTheListenerContract) {
     std::vector<std::string> heard;
     int owner1 = 0;
     int owner2 = 0;
-    EXPECT_TRUE(store.addEventListener(LocalStorageEvent::READY, &owner1,
-                                       [&](platform::Event&) { heard.push_back("1"); }));
-    EXPECT_FALSE(store.addEventListener(LocalStorageEvent::READY, &owner1,
-                                        [&](platform::Event&) { heard.push_back("1b"); }));
+    EXPECT_TRUE(
+        store.addEventListener(LocalStorageEvent::READY, &owner1, [&](platform::Event&) { heard.push_back("1"); }));
+    EXPECT_FALSE(
+        store.addEventListener(LocalStorageEvent::READY, &owner1, [&](platform::Event&) { heard.push_back("1b"); }));
     store.addEventListener(LocalStorageEvent::READY, &owner2, [&](platform::Event& e) {
         heard.push_back("2:" + e.type());
         store.removeEventListener(LocalStorageEvent::READY, &owner2);
@@ -144,8 +143,8 @@ TEST_F(LocalStorageTest, ValuesBeforeOpeningAndAfterDestroyReadAsNull) {
 }
 
 TEST_F(LocalStorageTest, RestartTable) {
-    auto inventory = LocalValue::parseXml(
-        R"(<inventory><item key="currency-soft" value="120"/><item key="stars"/></inventory>)");
+    auto inventory =
+        LocalValue::parseXml(R"(<inventory><item key="currency-soft" value="120"/><item key="stars"/></inventory>)");
     const std::string analytics = R"({"levels":[{"id":"1-1","name":"Caf\u00e9 \u91d1 <&> \"q\""}]})";
 
     storage->saveValue(LocalStorageKey::INVENTORY, inventory);
@@ -199,15 +198,13 @@ TEST_F(LocalStorageTest, RestartTable) {
         EXPECT_EQ(value.kind(), c.kind) << c.key;
         EXPECT_EQ(value.textForm(), c.text) << c.key;
     }
-    EXPECT_EQ(storage->getValue(LocalStorageKey::INVENTORY).xml().child("item").attribute("value").as_int(),
-              120);
+    EXPECT_EQ(storage->getValue(LocalStorageKey::INVENTORY).xml().child("item").attribute("value").as_int(), 120);
     // What was read counts as unsaved, so the next forced save writes the store.
     EXPECT_TRUE(storage->hasUnsavedChanges());
 }
 
 TEST_F(LocalStorageTest, DocumentLayout) {
-    storage->saveValue("b",
-                       LocalValue::parseXml(R"(<userdata first="1"><name>Ann &amp; Bo</name></userdata>)"));
+    storage->saveValue("b", LocalValue::parseXml(R"(<userdata first="1"><name>Ann &amp; Bo</name></userdata>)"));
     storage->saveValue("a", 5);
     storage->saveValue("c", "x < y & z", true);
     const std::string expected =
@@ -262,8 +259,8 @@ TEST_F(LocalStorageTest, ChangeTable) {
         {"attribute of a childless element", LocalValue::parseXml("<a x=\"1\">t</a>"),
          LocalValue::parseXml("<a x=\"2\">t</a>"), true},
         {"element against its text", "t", LocalValue::parseXml("<a>t</a>"), true},
-        {"deep attribute", LocalValue::parseXml("<a><b q=\"1\"/></a>"),
-         LocalValue::parseXml("<a><b q=\"2\"/></a>"), true},
+        {"deep attribute", LocalValue::parseXml("<a><b q=\"1\"/></a>"), LocalValue::parseXml("<a><b q=\"2\"/></a>"),
+         true},
     };
     for (const auto& c : cases) {
         storage->saveValue("key", c.held, true);
@@ -320,8 +317,7 @@ TEST_F(LocalStorageTest, WritesReplaceTheFileWhole) {
     EXPECT_EQ(Files::read(link).value_or(""), old);
     EXPECT_NE(fileText(), old);
     fs::remove(link);
-    EXPECT_EQ(filesInFolder(), (std::vector<fs::path>{LocalStorage::OBJECT_NAME}))
-        << "no temporary file is left";
+    EXPECT_EQ(filesInFolder(), (std::vector<fs::path>{LocalStorage::OBJECT_NAME})) << "no temporary file is left";
 }
 
 // ---- Damaged stores ----
@@ -331,9 +327,7 @@ struct Damage {
     std::function<std::string(const std::string& file, const TEAEncryption& cipher)> apply;
 };
 
-void PrintTo(const Damage& damage, std::ostream* out) {
-    *out << damage.name;
-}
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
 class DamagedStoreTest : public LocalStorageTest, public ::testing::WithParamInterface<Damage> {};
 
@@ -362,47 +356,47 @@ TEST_P(DamagedStoreTest, OpensEmptyKeepsTheDamagedCopyAndReportsReady) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DamagedStoreTest,
-    ::testing::Values(
-        Damage{"file_cut_in_half",
-               [](const std::string& f, const TEAEncryption&) { return f.substr(0, f.size() / 2); }},
-        Damage{"file_garbled",
-               [](const std::string& f, const TEAEncryption&) { return std::string(f.size(), '\x9c'); }},
-        Damage{"field_not_hexadecimal",
-               [](const std::string&, const TEAEncryption&) {
-                   return std::string(R"({"storage":"this is no cipher"})");
-               }},
-        Damage{"field_cut_in_half",
-               [](const std::string& f, const TEAEncryption&) {
-                   auto hex = nlohmann::json::parse(f)["storage"].get<std::string>();
-                   return nlohmann::json{{"storage", hex.substr(0, hex.size() / 2)}}.dump();
-               }},
-        Damage{"field_garbled",
-               [](const std::string& f, const TEAEncryption&) {
-                   auto hex = nlohmann::json::parse(f)["storage"].get<std::string>();
-                   for (std::size_t i = 0; i < hex.size(); i += 7) hex[i] = hex[i] == '0' ? '1' : '0';
-                   return nlohmann::json{{"storage", hex}}.dump();
-               }},
-        Damage{"other_key",
-               [](const std::string& f, const TEAEncryption& cipher) {
-                   TEAEncryption other;
-                   other.initialize("99999999999");
-                   auto plain = cipher.decrypt(nlohmann::json::parse(f)["storage"].get<std::string>());
-                   return nlohmann::json{{"storage", other.encrypt(plain)}}.dump();
-               }},
-        Damage{"field_not_a_text",
-               [](const std::string&, const TEAEncryption&) { return std::string(R"({"storage":42})"); }},
-        Damage{"another_field_not_a_text",
-               [](const std::string& f, const TEAEncryption&) {
-                   auto object = nlohmann::json::parse(f);
-                   object["extra"] = nlohmann::json::array();
-                   return object.dump();
-               }},
-        Damage{"field_with_no_digits",
-               [](const std::string&, const TEAEncryption&) { return std::string(R"({"storage":"0x"})"); }},
-        Damage{"not_a_store_document",
-               [](const std::string&, const TEAEncryption& cipher) {
-                   return nlohmann::json{{"storage", cipher.encrypt("<html><body/></html>")}}.dump();
-               }}),
+    ::testing::Values(Damage{"file_cut_in_half",
+                             [](const std::string& f, const TEAEncryption&) { return f.substr(0, f.size() / 2); }},
+                      Damage{"file_garbled",
+                             [](const std::string& f, const TEAEncryption&) { return std::string(f.size(), '\x9c'); }},
+                      Damage{"field_not_hexadecimal",
+                             [](const std::string&, const TEAEncryption&) {
+                                 return std::string(R"({"storage":"this is no cipher"})");
+                             }},
+                      Damage{"field_cut_in_half",
+                             [](const std::string& f, const TEAEncryption&) {
+                                 auto hex = nlohmann::json::parse(f)["storage"].get<std::string>();
+                                 return nlohmann::json{{"storage", hex.substr(0, hex.size() / 2)}}.dump();
+                             }},
+                      Damage{"field_garbled",
+                             [](const std::string& f, const TEAEncryption&) {
+                                 auto hex = nlohmann::json::parse(f)["storage"].get<std::string>();
+                                 for (std::size_t i = 0; i < hex.size(); i += 7) hex[i] = hex[i] == '0' ? '1' : '0';
+                                 return nlohmann::json{{"storage", hex}}.dump();
+                             }},
+                      Damage{"other_key",
+                             [](const std::string& f, const TEAEncryption& cipher) {
+                                 TEAEncryption other;
+                                 other.initialize("99999999999");
+                                 auto plain = cipher.decrypt(nlohmann::json::parse(f)["storage"].get<std::string>());
+                                 return nlohmann::json{{"storage", other.encrypt(plain)}}.dump();
+                             }},
+                      Damage{"field_not_a_text",
+                             [](const std::string&, const TEAEncryption&) { return std::string(R"({"storage":42})"); }},
+                      Damage{"another_field_not_a_text",
+                             [](const std::string& f, const TEAEncryption&) {
+                                 auto object = nlohmann::json::parse(f);
+                                 object["extra"] = nlohmann::json::array();
+                                 return object.dump();
+                             }},
+                      Damage{
+                          "field_with_no_digits",
+                          [](const std::string&, const TEAEncryption&) { return std::string(R"({"storage":"0x"})"); }},
+                      Damage{"not_a_store_document",
+                             [](const std::string&, const TEAEncryption& cipher) {
+                                 return nlohmann::json{{"storage", cipher.encrypt("<html><body/></html>")}}.dump();
+                             }}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 TEST_F(LocalStorageTest, AnUnwritableFolderKeepsValuesForTheRun) {

@@ -42,8 +42,7 @@ TEST(Localization, FallsBackToEnglish) {
 
 TEST(Localization, NoEnglishEitherLeavesEveryWordEmpty) {
     LocalizationManager words([] { return std::string("fr"); });
-    words.parse(nlohmann::json::parse(
-        R"([{"language": "de", "list": [{"key": "notificationTitle", "value": "x"}]}])"));
+    words.parse(nlohmann::json::parse(R"([{"language": "de", "list": [{"key": "notificationTitle", "value": "x"}]}])"));
     EXPECT_EQ(words.getWord(LocalizationConstants::NOTIFICATION_TITLE), "");
     words.parse(nlohmann::json::parse(R"({"not": "an array"})"));
     EXPECT_EQ(words.getWord(LocalizationConstants::NOTIFICATION_TITLE), "");
@@ -55,17 +54,15 @@ TEST(Localization, LocaleNamesBecomeFileCodes) {
         const char* country;
         const char* code;
     };
-    for (Case c :
-         {Case{"de", "DE", "de"}, Case{"PT", "BR", "pt"}, Case{"zh", "CN", "zh-CN"}, Case{"zh", "", "zh-CN"},
-          Case{"zh", "tw", "zh-TW"}, Case{"nb", "NO", "no"}, Case{"", "", "en"}}) {
-        EXPECT_EQ(LocalizationManager::languageCodeOf(c.language, c.country), c.code)
-            << c.language << "_" << c.country;
+    for (Case c : {Case{"de", "DE", "de"}, Case{"PT", "BR", "pt"}, Case{"zh", "CN", "zh-CN"}, Case{"zh", "", "zh-CN"},
+                   Case{"zh", "tw", "zh-TW"}, Case{"nb", "NO", "no"}, Case{"", "", "en"}}) {
+        EXPECT_EQ(LocalizationManager::languageCodeOf(c.language, c.country), c.code) << c.language << "_" << c.country;
     }
 }
 
 TEST(Localization, ShippedFileHoldsEveryLanguage) {
-    auto path = std::filesystem::path(QUORVALE_TEST_FIXTURES).parent_path().parent_path() / "content" /
-                "config" / "language.json";
+    auto path = std::filesystem::path(QUORVALE_TEST_FIXTURES).parent_path().parent_path() / "content" / "config" /
+                "language.json";
     auto text = platform::Files::read(path);
     ASSERT_TRUE(text) << path;
     auto file = nlohmann::json::parse(*text);

@@ -65,11 +65,11 @@ TEST(FormatScore, Table) {
         int precision;
         const char* text;
     };
-    for (Case c : {Case{0, -1, "0"}, Case{999, -1, "999"}, Case{1000, -1, "1,000"}, Case{1265, -1, "1,265"},
-                   Case{1e6, -1, "1,000,000"}, Case{123456789, -1, "123,456,789"}, Case{5, 4, "0,005"},
-                   Case{12, 6, "000,012"}, Case{1234, 2, "1,234"}, Case{1234.5, -1, "1234.5"},
-                   Case{1234.567, -1, "1234.56"}, Case{0.29, -1, "0.29"}, Case{-1500, -1, "-1,500"},
-                   Case{-100, -1, "-100"}}) {
+    for (Case c :
+         {Case{0, -1, "0"}, Case{999, -1, "999"}, Case{1000, -1, "1,000"}, Case{1265, -1, "1,265"},
+          Case{1e6, -1, "1,000,000"}, Case{123456789, -1, "123,456,789"}, Case{5, 4, "0,005"}, Case{12, 6, "000,012"},
+          Case{1234, 2, "1,234"}, Case{1234.5, -1, "1234.5"}, Case{1234.567, -1, "1234.56"}, Case{0.29, -1, "0.29"},
+          Case{-1500, -1, "-1,500"}, Case{-100, -1, "-100"}}) {
         EXPECT_EQ(Utils::formatScore(c.score, c.precision), c.text) << c.score << " / " << c.precision;
     }
 }
@@ -80,10 +80,10 @@ TEST(SecondsToTime, Table) {
         bool withZero;
         const char* text;
     };
-    for (Case c : {Case{65, true, "01:05"}, Case{65, false, "1:05"}, Case{5, true, "00:05"},
-                   Case{5, false, "0:05"}, Case{59, false, "0:59"}, Case{60, true, "01:00"},
-                   Case{600, true, "10:00"}, Case{3600, true, "60:00"}, Case{0, false, "0:00"},
-                   Case{65.7, true, "01:05"}, Case{-3, true, "00:00"}}) {
+    for (Case c :
+         {Case{65, true, "01:05"}, Case{65, false, "1:05"}, Case{5, true, "00:05"}, Case{5, false, "0:05"},
+          Case{59, false, "0:59"}, Case{60, true, "01:00"}, Case{600, true, "10:00"}, Case{3600, true, "60:00"},
+          Case{0, false, "0:00"}, Case{65.7, true, "01:05"}, Case{-3, true, "00:00"}}) {
         EXPECT_EQ(Utils::secondsToTime(c.seconds, c.withZero), c.text) << c.seconds << " / " << c.withZero;
     }
 }
@@ -151,15 +151,14 @@ TEST(NumberText, Table) {
 TEST(OpenExternalUrl, OnlyWebAndMailAddressesAreHandedOn) {
     std::vector<std::string> opened;
     Utils::setUrlOpener([&](const std::string& url) { opened.push_back(url); });
-    for (const char* url :
-         {"https://www.facebook.com/quorvale", "HTTP://EXAMPLE.ORG/a?b=c", "mailto:help@quorvale.org",
-          "javascript:alert(1)", "file:///etc/passwd", "https://", "-https://x.org", "https://a b.org",
-          "https://x.org/\n--help", "xdg-open", ""}) {
+    for (const char* url : {"https://www.facebook.com/quorvale", "HTTP://EXAMPLE.ORG/a?b=c", "mailto:help@quorvale.org",
+                            "javascript:alert(1)", "file:///etc/passwd", "https://", "-https://x.org",
+                            "https://a b.org", "https://x.org/\n--help", "xdg-open", ""}) {
         Utils::openExternalURL(url);
     }
     Utils::setUrlOpener({});
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://www.facebook.com/quorvale",
-                                                "HTTP://EXAMPLE.ORG/a?b=c", "mailto:help@quorvale.org"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://www.facebook.com/quorvale", "HTTP://EXAMPLE.ORG/a?b=c",
+                                                "mailto:help@quorvale.org"}));
 }
 
 TEST(OpenExternalUrl, AFailingOpenerIsIgnored) {
@@ -180,8 +179,8 @@ TEST(KeyValueEntity, ReadsFromXml) {
         entity.deserializeXML(node);
         read[entity.key()] = entity.value();
     }
-    EXPECT_EQ(read, (std::map<std::string, int>{
-                        {"coins", 12}, {"bad", 0}, {"none", 0}, {"neg", -3}, {"huge", 2147483647}}));
+    EXPECT_EQ(read,
+              (std::map<std::string, int>{{"coins", 12}, {"bad", 0}, {"none", 0}, {"neg", -3}, {"huge", 2147483647}}));
 
     KeyValueEntity kept("stars", 3);
     kept.deserializeXML(pugi::xml_node());

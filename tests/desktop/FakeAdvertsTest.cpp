@@ -41,13 +41,15 @@ TEST_F(FakeAdverts, TheMonksFreeSwordIsGivenByTheVideosReward) {
     auto config = CommonManager::instance().floorsManager()->getLevelConfig(0);
     ASSERT_NE(config, nullptr);
     pugi::xml_document settings;
-    ASSERT_TRUE(settings.load_string(R"(<settings time="90"><store pu="sword_hit_doubleblade;sword_hit_knife"/></settings>)"));
+    ASSERT_TRUE(
+        settings.load_string(R"(<settings time="90"><store pu="sword_hit_doubleblade;sword_hit_knife"/></settings>)"));
     engine::SeededRandom random(1);
     config->deserializeSettings(settings.child("settings"), random);
     // The ninja meets the monk.
     root->game()->dispatchEventWith(engine::VevadGameEvent::OPEN_IN_GAME_STORE, false, GameScoreData{0});
-    ASSERT_TRUE(framesUntil(600, [&] { return topName() == PanelNames::IN_GAME_STORE && topPanel()->state() == KivPanel::State::Open; }))
-        << topName();
+    ASSERT_TRUE(framesUntil(600, [&] {
+        return topName() == PanelNames::IN_GAME_STORE && topPanel()->state() == KivPanel::State::Open;
+    })) << topName();
     auto store = std::dynamic_pointer_cast<InGameStorePanel>(CommonManager::instance().panelManager()->getTopPanel());
     ASSERT_NE(store, nullptr);
     std::shared_ptr<StoreItemRenderer> free;

@@ -187,7 +187,9 @@ TEST_P(LevelEffects, APlayedLevelHasEveryParticleEffectAndNoAssetIsLoadedTwice) 
 
 INSTANTIATE_TEST_SUITE_P(AssetScales, LevelEffects,
                          ::testing::Values(Scale{"2x", 1280, 720, 2}, Scale{"1x", 400, 240, 1}),
-                         [](const ::testing::TestParamInfo<Scale>& info) { return std::string("at") + info.param.name; });
+                         [](const ::testing::TestParamInfo<Scale>& info) {
+                             return std::string("at") + info.param.name;
+                         });
 
 }  // namespace
 }  // namespace quorvale

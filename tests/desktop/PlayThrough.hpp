@@ -15,28 +15,28 @@
 #include "app/core/CommonManager.hpp"
 #include "app/main/Main.hpp"
 #include "app/main/StartUpFolders.hpp"
-#include "platform/Files.hpp"
-#include "platform/display/DisplayTestSupport.hpp"
-#include "platform/audio/NullAudioBackend.hpp"
-#include "platform/display/Stage.hpp"
-#include "platform/display/Window.hpp"
-#include "play/MainClip.hpp"
-#include "screens/rage/RagePanel.hpp"
 #include "engine/engine/PlatformerEngine.hpp"
 #include "engine/vevad/Vevad.hpp"
 #include "engine/world/WorldModel.hpp"
+#include "platform/Files.hpp"
+#include "platform/audio/NullAudioBackend.hpp"
+#include "platform/display/DisplayTestSupport.hpp"
+#include "platform/display/Stage.hpp"
+#include "platform/display/Window.hpp"
+#include "play/MainClip.hpp"
 #include "play/game/VevadGame.hpp"
+#include "play/hud/ButtonWithCallback.hpp"
+#include "play/hud/TopUI.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
 #include "screens/cutscenes/CutscenesPanel.hpp"
 #include "screens/levelselect/LevelNode.hpp"
 #include "screens/levelselect/LevelSelectPanel.hpp"
-#include "screens/prompts/RateThisGamePanel.hpp"
-#include "screens/results/LevelCompletePanel.hpp"
 #include "screens/pause/AreYouSureQuitPanel.hpp"
 #include "screens/pause/HelpPanel.hpp"
 #include "screens/pause/OptionsPanel.hpp"
-#include "play/hud/ButtonWithCallback.hpp"
-#include "play/hud/TopUI.hpp"
+#include "screens/prompts/RateThisGamePanel.hpp"
+#include "screens/rage/RagePanel.hpp"
+#include "screens/results/LevelCompletePanel.hpp"
 #include "support/MouseEvents.hpp"
 #include "support/ShippedLevels.hpp"
 #include "toolkit/buttons/Button.hpp"
@@ -209,7 +209,7 @@ protected:
     std::uint32_t pixelIn(const platform::DisplayObject& object, double fx, double fy) const {
         auto bounds = object.getBounds(stage.get());
         return platform::testing::pixelAt(frame, static_cast<int>(bounds.x + bounds.width * fx),
-                                         static_cast<int>(bounds.y + bounds.height * fy));
+                                          static_cast<int>(bounds.y + bounds.height * fy));
     }
     SDL_Surface* frame = nullptr;
 };

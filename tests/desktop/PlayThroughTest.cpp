@@ -92,7 +92,8 @@ TEST_F(PlayThrough, ThePauseMenuResumesShowsHelpAndLeavesTheLevelOnlyWhenConfirm
     // The paper scroll against the right edge of the stage, its resume button green.
     auto scroll = menu()->group()->getBounds(stage.get());
     EXPECT_NEAR(scroll.x + scroll.width, 1280, 1);
-    std::uint32_t paper = platform::testing::pixelAt(frame, int(scroll.x + scroll.width * 0.12), int(scroll.height * 0.5));
+    std::uint32_t paper =
+        platform::testing::pixelAt(frame, int(scroll.x + scroll.width * 0.12), int(scroll.height * 0.5));
     EXPECT_GT(paper & 0xFF, 0x90u) << std::hex << paper;
     EXPECT_GT((paper >> 16) & 0xFF, 0xD0u) << std::hex << paper;
     std::uint32_t resume = pixelIn(*menu()->closeButton(), 0.5, 0.1);
@@ -122,7 +123,8 @@ TEST_F(PlayThrough, ThePauseMenuResumesShowsHelpAndLeavesTheLevelOnlyWhenConfirm
     auto* question = dynamic_cast<AreYouSureQuitPanel*>(topPanel());
     ASSERT_NE(screenshot("quit"), nullptr);
     auto noBox = question->noButton()->getBounds(stage.get());
-    std::uint32_t no = platform::testing::pixelAt(frame, int(noBox.x + noBox.width * 0.2), int(noBox.y + noBox.height * 0.45));
+    std::uint32_t no =
+        platform::testing::pixelAt(frame, int(noBox.x + noBox.width * 0.2), int(noBox.y + noBox.height * 0.45));
     EXPECT_GT((no >> 16) & 0xFF, ((no >> 8) & 0xFF) + 60) << std::hex << no;
     click(*question->noButton());
     ASSERT_EQ(topName(), "PanelNames.options") << "declined: the menu again";

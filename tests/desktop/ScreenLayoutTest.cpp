@@ -8,9 +8,9 @@
 
 #include "app/core/CommonConstants.hpp"
 #include "app/preloader/IntroPreloader.hpp"
+#include "platform/display/TextField.hpp"
 #include "play/hud/ButtonWithCallback.hpp"
 #include "play/stats/LevelStatisticCollector.hpp"
-#include "platform/display/TextField.hpp"
 #include "progress/daily/DailyRewardsManager.hpp"
 #include "screens/GameScreens.hpp"
 #include "screens/common/CurrencyBalance.hpp"
@@ -45,7 +45,8 @@ struct Part {
 
 Rectangle intersection(const Rectangle& a, const Rectangle& b) {
     const double x = std::max(a.x, b.x), y = std::max(a.y, b.y);
-    return {x, y, std::max(0.0, std::min(a.right(), b.right()) - x), std::max(0.0, std::min(a.bottom(), b.bottom()) - y)};
+    return {x, y, std::max(0.0, std::min(a.right(), b.right()) - x),
+            std::max(0.0, std::min(a.bottom(), b.bottom()) - y)};
 }
 
 bool inside(const Rectangle& inner, const Rectangle& outer) {
@@ -102,7 +103,9 @@ protected:
     }
 
     // Lets the screen come in without drawing the frames between.
-    void settle(int n) { framesUntil(n, [] { return false; }); }
+    void settle(int n) {
+        framesUntil(n, [] { return false; });
+    }
 
     // Checks the parts under the object against the stage and the board (none: the stage alone), and
     // draws the screen to its file. Parts the screen places against the stage's edges rather than on
@@ -111,7 +114,8 @@ protected:
     void check(const std::string& name, const DisplayObject& screen, const DisplayObject* board,
                const std::vector<const DisplayObject*>& offBoard = {}, bool rolling = false) {
         SCOPED_TRACE(name + " at " + GetParam().name);
-        const std::string file = std::string(QUORVALE_BUILD_FOLDER) + "/screens-" + name + "-" + GetParam().name + ".png";
+        const std::string file =
+            std::string(QUORVALE_BUILD_FOLDER) + "/screens-" + name + "-" + GetParam().name + ".png";
         std::string error;
         EXPECT_TRUE(window->saveScreenshot(file, &error)) << error;
         ASSERT_EQ(stage->stageWidth(), windowWidth) << "the stage takes the window's size";
@@ -156,18 +160,18 @@ protected:
         ASSERT_TRUE(panel->isConstructed()) << name << " did not build";
         EXPECT_EQ(panels->getTopPanel(), panel) << name << " is not on top";
         std::vector<const DisplayObject*> offBoard{panel->closeButton().get()};
-        if (edges) for (const DisplayObject* control : edges(*panel)) offBoard.push_back(control);
+        if (edges)
+            for (const DisplayObject* control : edges(*panel)) offBoard.push_back(control);
         check(name, *panel, board(*panel), offBoard, rolling);
-        while (panels->getTopPanel() && panels->getTopPanel() != below) panels->removePopUp(panels->getTopPanel(), true);
+        while (panels->getTopPanel() && panels->getTopPanel() != below)
+            panels->removePopUp(panels->getTopPanel(), true);
         settle(30);
     }
     static const DisplayObject* board(const KivPanel& panel) {
         const auto& back = panel.background();
         return back && back->visible() && back->stage() ? back.get() : nullptr;
     }
-    MainClip* root() {
-        return dynamic_cast<MainClip*>(CommonManager::instance().panelManager()->root().get());
-    }
+    MainClip* root() { return dynamic_cast<MainClip*>(CommonManager::instance().panelManager()->root().get()); }
 };
 
 // The start-up screens, the story and the level select, then each screen the level select can open
@@ -201,7 +205,9 @@ TEST_P(ScreenLayout, EveryScreenFitsTheStage) {
         {"credits", [&] { return screens.makeCreditsPanel(); }, true},
         {"message", [&] { return screens.makeMessagePanel("This level opens with the next floor."); }},
         {"rating-prompt", [] { return std::make_shared<RateThisGamePanel>("Desktop"); }, false,
-         [](KivPanel& p) { return std::vector<const DisplayObject*>{dynamic_cast<RateThisGamePanel&>(p).confirmButton().get()}; }},
+         [](KivPanel& p) {
+             return std::vector<const DisplayObject*>{dynamic_cast<RateThisGamePanel&>(p).confirmButton().get()};
+         }},
         {"daily-reward", [&] { return std::make_shared<daily::DailyRewardsPanel>(2, rewards->days()); }},
         {"purchase-complete", [] { return std::make_shared<PurchaseCompletePanel>(); }},
         {"store-message", [] { return std::make_shared<StoreMessagePanel>(MessageData::STORE_NOT_SUPPORTED); }},
@@ -242,15 +248,21 @@ TEST_P(ScreenLayout, EveryScreenFitsTheStage) {
         {"level-complete", [&] { return screens.makeLevelCompletePanel(LevelCompletePanelData(finished)); }, false,
          [](KivPanel& p) {
              auto& complete = dynamic_cast<LevelCompletePanel&>(p);
-             return std::vector<const DisplayObject*>{complete.replayButton().get(), complete.achievementsButton().get()};
+             return std::vector<const DisplayObject*>{complete.replayButton().get(),
+                                                      complete.achievementsButton().get()};
          }},
-        {"level-failed", [&] { return screens.makeLevelFailPanel({0, "time_is_over", ""}); }},
+        {"level-failed",
+         [&] {
+             return screens.makeLevelFailPanel({0, "time_is_over", ""});
+         }},
     };
     for (const Row& row : overLevel) checkPanel(row.name, row.make(), 300, row.rolling, row.edges);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayout, ::testing::ValuesIn(kShapes),
-                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string("_") + info.param.name; });
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                             return std::string("_") + info.param.name;
+                         });
 
 }  // namespace
 }  // namespace quorvale

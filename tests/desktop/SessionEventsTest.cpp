@@ -141,7 +141,8 @@ TEST_F(SessionEvents, AFirstSessionReportsItsLevelsRevivePurchasesAndEndInOrder)
     for (int i = 0; i < 600 && !rage->openingDone(); ++i) frames(1);
     std::shared_ptr<RageBuyButton> buy;
     for (int row = 0; row < 40 && !buy; ++row) {
-        if (auto tile = rage->list()->tileAt(row); tile && tile->button() && tile->button()->visible()) buy = tile->button();
+        if (auto tile = rage->list()->tileAt(row); tile && tile->button() && tile->button()->visible())
+            buy = tile->button();
     }
     ASSERT_NE(buy, nullptr) << "a power to buy on the rage screen";
     click(*buy);

@@ -11,16 +11,14 @@ namespace {
 
 using namespace engine_test;
 
-std::string point(double x, double y) {
-    return formatNumber(x) + "," + formatNumber(y);
-}
+std::string point(double x, double y) { return formatNumber(x) + "," + formatNumber(y); }
 
 // Records every rule operation in order and applies only what the response relies on: the monk's
 // store marks the monk, a hit costs a life (the last one makes the ninja dying, with no guard of its
 // own), the fall area makes it dying, the exit sets reachedExit, a shadow becomes the current one and
 // the command state is held here.
 class RecordingRules final : public IEngineRules {
-  public:
+public:
     explicit RecordingRules(Vevad& vevad) : vevad_(vevad) {}
 
     void vevadTakeScroll(const Vec2& p) override { calls.push_back("vevadTakeScroll " + point(p.x, p.y)); }
@@ -80,7 +78,7 @@ class RecordingRules final : public IEngineRules {
     int key = KEY_NONE;
     bool down = false;
 
-  private:
+private:
     Vevad& vevad_;
 };
 
@@ -168,8 +166,7 @@ TEST(CollisionResponse, SeveralLandingsInOneCheckLiftOnlyByTheDeepest) {
         std::vector<Block> floors;
         const double lefts[] = {31, 40, 50};
         const double widths[] = {9, 10, 9};
-        for (std::size_t i = 0; i < depths.size(); ++i)
-            floors.push_back({lefts[i], 100 - depths[i], widths[i], 10});
+        for (std::size_t i = 0; i < depths.size(); ++i) floors.push_back({lefts[i], 100 - depths[i], widths[i], 10});
         Response r(floors);
         r.placeBox(31, 56, 3);
         ASSERT_EQ(r.collisions.getCollisions(r.vevad).size(), depths.size());
@@ -314,18 +311,8 @@ TEST(CollisionResponse, ContactsNoLargerThanTheToleranceAreIgnored) {
         {"a side contact 6 tall", {127, 120, 20, 3}, Contact::None, 200, 288, Contact::None},
         {"a side contact 7 tall is a wall", {127, 120, 20, 3.5}, Contact::None, 197, 288, Contact::Right},
         {"on a wall, a floor 6 wide", {83, 143, 20, 10}, Contact::Right, 200, 288, Contact::Right},
-        {"on a wall, a floor 7 wide is landed on",
-         {83.5, 143, 20, 10},
-         Contact::Right,
-         200,
-         286,
-         Contact::Down},
-        {"off the wall, a floor 6 wide is landed on",
-         {83, 143, 20, 10},
-         Contact::None,
-         200,
-         286,
-         Contact::Down},
+        {"on a wall, a floor 7 wide is landed on", {83.5, 143, 20, 10}, Contact::Right, 200, 286, Contact::Down},
+        {"off the wall, a floor 6 wide is landed on", {83, 143, 20, 10}, Contact::None, 200, 286, Contact::Down},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -360,8 +347,7 @@ TEST(CollisionResponse, WallsBehindTheMotionAreIgnoredAndADropThroughLeavesTheWa
         {true, Direction::Right, true, 271, Contact::None},  // pushed, but not held while dropping
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message()
-                     << c.rightWall << " " << directionName(c.direction) << " " << c.down);
+        SCOPED_TRACE(::testing::Message() << c.rightWall << " " << directionName(c.direction) << " " << c.down);
         Response r({c.rightWall ? Block{300, 0, 50, 600} : Block{150, 0, 50, 600}});
         r.vevad.movingDirection = c.direction;
         r.rules.down = c.down;
@@ -430,8 +416,7 @@ TEST(CollisionResponse, WallAndCeilingProbesAmongSeveralContacts) {
         {true, Direction::RightJump, -4, 271, 97, Contact::Right},  // the ceiling alone is not reached
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message()
-                     << c.followJumps << " " << directionName(c.direction) << " " << c.velocityY);
+        SCOPED_TRACE(::testing::Message() << c.followJumps << " " << directionName(c.direction) << " " << c.velocityY);
         Response r({{200, 0, 200, 100}, {300, 100, 50, 200}});
         r.level.seams.context.constants.WALL_PROBE_FOLLOWS_JUMPS = c.followJumps;
         r.vevad.movingDirection = c.direction;
@@ -462,10 +447,10 @@ TEST(CollisionResponse, ATickHandsItsFindingsToTheRulesInItsFixedOrder) {
     EXPECT_EQ(r.rules.calls,
               (std::vector<std::string>{"stopMotion",  // the lantern
                                         "vevadHitMonk", "vevadGetToFallDeathArea", "vevadHitSwitcher red",
-                                        "killMonster 0 915,415", "updateWeapon 2", "darkBG true",
-                                        "putVevadToShadow", "gemPickedUp", "vevadTakeScroll 925,425",
-                                        "vevadTakeHourglass", "vevadTakeCrate sword_hit_club",
-                                        "vevadReachedExit 900,400", "sendShowFueStep fueStepShadow"}));
+                                        "killMonster 0 915,415", "updateWeapon 2", "darkBG true", "putVevadToShadow",
+                                        "gemPickedUp", "vevadTakeScroll 925,425", "vevadTakeHourglass",
+                                        "vevadTakeCrate sword_hit_club", "vevadReachedExit 900,400",
+                                        "sendShowFueStep fueStepShadow"}));
 
     // A gem and the gate: the gem first; a closed gate is not looked at.
     Response closed({}, R"(<gem x="925" y="425"/>)");
@@ -481,8 +466,8 @@ TEST(CollisionResponse, PickUpsAreTakenAwayAndInsideAShadowOnlyTheyCount) {
     Gem* far = open.level.model.gems().at(1);
     open.placeBox(200, 200);
     open.tick();
-    EXPECT_EQ(open.rules.calls, (std::vector<std::string>{"vevadHitMonk", "hitVevad 1", "gemPickedUp",
-                                                          "vevadTakeScroll 210,205"}));
+    EXPECT_EQ(open.rules.calls,
+              (std::vector<std::string>{"vevadHitMonk", "hitVevad 1", "gemPickedUp", "vevadTakeScroll 210,205"}));
     EXPECT_EQ(open.level.model.gems(), std::vector<Gem*>{far}) << "the touched gem left its list";
     EXPECT_TRUE(open.level.model.scrolls().empty());
 
@@ -531,14 +516,7 @@ TEST(CollisionResponse, StrikesKillsAndHits) {
          {"trackFueStep 15 UseSword", "killMonster 0 190,210", "updateWeapon 0"},
          true,
          -1},
-        {"three-strike weapon elsewhere",
-         "0",
-         100,
-         3,
-         0,
-         {"killMonster 0 190,210", "updateWeapon 2"},
-         true,
-         2},
+        {"three-strike weapon elsewhere", "0", 100, 3, 0, {"killMonster 0 190,210", "updateWeapon 2"}, true, 2},
         {"the monster survives the strike", "0", 150, 3, 0, {"hitVevad 0"}, false, 2},
         {"an unkillable monster", "1", 100, 3, 0, {"hitVevad 1"}, false, 3},
         {"no weapon", "0", 100, 0, 2, {"hitVevad 0"}, false, -1},
@@ -687,8 +665,7 @@ TEST(CollisionResponse, FirstUseStepsAreSentOnChangeAndTheTapHintHidesWhileStill
     EXPECT_EQ(steps(100, Direction::None), Calls{"sendShowFueStep hideFUE"}) << "the first tick hides";
     EXPECT_EQ(steps(100, Direction::Right), Calls{});
     EXPECT_EQ(steps(320, Direction::Right), Calls{"sendShowFueStep fueStepTap"});
-    EXPECT_EQ(steps(320, Direction::None), Calls{"sendShowFueStep hideFUE"})
-        << "standing still in the tap hint";
+    EXPECT_EQ(steps(320, Direction::None), Calls{"sendShowFueStep hideFUE"}) << "standing still in the tap hint";
     EXPECT_EQ(steps(330, Direction::Left), Calls{"sendShowFueStep fueStepTap"});
     EXPECT_EQ(steps(620, Direction::None), Calls{"sendShowFueStep fueStepShadow"});
 
@@ -713,8 +690,8 @@ TEST(CollisionResponse, ShadowsAreEnteredOnceAndLeft) {
     EXPECT_FALSE(r.vevad.justCollidedWithShadow) << "its own shadow is not new";
     r.placeBox(500, 120);
     r.tick();
-    EXPECT_EQ(r.rules.calls, (std::vector<std::string>{"darkBG true", "putVevadToShadow", "putVevadToShadow",
-                                                       "darkBG false"}));
+    EXPECT_EQ(r.rules.calls,
+              (std::vector<std::string>{"darkBG true", "putVevadToShadow", "putVevadToShadow", "darkBG false"}));
     EXPECT_EQ(r.vevad.currentShadow(), nullptr);
     EXPECT_FALSE(shadow->dead());
 }
@@ -735,8 +712,7 @@ TEST(CollisionResponse, SwitchesArePulledOnceAndCratesGiveOrOpen) {
                                                        "vevadTakeCrate sword_hit_axe"}));
     EXPECT_TRUE(first->pulled() && second->pulled());
     EXPECT_FALSE(first->dead()) << "a pulled switch stays in the world";
-    EXPECT_EQ(r.level.model.switchers(), std::vector<Switcher*>{pulledBefore})
-        << "a pulled switch counts no more";
+    EXPECT_EQ(r.level.model.switchers(), std::vector<Switcher*>{pulledBefore}) << "a pulled switch counts no more";
     EXPECT_EQ(r.level.model.crates(), std::vector<Crate*>{near});
     EXPECT_TRUE(near->opened());
     EXPECT_EQ(r.level.seams.sound.played, std::vector<std::string>{"openBox"}) << "opens once";

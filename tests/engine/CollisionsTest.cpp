@@ -22,8 +22,7 @@ std::vector<std::string> describe(const ContactList& contacts, WorldModel& model
     std::vector<std::string> lines;
     for (const CollisionData& c : contacts) {
         const auto& platforms = model.platforms();
-        const auto index =
-            std::find(platforms.begin(), platforms.end(), c.collisionPlatform) - platforms.begin();
+        const auto index = std::find(platforms.begin(), platforms.end(), c.collisionPlatform) - platforms.begin();
         const Rect& b = c.collisionBox;
         lines.push_back(shortName(c.collisionType) + " " + formatNumber(c.collisionValue) + " #" +
                         std::to_string(index) + " " + formatNumber(b.x) + "," + formatNumber(b.y) + "," +
@@ -158,8 +157,7 @@ TEST(Collisions, TapAreasAreFourTimesWideAndThreeTimesTallAndHalfOpen) {
     EXPECT_EQ(Collisions::tapBox(first.bounds()), (Rect{70, 70, 80, 90}));
     EXPECT_EQ(collisions.getTappedShadow({70, 70}, shadows), &first);
     EXPECT_EQ(collisions.getTappedShadow({149.9, 159.9}, shadows), &first);
-    EXPECT_EQ(collisions.getTappedShadow({150, 100}, shadows), &second)
-        << "the right edge belongs to the next";
+    EXPECT_EQ(collisions.getTappedShadow({150, 100}, shadows), &second) << "the right edge belongs to the next";
     EXPECT_EQ(collisions.getTappedShadow({160, 100}, shadows), nullptr);
     EXPECT_EQ(collisions.getTappedShadow({100, 160}, shadows), nullptr) << "nor the bottom edge";
     EXPECT_EQ(collisions.getTappedShadow({69.9, 100}, shadows), nullptr);

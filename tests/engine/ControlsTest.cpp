@@ -69,9 +69,9 @@ TEST_F(Controls, WallJumps) {
         int key;
     };
     const Case cases[] = {
-        {Contact::Right, "top_left", -1, true, IEngineRules::KEY_RUN_LEFT},    // away from the wall
-        {Contact::Right, "top_right", 1, true, IEngineRules::KEY_RUN_RIGHT},   // toward it while sliding down
-        {Contact::Right, "top_right", -1, false, IEngineRules::KEY_NONE},      // toward it while rising
+        {Contact::Right, "top_left", -1, true, IEngineRules::KEY_RUN_LEFT},   // away from the wall
+        {Contact::Right, "top_right", 1, true, IEngineRules::KEY_RUN_RIGHT},  // toward it while sliding down
+        {Contact::Right, "top_right", -1, false, IEngineRules::KEY_NONE},     // toward it while rising
         {Contact::Left, "top_right", -1, true, IEngineRules::KEY_RUN_RIGHT},
         {Contact::Left, "top_left", 2, true, IEngineRules::KEY_RUN_LEFT},
         {Contact::Left, "top_left", 0, false, IEngineRules::KEY_NONE},
@@ -236,7 +236,8 @@ TEST(Movements, TheMagnetPullsWhatIsInsideItsRadius) {
 
 TEST(Movements, MonstersStandStillWhileTheNinjaDiesAndLanternsSwingOn) {
     EngineHarness h;
-    ASSERT_TRUE(h.start(groundLevel(R"(<monster type="0" x="300" y="460"><movement>300,460,0|310,460,0</movement></monster>
+    ASSERT_TRUE(
+        h.start(groundLevel(R"(<monster type="0" x="300" y="460"><movement>300,460,0|310,460,0</movement></monster>
                                         <lantern x="500" y="100"/>)")));
     h.vevad().setDying(true);
     const Vec2 monster = h.model().monsters()[0]->position();

@@ -87,8 +87,9 @@ struct EngineHarness {
     }
 
     void listenToNinja(Vevad& vevad) {
-        for (const std::string* type : {&VevadEvent::ANIM_MESSAGE_WEAPON, &VevadEvent::ANIM_MESSAGE_OPEN_GATE,
-                                        &VevadEvent::ANIM_DIES, &VevadEvent::ANIM_HIT_VEVAD, &VevadEvent::ANIM_GO_TO_GATE})
+        for (const std::string* type :
+             {&VevadEvent::ANIM_MESSAGE_WEAPON, &VevadEvent::ANIM_MESSAGE_OPEN_GATE, &VevadEvent::ANIM_DIES,
+              &VevadEvent::ANIM_HIT_VEVAD, &VevadEvent::ANIM_GO_TO_GATE})
             vevad.addEventListener(*type, this, [this](quorvale::platform::Event& e) { events.push_back(e.type()); });
     }
 
@@ -110,7 +111,9 @@ struct EngineHarness {
 
     WorldModel& model() { return *engine->model(); }
     Vevad& vevad() { return *engine->model()->vevad(); }
-    int count(const std::string& type) const { return static_cast<int>(std::count(events.begin(), events.end(), type)); }
+    int count(const std::string& type) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), type));
+    }
     template <class T>
     const T* last(const std::string& type) const {
         for (auto it = engineEvents.rbegin(); it != engineEvents.rend(); ++it)

@@ -103,7 +103,8 @@ TEST(Engine, APauseHoldsTheEngineTimersUntilTheStepsGoOn) {
     quorvale::platform::Juggler frames;
     h.seams.context.waitClock = &frames;
     h.userData.lives = 3;
-    ASSERT_TRUE(h.start(groundLevel(R"(<monster type="0" x="300" y="460"><movement>300,460,0|310,460,0|320,460,0</movement></monster>)")));
+    ASSERT_TRUE(h.start(groundLevel(
+        R"(<monster type="0" x="300" y="460"><movement>300,460,0|310,460,0|320,460,0</movement></monster>)")));
     h.engine->hitVevad(*h.model().monsters()[0]);
     h.tick(40);  // the knock ends (0.5 s): 2 s of invulnerability begin
     ASSERT_TRUE(h.vevad().invulnerable);
@@ -207,9 +208,8 @@ TEST(Engine, TimedWeapons) {
     h.userData.time = 50;
     ASSERT_TRUE(h.start(groundLevel("")));
     std::vector<TimedWeaponData> ticks;
-    h.engine->addEventListener(EngineEvents::UPDATE_TIMED_WEAPON, &ticks, [&](quorvale::platform::Event& e) {
-        ticks.push_back(*e.dataAs<TimedWeaponData>());
-    });
+    h.engine->addEventListener(EngineEvents::UPDATE_TIMED_WEAPON, &ticks,
+                               [&](quorvale::platform::Event& e) { ticks.push_back(*e.dataAs<TimedWeaponData>()); });
     h.engine->applySword("sword_time_laserbeam");
     ASSERT_EQ(h.sound.channels.size(), 1u);
     EXPECT_EQ(h.sound.channels[0]->name, "laser_beam_sword");
@@ -246,9 +246,8 @@ TEST(Engine, ATimedWeaponRunsOutInALevelWithoutCountdown) {
     h.userData.levelTime = -1;
     ASSERT_TRUE(h.start(groundLevel("")));
     std::vector<TimedWeaponData> ticks;
-    h.engine->addEventListener(EngineEvents::UPDATE_TIMED_WEAPON, &ticks, [&](quorvale::platform::Event& e) {
-        ticks.push_back(*e.dataAs<TimedWeaponData>());
-    });
+    h.engine->addEventListener(EngineEvents::UPDATE_TIMED_WEAPON, &ticks,
+                               [&](quorvale::platform::Event& e) { ticks.push_back(*e.dataAs<TimedWeaponData>()); });
     h.engine->applySword("sword_time_laserbeam");  // 12 s
     h.tick(125);                                   // 2 s of 16 ms steps
     ASSERT_FALSE(ticks.empty());

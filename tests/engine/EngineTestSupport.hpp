@@ -74,8 +74,8 @@ private:
 // Remembers every sound played and stopped.
 class RecordingSound final : public quorvale::testing::NullSoundManager {
 public:
-    std::shared_ptr<quorvale::ISoundClipChannel> playSound(const std::string& name, double = 1, int = -2,
-                                                           double = 0, quorvale::SoundCallback = {},
+    std::shared_ptr<quorvale::ISoundClipChannel> playSound(const std::string& name, double = 1, int = -2, double = 0,
+                                                           quorvale::SoundCallback = {},
                                                            quorvale::SoundCallback = {}) override {
         played.push_back(name);
         return nullptr;
@@ -126,7 +126,8 @@ inline std::unique_ptr<pugi::xml_document> parseXml(const std::string& text) {
 
 // A location's physics element around the given entity elements (with the gate and the ninja unless
 // the test leaves them out).
-inline std::string physics(const std::string& children, const std::string& attributes = R"(width="1000" height="600")") {
+inline std::string physics(const std::string& children,
+                           const std::string& attributes = R"(width="1000" height="600")") {
     return "<physics " + attributes + ">" + children + "</physics>";
 }
 inline const char* kGateAndVevad = R"(<gate x="900" y="400"/><vevad x="50" y="400"/>)";

@@ -63,10 +63,10 @@ TEST(Platform, PictureVariants) {
         const char* stored;
     };
     const Case cases[] = {
-        {"platform3a0", 0.0, "platform3a0"},   {"platform3a0", 0.99, "platform3a2"},
-        {"platform2b0", 0.6, "platform2b1"},   {"platform3b0", 0.5, "platform3b1"},
+        {"platform3a0", 0.0, "platform3a0"},     {"platform3a0", 0.99, "platform3a2"},
+        {"platform2b0", 0.6, "platform2b1"},     {"platform3b0", 0.5, "platform3b1"},
         {"wall_pattern1", 0.1, "wall_pattern0"}, {"wall_pattern0", 0.9, "wall_pattern2"},
-        {"platform5a", 0.9, "platform5a"},     {"platform3a1", 0.9, "platform3a1"},
+        {"platform5a", 0.9, "platform5a"},       {"platform3a1", 0.9, "platform3a1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

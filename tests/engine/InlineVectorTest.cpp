@@ -11,9 +11,7 @@ namespace {
 using quorvale::engine::InlineVector;
 using Small = InlineVector<int, 4>;
 
-std::vector<int> items(const Small& list) {
-    return {list.begin(), list.end()};
-}
+std::vector<int> items(const Small& list) { return {list.begin(), list.end()}; }
 
 Small counting(int count) {
     Small list;

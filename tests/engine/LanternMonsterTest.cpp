@@ -26,7 +26,7 @@ std::unique_ptr<Lantern> lanternWith(const char* catalogueParams, const char* le
 
 TEST(Lantern, LevelParamsOverrideTheCatalogueWhichOverridesTheDefaults) {
     auto layeredOwner = lanternWith(R"(<params speedMax="0.05" angleMax="45" accel="0.002" length="60"/>)",
-                                        R"(<params speedMax="0.08"/>)", 2);
+                                    R"(<params speedMax="0.08"/>)", 2);
     Lantern& layered = *layeredOwner;
     EXPECT_EQ(layered.speedMax, 0.08);
     EXPECT_EQ(layered.rotateMax, 45);
@@ -145,8 +145,8 @@ TEST(Monster, TeleportWaitsForItsViewAndWarnsWhereItWillAppear) {
     Monster& monster = *monsterOwner;
     monster.setPosition({1, 1});
     std::vector<std::string> heard;
-    for (const std::string* type : {&MonsterEvent::CHANGE_STATE, &MonsterEvent::START_TELEPORT_WARNING,
-                                    &MonsterEvent::END_TELEPORT_WARNING}) {
+    for (const std::string* type :
+         {&MonsterEvent::CHANGE_STATE, &MonsterEvent::START_TELEPORT_WARNING, &MonsterEvent::END_TELEPORT_WARNING}) {
         monster.addEventListener(*type, &heard, [&](quorvale::platform::Event& e) {
             if (const auto* s = e.dataAs<StateData>()) heard.push_back(e.type() + ":" + s->state);
             if (const auto* p = e.dataAs<PointData>())

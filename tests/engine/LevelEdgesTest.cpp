@@ -49,8 +49,7 @@ struct LevelEdges : ::testing::Test {
     static inline pugi::xml_document config;
 
     static void SetUpTestSuite() {
-        const std::string text =
-            quorvale::TEAEncryption::inflateXml(readFile(kBaked / "assets/config/gameConfig.xml"));
+        const std::string text = quorvale::TEAEncryption::inflateXml(readFile(kBaked / "assets/config/gameConfig.xml"));
         ASSERT_TRUE(config.load_string(text.c_str()));
     }
 };
@@ -97,8 +96,8 @@ constexpr int kRunsPerLevel = 5;
 #endif
 constexpr long kTicksPerRun = 1500;
 
-const char* const kSwipeKeys[] = {"left",        "right",       "top",         "bottom",
-                                  "top_left",    "top_right",   "bottom_left", "bottom_right"};
+const char* const kSwipeKeys[] = {"left",     "right",     "top",         "bottom",
+                                  "top_left", "top_right", "bottom_left", "bottom_right"};
 
 // A run of random touches: each a press, one to three swipes of any key and strength and a lift, at
 // random ticks, with now and then a swipe or a lift on its own. Drawn from the raw generator only, so
@@ -112,19 +111,33 @@ RunFile randomRun(const std::string& level, const std::string& text, std::uint64
     run.seed = seed;
     run.ticks = kTicksPerRun;
     const auto anyPoint = [&](RunEvent::Kind kind, long tick) {
-        return RunEvent{tick, kind, static_cast<double>(below(static_cast<std::uint64_t>(area.width) + 1)),
-                        static_cast<double>(below(static_cast<std::uint64_t>(area.height) + 1)), "", 0, "moved"};
+        return RunEvent{tick,
+                        kind,
+                        static_cast<double>(below(static_cast<std::uint64_t>(area.width) + 1)),
+                        static_cast<double>(below(static_cast<std::uint64_t>(area.height) + 1)),
+                        "",
+                        0,
+                        "moved"};
     };
     const auto anySwipe = [&](long tick) {
-        return RunEvent{tick, RunEvent::Kind::Swipe, 0, 0, kSwipeKeys[below(std::size(kSwipeKeys))],
-                        1 + below(80) / 2.0, below(8) == 0 ? "ended" : "moved"};
+        return RunEvent{tick,
+                        RunEvent::Kind::Swipe,
+                        0,
+                        0,
+                        kSwipeKeys[below(std::size(kSwipeKeys))],
+                        1 + below(80) / 2.0,
+                        below(8) == 0 ? "ended" : "moved"};
     };
     const long touches = 10 + below(40);
     for (long i = 0; i < touches; ++i) {
         long tick = below(kTicksPerRun);
         switch (below(10)) {
-            case 0: run.events.push_back(anySwipe(tick)); break;
-            case 1: run.events.push_back(anyPoint(RunEvent::Kind::Lift, tick)); break;
+            case 0:
+                run.events.push_back(anySwipe(tick));
+                break;
+            case 1:
+                run.events.push_back(anyPoint(RunEvent::Kind::Lift, tick));
+                break;
             default: {
                 run.events.push_back(anyPoint(RunEvent::Kind::Press, tick));
                 for (long swipes = 1 + below(3); swipes > 0; --swipes) run.events.push_back(anySwipe(tick += below(4)));
@@ -164,7 +177,8 @@ std::string playOneRun(const pugi::xml_node& config, const std::string& text, co
     if (outsideAt >= 0) return "left the level's width at tick " + std::to_string(outsideAt);
     switch (outcome.end) {
         case SimulationOutcome::End::Gate:
-        case SimulationOutcome::End::TimeOver: return "";
+        case SimulationOutcome::End::TimeOver:
+            return "";
         case SimulationOutcome::End::Died:
             if (outcome.death == "killed_by_monster" || outcome.death == "killed_by_falling") return "";
             return "died of \"" + outcome.death + "\"";
@@ -180,7 +194,8 @@ TEST_F(LevelEdges, RandomGesturesOnEveryShippedLevelStayInsideAndEndInAKnownWay)
     ASSERT_GE(levels.size(), 60u);
     for (const fs::path& path : levels) {
         const std::string text = readFile(path);
-        const std::string level = path.lexically_relative(kBaked / "assets/levels").replace_extension().generic_string();
+        const std::string level =
+            path.lexically_relative(kBaked / "assets/levels").replace_extension().generic_string();
         pugi::xml_document document;
         ASSERT_TRUE(document.load_string(text.c_str())) << level;
         const pugi::xml_node physics = document.child("level").child("location").child("physics");

@@ -52,7 +52,8 @@ TEST(LevelConfig, ReadsLocationsAndSettings) {
     EXPECT_EQ(config.getMonsterKillScore("2"), 70);
     EXPECT_EQ(config.getMonsterKillScore("5"), 0);
     // 0.75 of two alternatives picks the second.
-    EXPECT_EQ(config.storeItems(), (std::vector<std::string>{"sword_hit_axe", "sword_time_laserbeam", "save_vevad_pu"}));
+    EXPECT_EQ(config.storeItems(),
+              (std::vector<std::string>{"sword_hit_axe", "sword_time_laserbeam", "save_vevad_pu"}));
 
     ASSERT_EQ(config.stars().size(), 2u);
     const StarConfig& first = config.stars()[0];
@@ -75,7 +76,8 @@ TEST(LevelConfig, MinusOneIsALevelWithoutCountdown) {
     };
     for (const Case& c : {Case{R"(<settings time="-1"/>)", false}, Case{R"(<settings time="45"/>)", true}}) {
         SCOPED_TRACE(c.settings);
-        auto level = parseXml(R"(<level startLocationId="a"><location id="a"><physics cameraW="4" cameraH="3"/></location></level>)");
+        auto level = parseXml(
+            R"(<level startLocationId="a"><location id="a"><physics cameraW="4" cameraH="3"/></location></level>)");
         auto settings = parseXml(c.settings);
         SeededRandom random;
         LevelConfig config("001", "floor1");
@@ -105,19 +107,24 @@ TEST(LevelConfig, UnplayableLevelsAreReported) {
         const char* expected;
     };
     const Case cases[] = {
-        {"start location missing", R"(<level startLocationId="z"><location id="a"><physics cameraW="4" cameraH="3"/></location></level>)",
+        {"start location missing",
+         R"(<level startLocationId="z"><location id="a"><physics cameraW="4" cameraH="3"/></location></level>)",
          R"(<settings time="10"/>)", "start location \"z\""},
         {"camera missing", R"(<level startLocationId="a"><location id="a"><physics cameraW="4"/></location></level>)",
          R"(<settings time="10"/>)", "cameraW and cameraH"},
-        {"camera zero", R"(<level startLocationId="a"><location id="a"><physics cameraW="0" cameraH="3"/></location></level>)",
+        {"camera zero",
+         R"(<level startLocationId="a"><location id="a"><physics cameraW="0" cameraH="3"/></location></level>)",
          R"(<settings time="10"/>)", "cameraW and cameraH"},
         {"no physics", R"(<level startLocationId="a"><location id="a"/></level>)", R"(<settings time="10"/>)",
          "no physics"},
-        {"no time", R"(<level startLocationId="a"><location id="a"><physics cameraW="4" cameraH="3"/></location></level>)",
+        {"no time",
+         R"(<level startLocationId="a"><location id="a"><physics cameraW="4" cameraH="3"/></location></level>)",
          R"(<settings/>)", "no time limit"},
-        {"time zero", R"(<level startLocationId="a"><location id="a"><physics cameraW="4" cameraH="3"/></location></level>)",
+        {"time zero",
+         R"(<level startLocationId="a"><location id="a"><physics cameraW="4" cameraH="3"/></location></level>)",
          R"(<settings time="0"/>)", "must be positive"},
-        {"negative time", R"(<level startLocationId="a"><location id="a"><physics cameraW="4" cameraH="3"/></location></level>)",
+        {"negative time",
+         R"(<level startLocationId="a"><location id="a"><physics cameraW="4" cameraH="3"/></location></level>)",
          R"(<settings time="-5"/>)", "must be positive"},
     };
     for (const Case& c : cases) {

@@ -25,9 +25,8 @@ inline std::string catalogueWith(const std::vector<Block>& blocks) {
     std::string entries;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const Block& b = blocks[i];
-        entries += "<platform id=\"b" + std::to_string(i) + "\" texture=\"block\" box=\"0,0," +
-                   formatNumber(b.width) + "," + formatNumber(b.height) + "\" type=\"" +
-                   std::to_string(b.type) + "\"/>";
+        entries += "<platform id=\"b" + std::to_string(i) + "\" texture=\"block\" box=\"0,0," + formatNumber(b.width) +
+                   "," + formatNumber(b.height) + "\" type=\"" + std::to_string(b.type) + "\"/>";
     }
     std::string config = kGameConfig;
     const std::string anchor = "<levelObjects>";
@@ -40,8 +39,8 @@ inline std::string levelWith(const std::vector<Block>& blocks, const std::string
                              const std::string& attributes = R"(width="1000" height="600")") {
     std::string children;
     for (std::size_t i = 0; i < blocks.size(); ++i)
-        children += "<platform id=\"b" + std::to_string(i) + "\" x=\"" + formatNumber(blocks[i].x) +
-                    "\" y=\"" + formatNumber(blocks[i].y) + "\"/>";
+        children += "<platform id=\"b" + std::to_string(i) + "\" x=\"" + formatNumber(blocks[i].x) + "\" y=\"" +
+                    formatNumber(blocks[i].y) + "\"/>";
     return physics(children + others + kGateAndVevad, attributes);
 }
 
@@ -54,8 +53,7 @@ struct BuiltModel {
     WorldModel model{seams.context};
     bool ok = false;
 
-    explicit BuiltModel(const std::string& physicsXml, double scale = 2,
-                        const std::string& gameConfig = kGameConfig)
+    explicit BuiltModel(const std::string& physicsXml, double scale = 2, const std::string& gameConfig = kGameConfig)
         : config(parseXml(gameConfig)), level(parseXml(physicsXml)) {
         seams.context.constants.ASSETS_SCALE_FACTOR = scale;
         ok = model.initialize(level->first_child(), scale, *config, issues);

@@ -15,8 +15,8 @@ TEST(Numbers, ScriptStyleParsing) {
         int integer;
     };
     const Case cases[] = {
-        {"", 0, 0},      {"12", 12, 12},   {"-7.9", -7.9, -7}, {" 3.5 ", 3.5, 3},
-        {"abc", 0, 0},   {"12abc", 0, 0},  {"1e3", 1000, 1000}, {"1e12", 1e12, 2147483647},
+        {"", 0, 0},    {"12", 12, 12},  {"-7.9", -7.9, -7},  {" 3.5 ", 3.5, 3},
+        {"abc", 0, 0}, {"12abc", 0, 0}, {"1e3", 1000, 1000}, {"1e12", 1e12, 2147483647},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -44,8 +44,8 @@ TEST(Geometry, EdgesTouchingDoNotIntersectAndPointsAreHalfOpen) {
 }
 
 TEST(Vocabulary, NamesRoundTripAndJumpsContainTheirSide) {
-    for (Contact c : {Contact::None, Contact::Down, Contact::Up, Contact::Left, Contact::Right, Contact::Full,
-                      Contact::Lantern})
+    for (Contact c :
+         {Contact::None, Contact::Down, Contact::Up, Contact::Left, Contact::Right, Contact::Full, Contact::Lantern})
         EXPECT_EQ(contactFromName(contactName(c)), c);
     EXPECT_EQ(contactName(Contact::Lantern), "collision_type_lantern");
     EXPECT_EQ(directionName(Direction::RightJump), "direction_right_jump");

@@ -81,7 +81,11 @@ TEST(RunRecorder, RecordsWhatTheControlsHearAndThePlayerGivesItBack) {
     ScriptedGestureSource live;
     long tick = 0;
     // Stage points are twice the world here.
-    RunRecorder recorder(live, [&] { return tick; }, [](double x, double y) { return Vec2{x / 2, y / 2}; });
+    RunRecorder recorder(
+        live, [&] { return tick; },
+        [](double x, double y) {
+            return Vec2{x / 2, y / 2};
+        });
     RecordingSink controls;
     recorder.connect(controls, {});
     recorder.applyScheme("hanging");

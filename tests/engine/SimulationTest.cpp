@@ -7,9 +7,9 @@
 #include "EngineTestSupport.hpp"
 #include "app/storage/TEAEncryption.hpp"
 #include "engine/headless/Simulation.hpp"
-#include "platform/Files.hpp"
 #include "engine/vevad/Vevad.hpp"
 #include "engine/world/WorldModel.hpp"
+#include "platform/Files.hpp"
 
 namespace {
 

@@ -108,9 +108,9 @@ TEST(TickAllocations, DISABLED_NoShippedLevelsRunAllocatesATickAfterItsFirstSeco
     std::unique_ptr<std::string> made;
     EXPECT_EQ(allocationsOf([&] { made = std::make_unique<std::string>(64, 'x'); }), 2);
     pugi::xml_document config;
-    ASSERT_TRUE(config.load_string(quorvale::TEAEncryption::inflateXml(
-                                       readFile(fs::path(QUORVALE_BAKED_CONTENT) / "assets/config/gameConfig.xml"))
-                                       .c_str()));
+    ASSERT_TRUE(config.load_string(
+        quorvale::TEAEncryption::inflateXml(readFile(fs::path(QUORVALE_BAKED_CONTENT) / "assets/config/gameConfig.xml"))
+            .c_str()));
     int replayed = 0;
     for (const auto& entry : fs::recursive_directory_iterator(kLevels)) {
         if (entry.path().extension() != ".xml") continue;

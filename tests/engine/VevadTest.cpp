@@ -22,9 +22,9 @@ struct VevadFixture : ::testing::Test {
     std::vector<std::string> events;
 
     void SetUp() override {
-        for (const std::string* type : {&VevadEvent::CHANGE_STATE, &VevadEvent::ANIM_JUMP_UP, &VevadEvent::ANIM_JUMP_DOWN,
-                                        &VevadEvent::ANIM_GRAB_WEAPON, &VevadEvent::ANIM_HIT_MONSTER,
-                                        &VevadEvent::ANIM_WEAPON_BROKE}) {
+        for (const std::string* type :
+             {&VevadEvent::CHANGE_STATE, &VevadEvent::ANIM_JUMP_UP, &VevadEvent::ANIM_JUMP_DOWN,
+              &VevadEvent::ANIM_GRAB_WEAPON, &VevadEvent::ANIM_HIT_MONSTER, &VevadEvent::ANIM_WEAPON_BROKE}) {
             vevad.addEventListener(*type, this, [this](quorvale::platform::Event& e) {
                 const auto* state = e.dataAs<StateData>();
                 events.push_back(e.type() + (state ? ":" + state->state : ""));
@@ -208,9 +208,8 @@ TEST_F(VevadFixture, StrikesPlayTheirSoundsAndTimedWeaponsNeverWearOut) {
 TEST_F(VevadFixture, ABrokenWeaponTellsTheHeldLantern) {
     Lantern lantern;
     SwordData told;
-    lantern.addEventListener(VevadEvent::ANIM_WEAPON_BROKE, this, [&](quorvale::platform::Event& e) {
-        told = *e.dataAs<SwordData>();
-    });
+    lantern.addEventListener(VevadEvent::ANIM_WEAPON_BROKE, this,
+                             [&](quorvale::platform::Event& e) { told = *e.dataAs<SwordData>(); });
     vevad.lanternToIgnore = &lantern;
     vevad.hasBackpack = true;
     vevad.addWeapon(weapon("A", 1));
@@ -228,10 +227,11 @@ TEST_F(VevadFixture, ShadowEntriesLaughOnTheFirstSixthAndEleventhAndReportFog) {
     first.setPosition({120, 80.5});
     std::vector<std::string> heard;
     for (Shadow* shadow : {&first, &second})
-        shadow->addEventListener(VevadEvent::ANIM_IN_SHADOW, this, [&heard, shadow, &first](quorvale::platform::Event& e) {
-            heard.push_back(std::string(shadow == &first ? "first:" : "second:") +
-                            (e.dataAs<FlagData>()->state ? "in" : "out"));
-        });
+        shadow->addEventListener(VevadEvent::ANIM_IN_SHADOW, this,
+                                 [&heard, shadow, &first](quorvale::platform::Event& e) {
+                                     heard.push_back(std::string(shadow == &first ? "first:" : "second:") +
+                                                     (e.dataAs<FlagData>()->state ? "in" : "out"));
+                                 });
     vevad.setCurrentShadow(&first);
     vevad.setCurrentShadow(&second);
     EXPECT_EQ(heard, (std::vector<std::string>{"first:in", "second:in", "first:out"}));
@@ -257,8 +257,10 @@ TEST_F(VevadFixture, ShadowEntriesLaughOnTheFirstSixthAndEleventhAndReportFog) {
     ASSERT_EQ(seams.telemetry.calls.size(), 2u);
     EXPECT_EQ(seams.telemetry.calls[0].type, "Fog");
     EXPECT_TRUE(seams.telemetry.calls[0].addGamePlayId);
-    EXPECT_EQ(seams.telemetry.calls[0].payload, (nlohmann::json{{"EnterLocation", "X:120,Y:80.5"}, {"Level", "Level5"}}));
-    EXPECT_EQ(seams.telemetry.calls[1].payload, (nlohmann::json{{"ExitLocation", "X:120,Y:80.5"}, {"Level", "Level5"}}));
+    EXPECT_EQ(seams.telemetry.calls[0].payload,
+              (nlohmann::json{{"EnterLocation", "X:120,Y:80.5"}, {"Level", "Level5"}}));
+    EXPECT_EQ(seams.telemetry.calls[1].payload,
+              (nlohmann::json{{"ExitLocation", "X:120,Y:80.5"}, {"Level", "Level5"}}));
 }
 
 }  // namespace

@@ -6,7 +6,8 @@ namespace {
 
 using namespace engine_test;
 
-std::string withGateAndVevad(const std::string& children, const std::string& attributes = R"(width="1000" height="600")") {
+std::string withGateAndVevad(const std::string& children,
+                             const std::string& attributes = R"(width="1000" height="600")") {
     return physics(children + kGateAndVevad, attributes);
 }
 
@@ -36,12 +37,12 @@ TEST(WorldModel, GridOccupancyAtTheBoundaries) {
     };
     const Case cases[] = {
         {"0", "0", {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}, {1, 3}}},  // right edge on a boundary
-        {"-0.25", "0.25", {{0, 0}, {0, 1}, {0, 2}, {0, 3}}},                         // x -0.5 .. 59.5
-        {"-20", "0", {{0, 0}, {0, 1}, {0, 2}, {0, 3}}},                              // left edge outside
+        {"-0.25", "0.25", {{0, 0}, {0, 1}, {0, 2}, {0, 3}}},                           // x -0.5 .. 59.5
+        {"-20", "0", {{0, 0}, {0, 1}, {0, 2}, {0, 3}}},                                // left edge outside
         {"-40", "0", {{0, 0}, {0, 1}, {0, 2}, {0, 3}}},  // ends less than a cell left of the area: still column 0
-        {"990", "550", {{33, 18}, {33, 19}}},             // clipped to the border cells
-        {"1030", "0", {}},                                // wholly right of the area
-        {"0", "-200", {}},                                // wholly above
+        {"990", "550", {{33, 18}, {33, 19}}},            // clipped to the border cells
+        {"1030", "0", {}},                               // wholly right of the area
+        {"0", "-200", {}},                               // wholly above
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.x) + "," + c.y);
@@ -115,7 +116,8 @@ TEST(WorldModel, BoxRuleAndMirrorOffsets) {
 }
 
 TEST(WorldModel, AMirroredMonsterKeepsItsBoxWhenItMoves) {
-    BuiltModel built(withGateAndVevad(R"(<monster type="0" x="100" y="100" flipX="-1"><movement>100,100,0|101,100,0</movement></monster>)"));
+    BuiltModel built(withGateAndVevad(
+        R"(<monster type="0" x="100" y="100" flipX="-1"><movement>100,100,0|101,100,0</movement></monster>)"));
     ASSERT_TRUE(built.ok) << built.issues.summary();
     Monster& monster = *built.model.monsters()[0];
     const Rect before = monster.bounds();

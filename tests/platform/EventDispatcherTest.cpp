@@ -158,14 +158,14 @@ TEST(EventDispatcher, ListenersMayDispatchAddAndRemoveDuringDelivery) {
     d.dispatchEventWith("e");
     // The nested delivery calls "late", added before it began; the outer one does not. "gone", removed
     // inside the nested delivery, is called by neither.
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"outer@0", "outer@1", "nested@1", "last", "late@0", "nested@0",
-                                                 "last"}));
+    EXPECT_EQ(r.calls,
+              (std::vector<std::string>{"outer@0", "outer@1", "nested@1", "last", "late@0", "nested@0", "last"}));
     EXPECT_EQ(d.listenerCount("e"), 4u);
     r.calls.clear();
     // Now "late" is one of those registered when the outer delivery begins (adding it again does nothing).
     d.dispatchEventWith("e");
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"outer@0", "outer@1", "nested@1", "last", "late@0", "nested@0",
-                                                 "last", "late@0"}));
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"outer@0", "outer@1", "nested@1", "last", "late@0", "nested@0", "last",
+                                                 "late@0"}));
 }
 
 TEST(EventDispatcher, ADispatcherDestroyedByItsListenerEndsTheDelivery) {

@@ -90,8 +90,8 @@ TEST_F(ManualRuntime, EachFrameSendsEnterFrameAfreshAlsoFromInsideAFrame) {
         clock->advance(ms);
         runtime.runFrame();
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"first 16", "first 17", "first 5", "second", "second", "first 12",
-                                              "second"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"first 16", "first 17", "first 5", "second", "second", "first 12", "second"}));
 }
 
 TEST_F(ManualRuntime, LoopTurnOrderAndDeferredDisposal) {
@@ -166,18 +166,19 @@ TEST(Juggler, AnAdvanceFromInsideAnAdvanceLeavesTheOuterOneWhole) {
     Juggler j;
     std::vector<std::string> calls;
     bool nested = false;
-    j.repeatCall([&] {
-        calls.push_back("first");
-        if (nested) return;
-        nested = true;
-        j.repeatCall([&] { calls.push_back("fourth"); }, 0.1);
-        j.advanceTime(0.1);  // every object once more, the new one too, before the outer advance goes on
-    }, 0.1);
+    j.repeatCall(
+        [&] {
+            calls.push_back("first");
+            if (nested) return;
+            nested = true;
+            j.repeatCall([&] { calls.push_back("fourth"); }, 0.1);
+            j.advanceTime(0.1);  // every object once more, the new one too, before the outer advance goes on
+        },
+        0.1);
     j.repeatCall([&] { calls.push_back("second"); }, 0.1);
     j.repeatCall([&] { calls.push_back("third"); }, 0.1);
     j.advanceTime(0.1);
-    EXPECT_EQ(calls,
-              (std::vector<std::string>{"first", "first", "second", "third", "fourth", "second", "third"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "first", "second", "third", "fourth", "second", "third"}));
     calls.clear();
     j.advanceTime(0.1);
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "third", "fourth"}));

@@ -13,11 +13,10 @@ using namespace quorvale::platform;
 namespace {
 
 const std::vector<std::string> kBuiltIns = {
-    "linear",          "easeIn",           "easeOut",         "easeInOut",        "easeOutIn",
-    "easeInQuad",      "easeOutQuad",      "easeInOutQuad",   "easeInCubic",      "easeOutCubic",
-    "easeInOutCubic",  "easeInBack",       "easeOutBack",     "easeInOutBack",    "easeOutInBack",
-    "easeInElastic",   "easeOutElastic",   "easeInOutElastic", "easeOutInElastic", "easeInBounce",
-    "easeOutBounce",   "easeInOutBounce",  "easeOutInBounce",
+    "linear",           "easeIn",        "easeOut",       "easeInOut",       "easeOutIn",       "easeInQuad",
+    "easeOutQuad",      "easeInOutQuad", "easeInCubic",   "easeOutCubic",    "easeInOutCubic",  "easeInBack",
+    "easeOutBack",      "easeInOutBack", "easeOutInBack", "easeInElastic",   "easeOutElastic",  "easeInOutElastic",
+    "easeOutInElastic", "easeInBounce",  "easeOutBounce", "easeInOutBounce", "easeOutInBounce",
 };
 
 struct Point {

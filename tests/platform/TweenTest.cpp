@@ -145,8 +145,8 @@ TEST_F(TweenFixture, RepeatsWithRepeatDelayAndReverse) {
     calls.watch(*t);
     // Cycle 0 runs 0..1 s forwards, holds until 1.5 s, cycle 1 runs backwards until 2.5 s, holds, and
     // cycle 2 runs forwards from 3 s to 4 s.
-    const std::vector<std::pair<double, double>> expected = {
-        {0.5, 50.0}, {1.0, 100.0}, {1.25, 100.0}, {2.0, 50.0}, {2.5, 0.0}, {3.0, 0.0}, {3.5, 50.0}, {4.0, 100.0}};
+    const std::vector<std::pair<double, double>> expected = {{0.5, 50.0}, {1.0, 100.0}, {1.25, 100.0}, {2.0, 50.0},
+                                                             {2.5, 0.0},  {3.0, 0.0},   {3.5, 50.0},   {4.0, 100.0}};
     double now = 0.0;
     for (const auto& [at, x] : expected) {
         SCOPED_TRACE(at);
@@ -208,7 +208,13 @@ TEST_F(TweenFixture, RoundToIntSetsWholeNumbersOnly) {
     std::vector<double> seen;
     double field = 0.0;
     auto t = juggler.tween(&field, 1.0, "linear");
-    t->animate([&] { return field; }, [&](double v) { field = v; seen.push_back(v); }, 10.0).setRoundToInt(true);
+    t->animate([&] { return field; },
+               [&](double v) {
+                   field = v;
+                   seen.push_back(v);
+               },
+               10.0)
+        .setRoundToInt(true);
     juggler.advanceTime(0.33);
     EXPECT_EQ(field, 3.0);
     juggler.advanceTime(0.03);
@@ -430,7 +436,9 @@ TEST_F(TweenFixture, ProgrammingErrorsAreReportedAtOnce) {
     Tween t(a, 1.0);
     EXPECT_THROW(t.animate("width", 1.0), std::invalid_argument);  // Probe has no "width"
     EXPECT_THROW(t.setRepeatCount(-1), std::invalid_argument);
-    EXPECT_THROW(t.animate(TweenGetter{}, [](double) {}, 1.0), std::invalid_argument);
+    EXPECT_THROW(t.animate(
+                     TweenGetter{}, [](double) {}, 1.0),
+                 std::invalid_argument);
     EXPECT_THROW(Tween(a, 1.0, "easeSideways"), std::invalid_argument);
     EXPECT_THROW(t.setTransition("easeSideways"), std::invalid_argument);
     EXPECT_EQ(t.transitionName(), "easeOutQuad");  // unchanged by the failed call

@@ -1,6 +1,6 @@
 // The game binary run headless, as the simulator, the level proofs and soak runs will run it.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -96,7 +96,8 @@ std::string megabytes(long kb) {
 std::string describe(const MemoryUse& use) {
     std::ostringstream out;
     out << "peak " << megabytes(use.peak) << " (";
-    for (const auto& kind : kKinds) out << (kind == kKinds.front() ? "" : ", ") << kind << " " << megabytes(use.most.at(kind));
+    for (const auto& kind : kKinds)
+        out << (kind == kKinds.front() ? "" : ", ") << kind << " " << megabytes(use.most.at(kind));
     out << ")";
     return out.str();
 }

@@ -7,17 +7,17 @@
 
 #include "app/api/IKivAssetManager.hpp"
 #include "app/api/IKivPanelManager.hpp"
+#include "app/api/ILocalizationManager.hpp"
 #include "app/api/ISoundManager.hpp"
 #include "app/core/CommonManager.hpp"
-#include "app/api/ILocalizationManager.hpp"
 #include "app/main/Main.hpp"
+#include "app/main/RecordingAnalytics.hpp"
+#include "app/main/StartUpFolders.hpp"
 #include "app/storage/LocalStorage.hpp"
 #include "app/storage/LocalStorageKey.hpp"
 #include "app/storage/SharedObjectManager.hpp"
 #include "app/storage/StorageKey.hpp"
 #include "app/storage/TEAEncryption.hpp"
-#include "app/main/RecordingAnalytics.hpp"
-#include "app/main/StartUpFolders.hpp"
 #include "app/utils/Utils.hpp"
 #include "platform/Digest.hpp"
 #include "platform/Files.hpp"
@@ -27,9 +27,9 @@
 #include "play/HeadlessGame.hpp"
 #include "play/MainClip.hpp"
 #include "progress/userdata/UserData.hpp"
-#include "toolkit/logo/KivLogoEvent.hpp"
 #include "toolkit/demo/DemoPanel.hpp"
 #include "toolkit/flump/KivFlumpAnimationMaster.hpp"
+#include "toolkit/logo/KivLogoEvent.hpp"
 #include "toolkit/panels/KivPanelManager.hpp"
 
 namespace quorvale {
@@ -52,15 +52,24 @@ TEST(MainClipUpdate, EntriesOutsideTheStorageFolderOrWithAWrongDigestAreLeftOut)
     std::string upper = good;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     pugi::xml_document doc;
-    std::string text = "<updates>"
-                       "<file name='plain' path='u/a.xml' entry='assets/config/a.xml'/>"
-                       "<file name='signed' path='u/a.xml' sha256='" + good + "'/>"
-                       "<file name='upper' path='u/a.xml' sha256='" + upper + "'/>"
-                       "<file name='forged' path='u/a.xml' sha256='" + std::string(64, '0') + "'/>"
-                       "<file name='missing' path='u/none.xml' sha256='" + good + "'/>"
-                       "<file name='escape' path='../outside.xml'/>"
-                       "<file name='absolute' path='/etc/passwd'/>"
-                       "</updates>";
+    std::string text =
+        "<updates>"
+        "<file name='plain' path='u/a.xml' entry='assets/config/a.xml'/>"
+        "<file name='signed' path='u/a.xml' sha256='" +
+        good +
+        "'/>"
+        "<file name='upper' path='u/a.xml' sha256='" +
+        upper +
+        "'/>"
+        "<file name='forged' path='u/a.xml' sha256='" +
+        std::string(64, '0') +
+        "'/>"
+        "<file name='missing' path='u/none.xml' sha256='" +
+        good +
+        "'/>"
+        "<file name='escape' path='../outside.xml'/>"
+        "<file name='absolute' path='/etc/passwd'/>"
+        "</updates>";
     ASSERT_TRUE(doc.load_string(text.c_str()));
     std::vector<std::string> names;
     for (const auto& file : MainClip::updatedFiles(doc.document_element())) names.push_back(file.name);
@@ -166,7 +175,8 @@ TEST_F(MainClipStartUp, ATapSkipsTheLogoOnlyOnALaterRunAndOnlyWhenAllowed) {
         const std::uint64_t startedAt = runtime->nowMs();
         main = std::make_unique<Main>(gameSetup([&] {
             auto clip = std::make_shared<MainClip>(audio.get());
-            clip->addEventListener(KivLogoEvent::ANIMATION_END, this, [&](platform::Event&) { endedAt = runtime->nowMs(); });
+            clip->addEventListener(KivLogoEvent::ANIMATION_END, this,
+                                   [&](platform::Event&) { endedAt = runtime->nowMs(); });
             return clip;
         }));
         for (int i = 0; i < 3000 && endedAt == 0; ++i) {
@@ -184,8 +194,7 @@ TEST_F(MainClipStartUp, ATapSkipsTheLogoOnlyOnALaterRunAndOnlyWhenAllowed) {
 
 // An update installed by an earlier run replaces the shipped file at the same path.
 TEST_F(MainClipStartUp, AnInstalledUpdateReplacesTheShippedFileAtItsPath) {
-    const std::string words =
-        R"([{"language":"en","list":[{"key":"notificationTitle","value":"From the update"}]}])";
+    const std::string words = R"([{"language":"en","list":[{"key":"notificationTitle","value":"From the update"}]}])";
     ASSERT_TRUE(platform::Files::writeAtomic(folders.storage() / "update1/assets/config/language.json", words));
     ASSERT_TRUE(platform::Files::writeAtomic(
         folders.storage() / "update1/updateDescription.xml",

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/api/ISoundManager.hpp"
 #include "engine/engine/EngineEvents.hpp"
 #include "engine/engine/IPlatformerEngine.hpp"
 #include "play/game/VevadGame.hpp"
-#include "app/api/ISoundManager.hpp"
 #include "support/NullServices.hpp"
 
 namespace quorvale::testing {
@@ -57,8 +57,7 @@ public:
     int livesAtInit = 0;
     std::string physicsName;
     int* destroys = nullptr;
-    int runs = 0, renders = 0, stops = 0, gatesOpened = 0, monksRemoved = 0, revives = 0,
-        timeOuts = 0;
+    int runs = 0, renders = 0, stops = 0, gatesOpened = 0, monksRemoved = 0, revives = 0, timeOuts = 0;
     bool pausedNow = false;
     std::vector<double> points;
     std::vector<std::string> swords;
@@ -98,7 +97,9 @@ public:
     void stopAllSounds(int) override { sounding.clear(); }
     void pauseAllSounds(int) override { ++pauses; }
     void resumeAllSounds(int) override { ++resumes; }
-    int count(const std::string& name) const { return static_cast<int>(std::count(played.begin(), played.end(), name)); }
+    int count(const std::string& name) const {
+        return static_cast<int>(std::count(played.begin(), played.end(), name));
+    }
     bool isSounding(const std::string& name) const { return sounding.count(name) != 0; }
     std::set<std::string> missing;
     std::set<std::string> sounding;

@@ -110,7 +110,8 @@ protected:
         MainSetup setup = gameSetup([this] { return std::make_shared<MainClip>(audio.get()); });
         setProgressServices(setup);
         main = std::make_unique<Main>(std::move(setup));
-        return test::spinUntil(*runtime, [&] { return root && root->isReady(); }, std::chrono::seconds(30));
+        return test::spinUntil(
+            *runtime, [&] { return root && root->isReady(); }, std::chrono::seconds(30));
     }
 
     // Level 001 prepared through the floors manager, as the level select has it prepared; the x of its
@@ -121,9 +122,8 @@ protected:
         if (floors == nullptr) return {};
         const int index = floors->getGlobalLevelIndex("001");
         std::optional<LevelReadyData> ready;
-        floors->addEventListener(FloorConfiguratorEvent::LEVEL_READY, this, [&](platform::Event& e) {
-            ready = *e.dataAs<LevelReadyData>();
-        });
+        floors->addEventListener(FloorConfiguratorEvent::LEVEL_READY, this,
+                                 [&](platform::Event& e) { ready = *e.dataAs<LevelReadyData>(); });
         floors->prepeareLevel(index);
         test::spinUntil(*runtime, [&] { return ready.has_value(); });
         floors->removeEventListener(FloorConfiguratorEvent::LEVEL_READY, this);

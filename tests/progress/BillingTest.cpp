@@ -8,9 +8,9 @@
 #include "app/utils/Utils.hpp"
 #include "platform/EventDispatcher.hpp"
 #include "platform/Settings.hpp"
-#include "progress/ProgressTestSupport.hpp"
 #include "progress/BillingKeys.hpp"
 #include "progress/FakeBillingService.hpp"
+#include "progress/ProgressTestSupport.hpp"
 #include "progress/billing/AndroidPurchaseAPI.hpp"
 #include "progress/billing/DesktopPurchaseAPI.hpp"
 #include "progress/billing/InAppPurchaseData.hpp"
@@ -222,7 +222,8 @@ TEST_F(BillingTest, CancelFailureAndForgedSignaturesGrantNothing) {
         auto client = android();
         scriptDetails();
         client->init();
-        BillingPurchase purchase = (c.forged ? BillingKeys::forger() : BillingKeys::store()).purchase("pack.250", "GPA.9");
+        BillingPurchase purchase =
+            (c.forged ? BillingKeys::forger() : BillingKeys::store()).purchase("pack.250", "GPA.9");
         billing.answers.push_back({c.outcome, purchase, c.code});
         client->buyItem("pack.250", nullptr);
         ASSERT_EQ(answers.size(), 1u) << c.name;

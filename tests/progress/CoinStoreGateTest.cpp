@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "analytics/AnalyticsCollector.hpp"
 #include "app/api/IAnalyticsManager.hpp"
 #include "app/api/IAnalyticsObject.hpp"
-#include "analytics/AnalyticsCollector.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/utils/Utils.hpp"
 #include "platform/display/Sprite.hpp"
@@ -21,8 +21,7 @@ namespace {
 // A client whose state the test sets, counting how often the gate asks it.
 class ScriptedClient : public BasePurchaseAPI {
 public:
-    ScriptedClient(bool supported, bool data, bool disabled, int* asked)
-        : disabled_(disabled), asked_(asked) {
+    ScriptedClient(bool supported, bool data, bool disabled, int* asked) : disabled_(disabled), asked_(asked) {
         isSupported_ = supported;
         isDataRecived_ = data;
         if (data) items_.push_back(InAppPurchasableItem{});
@@ -90,9 +89,11 @@ struct GateCase {
 TEST(CoinStoreGateTest, EachRefusalShowsOneScreenAndSendsOneTagAndOnlyAGoodStateOpensTheStore) {
     const GateCase cases[] = {
         {"offline", false, true, true, false, "net", "No internet connection", false},
-        {"disabled", true, true, true, true, "message:MessageData.StoreDataNotLoaded", "Store disabled on device", true},
+        {"disabled", true, true, true, true, "message:MessageData.StoreDataNotLoaded", "Store disabled on device",
+         true},
         {"unsupported", true, false, true, false, "message:MessageData.StoreDataNotLoaded", "Not supported", false},
-        {"no data", true, true, false, false, "message:MessageData.StoreDataNotLoaded", "No purchase items data", false},
+        {"no data", true, true, false, false, "message:MessageData.StoreDataNotLoaded", "No purchase items data",
+         false},
         {"open", true, true, true, false, "", "", false},
     };
     for (const auto& c : cases) {
@@ -100,8 +101,9 @@ TEST(CoinStoreGateTest, EachRefusalShowsOneScreenAndSendsOneTagAndOnlyAGoodState
         RecordingScreens screens;
         int asked = 0;
         CommonManager::instance().setAnalyticsManager(&analytics);
-        InAppPurchaseManager gate([&] { return std::make_unique<ScriptedClient>(c.supported, c.data, c.disabled, &asked); },
-                                  &screens, [&] { return c.online; });
+        InAppPurchaseManager gate(
+            [&] { return std::make_unique<ScriptedClient>(c.supported, c.data, c.disabled, &asked); }, &screens,
+            [&] { return c.online; });
         CommonManager::instance().setInAppManager(&gate);
         gate.init();
 
@@ -161,7 +163,10 @@ TEST(CoinStoreGateTest, ABillingServiceThatTurnsUnsupportedClosesTheOpenStoreWit
     billing.details = {{"p1", "One", "", "$1.00"}, {"p2", "Two", "", "$3.00"}};
     RecordingScreens screens;
     InAppPurchaseManager gate(
-        [&] { return std::make_unique<AndroidPurchaseAPI>(billing, nullptr, testing::BillingKeys::store().publicKeyBase64()); },
+        [&] {
+            return std::make_unique<AndroidPurchaseAPI>(billing, nullptr,
+                                                        testing::BillingKeys::store().publicKeyBase64());
+        },
         &screens, [] { return true; });
     CommonManager::instance().setInAppManager(&gate);
     gate.init();
@@ -170,8 +175,8 @@ TEST(CoinStoreGateTest, ABillingServiceThatTurnsUnsupportedClosesTheOpenStoreWit
     data.enterStoreReason = InAppStorePanelData::REASON_ADD_COINS;
     ASSERT_NE(gate.showStore(data, IAnalyticsObject{}), nullptr);
     billing.listener->onServiceNotSupported();
-    EXPECT_EQ(screens.shown, (std::vector<std::string>{"store:add_coins:", "closed store",
-                                                       "message:MessageData.StoreDataNotLoaded"}));
+    EXPECT_EQ(screens.shown,
+              (std::vector<std::string>{"store:add_coins:", "closed store", "message:MessageData.StoreDataNotLoaded"}));
     EXPECT_FALSE(gate.checkShowStore());
     CommonManager::instance().setInAppManager(nullptr);
     InAppPurchaseData::reset();

@@ -34,7 +34,8 @@ TEST(ConfigsManagerTest, WeaponsAreKeptByKeyWithTheLaterDuplicateWinning) {
     EXPECT_EQ(configs.getSwordConfig("sword_hit_axe"), nullptr);
     pugi::xml_document document;
     ASSERT_TRUE(document.load_string(
-        "<swords><sword key='sword_hit_axe' texture='a' hit='5'/><sword key='sword_time_chainsaw' texture='c' time='15'/>"
+        "<swords><sword key='sword_hit_axe' texture='a' hit='5'/><sword key='sword_time_chainsaw' texture='c' "
+        "time='15'/>"
         "<sword key='sword_hit_club' texture='club'/><sword key='sword_hit_axe' texture='b' hit='6'/></swords>"));
     configs.deserializeSwords(document.document_element());
     EXPECT_EQ(configs.getSwordKeys().size(), 3u);
@@ -57,7 +58,8 @@ TEST(ConfigsManagerTest, SocialPostsKeepTheirObjectIdsAsWritten) {
     ASSERT_TRUE(document.load_string(
         "<data><graphs id='completeLevel' request='me/old'><graph messageId='1' objectId='1'/></graphs>"
         "<graphs id='completeLevel' request='me/quorvale:conquer'><graph messageId='1' objectId='9007199254740993'/>"
-        "<graph messageId='2' objectId='0123456789012345'/><graph messageId='2' objectId='123456789012345'/></graphs></data>"));
+        "<graph messageId='2' objectId='0123456789012345'/><graph messageId='2' "
+        "objectId='123456789012345'/></graphs></data>"));
     configs.deserializeFBConfig(document);
     const FBConfig* fb = configs.facebookConfig();
     ASSERT_NE(fb, nullptr);
@@ -100,9 +102,10 @@ TEST_F(ShippedConfigurationTest, TheStoreSellsEveryUnitTheGameAsksFor) {
     std::set<std::string> rageKeys;
     for (pugi::xml_node rage : powers.children("rage")) rageKeys.insert(rage.attribute("key").value());
     const std::set<std::string> expected = {
-        "rage-increase-time-10", "rage-increase-time-20", "rage-increase-time-30", "rage-survive-hit-1",
+        "rage-increase-time-10",  "rage-increase-time-20",  "rage-increase-time-30",  "rage-survive-hit-1",
         "rage-magnet-ability-42", "rage-magnet-ability-84", "rage-specific-weapon-1", "rage-specific-weapon-2",
-        "rage-specific-weapon-3", "rage-move-faster", "rage-monk-discount-10", "rage-monk-discount-20", "rage-backpack"};
+        "rage-specific-weapon-3", "rage-move-faster",       "rage-monk-discount-10",  "rage-monk-discount-20",
+        "rage-backpack"};
     EXPECT_EQ(rageKeys, expected);
     for (const std::string& key : rageKeys) EXPECT_TRUE(grantsItself(key)) << key;
     for (const char* key : {"rage-level", "cheap-rage-level"}) {

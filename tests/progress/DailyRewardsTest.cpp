@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/api/INotificationManager.hpp"
 #include "app/api/ILocalizationManager.hpp"
+#include "app/api/INotificationManager.hpp"
 #include "progress/ProgressTestSupport.hpp"
 #include "progress/daily/AwardConfig.hpp"
 #include "progress/daily/DailyRewardsManager.hpp"
@@ -81,10 +81,12 @@ protected:
 
     // One application start at the clock's time: read the days, the start-up check.
     std::unique_ptr<DailyRewardsManager> start() {
-        auto manager = std::make_unique<DailyRewardsManager>(clock, [] { return 0.5; }, [this](int day, const auto& days) {
-            shown.push_back(day);
-            shownDays = days.size();
-        });
+        auto manager = std::make_unique<DailyRewardsManager>(
+            clock, [] { return 0.5; },
+            [this](int day, const auto& days) {
+                shown.push_back(day);
+                shownDays = days.size();
+            });
         pugi::xml_document document;
         EXPECT_TRUE(document.load_string(kDays));
         manager->deserialize(document.document_element());
@@ -93,7 +95,8 @@ protected:
         return manager;
     }
     void storeRecord(std::int64_t time, int day, std::int64_t tr) {
-        storage.values[DailyRewardsManager::RECORD_KEY] = nlohmann::json{{"time", time}, {"day", day}, {"tr", tr}}.dump();
+        storage.values[DailyRewardsManager::RECORD_KEY] =
+            nlohmann::json{{"time", time}, {"day", day}, {"tr", tr}}.dump();
     }
     nlohmann::json record() const {
         return nlohmann::json::parse(storage.getValue(DailyRewardsManager::RECORD_KEY).textForm());
@@ -179,7 +182,10 @@ TEST_F(DailyRewardsTest, AGrantAddsTheDaysItemsAndWritesTheRecordInOneDeviceWrit
 TEST_F(DailyRewardsTest, ADueRewardNotShownInARunIsStillDueAtTheNextStart) {
     storeRecord(300 * kDay + kHour, 1, 0);
     clock.set(301 * kDay + kHour);
-    { auto unshown = start(); ASSERT_TRUE(unshown->isRewardDue()); }
+    {
+        auto unshown = start();
+        ASSERT_TRUE(unshown->isRewardDue());
+    }
     clock.advance(kHour);
     auto next = start();
     ASSERT_TRUE(next->isRewardDue());
@@ -266,7 +272,8 @@ TEST(AwardConfigTest, ADayReadsFixedItemsThenPicksWithRageLevelsCappedByTheRoom)
     const std::pair<int, std::int32_t> rooms[] = {{5, 3}, {1, 1}, {0, 0}, {-2, 0}};
     for (auto [room, expected] : rooms) {
         AwardConfig config;
-        config.deserialize(day.document_element(), [] { return 0.3; }, room);
+        config.deserialize(
+            day.document_element(), [] { return 0.3; }, room);
         EXPECT_EQ(config.day, 3);
         ASSERT_EQ(config.itemsList.size(), 3u) << room;
         EXPECT_EQ(config.itemsList[0].key(), "gift");

@@ -78,9 +78,14 @@ public:
                 listener->onPurchaseSucceeded(sku, {answer.purchase});
                 break;
             }
-            case Outcome::Cancel: listener->onPurchaseFailed(sku, -1005, "cancelled"); break;
-            case Outcome::Failure: listener->onPurchaseFailed(sku, answer.code, "error"); break;
-            case Outcome::Silence: break;
+            case Outcome::Cancel:
+                listener->onPurchaseFailed(sku, -1005, "cancelled");
+                break;
+            case Outcome::Failure:
+                listener->onPurchaseFailed(sku, answer.code, "error");
+                break;
+            case Outcome::Silence:
+                break;
         }
     }
     // Stops the service, as the device does when billing goes away.

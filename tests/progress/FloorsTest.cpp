@@ -17,9 +17,9 @@
 #include "platform/Files.hpp"
 #include "platform/Runtime.hpp"
 #include "platform/display/DisplayTestSupport.hpp"
-#include "progress/inventory/CatalogItemKey.hpp"
 #include "progress/ProgressTestSupport.hpp"
 #include "progress/floors/FloorsManager.hpp"
+#include "progress/inventory/CatalogItemKey.hpp"
 #include "support/NullServices.hpp"
 #include "support/TemporaryFolder.hpp"
 
@@ -32,7 +32,7 @@ using testing::ProgressFixture;
 // loads it: level files from the application folder, kept under their base names (the first document
 // of a name stays), and the level objects folder, which gives the level atlas unless told otherwise.
 class ScriptedAssets : public testing::NullAssetManager {
-  public:
+public:
     std::map<std::string, std::unique_ptr<pugi::xml_document>> documents;
     std::vector<std::string> enqueued;  // folders
     std::vector<std::string> files;     // single files, as queued
@@ -73,7 +73,7 @@ class ScriptedAssets : public testing::NullAssetManager {
         }
     }
 
-  private:
+private:
     void loadFile(const std::string& path) {
         const std::string name = Utils::getAssetNameFromUrl(path).value_or("");
         auto bytes = platform::Files::read(platform::Files::applicationFolder() / path);
@@ -90,7 +90,7 @@ class ScriptedAssets : public testing::NullAssetManager {
 
 // Answers a pack request at once once the pack has loaded; the first request waits for answer().
 class ScriptedSounds : public testing::NullSoundManager {
-  public:
+public:
     std::vector<int> requested;
     bool loaded = false;
     void loadSoundsPack(int pack) override {
@@ -102,10 +102,8 @@ class ScriptedSounds : public testing::NullSoundManager {
         send(Floor::LEVEL_SOUND_PACK);
     }
 
-  private:
-    void send(int pack) {
-        dispatchEventWith(SoundManagerEvent::SOUNDS_PACK_LOADED, false, SoundPackLoadedData{pack});
-    }
+private:
+    void send(int pack) { dispatchEventWith(SoundManagerEvent::SOUNDS_PACK_LOADED, false, SoundPackLoadedData{pack}); }
 };
 
 constexpr const char* kFloors = R"(<floors>
@@ -144,7 +142,7 @@ std::string levelFile(const std::string& start) {
 }
 
 class FloorsTest : public ::testing::Test, public ProgressFixture {
-  public:
+public:
     testing::TemporaryFolder app{"quorvale-floors"};
     ScriptedAssets assets;
     ScriptedSounds sounds;
@@ -157,9 +155,8 @@ class FloorsTest : public ::testing::Test, public ProgressFixture {
         write("assets/levels/a/other.xml", levelFile("other"));
         write("assets/levels/b/third.xml", levelFile("beta"));
         CommonManager::instance().setSoundManager(&sounds);
-        floors.addEventListener(FloorConfiguratorEvent::LEVEL_READY, this, [this](platform::Event& event) {
-            ready.push_back(*event.dataAs<LevelReadyData>());
-        });
+        floors.addEventListener(FloorConfiguratorEvent::LEVEL_READY, this,
+                                [this](platform::Event& event) { ready.push_back(*event.dataAs<LevelReadyData>()); });
     }
     ~FloorsTest() override {
         CommonManager::instance().setSoundManager(nullptr);
@@ -226,17 +223,14 @@ TEST_F(FloorsTest, LevelEntriesTakeTheCommonScoresAndStoreOnlyWhereTheyLackThem)
     const auto& settings = floors.levelSettings();
     EXPECT_STREQ(settings.at("001")->settings().child("store").attribute("pu").value(), "sword_a;sword_b");
     EXPECT_STREQ(settings.at("002")->settings().child("store").attribute("pu").value(), "sword_c");
-    EXPECT_STREQ(settings.at("002")->settings().child("scores").child("gem").attribute("score").value(),
-                 "100");
+    EXPECT_STREQ(settings.at("002")->settings().child("scores").child("gem").attribute("score").value(), "100");
     EXPECT_STREQ(settings.at("003")->settings().child("scores").child("gem").attribute("score").value(), "5");
 
     const struct {
         std::string text;
         LevelPosition point;
-    } positions[] = {{"12,40", {12, 40}}, {" 1.5 , -2", {1.5, -2}}, {"", {}}, {"7", {}}, {"a,b", {}},
-                     {"3,", {}}};
-    for (const auto& row : positions)
-        EXPECT_EQ(LevelSettings::parsePosition(row.text), row.point) << row.text;
+    } positions[] = {{"12,40", {12, 40}}, {" 1.5 , -2", {1.5, -2}}, {"", {}}, {"7", {}}, {"a,b", {}}, {"3,", {}}};
+    for (const auto& row : positions) EXPECT_EQ(LevelSettings::parsePosition(row.text), row.point) << row.text;
 }
 
 TEST_F(FloorsTest, FloorsAndLevelsOpenByTheirRequirementsAgainstTheInventory) {
@@ -299,16 +293,16 @@ TEST_F(FloorsTest, ConfigurationErrorsAreReportedWhenTheFloorsLoad) {
                    <level id="7" url="assets/levels/b/level.xml"><settings time="5"/></level></floor>)");
     const auto& errors = floors.configurationErrors();
     auto reported = [&](const std::string& part) {
-        return std::any_of(errors.begin(), errors.end(),
-                           [&](const std::string& e) { return e.find(part) != e.npos; });
+        return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(part) != e.npos; });
     };
     EXPECT_TRUE(reported("level id \"002\" of floor f2 is already used by floor f1"))
         << ::testing::PrintToString(errors);
     EXPECT_TRUE(reported("level id \"7\" is repeated"));
     EXPECT_TRUE(reported("should be \"003\""));
     EXPECT_TRUE(reported("no finished level can ever give"));
-    EXPECT_TRUE(reported("'assets/levels/b/level.xml' of level 7 has the name 'level' of the level file "
-                         "'assets/levels/a/level.xml'"));
+    EXPECT_TRUE(
+        reported("'assets/levels/b/level.xml' of level 7 has the name 'level' of the level file "
+                 "'assets/levels/a/level.xml'"));
     EXPECT_EQ(floors.getFloorIdByGlobalIndex(1), "f1") << "the earlier floor keeps the repeated id";
     EXPECT_EQ(floors.getLevelIdByGlobalIndex(2), "7");
     EXPECT_EQ(floors.getLevelIdByGlobalIndex(3), "");
@@ -320,8 +314,10 @@ TEST(FloorsEmpty, OnlyTheLastComingSoonFloorMayHaveNoLevels) {
         const char* list;
         bool reported;
     } cases[] = {
-        {"an empty coming-soon floor last", R"(<floors><Floor id="f1" xml="floorA"/><Floor id="f2" xml="floorB" comingSoon="true"/></floors>)", false},
-        {"an empty floor last, not coming soon", R"(<floors><Floor id="f1" xml="floorA"/><Floor id="f2" xml="floorB"/></floors>)", true},
+        {"an empty coming-soon floor last",
+         R"(<floors><Floor id="f1" xml="floorA"/><Floor id="f2" xml="floorB" comingSoon="true"/></floors>)", false},
+        {"an empty floor last, not coming soon",
+         R"(<floors><Floor id="f1" xml="floorA"/><Floor id="f2" xml="floorB"/></floors>)", true},
         {"an empty coming-soon floor in the middle",
          R"(<floors><Floor id="f2" xml="floorB" comingSoon="true"/><Floor id="f1" xml="floorA"/></floors>)", true},
     };
@@ -423,9 +419,8 @@ TEST_F(FloorsTest, EveryFailedStepEndsThePreparationWithItsReasonAndFreesTheFloo
         manager.initialize(&assets);
         manager.deserialize(*assets.getConfigXML("floors"));
         std::vector<LevelReadyData> results;
-        manager.addEventListener(FloorConfiguratorEvent::LEVEL_READY, this, [&](platform::Event& event) {
-            results.push_back(*event.dataAs<LevelReadyData>());
-        });
+        manager.addEventListener(FloorConfiguratorEvent::LEVEL_READY, this,
+                                 [&](platform::Event& event) { results.push_back(*event.dataAs<LevelReadyData>()); });
         c.arrange(*this);
         manager.prepeareLevel(c.globalIndex);
         finishLoading();
@@ -512,9 +507,8 @@ TEST(FloorsWithTheAssetManager, ALevelFileOfTheDataUpdateIsTheOnePlayed) {
         floors.initialize(&assets);
         floors.deserialize(*assets.getConfigXML("floors"));
         std::vector<LevelReadyData> ready;
-        floors.addEventListener(FloorConfiguratorEvent::LEVEL_READY, &ready, [&](platform::Event& event) {
-            ready.push_back(*event.dataAs<LevelReadyData>());
-        });
+        floors.addEventListener(FloorConfiguratorEvent::LEVEL_READY, &ready,
+                                [&](platform::Event& event) { ready.push_back(*event.dataAs<LevelReadyData>()); });
         floors.prepeareLevel(0);
         runtime.advance(100);
         ASSERT_EQ(ready.size(), 1u);
@@ -532,7 +526,7 @@ TEST(FloorsWithTheAssetManager, ALevelFileOfTheDataUpdateIsTheOnePlayed) {
 
 // What the floors report to analytics, through the real facade to a recording telemetry client.
 class FloorsReports : public FloorsTest {
-  public:
+public:
     testing::RecordingTelemetryClient* client = nullptr;
     std::unique_ptr<AnalyticsManager> facade;
     platform::Runtime runtime{std::make_shared<platform::ManualClock>()};
@@ -646,14 +640,12 @@ TEST(ShippedFloors, LoadAndEveryLevelPrepares) {
     FloorsManager floors;
     floors.initialize(&assets);
     floors.deserialize(*assets.getConfigXML("floors"));
-    EXPECT_TRUE(floors.configurationErrors().empty())
-        << ::testing::PrintToString(floors.configurationErrors());
+    EXPECT_TRUE(floors.configurationErrors().empty()) << ::testing::PrintToString(floors.configurationErrors());
     EXPECT_TRUE(floors.getFloorById("floor7")->isComingSoon());
     EXPECT_EQ(floors.lastLevel(), "060");
     std::vector<LevelReadyData> ready;
-    floors.addEventListener(FloorConfiguratorEvent::LEVEL_READY, &ready, [&](platform::Event& event) {
-        ready.push_back(*event.dataAs<LevelReadyData>());
-    });
+    floors.addEventListener(FloorConfiguratorEvent::LEVEL_READY, &ready,
+                            [&](platform::Event& event) { ready.push_back(*event.dataAs<LevelReadyData>()); });
     const int levels = static_cast<int>(floors.levelSettings().size());
     EXPECT_EQ(levels, 60);
     for (int index = 0; index < levels; ++index) {
@@ -666,8 +658,7 @@ TEST(ShippedFloors, LoadAndEveryLevelPrepares) {
         ASSERT_NE(config, nullptr);
         EXPECT_GT(config->time(), 0);
         EXPECT_EQ(config->stars().size(), 3u);
-        for (const std::string& key : config->storeItems())
-            EXPECT_NE(progress.store.getPuItem(key), nullptr) << key;
+        for (const std::string& key : config->storeItems()) EXPECT_NE(progress.store.getPuItem(key), nullptr) << key;
     }
     CommonManager::instance().setSoundManager(nullptr);
     platform::Files::setApplicationFolder({});

@@ -6,10 +6,10 @@
 
 #include "app/api/IAnalyticsObject.hpp"
 #include "app/storage/LocalStorageKey.hpp"
+#include "progress/ProgressTestSupport.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
 #include "progress/inventory/FirstUserScript.hpp"
 #include "progress/userdata/UserData.hpp"
-#include "progress/ProgressTestSupport.hpp"
 
 namespace quorvale {
 namespace {
@@ -24,13 +24,13 @@ class InventoryTest : public ::testing::Test, protected ProgressFixture {};
 
 struct ChangeCase {
     const char* name;
-    bool present;          // the key holds `start` before the change
+    bool present;  // the key holds `start` before the change
     std::int32_t start;
-    bool add;              // addQuantity, else removeQuantity
+    bool add;  // addQuantity, else removeQuantity
     std::int32_t amount;
     bool existsAfter;
     std::int32_t after;
-    int events;            // plain change events sent
+    int events;  // plain change events sent
 };
 
 TEST_F(InventoryTest, AdditionsAndRemovalsFollowTheirTable) {
@@ -285,7 +285,9 @@ TEST_F(InventoryTest, AFirstRunNeedsBothRecordsMissing) {
     for (const FirstRunCase& c : cases) {
         SCOPED_TRACE(c.name);
         storage.values.clear();
-        if (c.inventory) storage.values["inventory"] = LocalValue::parseXml("<inventory><item key='currency-soft' quantity='900'/></inventory>");
+        if (c.inventory)
+            storage.values["inventory"] =
+                LocalValue::parseXml("<inventory><item key='currency-soft' quantity='900'/></inventory>");
         LocalValue record = c.userData ? UserData::emptyRecord() : LocalValue();
         if (c.userData) storage.values["userData"] = record;
         UserData user;
@@ -316,7 +318,8 @@ TEST_F(InventoryTest, TheFirstRunScriptFillsANewPlayerAndNeverReplacesAStoredInv
     // A stored inventory found by the script: it is read, the first-run file is not.
     UserInventory second;
     testing::CountingLocalStorage returning;
-    returning.values["inventory"] = LocalValue::parseXml("<inventory><item key='currency-soft' quantity='4100'/></inventory>");
+    returning.values["inventory"] =
+        LocalValue::parseXml("<inventory><item key='currency-soft' quantity='4100'/></inventory>");
     second.setSaver(&returning);
     FirstUserScript::run(second, returning, file.document_element());
     EXPECT_EQ(second.getQuantity(CatalogItemKey::CURRENCY_SOFT), 4100);
@@ -329,9 +332,9 @@ TEST_F(InventoryTest, ThePurchaseTierFollowsTheBalanceAndIsNeverLowered) {
         int tier;
         const char* storedAfter;
     };
-    const Case cases[] = {{999, nullptr, 1, "1"}, {1000, nullptr, 2, "2"}, {10000, nullptr, 3, "3"},
+    const Case cases[] = {{999, nullptr, 1, "1"},   {1000, nullptr, 2, "2"},   {10000, nullptr, 3, "3"},
                           {99999, nullptr, 4, "4"}, {100000, nullptr, 5, "5"}, {10, "4", 4, "4"},
-                          {60000, "2", 4, "4"}, {10, "junk", 1, "1"}};
+                          {60000, "2", 4, "4"},     {10, "junk", 1, "1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coins);
         storage.values.clear();

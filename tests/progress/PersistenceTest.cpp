@@ -23,9 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kFirstRun = "<inventory><item key='currency-soft' quantity='300'/><item key='save_vevad_pu' quantity='1'/></inventory>";
+const char* const kFirstRun =
+    "<inventory><item key='currency-soft' quantity='300'/><item key='save_vevad_pu' quantity='1'/></inventory>";
 const char* const kStore =
-    "<store><purchasableunit key='save_vevad_pu'><catalogitems><catalogitem key='save_vevad_pu' quantity='1'/></catalogitems>"
+    "<store><purchasableunit key='save_vevad_pu'><catalogitems><catalogitem key='save_vevad_pu' "
+    "quantity='1'/></catalogitems>"
     "<costs><catalogitem key='currency-soft' quantity='150'/></costs></purchasableunit></store>";
 
 // One launch of the game as far as the player's record goes: the ciphered local store in its folder,
@@ -101,8 +103,8 @@ TEST(PersistenceTest, TheInventorySurvivesAKillAfterEveryWayOfSaving) {
          350, 1},
         {"an unforced addition, killed before any write",
          [](Launch& game) { game.inventory.addQuantity("currency-soft", 50); }, 300, 1},
-        {"a purchase",
-         [](Launch& game) { game.store.purchase(CatalogItemKey::SAVE_VEVAD, 1, "currency-soft"); }, 150, 2},
+        {"a purchase", [](Launch& game) { game.store.purchase(CatalogItemKey::SAVE_VEVAD, 1, "currency-soft"); }, 150,
+         2},
         {"the revive taken at level start with a forced write",
          [](Launch& game) { game.inventory.removeQuantity(CatalogItemKey::SAVE_VEVAD, 1, true); }, 300, 0},
         {"the revive taken unforced, then a forced write of another owner",

@@ -14,8 +14,8 @@ using testing::ProgressFixture;
 
 std::string unit(const std::string& key, int price, const std::string& grant = "") {
     return "<purchasableunit key='" + key + "'><catalogitems><catalogitem key='" + (grant.empty() ? key : grant) +
-           "' quantity='1'/></catalogitems><costs><catalogitem key='currency-soft' quantity='" +
-           std::to_string(price) + "'/></costs></purchasableunit>";
+           "' quantity='1'/></catalogitems><costs><catalogitem key='currency-soft' quantity='" + std::to_string(price) +
+           "'/></costs></purchasableunit>";
 }
 
 const char* const kPowers =
@@ -44,7 +44,8 @@ protected:
     std::string states() const {
         std::string text;
         for (const auto& item : rage->rages())
-            text += std::string(item->locked() ? "L" : "u") + (item->raged() ? "R" : "-") + (item->showBuyRageButton() ? "N" : "-") + " ";
+            text += std::string(item->locked() ? "L" : "u") + (item->raged() ? "R" : "-") +
+                    (item->showBuyRageButton() ? "N" : "-") + " ";
         return text;
     }
     std::vector<std::int32_t> prices;
@@ -91,7 +92,8 @@ TEST_F(RageManagerTest, TheRageLevelChargesTheFirstPowersInOrder) {
 
 TEST_F(RageManagerTest, ActiveRagesTakeTheStrongestUnlockedChargedPowerOfEachKind) {
     loadRage(kPowers);
-    own({"rage-increase-time-10", "rage-increase-time-30", "rage-increase-time-20", "rage-backpack", "rage-move-faster"});
+    own({"rage-increase-time-10", "rage-increase-time-30", "rage-increase-time-20", "rage-backpack",
+         "rage-move-faster"});
     inventory.addQuantity(CatalogItemKey::RAGE_LEVEL, 4);
     std::vector<std::string> keys;
     for (const auto& item : rage->activeRages()) keys.push_back(item->key());
@@ -146,9 +148,9 @@ TEST_F(RageManagerTest, OnlyRageKeysRefreshTheStatesAndTheKeyedEventSeesTheOldOn
         const char* key;
         bool refreshes;
     };
-    const Change changes[] = {{"currency-soft", false}, {"stars", false}, {"star-001", false},
-                              {"base-infinite-rage-level", true}, {"cheap-rage-level", true},
-                              {"rage-level", true}, {"rage-backpack", true}};
+    const Change changes[] = {
+        {"currency-soft", false},   {"stars", false},     {"star-001", false},    {"base-infinite-rage-level", true},
+        {"cheap-rage-level", true}, {"rage-level", true}, {"rage-backpack", true}};
     for (const Change& change : changes) {
         SCOPED_TRACE(change.key);
         counted.reads = 0;
@@ -157,8 +159,9 @@ TEST_F(RageManagerTest, OnlyRageKeysRefreshTheStatesAndTheKeyedEventSeesTheOldOn
     }
     // The keyed event of a rage key comes before the refresh, the plain one's later listeners after it.
     bool lockedInKeyed = false;
-    counted.addEventListener("userinventory.quantity_changedrage-move-faster", this,
-                             [&](platform::Event&) { lockedInKeyed = rage->getRageByKey("rage-move-faster")->locked(); });
+    counted.addEventListener("userinventory.quantity_changedrage-move-faster", this, [&](platform::Event&) {
+        lockedInKeyed = rage->getRageByKey("rage-move-faster")->locked();
+    });
     counted.addQuantity("rage-move-faster", 1);
     EXPECT_TRUE(lockedInKeyed);
     EXPECT_FALSE(rage->getRageByKey("rage-move-faster")->locked());

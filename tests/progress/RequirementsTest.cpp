@@ -21,8 +21,10 @@ RequirementList read(const std::string& markup) {
 class RequirementsTest : public ::testing::Test, protected ProgressFixture {};
 
 TEST_F(RequirementsTest, FloorChecksFollowTheirTable) {
-    const RequirementList stars40 = read(R"(<Requirements><Requirement type="stars" options='{"key":"stars","quantity":40}'/></Requirements>)");
-    const RequirementList levelOnly = read(R"(<Requirements><Requirement type="level" options='{"key":"010"}'/></Requirements>)");
+    const RequirementList stars40 =
+        read(R"(<Requirements><Requirement type="stars" options='{"key":"stars","quantity":40}'/></Requirements>)");
+    const RequirementList levelOnly =
+        read(R"(<Requirements><Requirement type="level" options='{"key":"010"}'/></Requirements>)");
     const RequirementList levelWithQuantity =
         read(R"(<Requirements><Requirement type="level" options='{"key":"010","quantity":1}'/></Requirements>)");
     const RequirementList fractional =
@@ -70,7 +72,8 @@ TEST_F(RequirementsTest, ALevelOpensOnceEveryNamedLevelHasAStarRecord) {
     EXPECT_TRUE(CheckLevelBehavior::check(requirements));
     EXPECT_TRUE(CheckLevelBehavior::check({}));
     Utils::CHEAT_UNLOCK_ALL_LEVELS = true;
-    EXPECT_TRUE(CheckLevelBehavior::check(read(R"(<Requirements><Requirement type="level" options='{"key":"050"}'/></Requirements>)")));
+    EXPECT_TRUE(CheckLevelBehavior::check(
+        read(R"(<Requirements><Requirement type="level" options='{"key":"050"}'/></Requirements>)")));
     Utils::CHEAT_UNLOCK_ALL_LEVELS = false;
 }
 
@@ -117,8 +120,10 @@ TEST_F(RequirementsTest, MissingStarsAndTheFloorPrice) {
 }
 
 TEST_F(RequirementsTest, AMissingPriceNeverLowersTheFloorPrice) {
-    loadStore(R"(<store><purchasableunit key="floor-unlock-4"><costs><catalogitem key="currency-soft" quantity="100"/></costs></purchasableunit></store>)");
-    const RequirementList requirements = read(R"(<Requirements><Requirement type="stars" options='{"key":"stars","quantity":10}'/></Requirements>)");
+    loadStore(
+        R"(<store><purchasableunit key="floor-unlock-4"><costs><catalogitem key="currency-soft" quantity="100"/></costs></purchasableunit></store>)");
+    const RequirementList requirements =
+        read(R"(<Requirements><Requirement type="stars" options='{"key":"stars","quantity":10}'/></Requirements>)");
     EXPECT_EQ(FloorRequirements::unlockPrice(store, "floor-unlock-4", true, requirements), -1);  // no per-star price
     EXPECT_EQ(FloorRequirements::starsSurcharge(store, requirements), -1);
     EXPECT_EQ(FloorRequirements::unlockPrice(store, "no-such-unit", true, {}), -1);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/api/IAnalyticsObject.hpp"
-#include "progress/floors/FloorsManager.hpp"
 #include "progress/ProgressTestSupport.hpp"
+#include "progress/floors/FloorsManager.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
 #include "progress/store/StoreEvent.hpp"
 
@@ -46,7 +46,6 @@ const char* const kStore = R"(
     <costs><catalogitem key="currency-soft" quantity="2147483000"/></costs>
   </purchasableunit>
 </store>)";
-
 
 class StoreTest : public ::testing::Test, protected ProgressFixture {
 protected:
@@ -114,7 +113,8 @@ TEST_F(StoreTest, PurchasesFollowTheirTable) {
         shop.addEventListener(StoreEvent::PURCHASE_FAILED, this, [&](platform::Event& event) {
             answers.push_back(event.dataAs<PurchaseFailedData>()->reason);
         });
-        shop.addEventListener(StoreEvent::PURCHASE_COMPLETE, this, [&](platform::Event&) { answers.push_back("complete"); });
+        shop.addEventListener(StoreEvent::PURCHASE_COMPLETE, this,
+                              [&](platform::Event&) { answers.push_back("complete"); });
         IAnalyticsObject obj = context();
         EXPECT_EQ(shop.purchase(c.key, c.quantity, CatalogItemKey::CURRENCY_SOFT, c.additionalPrice, &obj), c.result);
         ASSERT_EQ(answers.size(), 1u);
@@ -194,9 +194,8 @@ TEST_F(StoreTest, DiscountsAndOverridesChangePricesFromTheFileBase) {
     EXPECT_EQ(store.getCost("sword_hit_axe", CatalogItemKey::CURRENCY_SOFT), 10);
 
     std::vector<CostUpdatedData> updates;
-    store.addEventListener("costUpdatedinfinite-rage-level", this, [&](platform::Event& event) {
-        updates.push_back(*event.dataAs<CostUpdatedData>());
-    });
+    store.addEventListener("costUpdatedinfinite-rage-level", this,
+                           [&](platform::Event& event) { updates.push_back(*event.dataAs<CostUpdatedData>()); });
     store.setCostTo("infinite-rage-level", CatalogItemKey::CURRENCY_SOFT, 900);
     store.setCostTo("no-such-unit", CatalogItemKey::CURRENCY_SOFT, 900);
     EXPECT_EQ(store.getCost("infinite-rage-level", CatalogItemKey::CURRENCY_SOFT), 900);

@@ -92,7 +92,8 @@ TEST_F(OverlayTest, TheFactoryMakesScreensOfTheKindsTheFlowLooksFor) {
     EXPECT_FALSE(onlyClose<RagePanelCloseData>().withoutPlayButton);
     // Every other screen comes with its name.
     EXPECT_EQ(screens.makeLevelSelectPanel(floors, false)->panelName(), "PanelNames.level_select");
-    EXPECT_EQ(screens.makeLevelCompletePanel(LevelCompletePanelData(nullptr))->panelName(), "PanelNames.level_complete");
+    EXPECT_EQ(screens.makeLevelCompletePanel(LevelCompletePanelData(nullptr))->panelName(),
+              "PanelNames.level_complete");
     EXPECT_EQ(screens.makeLevelFailPanel({})->panelName(), "PanelNames.level_fail");
     EXPECT_EQ(screens.makeHelpPanel()->panelName(), "PanelNames.help");
     EXPECT_EQ(screens.makeAreYouSureQuitPanel()->panelName(), "PanelNames.areYouSure");

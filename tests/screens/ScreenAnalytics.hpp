@@ -39,7 +39,9 @@ public:
         AnalyticsManager::onTagEvent(name, data);
         record("tag:" + name, tagSink().recent().back().data);
     }
-    void onTagScreen(const std::string& screen) override { events.emplace_back("TagScreen", nlohmann::json{{"Screen", screen}}); }
+    void onTagScreen(const std::string& screen) override {
+        events.emplace_back("TagScreen", nlohmann::json{{"Screen", screen}});
+    }
 
     void record(const std::string& entry, const nlohmann::json& payload) {
         log.push_back(entry);

@@ -34,7 +34,7 @@ namespace quorvale::testing {
 
 // A level of the given id and global index whose settings are the given element's text.
 inline std::shared_ptr<engine::LevelConfig> levelWithSettings(const std::string& id, int globalIndex,
-                                                               const std::string& settings) {
+                                                              const std::string& settings) {
     pugi::xml_document doc;
     doc.load_string(settings.c_str());
     auto level = std::make_shared<engine::LevelConfig>(id, "floor1");

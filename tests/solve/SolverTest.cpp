@@ -8,10 +8,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/Files.hpp"
 #include "LevelValidator.hpp"
 #include "Solver.hpp"
 #include "engine/world/WorldModel.hpp"
+#include "platform/Files.hpp"
 
 namespace {
 
@@ -20,8 +20,8 @@ using quorvale::engine::RunFile;
 using quorvale::engine::Simulation;
 using quorvale::solve::Move;
 using quorvale::solve::SolveOptions;
-using quorvale::solve::SolveResult;
 using quorvale::solve::Solver;
+using quorvale::solve::SolveResult;
 
 const fs::path kBaked = QUORVALE_BAKED_CONTENT;
 
@@ -33,13 +33,20 @@ std::string readFile(const fs::path& path) { return quorvale::platform::Files::r
 std::string level(const std::string& children, int width = 960, int startX = 40) {
     const std::string w = std::to_string(width);
     std::string text = R"(<level startLocationId="main"><location id="main">
-<physics width=")" + w + R"(" height="480" cameraW="640" cameraH="360">
+<physics width=")" + w +
+                       R"(" height="480" cameraW="640" cameraH="360">
 )";
-    for (int x = 0; x < width; x += 240) text += R"(<platform id="5a" x=")" + std::to_string(x) + R"(" y="400"/>)" "\n";
+    for (int x = 0; x < width; x += 240)
+        text += R"(<platform id="5a" x=")" + std::to_string(x) +
+                R"(" y="400"/>)"
+                "\n";
     return text + R"(<vevad x=")" + std::to_string(startX) + R"(" y="352"/>
-<gate x=")" + std::to_string(width - 100) + R"(" y="310"/>
-<fallDeathArea box="0,470,)" + w + R"(,10"/>
-)" + children + "\n</physics></location></level>\n";
+<gate x=")" +
+           std::to_string(width - 100) + R"(" y="310"/>
+<fallDeathArea box="0,470,)" +
+           w + R"(,10"/>
+)" + children +
+           "\n</physics></location></level>\n";
 }
 
 struct SolverTest : ::testing::Test {
@@ -104,7 +111,8 @@ TEST_F(SolverTest, TheSameLevelAndSeedGiveTheSameRunOnAnyNumberOfThreads) {
     for (int x = 560; x > 440; x -= 4) path += std::to_string(x) + ",360|";
     path.pop_back();
     const std::string text = level(R"(<crate x="200" y="360"><params swords="sword_hit_club"/></crate>
-<monster type="0" x="440" y="360"><movement>)" + path + R"(</movement></monster>
+<monster type="0" x="440" y="360"><movement>)" +
+                                   path + R"(</movement></monster>
 <gem x="700" y="366"/>)");
     SolveOptions options;
     options.seed = 7;
@@ -126,7 +134,8 @@ TEST_F(SolverTest, CollectingEverythingFetchesTheScrollAndHourglassOffThePath) {
     // Both lie behind the ninja: the plain solve runs right past the gem to the gate without them.
     const std::string text = level(R"(<gem x="600" y="366"/>
 <scroll x="120" y="366"/>
-<hourglass x="240" y="362"/>)", 960, 420);
+<hourglass x="240" y="362"/>)",
+                                   960, 420);
     SolveOptions options;
     options.threads = 4;
     const SolveResult plain = Solver(config, "made/behind", text).solve(options);

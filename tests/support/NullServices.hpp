@@ -1,5 +1,5 @@
-// Do-nothing sound and asset managers, store and floors registry for tests. A test's fake derives from one of them and overrides
-// only what it records or does; everything else answers as an empty service would.
+// Do-nothing sound and asset managers, store and floors registry for tests. A test's fake derives from one of them and
+// overrides only what it records or does; everything else answers as an empty service would.
 #pragma once
 
 #include <map>
@@ -11,8 +11,8 @@
 
 #include "app/api/IFloorsManager.hpp"
 #include "app/api/IKivAssetManager.hpp"
-#include "app/api/IStore.hpp"
 #include "app/api/ISoundManager.hpp"
+#include "app/api/IStore.hpp"
 
 namespace quorvale::testing {
 

@@ -26,7 +26,7 @@ namespace quorvale::test {
 // test sets per path, for GET and POST alike. Paths without an answer get 404; a "hang" answer never
 // comes until the server stops. The last request to each path is kept (its body and content type).
 class ReplyServer {
-  public:
+public:
     struct Reply {
         int status = 200;
         std::string body = {};
@@ -116,7 +116,7 @@ class ReplyServer {
     bool https() const { return cert_ != nullptr; }
     std::string caFile() const { return cert_ ? cert_->caFile().string() : std::string(); }
 
-  private:
+private:
     std::unique_ptr<httplib::Server> server_;
     std::unique_ptr<testing::TestCertificate> cert_;
     int port_ = 0;

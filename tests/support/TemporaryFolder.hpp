@@ -12,7 +12,7 @@ namespace quorvale::testing {
 
 // The folder is <temp>/<prefix>-XXXXXX, made by mkdtemp; failing to make it throws.
 class TemporaryFolder {
-  public:
+public:
     explicit TemporaryFolder(const std::string& prefix) {
         std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -26,7 +26,7 @@ class TemporaryFolder {
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

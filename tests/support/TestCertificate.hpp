@@ -19,7 +19,7 @@ namespace quorvale::testing {
 // minute ago for an hour. The certificate is also written as a PEM file (<prefix><pid>.pem in the
 // temporary folder) for clients to trust; the file goes with the object.
 class TestCertificate {
-  public:
+public:
     explicit TestCertificate(const std::string& caFilePrefix) {
         key_ = EVP_EC_gen("P-256");
         cert_ = X509_new();
@@ -29,14 +29,14 @@ class TestCertificate {
         X509_gmtime_adj(X509_getm_notAfter(cert_), 3600);
         X509_set_pubkey(cert_, key_);
         X509_NAME* name = X509_get_subject_name(cert_);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                                   -1, 0);
         X509_set_issuer_name(cert_, name);
         X509V3_CTX ctx;
         X509V3_set_ctx_nodb(&ctx);
         X509V3_set_ctx(&ctx, cert_, cert_, nullptr, nullptr, 0);
-        for (auto [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"},
-                                  std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+        for (auto [nid, value] :
+             {std::pair{NID_subject_alt_name, "IP:127.0.0.1"}, std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
             X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
             X509_add_ext(cert_, ext, -1);
             X509_EXTENSION_free(ext);
@@ -64,7 +64,7 @@ class TestCertificate {
     EVP_PKEY* key() const { return key_; }
     const std::filesystem::path& caFile() const { return caFile_; }
 
-  private:
+private:
     EVP_PKEY* key_ = nullptr;
     X509* cert_ = nullptr;
     std::filesystem::path caFile_;

@@ -59,7 +59,8 @@ struct GestureCase {
 }  // namespace
 
 TEST_F(ButtonFixture, SlopeIsSixTenthsOfTheSmallerSideCutToAWholeNumber) {
-    for (const SlopeCase& c : std::vector<SlopeCase>{{100, 40, 24}, {40, 100, 24}, {1, 50, 0}, {50, 50, 30}, {10, 3, 1}}) {
+    for (const SlopeCase& c :
+         std::vector<SlopeCase>{{100, 40, 24}, {40, 100, 24}, {1, 50, 0}, {50, 50, 30}, {10, 3, 1}}) {
         auto button = makeButton(c.w, c.h);
         ASSERT_NE(button->gesture(), nullptr);
         EXPECT_EQ(slopeOf(*button), c.slope) << c.w << "x" << c.h;
@@ -75,7 +76,10 @@ TEST_F(ButtonFixture, TapSlideAndLiftTable) {
         {"slide off a little, lift within the slope", {{B, 190, 130}, {M, 205, 130}, {E, 205, 130}}, 1, false},
         {"lift exactly one slope away", {{B, 110, 110}, {E, 134, 110}}, 0, false},
         {"lift far away, still on the button", {{B, 105, 110}, {E, 195, 110}}, 0, false},
-        {"slide out and back in, lift beyond the slope", {{B, 105, 110}, {M, 250, 110}, {M, 195, 110}, {E, 195, 110}}, 0, false},
+        {"slide out and back in, lift beyond the slope",
+         {{B, 105, 110}, {M, 250, 110}, {M, 195, 110}, {E, 195, 110}},
+         0,
+         false},
         {"slide out and stay out", {{B, 105, 110}, {M, 250, 110}}, 0, false},
         {"slide out and back in, still down", {{B, 105, 110}, {M, 250, 110}, {M, 110, 110}}, 0, true},
     };
@@ -314,9 +318,9 @@ TEST_F(ButtonFixture, BuyButtonDrawsThroughTheSubclassHookWithEveryFieldSet) {
 
 namespace {
 struct ProbeBuyButton : DefaultBuyButton {
-    using DefaultBuyButton::DefaultBuyButton;
     using DefaultBuyButton::_defaultSkinName, DefaultBuyButton::_downSkinName, DefaultBuyButton::_fontPrefix,
         DefaultBuyButton::_iconPrice;
+    using DefaultBuyButton::DefaultBuyButton;
 };
 }  // namespace
 

@@ -96,7 +96,8 @@ TEST_F(DemoScreen, RendersOverTheDimmedStageAndClosesWithEscape) {
     EXPECT_TRUE(demo->isDisposed());
     EXPECT_TRUE(panels.popUps().empty());
     Frame f(window->capture());
-    EXPECT_TRUE(near(f.at(200, 150), 0xFF000000 | kStageColor)) << std::hex << f.at(200, 150) << ": overlay and screen gone";
+    EXPECT_TRUE(near(f.at(200, 150), 0xFF000000 | kStageColor))
+        << std::hex << f.at(200, 150) << ": overlay and screen gone";
 
     escape();
     EXPECT_TRUE(runtime.exitRequested()) << "with no screen the back key leaves the game";

@@ -62,8 +62,9 @@ TEST_F(BaseScreen, HookOrderFromPushToDisposal) {
     EXPECT_EQ(after(log, opened), (std::vector<std::string>{"onCloseScreen", "closeScreen"}));
     EXPECT_EQ(sounds.played, (std::vector<std::string>{"btn_click"}));
     seconds(0.8);
-    EXPECT_EQ(after(log, opened), (std::vector<std::string>{"onCloseScreen", "closeScreen", "onFinishClosed",
-                                                            "closed event (on the stack)", "dispose", "removePreloader"}));
+    EXPECT_EQ(after(log, opened),
+              (std::vector<std::string>{"onCloseScreen", "closeScreen", "onFinishClosed", "closed event (on the stack)",
+                                        "dispose", "removePreloader"}));
     EXPECT_TRUE(panel->isDisposed());
     EXPECT_EQ(panel->closeButton(), nullptr);
     EXPECT_EQ(panel->openTransition(), nullptr);
@@ -97,8 +98,10 @@ TEST_F(BaseScreen, WithAssetsItLoadsBehindItsIndicatorAndBuildsOnCompletion) {
 TEST_F(BaseScreen, AnEmptyOrMissingQueueOpensOnTheNextLoopTurn) {
     for (bool missingFolder : {true, false}) {
         auto panel = std::make_shared<TestPanel>();
-        if (missingFolder) panel->toLoad = {std::filesystem::path("no/such/folder")};
-        else panel->toLoad = {std::filesystem::path("empty-folder-nothing-to-queue")};
+        if (missingFolder)
+            panel->toLoad = {std::filesystem::path("no/such/folder")};
+        else
+            panel->toLoad = {std::filesystem::path("empty-folder-nothing-to-queue")};
         panels.addPopUp(panel);
         EXPECT_EQ(panel->state(), KivPanel::State::Loading);
         EXPECT_NE(panel->preloader(), nullptr);

@@ -41,9 +41,9 @@ class OtherPanel : public TestPanel {};
 
 struct StackCase {
     const char* name;
-    int screens;          // pushed, bottom first
-    bool topAnswers;      // what the top screen's backButtonPressed() says
-    bool topIsScreen;     // false: the top pop-up is a plain sprite
+    int screens;       // pushed, bottom first
+    bool topAnswers;   // what the top screen's backButtonPressed() says
+    bool topIsScreen;  // false: the top pop-up is a plain sprite
     bool consumed;
 };
 
@@ -85,7 +85,8 @@ TEST_F(PanelStack, TopScreenAndBackKeyTable) {
 
         laterKeyListener = 0;
         EXPECT_EQ(backKey(), c.consumed) << c.name;
-        EXPECT_EQ(laterKeyListener, c.consumed ? 0 : 1) << c.name << ": later listeners see a key that was not consumed";
+        EXPECT_EQ(laterKeyListener, c.consumed ? 0 : 1)
+            << c.name << ": later listeners see a key that was not consumed";
         // Only the top screen is asked.
         for (std::size_t i = 0; i + 1 < pushed.size(); ++i) {
             if (auto* s = dynamic_cast<TestPanel*>(pushed[i].get())) {
@@ -353,8 +354,8 @@ struct Monitor : EventDispatcher {
 }  // namespace
 
 TEST(PanelStackNetwork, NetworkLossReplacesAnOpenCoinStoreWithTheNoConnectionScreen) {
-    for (const NetCase& c : std::vector<NetCase>{{true, false, true}, {true, true, false}, {false, false, false},
-                                                 {false, true, false}}) {
+    for (const NetCase& c :
+         std::vector<NetCase>{{true, false, true}, {true, true, false}, {false, false, false}, {false, true, false}}) {
         quorvale::testing::ToolkitFixture f;
         Monitor monitor;  // outlives the stack, as the connectivity monitor does
         auto root = f.stage->addChild(std::make_shared<Sprite>());

@@ -18,7 +18,8 @@ namespace quorvale::testing {
 // opens and closes without transitions unless asked for them.
 class TestPanel : public KivPanel {
 public:
-    explicit TestPanel(std::vector<std::string>* log = nullptr, bool transitions = false) : log_(log), transitions_(transitions) {}
+    explicit TestPanel(std::vector<std::string>* log = nullptr, bool transitions = false)
+        : log_(log), transitions_(transitions) {}
 
     bool answerBack = false;
     int backCalls = 0;
@@ -120,7 +121,8 @@ struct PanelFixture : ToolkitFixture {
     }
     // The back key as the runtime sends it; true when the default (leaving the app) was prevented.
     bool backKey() {
-        platform::Event key(platform::Runtime::KEY_DOWN, false, platform::KeyboardData{platform::Runtime::kBackKeyCode});
+        platform::Event key(platform::Runtime::KEY_DOWN, false,
+                            platform::KeyboardData{platform::Runtime::kBackKeyCode});
         runtime.dispatchEvent(key);
         return key.isDefaultPrevented();
     }

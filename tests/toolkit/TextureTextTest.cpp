@@ -47,10 +47,10 @@ TEST_F(TextureText, CharactersFollowEachOtherLessTheOverlapAndUnmappedOnesTakeNo
         {"", {}, 0, 0},
         {"0", {0}, 9.5, 20},
         {"20", {0, 11.5}, 21.0, 20},
-        {"2x0", {0, 11.5}, 21.0, 20},     // a letter between two digits leaves no gap
+        {"2x0", {0, 11.5}, 21.0, 20},  // a letter between two digits leaves no gap
         {"x", {}, 0, 0},
         {"1:05", {0, 10.5, 20}, 34.5, 30},
-        {"é9", {0}, 18.5, 20},            // a character of two bytes is one character
+        {"é9", {0}, 18.5, 20},  // a character of two bytes is one character
     };
     for (const auto& c : cases) {
         KivTextureTextField field(digits, names, c.text);

@@ -57,7 +57,8 @@ struct TimingCase {
 
 TEST_F(ScreenTransitions, DefaultPairTimingsAndEndPositions) {
     const std::vector<TimingCase> cases = {
-        {true, false, 1, 200}, {true, true, 1, 700}, {true, true, 2, 700}, {false, false, 1, 500}, {false, true, 1, 700},
+        {true, false, 1, 200},  {true, true, 1, 700},  {true, true, 2, 700},
+        {false, false, 1, 500}, {false, true, 1, 700},
     };
     for (const auto& c : cases) {
         CommonConstants::ASSETS_SCALE_FACTOR = c.scale;
@@ -80,7 +81,8 @@ TEST_F(ScreenTransitions, DefaultPairTimingsAndEndPositions) {
         t->start(done());
         run(1.5);
         ASSERT_EQ(finishedAt.size(), 1u) << c.opening << c.withButton;
-        EXPECT_NEAR(static_cast<std::int64_t>(finishedAt[0] - start), c.expectedMs, kFrameMs) << c.opening << c.withButton;
+        EXPECT_NEAR(static_cast<std::int64_t>(finishedAt[0] - start), c.expectedMs, kFrameMs)
+            << c.opening << c.withButton;
         if (c.opening) {
             EXPECT_TRUE(back->visible());
             EXPECT_DOUBLE_EQ(back->y(), (kStageHeight - 100) * 0.5);

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 inline const fs::path kContent = QUORVALE_CONTENT_SOURCE;
 
 class TempFolder : public quorvale::testing::TemporaryFolder {
-  public:
+public:
     TempFolder() : TemporaryFolder("quorvale-bake") {}
 };
 
@@ -92,20 +92,17 @@ struct Size {
 // Width and height from a PNG file's IHDR chunk; -1 when the bytes are not a PNG.
 inline Size pngSize(const std::string& bytes) {
     static const std::string signature = "\x89PNG\r\n\x1a\n";
-    if (bytes.size() < 24 || bytes.compare(0, 8, signature) != 0 || bytes.compare(12, 4, "IHDR") != 0)
-        return {};
+    if (bytes.size() < 24 || bytes.compare(0, 8, signature) != 0 || bytes.compare(12, 4, "IHDR") != 0) return {};
     auto big = [&](std::size_t at) {
-        return int((std::uint32_t(std::uint8_t(bytes[at])) << 24) |
-                   (std::uint32_t(std::uint8_t(bytes[at + 1])) << 16) |
-                   (std::uint32_t(std::uint8_t(bytes[at + 2])) << 8) |
-                   std::uint32_t(std::uint8_t(bytes[at + 3])));
+        return int((std::uint32_t(std::uint8_t(bytes[at])) << 24) | (std::uint32_t(std::uint8_t(bytes[at + 1])) << 16) |
+                   (std::uint32_t(std::uint8_t(bytes[at + 2])) << 8) | std::uint32_t(std::uint8_t(bytes[at + 3])));
     };
     return {big(16), big(20)};
 }
 
 // A decoded picture as straight RGBA bytes.
 class Pixels {
-  public:
+public:
     explicit Pixels(const fs::path& path) {
         SDL_Surface* loaded = IMG_Load(path.c_str());
         if (!loaded) return;
@@ -136,7 +133,7 @@ class Pixels {
         return false;
     }
 
-  private:
+private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> bytes_;
@@ -147,13 +144,13 @@ struct Rect {
 };
 
 inline Rect rectOf(const pugi::xml_node& node) {
-    return {node.attribute("x").as_int(-1), node.attribute("y").as_int(-1),
-            node.attribute("width").as_int(-1), node.attribute("height").as_int(-1)};
+    return {node.attribute("x").as_int(-1), node.attribute("y").as_int(-1), node.attribute("width").as_int(-1),
+            node.attribute("height").as_int(-1)};
 }
 
 inline bool overlaps(const Rect& a, const Rect& b) {
-    return a.width > 0 && a.height > 0 && b.width > 0 && b.height > 0 && a.x < b.x + b.width &&
-           b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    return a.width > 0 && a.height > 0 && b.width > 0 && b.height > 0 && a.x < b.x + b.width && b.x < a.x + a.width &&
+           a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 // The viewBox size of an SVG source.
@@ -185,8 +182,7 @@ inline std::map<std::string, Rect> checkAtlas(const fs::path& xmlPath) {
         const Rect r = rectOf(node);
         EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.width > 0 && r.height > 0 && r.x + r.width <= size.width &&
                     r.y + r.height <= size.height)
-            << xmlPath << ": region " << name << " lies outside the " << size.width << "x" << size.height
-            << " page";
+            << xmlPath << ": region " << name << " lies outside the " << size.width << "x" << size.height << " page";
         for (const auto& [otherName, other] : regions) {
             EXPECT_FALSE(overlaps(r, other)) << xmlPath << ": " << name << " overlaps " << otherName;
         }
@@ -203,7 +199,7 @@ inline std::map<std::string, Rect> checkAtlas(const fs::path& xmlPath) {
 // Our own content, baked once for all tests of the suite.
 
 class BakeOurContent : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         folder_ = std::make_unique<TempFolder>();
         result_ = bake(kContent, out());
@@ -228,7 +224,7 @@ inline std::string svg(int width, int height, const std::string& body) {
 }
 
 class BakeMadeUpContent : public ::testing::Test {
-  protected:
+protected:
     fs::path content() const { return folder_.path() / "content"; }
     fs::path out() const { return folder_.path() / "out"; }
     void put(const std::string& path, const std::string& bytes) const { writeFile(content() / path, bytes); }

@@ -12,8 +12,7 @@ std::vector<char32_t> codePoints(const std::string& utf8) {
         const auto lead = std::uint8_t(utf8[i]);
         const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
         char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int k = 1; k <= extra && i + k < utf8.size(); ++k)
-            c = (c << 6) | (std::uint8_t(utf8[i + k]) & 0x3F);
+        for (int k = 1; k <= extra && i + k < utf8.size(); ++k) c = (c << 6) | (std::uint8_t(utf8[i + k]) & 0x3F);
         result.push_back(c);
         i += 1 + extra;
     }
@@ -31,15 +30,14 @@ TEST_F(BakeOurContent, TwoBakesGiveTheSameFilesByteForByte) {
     for (const auto& entry : a) namesA.push_back(entry.first);
     for (const auto& entry : b) namesB.push_back(entry.first);
     ASSERT_EQ(namesA, namesB);
-    for (const auto& [name, bytes] : a)
-        EXPECT_TRUE(bytes == b.at(name)) << name << " differs between two bakes";
+    for (const auto& [name, bytes] : a) EXPECT_TRUE(bytes == b.at(name)) << name << " differs between two bakes";
     EXPECT_TRUE(a.count(".baked"));
     // Every kind of output takes part: pictures, atlases, fonts, compressed and plain configuration,
     // effects with noise and music loops.
     for (const char* path :
          {"assets/2x/panels/common/preloader.png", "assets/1x/panels/common/preloader.xml",
-          "assets/2x/fonts/dom-casual-std_0.fnt", "assets/2x/fonts/result_score.fnt", "assets/config/settings.xml", "assets/config/sounds.xml",
-          "assets/sounds/gestureMoveSwipe1.wav", "assets/sounds/LevelSelectMusic.wav"}) {
+          "assets/2x/fonts/dom-casual-std_0.fnt", "assets/2x/fonts/result_score.fnt", "assets/config/settings.xml",
+          "assets/config/sounds.xml", "assets/sounds/gestureMoveSwipe1.wav", "assets/sounds/LevelSelectMusic.wav"}) {
         EXPECT_TRUE(a.count(path)) << path;
     }
 }
@@ -61,9 +59,7 @@ TEST_F(BakeOurContent, EveryAtlasMatchesItsPageAndThe2xAtlasDoublesThe1x) {
         for (const auto& [name, r] : small) {
             ASSERT_TRUE(large.count(name)) << name << " missing at 2x";
             const Rect& d = large.at(name);
-            EXPECT_TRUE(d.x == 2 * r.x && d.y == 2 * r.y && d.width == 2 * r.width &&
-                        d.height == 2 * r.height)
-                << name;
+            EXPECT_TRUE(d.x == 2 * r.x && d.y == 2 * r.y && d.width == 2 * r.width && d.height == 2 * r.height) << name;
         }
         const fs::path page = relative.parent_path() / (relative.stem().string() + ".png");
         const Size smallPage = pngSize(readFile(out() / "assets/1x" / page));
@@ -89,8 +85,7 @@ TEST_F(BakeOurContent, DemoAtlasHoldsEverySourceAtItsViewBoxSize) {
         EXPECT_TRUE(expected.count(name)) << name << " has no source";
     }
     for (int scale : {1, 2}) {
-        const auto regions =
-            checkAtlas(out() / ("assets/" + std::to_string(scale) + "x/demo/demo_atlas.xml"));
+        const auto regions = checkAtlas(out() / ("assets/" + std::to_string(scale) + "x/demo/demo_atlas.xml"));
         ASSERT_EQ(regions.size(), expected.size()) << "scale " << scale;
         for (const auto& [name, size] : expected) {
             ASSERT_TRUE(regions.count(name)) << name;
@@ -116,8 +111,7 @@ TEST_F(BakeOurContent, LoadingScreenPicturesAreBuiltInAt2xOnly) {
     const Pixels background(out() / "app/loading_screen.png");
     ASSERT_TRUE(background.loaded());
     for (int y = 0; y < background.height(); y += 37) {
-        for (int x = 0; x < background.width(); x += 41)
-            ASSERT_EQ(background.at(x, y)[3], 255) << x << "," << y;
+        for (int x = 0; x < background.width(); x += 41) ASSERT_EQ(background.at(x, y)[3], 255) << x << "," << y;
     }
 }
 
@@ -155,14 +149,13 @@ TEST_F(BakeOurContent, EveryFontListsEachRequestedCharacterOnItsPage) {
             const char32_t id = c.attribute("id").as_uint();
             EXPECT_TRUE(listed.insert(id).second) << "char " << unsigned(id) << " listed twice";
             const Rect r = rectOf(c);
-            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.width >= 0 && r.height >= 0 &&
-                        r.x + r.width <= pageSize.width && r.y + r.height <= pageSize.height)
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.width >= 0 && r.height >= 0 && r.x + r.width <= pageSize.width &&
+                        r.y + r.height <= pageSize.height)
                 << "char " << unsigned(id) << " outside the page";
             EXPECT_GT(c.attribute("xadvance").as_int(), 0) << "char " << unsigned(id);
             if (id != U' ') {
                 ASSERT_TRUE(r.width > 0 && r.height > 0) << "char " << unsigned(id) << " has no picture";
-                EXPECT_TRUE(pixels.anyVisible(r.x, r.y, r.width, r.height))
-                    << "char " << unsigned(id) << " is blank";
+                EXPECT_TRUE(pixels.anyVisible(r.x, r.y, r.width, r.height)) << "char " << unsigned(id) << " is blank";
             }
         }
         EXPECT_EQ(listed, requested);
@@ -177,10 +170,8 @@ TEST_F(BakeOurContent, EveryFontListsEachRequestedCharacterOnItsPage) {
 
 TEST_F(BakeMadeUpContent, PicturesKeepStraightAlpha) {
     // cairo keeps premultiplied pixels: half-transparent red would read (128, 0, 0, 128) if written as is.
-    put("art/things/half.svg",
-        svg(4, 4, R"(<rect width="4" height="4" fill="#ff0000" fill-opacity="0.5"/>)"));
-    put("art/things/quarter.svg",
-        svg(4, 4, R"(<rect width="4" height="4" fill="#3366cc" fill-opacity="0.25"/>)"));
+    put("art/things/half.svg", svg(4, 4, R"(<rect width="4" height="4" fill="#ff0000" fill-opacity="0.5"/>)"));
+    put("art/things/quarter.svg", svg(4, 4, R"(<rect width="4" height="4" fill="#3366cc" fill-opacity="0.25"/>)"));
     const auto result = bake(content(), out());
     ASSERT_EQ(result.status, 0) << result.errors;
     struct Case {
@@ -221,13 +212,10 @@ TEST_F(BakeMadeUpContent, AtlasSubFoldersBecomeSlashedRegionNamesInTheChosenFold
     EXPECT_FALSE(fs::exists(out() / "assets/1x/shop"));
     EXPECT_EQ(pngSize(readFile(out() / "assets/1x/panels/common/panel_background.png")), (Size{8, 6}));
     EXPECT_EQ(pngSize(readFile(out() / "assets/2x/panels/common/panel_background.png")), (Size{16, 12}));
-    EXPECT_EQ(readFile(out() / "assets/config/gameConfig.xml"),
-              readFile(content() / "config/gameConfig.xml"));
-    EXPECT_EQ(readFile(out() / "assets/config/floor/floor1.xml"),
-              readFile(content() / "config/floor/floor1.xml"));
+    EXPECT_EQ(readFile(out() / "assets/config/gameConfig.xml"), readFile(content() / "config/gameConfig.xml"));
+    EXPECT_EQ(readFile(out() / "assets/config/floor/floor1.xml"), readFile(content() / "config/floor/floor1.xml"));
     for (const auto& [path, bytes] : allFiles(out())) {
-        EXPECT_NE(fs::path(path).filename(), "0000.png")
-            << "an atlas region was also written as a loose picture";
+        EXPECT_NE(fs::path(path).filename(), "0000.png") << "an atlas region was also written as a loose picture";
     }
 }
 
@@ -273,9 +261,7 @@ TEST_F(BakeMadeUpContent, BadSourcesStopTheBakeAndLeaveTheOutputAsItWas) {
         {"atlas name with a path",
          {{"art/up/atlas.json", R"({"atlas": "../up"})"}, {"art/up/a.svg", kSquare}},
          "\"atlas\""},
-        {"atlas setting misspelt",
-         {{"art/up/atlas.json", R"({"atlas": "up", "folders": "x"})"}},
-         "unknown setting"},
+        {"atlas setting misspelt", {{"art/up/atlas.json", R"({"atlas": "up", "folders": "x"})"}}, "unknown setting"},
         {"stray file in an art folder", {{"art/things/readme.txt", "notes"}}, "only SVG"},
         {"character the font lacks",
          {{"fonts/f.json", R"({"font": ")" + dejavu + R"(", "size": 20, "chars": "A\u4e2d"})"}},
@@ -283,9 +269,7 @@ TEST_F(BakeMadeUpContent, BadSourcesStopTheBakeAndLeaveTheOutputAsItWas) {
         {"font setting misspelt",
          {{"fonts/f.json", R"({"font": ")" + dejavu + R"(", "size": 20, "chars": "A", "colour": "#fff"})"}},
          "unknown setting"},
-        {"font file missing",
-         {{"fonts/f.json", R"({"font": "nowhere.ttf", "size": 20, "chars": "A"})"}},
-         "not found"},
+        {"font file missing", {{"fonts/f.json", R"({"font": "nowhere.ttf", "size": 20, "chars": "A"})"}}, "not found"},
         {"font size out of range",
          {{"fonts/f.json", R"({"font": ")" + dejavu + R"(", "size": 0, "chars": "A"})"}},
          "\"size\""},
@@ -337,6 +321,5 @@ TEST_F(BakeMadeUpContent, BadSourcesStopTheBakeAndLeaveTheOutputAsItWas) {
         EXPECT_TRUE(allFiles(target) == before) << "a failed bake changed the output";
     }
 }
-
 
 }  // namespace

@@ -45,9 +45,10 @@ TEST_F(BakeOurContent, SettingsFileIsCompressedAndListsTheCompressedConfiguratio
     pugi::xml_document document;
     ASSERT_TRUE(document.load_string(settings.text.c_str()));
     std::set<std::string> names;
-    for (const auto& file : document.document_element().children("file")) names.insert(file.attribute("name").as_string());
-    EXPECT_EQ(names, (std::set<std::string>{"gameConfig", "floor=1::7", "store", "inAppStore", "credits",
-                                            "facebookConfig"}));
+    for (const auto& file : document.document_element().children("file"))
+        names.insert(file.attribute("name").as_string());
+    EXPECT_EQ(names,
+              (std::set<std::string>{"gameConfig", "floor=1::7", "store", "inAppStore", "credits", "facebookConfig"}));
     // The sounds list is not among them: it is read as plain text.
     EXPECT_EQ(readFile(out() / "assets/config/sounds.xml"), readFile(kContent / "config/sounds.xml"));
 }
@@ -61,18 +62,16 @@ TEST_F(BakeMadeUpContent, ListedNamesAndRangesAreCompressedAndEverythingElseIsCo
         bool compressed;
     };
     const std::vector<Case> cases = {
-        {"gameConfig.xml", true},          // a listed name
-        {"floor/floor1.xml", false},       // below the range
-        {"floor/floor2.xml", true},        // the range's first
-        {"floor/floor3.xml", true},        // and last
-        {"floor/floor4.xml", false},       // above it
-        {"floor/floor23.xml", false},      // a name that merely starts like one of the range
-        {"store/store.v2.xml", true},      // the base name ends at the first point
-        {"store/store-v2.xml", false},     // '-' belongs to the base name
-        {"gameConfigOld.xml", false},
-        {"credits.json", false},           // only XML files are read compressed
-        {"level select.XML", false},
-        {"sub/settings.xml", true},        // the settings name is compressed wherever it lies
+        {"gameConfig.xml", true},                                   // a listed name
+        {"floor/floor1.xml", false},                                // below the range
+        {"floor/floor2.xml", true},                                 // the range's first
+        {"floor/floor3.xml", true},                                 // and last
+        {"floor/floor4.xml", false},                                // above it
+        {"floor/floor23.xml", false},                               // a name that merely starts like one of the range
+        {"store/store.v2.xml", true},                               // the base name ends at the first point
+        {"store/store-v2.xml", false},                              // '-' belongs to the base name
+        {"gameConfigOld.xml", false},  {"credits.json", false},     // only XML files are read compressed
+        {"level select.XML", false},   {"sub/settings.xml", true},  // the settings name is compressed wherever it lies
     };
     for (const Case& c : cases) put(std::string("config/") + c.path, std::string("<doc path=\"") + c.path + "\"/>\n");
     const auto result = bake(content(), out());

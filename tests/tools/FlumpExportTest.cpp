@@ -17,7 +17,7 @@ using nlohmann::json;
 namespace {
 
 class RigFolder : public quorvale::testing::TemporaryFolder {
-  public:
+public:
     RigFolder() : TemporaryFolder("quorvale-rig") {}
 };
 
@@ -48,7 +48,8 @@ std::pair<int, std::string> runBake(const fs::path& content, const fs::path& out
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(errors)};
 }
 
-const char* kSquare = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#f00"/></svg>)";
+const char* kSquare =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#f00"/></svg>)";
 
 json validRig() {
     return json::parse(R"({
@@ -66,8 +67,9 @@ TEST(FlumpExport, TheShippedRigsBakeToBothScaleFoldersTheSameEveryTime) {
     RigFolder out;
     ASSERT_EQ(runBake(QUORVALE_CONTENT_SOURCE, out.path() / "a").first, 0);
     ASSERT_EQ(runBake(QUORVALE_CONTENT_SOURCE, out.path() / "b").first, 0);
-    for (const std::string file : {"assets/1x/logo/kivandorBlandFlump.zip", "assets/2x/logo/kivandorBlandFlump.zip",
-                                   "assets/1x/demo/flumpDemo.zip", "assets/2x/demo/flumpDemo.zip", "app/kivandorLogo.wav"}) {
+    for (const std::string file :
+         {"assets/1x/logo/kivandorBlandFlump.zip", "assets/2x/logo/kivandorBlandFlump.zip",
+          "assets/1x/demo/flumpDemo.zip", "assets/2x/demo/flumpDemo.zip", "app/kivandorLogo.wav"}) {
         const std::string a = slurp(out.path() / "a" / file);
         ASSERT_FALSE(a.empty()) << file;
         EXPECT_EQ(a, slurp(out.path() / "b" / file)) << file << " differs between two bakes";
@@ -95,20 +97,28 @@ TEST(FlumpExport, FaultyRigsStopTheBakeAndSayWhy) {
         std::string says;
     };
     const std::vector<Row> rows = {
-        {[](json& r) { r["movies"][0]["layers"][0]["keyframes"][0]["ref"] = "ghost"; }, "ref 'ghost' is neither a part nor a movie"},
-        {[](json& r) { r["movies"][0]["layers"][0]["keyframes"][0]["duration"] = 0; }, "duration must be a whole number of frames"},
-        {[](json& r) { r["movies"][0]["layers"][0]["keyframes"][0]["duration"] = 1.5; }, "duration must be a whole number of frames"},
+        {[](json& r) { r["movies"][0]["layers"][0]["keyframes"][0]["ref"] = "ghost"; },
+         "ref 'ghost' is neither a part nor a movie"},
+        {[](json& r) { r["movies"][0]["layers"][0]["keyframes"][0]["duration"] = 0; },
+         "duration must be a whole number of frames"},
+        {[](json& r) { r["movies"][0]["layers"][0]["keyframes"][0]["duration"] = 1.5; },
+         "duration must be a whole number of frames"},
         {[](json& r) { r["movies"][0]["layers"][0]["keyframes"][1]["ref"] = "~n"; }, "contains itself"},
         {[](json& r) { r["movies"][1]["id"] = "p"; }, "has the name of a part"},
         {[](json& r) { r["movies"][1]["id"] = "m"; }, "is defined twice"},
         {[](json& r) { r.erase("folder"); }, "folder"},
         {[](json& r) { r["folder"] = "../outside"; }, "must be a relative folder"},
-        {[](json& r) { r["movies"][0]["layers"][0]["keyframes"][0]["pivto"] = {0, 0}; }, "unknown key \"pivto\""},
+        {[](json& r) {
+             r["movies"][0]["layers"][0]["keyframes"][0]["pivto"] = {0, 0};
+         },
+         "unknown key \"pivto\""},
         {[](json& r) { r["movies"][0]["layers"][0]["flipbook"] = "yes"; }, "must be true or false"},
         {[](json& r) { r["movies"][0]["layers"][0]["keyframes"][0]["ease"] = 2; }, "ease must be from -1 to 1"},
         {[](json& r) { r["movies"][0]["layers"][0]["keyframes"] = json::array(); }, "non-empty \"keyframes\""},
         {[](json& r) { r["parts"]["p"]["svg"] = "missing.svg"; }, "missing.svg"},
-        {[](json& r) { r["sound"] = {{"file", "app/x.wav"}, {"notes", {{{"at", 0}, {"length", 20000}, {"pitch", 440}}}}}; },
+        {[](json& r) {
+             r["sound"] = {{"file", "app/x.wav"}, {"notes", {{{"at", 0}, {"length", 20000}, {"pitch", 440}}}}};
+         },
          "must lie within the first"},
     };
     for (const Row& row : rows) {

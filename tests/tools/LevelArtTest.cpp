@@ -140,7 +140,8 @@ TEST_F(BakeOurContent, MessageLibraryHoldsTheNinjasBubbles) {
         {"GateMessage", 19}, {"SwordMessage", 19}, {"SwordBrokenMessage", 19}, {"SwordRunningOutOfTimeMessage", 71}};
     for (const char* scale : {"1x", "2x"}) {
         SCOPED_TRACE(scale);
-        const std::string text = readZipEntry(out() / "assets" / scale / "levelObjects/messageInGame.zip", "library.json");
+        const std::string text =
+            readZipEntry(out() / "assets" / scale / "levelObjects/messageInGame.zip", "library.json");
         ASSERT_FALSE(text.empty()) << "the bubble library or its library.json is missing";
         const auto frames = movieFrames(json::parse(text));
         for (const auto& [name, length] : bubbles) {

@@ -20,7 +20,8 @@ std::string level(const std::string& body) {
 // A monster (line 4) with a route (line 5) of the given points (one a line from line 6).
 std::string routed(const std::string& routeAttributes, const std::vector<std::string>& points,
                    const std::string& type = "0") {
-    std::string text = "      <monster type=\"" + type + "\" x=\"0\" y=\"0\">\n        <route " + routeAttributes + ">\n";
+    std::string text =
+        "      <monster type=\"" + type + "\" x=\"0\" y=\"0\">\n        <route " + routeAttributes + ">\n";
     for (const std::string& point : points) text += "          <point " + point + "/>\n";
     return text + "        </route>\n      </monster>";
 }
@@ -45,13 +46,10 @@ TEST_F(BakeMadeUpContent, RoutesExpandIntoOneStepPerTick) {
     };
     const std::vector<Case> cases = {
         {"exact_multiple",  // the closing leg walks back to point 0, which the path starts with
-         routed("speed=\"50\"", {"x=\"0\" y=\"0\"", "x=\"100\" y=\"0\""}),
-         "0,0,0|50,0,0|100,0,0|50,0,0"},
-        {"shorter_last_step",
-         routed("speed=\"12.5\"", {"x=\"300\" y=\"400\"", "x=\"330\" y=\"400\""}),
+         routed("speed=\"50\"", {"x=\"0\" y=\"0\"", "x=\"100\" y=\"0\""}), "0,0,0|50,0,0|100,0,0|50,0,0"},
+        {"shorter_last_step", routed("speed=\"12.5\"", {"x=\"300\" y=\"400\"", "x=\"330\" y=\"400\""}),
          "300,400,0|312.5,400,0|325,400,0|330,400,0|317.5,400,0|305,400,0"},
-        {"diagonal",
-         routed("speed=\"20\"", {"x=\"0\" y=\"0\"", "x=\"30\" y=\"40\""}),
+        {"diagonal", routed("speed=\"20\"", {"x=\"0\" y=\"0\"", "x=\"30\" y=\"40\""}),
          "0,0,0|12,16,0|24,32,0|30,40,0|18,24,0|6,8,0"},
         {"steps_from_the_leg_start",
          // Adding 0.1 up would drift to 0.7999999999999999 and 0.9999999999999999.
@@ -161,16 +159,20 @@ TEST_F(BakeMadeUpContent, BadLevelsStopTheBakeNamingFileAndLine) {
         {"y empty", routed("speed=\"1\"", {"x=\"0\" y=\"\"", twoPoints}), 6, "is not a number"},
         {"y infinite", routed("speed=\"1\"", {"x=\"0\" y=\"inf\"", twoPoints}), 6, "is not a number"},
         {"closing leg without speed", routed("", {"x=\"0\" y=\"0\" speed=\"2\"", twoPoints}), 7, "no speed"},
-        {"route speed zero", routed("speed=\"0\"", {"x=\"0\" y=\"0\"", twoPoints}), 5, "speed \"0\" must be a number above 0"},
+        {"route speed zero", routed("speed=\"0\"", {"x=\"0\" y=\"0\"", twoPoints}), 5,
+         "speed \"0\" must be a number above 0"},
         {"point speed negative", routed("speed=\"1\"", {"x=\"0\" y=\"0\" speed=\"-2\"", twoPoints}), 6, "above 0"},
         {"speed not a number", routed("speed=\"fast\"", {"x=\"0\" y=\"0\"", twoPoints}), 5, "above 0"},
         {"speed nan", routed("speed=\"nan\"", {"x=\"0\" y=\"0\"", twoPoints}), 5, "above 0"},
         {"teleporter speed zero", routed("", {"x=\"0\" y=\"0\" speed=\"0\""}, "3"), 6, "above 0"},
         {"wait negative", routed("speed=\"1\"", {"x=\"0\" y=\"0\" wait=\"-1\"", twoPoints}), 6, "whole number"},
-        {"wait a fraction", routed("speed=\"1\"", {"x=\"0\" y=\"0\"", "x=\"9\" y=\"0\" wait=\"1.5\""}), 7, "whole number"},
+        {"wait a fraction", routed("speed=\"1\"", {"x=\"0\" y=\"0\"", "x=\"9\" y=\"0\" wait=\"1.5\""}), 7,
+         "whole number"},
         {"wait a word", routed("speed=\"1\"", {"x=\"0\" y=\"0\" wait=\"two\""}), 6, "whole number"},
-        {"misspelt wait", routed("speed=\"1\"", {"x=\"0\" y=\"0\" wiat=\"3\"", twoPoints}), 6, "unknown attribute \"wiat\""},
-        {"route attribute other than speed", routed("sped=\"1\"", {"x=\"0\" y=\"0\""}), 5, "unknown attribute \"sped\""},
+        {"misspelt wait", routed("speed=\"1\"", {"x=\"0\" y=\"0\" wiat=\"3\"", twoPoints}), 6,
+         "unknown attribute \"wiat\""},
+        {"route attribute other than speed", routed("sped=\"1\"", {"x=\"0\" y=\"0\""}), 5,
+         "unknown attribute \"sped\""},
         {"other element in a route",
          "      <monster type=\"0\" x=\"0\" y=\"0\">\n        <route speed=\"1\">\n          <point x=\"0\" y=\"0\"/>\n"
          "          <stop x=\"1\" y=\"0\"/>\n        </route>\n      </monster>",
@@ -189,7 +191,8 @@ TEST_F(BakeMadeUpContent, BadLevelsStopTheBakeNamingFileAndLine) {
          routed("speed=\"1\"", {"x=\"0\" y=\"0\" wait=\"10000\"", "x=\"1\" y=\"0\" wait=\"10000\""}), 4,
          "longer than 20000 steps"},
         {"one step past the bound", routed("", {"x=\"0\" y=\"0\" wait=\"20000\""}), 4, "longer than 20000 steps"},
-        {"teleporter past the bound", routed("", {"x=\"0\" y=\"0\" wait=\"15000\"", "x=\"0\" y=\"1\" wait=\"5000\""}, "3"), 4,
+        {"teleporter past the bound",
+         routed("", {"x=\"0\" y=\"0\" wait=\"15000\"", "x=\"0\" y=\"1\" wait=\"5000\""}, "3"), 4,
          "longer than 20000 steps"},
         {"wait at the integer limit", routed("", {"x=\"0\" y=\"0\" wait=\"18446744073709551615\""}), 6,
          "longer than 20000 steps"},

@@ -29,8 +29,8 @@ TEST_F(BakeOurContent, ParticleConfigurationsAndTheirTexturesAreBaked) {
     for (const std::string colour : {"", "Blue", "Red", "Yellow"}) {
         std::vector<std::string> names;
         if (colour.empty()) {
-            names = {"GotGem", "GotScroll", "GotHourglass", "Sword", "SwitchWallDust", "RunDust", "SlideDust",
-                     "LandDust", "HitMonster", "WeaponBroke"};
+            names = {"GotGem",  "GotScroll", "GotHourglass", "Sword",      "SwitchWallDust",
+                     "RunDust", "SlideDust", "LandDust",     "HitMonster", "WeaponBroke"};
         } else {
             names = {"PulledSwitch" + colour, "SwitchWall" + colour};
         }

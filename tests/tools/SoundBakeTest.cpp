@@ -37,8 +37,7 @@ Wav readWav(const std::string& bytes) {
             wav.bits = int(little(bytes, at + 22, 2));
             haveFormat = little(bytes, at + 16, 4) == std::uint32_t(wav.rate * wav.channels * wav.bits / 8);
         } else if (id == "data" && size % 2 == 0) {
-            for (std::size_t i = 0; i < size; i += 2)
-                wav.samples.push_back(std::int16_t(little(bytes, at + 8 + i, 2)));
+            for (std::size_t i = 0; i < size; i += 2) wav.samples.push_back(std::int16_t(little(bytes, at + 8 + i, 2)));
             haveData = true;
         }
         at += 8 + size + (size & 1);
@@ -112,22 +111,54 @@ TEST_F(BakeOurContent, SoundsListHoldsTheGamesSoundsWithTheirPacksTypesAndVolume
     std::map<std::string, Listed> byName;
     for (const Listed& sound : listed) EXPECT_TRUE(byName.emplace(sound.name, sound).second) << sound.name << " twice";
     const std::vector<Listed> required = {
-        {"inGameMusicBasic", 1, 1, 1}, {"LevelSelectMusic", 1, 1, 0.8}, {"btn_click", 1, 0, 1},
-        {"error_sound", 1, 0, 1}, {"gestureMoveSwipe1", 1, 0, 1}, {"gestureMoveSwipe2", 1, 0, 1},
-        {"gestureMoveSwipe3", 1, 0, 1}, {"bbbanzai", 1, 0, 1}, {"startBanzaiVO", 1, 0, 1},
-        {"breakOutOfCage", 1, 0, 0.8}, {"itemBuy", 1, 0, 1}, {"itemCancel", 1, 0, 1}, {"itemSelect", 1, 0, 1},
-        {"storeBuyButton", 1, 0, 1}, {"sorryNotEnoughMoney", 1, 0, 1}, {"messageWindowOpen", 1, 0, 1},
-        {"messageWindowClose", 1, 0, 1}, {"dailyreward", 1, 0, 1}, {"levelChainBreak", 1, 0, 1},
-        {"optionsScrollOpen", 2, 0, 1}, {"optionsScrollClose", 2, 0, 1}, {"ragePanelTransitionIn", 2, 0, 1},
-        {"ragePanelTransitionOut", 2, 0, 1}, {"ragePanelFallIn", 2, 0, 1}, {"ragePanelBreakRage", 2, 0, 1},
-        {"ragePanelChargeDown", 2, 0, 1}, {"ragePanelChargeUp", 2, 0, 1}, {"ragePanelBuyButton", 2, 0, 1},
-        {"ragePanelUnlockPower", 2, 0, 1}, {"ragePanelEarnPower", 2, 0, 1}, {"ragePanelFlameUp", 2, 0, 1},
-        {"intenseMusicWhenHoldingSword", 2, 1, 1}, {"gainStar1", 2, 0, 1}, {"gainStar2", 2, 0, 1},
-        {"gainStar3", 2, 0, 1}, {"flaming_chainsaw_hit", 2, 0, 0.8}, {"flaming_fire_knuckle", 2, 1, 0.8},
-        {"flaming_fire_knuckle_hit", 2, 0, 0.8}, {"laser_beam_sword", 2, 1, 0.8},
-        {"laser_beam_sword_hit", 2, 0, 0.8}, {"monsterAmbient_1", 2, 1, 1}, {"monsterAmbient_2", 2, 1, 1},
-        {"monsterAmbient_3", 2, 1, 1}, {"monsterAmbient_4", 2, 1, 1}, {"monsterAmbient_5", 2, 1, 1},
-        {"monsterAmbient_6", 2, 1, 1}, {"doorUnlockedSound", 3, 0, 1}, {"downStrikeSound", 3, 0, 1},
+        {"inGameMusicBasic", 1, 1, 1},
+        {"LevelSelectMusic", 1, 1, 0.8},
+        {"btn_click", 1, 0, 1},
+        {"error_sound", 1, 0, 1},
+        {"gestureMoveSwipe1", 1, 0, 1},
+        {"gestureMoveSwipe2", 1, 0, 1},
+        {"gestureMoveSwipe3", 1, 0, 1},
+        {"bbbanzai", 1, 0, 1},
+        {"startBanzaiVO", 1, 0, 1},
+        {"breakOutOfCage", 1, 0, 0.8},
+        {"itemBuy", 1, 0, 1},
+        {"itemCancel", 1, 0, 1},
+        {"itemSelect", 1, 0, 1},
+        {"storeBuyButton", 1, 0, 1},
+        {"sorryNotEnoughMoney", 1, 0, 1},
+        {"messageWindowOpen", 1, 0, 1},
+        {"messageWindowClose", 1, 0, 1},
+        {"dailyreward", 1, 0, 1},
+        {"levelChainBreak", 1, 0, 1},
+        {"optionsScrollOpen", 2, 0, 1},
+        {"optionsScrollClose", 2, 0, 1},
+        {"ragePanelTransitionIn", 2, 0, 1},
+        {"ragePanelTransitionOut", 2, 0, 1},
+        {"ragePanelFallIn", 2, 0, 1},
+        {"ragePanelBreakRage", 2, 0, 1},
+        {"ragePanelChargeDown", 2, 0, 1},
+        {"ragePanelChargeUp", 2, 0, 1},
+        {"ragePanelBuyButton", 2, 0, 1},
+        {"ragePanelUnlockPower", 2, 0, 1},
+        {"ragePanelEarnPower", 2, 0, 1},
+        {"ragePanelFlameUp", 2, 0, 1},
+        {"intenseMusicWhenHoldingSword", 2, 1, 1},
+        {"gainStar1", 2, 0, 1},
+        {"gainStar2", 2, 0, 1},
+        {"gainStar3", 2, 0, 1},
+        {"flaming_chainsaw_hit", 2, 0, 0.8},
+        {"flaming_fire_knuckle", 2, 1, 0.8},
+        {"flaming_fire_knuckle_hit", 2, 0, 0.8},
+        {"laser_beam_sword", 2, 1, 0.8},
+        {"laser_beam_sword_hit", 2, 0, 0.8},
+        {"monsterAmbient_1", 2, 1, 1},
+        {"monsterAmbient_2", 2, 1, 1},
+        {"monsterAmbient_3", 2, 1, 1},
+        {"monsterAmbient_4", 2, 1, 1},
+        {"monsterAmbient_5", 2, 1, 1},
+        {"monsterAmbient_6", 2, 1, 1},
+        {"doorUnlockedSound", 3, 0, 1},
+        {"downStrikeSound", 3, 0, 1},
         // Loops the game keeps playing until it stops them must be music, which loops by default.
         {"flaming_chainsaw", 2, 1, 0.8},
     };
@@ -177,14 +208,12 @@ TEST_F(BakeOurContent, MusicLoopsEndWhereTheyStart) {
 // Zero crossings per second, over samples [from, to), halved: the pitch of a plain tone.
 double pitchOf(const Wav& wav, std::size_t from, std::size_t to) {
     int crossings = 0;
-    for (std::size_t i = from + 1; i < to; ++i)
-        crossings += (wav.samples[i - 1] < 0) != (wav.samples[i] < 0);
+    for (std::size_t i = from + 1; i < to; ++i) crossings += (wav.samples[i - 1] < 0) != (wav.samples[i] < 0);
     return crossings / 2.0 / (double(to - from) / wav.rate);
 }
 
 TEST_F(BakeMadeUpContent, EffectsPlayTheirPitchesForTheirLength) {
-    put("sounds/tone.json",
-        R"({"layers": [{"wave": "sine", "pitch": 441, "duration": 0.5, "volume": 0.8}]})");
+    put("sounds/tone.json", R"({"layers": [{"wave": "sine", "pitch": 441, "duration": 0.5, "volume": 0.8}]})");
     put("sounds/sweep.json",
         R"({"layers": [{"wave": "triangle", "pitch": [200, 800], "duration": 1.0, "volume": 0.8}]})");
     put("sounds/late.json",
@@ -202,8 +231,8 @@ TEST_F(BakeMadeUpContent, EffectsPlayTheirPitchesForTheirLength) {
 
     const Wav sweep = readWav(readFile(out() / "assets/sounds/sweep.wav"));
     ASSERT_TRUE(sweep.valid);
-    EXPECT_NEAR(pitchOf(sweep, 0, 2205), 215, 20);        // first tenth: a little above 200
-    EXPECT_NEAR(pitchOf(sweep, 19845, 22050), 745, 40);   // last tenth: nearly 800
+    EXPECT_NEAR(pitchOf(sweep, 0, 2205), 215, 20);       // first tenth: a little above 200
+    EXPECT_NEAR(pitchOf(sweep, 19845, 22050), 745, 40);  // last tenth: nearly 800
 
     const Wav late = readWav(readFile(out() / "assets/sounds/late.wav"));
     ASSERT_TRUE(late.valid);

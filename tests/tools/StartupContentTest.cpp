@@ -43,17 +43,40 @@ FolderTextures texturesIn(const fs::path& folder) {
 }
 
 std::vector<std::string> requiredNames() {
-    std::vector<std::string> names = {"panel_background",  "btn_next_normal",     "rage-renderer-button-up",
-                                      "rage-renderer-button-down", "rageMeter_icon_coin", "coin",
-                                      "shop_coin",         "textureSword",        "textureLandDust",
+    std::vector<std::string> names = {"panel_background",
+                                      "btn_next_normal",
+                                      "rage-renderer-button-up",
+                                      "rage-renderer-button-down",
+                                      "rageMeter_icon_coin",
+                                      "coin",
+                                      "shop_coin",
+                                      "textureSword",
+                                      "textureLandDust",
                                       "logo_background"};
     // The menus and prompts, which load no folder of their own.
-    for (const char* name : {"pause_base", "btn_pause_resume_normal", "btn_pause_replay_normal",
-                             "btn_pause_volume_normal", "btn_pause_volumeOff_normal", "btn_pause_question_normal",
-                             "btn_close_normal", "btn_confirm_normal", "btn_cancel_normal", "btn_help_arrowL_normal",
-                             "btn_help_arrowR_normal", "help_icon_base", "help_icon_movement", "help_icon_wallJump",
-                             "help_icon_shadow", "help_icon_weapon", "help_icon_stop", "vevad-crying", "rateThisGame",
-                             "shop_error", "btn_question_normal", "result_noConnection", "result_gameOver"}) {
+    for (const char* name : {"pause_base",
+                             "btn_pause_resume_normal",
+                             "btn_pause_replay_normal",
+                             "btn_pause_volume_normal",
+                             "btn_pause_volumeOff_normal",
+                             "btn_pause_question_normal",
+                             "btn_close_normal",
+                             "btn_confirm_normal",
+                             "btn_cancel_normal",
+                             "btn_help_arrowL_normal",
+                             "btn_help_arrowR_normal",
+                             "help_icon_base",
+                             "help_icon_movement",
+                             "help_icon_wallJump",
+                             "help_icon_shadow",
+                             "help_icon_weapon",
+                             "help_icon_stop",
+                             "vevad-crying",
+                             "rateThisGame",
+                             "shop_error",
+                             "btn_question_normal",
+                             "result_noConnection",
+                             "result_gameOver"}) {
         names.push_back(name);
     }
     for (int i = 0; i <= 9; ++i) names.push_back("DomCasualStd_rage_cost_" + std::to_string(i));
@@ -77,7 +100,8 @@ TEST_F(BakeOurContent, EveryStartupFolderHoldsAnAtlasAtBothScales) {
         }
     }
     int fonts = 0;
-    for (const auto& entry : fs::directory_iterator(out() / "assets/2x/fonts")) fonts += entry.path().extension() == ".fnt";
+    for (const auto& entry : fs::directory_iterator(out() / "assets/2x/fonts"))
+        fonts += entry.path().extension() == ".fnt";
     EXPECT_GE(fonts, 1);
 }
 
@@ -107,9 +131,10 @@ TEST_F(BakeOurContent, StartupFoldersHoldEveryNameTheSharedScreensAskFor) {
         EXPECT_EQ(size("panel_background"), (Size{600, 420}));
         EXPECT_GE(std::min(size("btn_next_normal").width, size("btn_next_normal").height), 44) << "touch target";
         EXPECT_EQ(size("rage-renderer-button-up"), size("rage-renderer-button-down"));
-        EXPECT_EQ(size("btn_pause_volume_normal"), size("btn_pause_volumeOff_normal")) << "the sound button's two looks";
-        for (const char* button : {"btn_pause_resume_normal", "btn_close_normal", "btn_confirm_normal", "btn_cancel_normal",
-                                   "btn_help_arrowL_normal", "btn_question_normal"}) {
+        EXPECT_EQ(size("btn_pause_volume_normal"), size("btn_pause_volumeOff_normal"))
+            << "the sound button's two looks";
+        for (const char* button : {"btn_pause_resume_normal", "btn_close_normal", "btn_confirm_normal",
+                                   "btn_cancel_normal", "btn_help_arrowL_normal", "btn_question_normal"}) {
             EXPECT_GE(std::min(size(button).width, size(button).height), 44) << button << ": touch target";
         }
         for (int i = 0; i < 10; ++i) {
@@ -149,7 +174,8 @@ TEST_F(BakeOurContent, DefaultWidgetFontIsRegisteredUnderItsPageName) {
     EXPECT_STREQ(document.child("font").child("pages").child("page").attribute("file").as_string(),
                  "dom-casual-std_0.png");
     std::set<unsigned> ids;
-    for (const auto& c : document.child("font").child("chars").children("char")) ids.insert(c.attribute("id").as_uint());
+    for (const auto& c : document.child("font").child("chars").children("char"))
+        ids.insert(c.attribute("id").as_uint());
     for (char c : std::string("0123456789,.-+/:abcxyzABCXYZ!? ")) EXPECT_TRUE(ids.count(unsigned(c))) << c;
 }
 

@@ -21,10 +21,12 @@ std::string shippedFloor(const std::string& name) {
 }
 
 TEST(FloorsList, OnlyATrailingComingSoonFloorMayBeEmpty) {
-    const auto shipped = LevelValidator::checkFloorsListText("floors.xml", readConfigText(kConfig / "floors.xml"), shippedFloor);
+    const auto shipped =
+        LevelValidator::checkFloorsListText("floors.xml", readConfigText(kConfig / "floors.xml"), shippedFloor);
     EXPECT_TRUE(shipped.empty()) << shipped.front().text();
 
-    const std::map<std::string, std::string> files{{"full", "<floor><level id=\"001\"/></floor>"}, {"empty", "<floor/>"}};
+    const std::map<std::string, std::string> files{{"full", "<floor><level id=\"001\"/></floor>"},
+                                                   {"empty", "<floor/>"}};
     auto floorText = [&](const std::string& name) {
         auto it = files.find(name);
         return it == files.end() ? std::string() : it->second;
@@ -34,8 +36,10 @@ TEST(FloorsList, OnlyATrailingComingSoonFloorMayBeEmpty) {
         const char* list;
         std::size_t faults;
     } cases[] = {
-        {"coming soon on top", R"(<floors><Floor id="a" xml="full"/><Floor id="b" xml="empty" comingSoon="true"/></floors>)", 0},
-        {"empty floor below the top", R"(<floors><Floor id="a" xml="empty" comingSoon="true"/><Floor id="b" xml="full"/></floors>)", 1},
+        {"coming soon on top",
+         R"(<floors><Floor id="a" xml="full"/><Floor id="b" xml="empty" comingSoon="true"/></floors>)", 0},
+        {"empty floor below the top",
+         R"(<floors><Floor id="a" xml="empty" comingSoon="true"/><Floor id="b" xml="full"/></floors>)", 1},
         {"empty top not marked", R"(<floors><Floor id="a" xml="full"/><Floor id="b" xml="missing"/></floors>)", 1},
     };
     for (const auto& c : cases) {

@@ -50,7 +50,8 @@ TEST_F(ShippedConfig, TheConfigurationAndEveryShippedLevelPass) {
 }
 
 // A valid level's physics, written one element a line so that faults can be placed.
-std::string level(const std::string& children, const std::string& physicsAttributes = R"(width="1200" height="480" cameraW="640" cameraH="360")") {
+std::string level(const std::string& children,
+                  const std::string& physicsAttributes = R"(width="1200" height="480" cameraW="640" cameraH="360")") {
     return "<level startLocationId=\"main\">\n<location id=\"main\">\n<physics " + physicsAttributes + ">\n" +
            R"(<platform id="5a" x="0" y="400"/>
 <vevad x="40" y="352"/>
@@ -73,21 +74,25 @@ TEST_F(ShippedConfig, InvalidLevelsAreReportedWithTheirLines) {
         {"wrong root", "<floor/>", "root element must be level", 0},
         {"no fall area", level(""), "no fallDeathArea", 3},
         {"no camera", level(kFall, R"(width="1200" height="480")"), "cameraW must be", 3},
-        {"start location missing", std::string(R"(<level startLocationId="x"><location id="main"><physics cameraW="1" cameraH="1"><vevad/><gate/>)") +
-                                       kFall + "</physics></location></level>",
+        {"start location missing",
+         std::string(
+             R"(<level startLocationId="x"><location id="main"><physics cameraW="1" cameraH="1"><vevad/><gate/>)") +
+             kFall + "</physics></location></level>",
          "start location \"x\"", 0},
         {"unknown platform", level(kFall + "\n<platform id=\"zz\" x=\"0\" y=\"0\"/>"), "platform id \"zz\"", 8},
         {"monster without path", level(kFall + "\n<monster type=\"0\"/>"), "no movement path", 8},
         {"monster type out of range", level(kFall + "\n<monster type=\"9\"><movement>1,1,0</movement></monster>"),
          "monster type must be 0 to 5", 8},
-        {"unknown weapon", level(kFall + "\n<crate><params swords=\"sword_hit_banana\"/></crate>"), "sword_hit_banana", 8},
+        {"unknown weapon", level(kFall + "\n<crate><params swords=\"sword_hit_banana\"/></crate>"), "sword_hit_banana",
+         8},
         {"text for a number", level(kFall + "\n<gem x=\"ten\" y=\"3\"/>"), "x \"ten\" is not a number", 8},
         {"flip of two", level(kFall + "\n<gem flipX=\"2\"/>"), "flipX must be 1 or -1", 8},
         {"too wide", level(kFall, R"(width="99999" height="480" cameraW="640" cameraH="360")"), "width \"99999\"", 3},
         // A ceiling 40 above the floor: lower than the ninja (44).
         {"low gap", level(kFall + "\n<platform id=\"5a\" x=\"0\" y=\"330\"/>"), "lower than the ninja", 3},
         // Two walls 20 apart: narrower than the ninja (28).
-        {"narrow gap", level(kFall + "\n<platform id=\"w1\" x=\"300\" y=\"100\"/>\n<platform id=\"w1\" x=\"350\" y=\"100\"/>"),
+        {"narrow gap",
+         level(kFall + "\n<platform id=\"w1\" x=\"300\" y=\"100\"/>\n<platform id=\"w1\" x=\"350\" y=\"100\"/>"),
          "narrower than the ninja", 3},
         {"repeated location", std::string(R"(<level startLocationId="a"><location id="a"/><location id="a"/></level>)"),
          "location id \"a\" is repeated", 0},
@@ -133,9 +138,12 @@ TEST_F(ShippedConfig, InvalidLevelsAreReportedWithTheirLines) {
             }
         EXPECT_EQ(matching, 1) << joined(faults);
     }
-    EXPECT_FALSE(validator.checkLevelText("level.xml", level(kFall, R"(width="3e75" height="480" cameraW="640" cameraH="360")")).empty());
+    EXPECT_FALSE(
+        validator.checkLevelText("level.xml", level(kFall, R"(width="3e75" height="480" cameraW="640" cameraH="360")"))
+            .empty());
     // A one-way platform over the floor, the same low gap, is no fault: it is passed from below.
-    EXPECT_TRUE(validator.checkLevelText("level.xml", level(kFall + "\n<platform id=\"o2\" x=\"0\" y=\"360\"/>")).empty());
+    EXPECT_TRUE(
+        validator.checkLevelText("level.xml", level(kFall + "\n<platform id=\"o2\" x=\"0\" y=\"360\"/>")).empty());
     EXPECT_EQ(validator.checkLevelFile("/no/such/level.xml").at(0).message, "cannot be read");
 }
 
@@ -152,14 +160,24 @@ TEST_F(ShippedConfig, OpenSidesAndWallsOutsideTheLevelAreWarnedAboutNotRefused) 
 <platform id="5a" x="720" y="400"/><platform id="5a" x="960" y="400"/>)";
     const Case cases[] = {
         {"no walls", floor, {"left", "right"}, false},
-        {"walls inside both ends", floor + R"(<platform id="w1" x="0" y="160"/><platform id="w1" x="1170" y="160"/>)", {}, false},
+        {"walls inside both ends",
+         floor + R"(<platform id="w1" x="0" y="160"/><platform id="w1" x="1170" y="160"/>)",
+         {},
+         false},
         // Less than a cell left of the area it still lies in the first column; right of it, in none.
-        {"walls just outside both ends", floor + R"(<platform id="w1" x="-30" y="160"/><platform id="w1" x="1200" y="160"/>)",
-         {"right"}, true},
-        {"a one-way ledge at the side is no wall", floor + R"(<platform id="o1" x="-20" y="300"/><platform id="w1" x="1170" y="160"/>)",
-         {"left"}, false},
-        {"a platform far outside", floor + R"(<platform id="w1" x="0" y="160"/><platform id="w1" x="1170" y="160"/>
-<platform id="5a" x="1500" y="400"/>)", {}, true},
+        {"walls just outside both ends",
+         floor + R"(<platform id="w1" x="-30" y="160"/><platform id="w1" x="1200" y="160"/>)",
+         {"right"},
+         true},
+        {"a one-way ledge at the side is no wall",
+         floor + R"(<platform id="o1" x="-20" y="300"/><platform id="w1" x="1170" y="160"/>)",
+         {"left"},
+         false},
+        {"a platform far outside",
+         floor + R"(<platform id="w1" x="0" y="160"/><platform id="w1" x="1170" y="160"/>
+<platform id="5a" x="1500" y="400"/>)",
+         {},
+         true},
     };
     const LevelValidator validator(config);
     for (const Case& c : cases) {

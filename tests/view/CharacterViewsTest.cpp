@@ -210,8 +210,8 @@ TEST(LanternView, PauseTakesItsClipsOffTheClockAndPutsThemBack) {
     view->updateView();
     view->pause(true);
     for (const platform::IAnimatable* a : {static_cast<platform::IAnimatable*>(view->hangingClip().get()),
-                                            static_cast<platform::IAnimatable*>(view->weaponClip().get()),
-                                            static_cast<platform::IAnimatable*>(view->trail().get())}) {
+                                           static_cast<platform::IAnimatable*>(view->weaponClip().get()),
+                                           static_cast<platform::IAnimatable*>(view->trail().get())}) {
         EXPECT_FALSE(rig.clock.contains(a));
     }
     view->pause(false);
@@ -270,7 +270,7 @@ TEST(MonsterViewData, OffsetsByTypeTimesTheAssetScale) {
     struct Case {
         const char* type;
         int left, right, y;
-    } cases[] = {{"0", 0, -18, -8}, {"1", 0, -46, -8}, {"2", 0, -28, -2}, {"3", 0, -37, -15},
+    } cases[] = {{"0", 0, -18, -8},  {"1", 0, -46, -8},  {"2", 0, -28, -2}, {"3", 0, -37, -15},
                  {"4", 0, -32, -12}, {"5", 0, -22, -20}, {"9", 0, -18, -8}, {"", 0, -18, -8}};
     for (const Case& c : cases) {
         for (double asf : {1.0, 2.0}) {

@@ -64,7 +64,9 @@ struct NinjaRig {
     }
     engine::Vevad& vevad() { return *rig.model().vevad(); }
     engine::Lantern& lantern() { return *rig.model().lanterns().front(); }
-    std::shared_ptr<VevadViewObject> ninja() { return std::dynamic_pointer_cast<VevadViewObject>(rig.view->vevadView()); }
+    std::shared_ptr<VevadViewObject> ninja() {
+        return std::dynamic_pointer_cast<VevadViewObject>(rig.view->vevadView());
+    }
     std::shared_ptr<view::LanternViewObject> lanternView() {
         for (const auto& v : rig.view->dynamicViews()) {
             if (auto l = std::dynamic_pointer_cast<view::LanternViewObject>(v)) return l;
@@ -144,7 +146,8 @@ TEST(VevadView, EngineWaitsAreAnsweredWithAndWithoutTheirClips) {
             if (c.answer == &VevadEvent::ANIM_KNOCKED_COMPLETED) {
                 n.vevad().setPositionState(engine::PositionStateId::Knocked);
             } else {
-                n.send(c.answer == &VevadEvent::ANIM_DIES_COMPLETED ? VevadEvent::ANIM_DIES : VevadEvent::ANIM_GO_TO_GATE);
+                n.send(c.answer == &VevadEvent::ANIM_DIES_COMPLETED ? VevadEvent::ANIM_DIES
+                                                                    : VevadEvent::ANIM_GO_TO_GATE);
             }
             EXPECT_EQ(n.answers[*c.answer], 0) << "not inside the asking event";
             EXPECT_EQ(ninja->waiting(), withClip);
@@ -479,9 +482,12 @@ TEST(VevadParticles, TrailThinsAsTheWeaponWearsOut) {
         int hits, time, strikesLeft, elapsed;
         bool timed;
         double rate;
-    } cases[] = {{"fresh", 5, -1, 5, 0, false, 66},         {"one strike", 5, -1, 4, 0, false, 52.8},
-                 {"two strikes", 5, -1, 3, 0, false, 39.6}, {"no strikes at all", 0, -1, 0, 0, false, 66},
-                 {"timed, half", 1, 20, 1, 10, true, 33},   {"timed, by strikes", 1, 20, 1, 10, false, 66},
+    } cases[] = {{"fresh", 5, -1, 5, 0, false, 66},
+                 {"one strike", 5, -1, 4, 0, false, 52.8},
+                 {"two strikes", 5, -1, 3, 0, false, 39.6},
+                 {"no strikes at all", 0, -1, 0, 0, false, 66},
+                 {"timed, half", 1, 20, 1, 10, true, 33},
+                 {"timed, by strikes", 1, 20, 1, 10, false, 66},
                  {"hit weapon, by time", 5, -1, 2, 0, true, 66}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -502,8 +508,8 @@ TEST(VevadParticles, OnlyTheTrailAtScaleOneAndEmittersByFacing) {
     NinjaRig one(1);
     auto& p1 = one.ninja()->particles();
     EXPECT_NE(p1.trail(), nullptr);
-    for (const auto* system : {&p1.glow(), &p1.runDust(), &p1.slideDust(), &p1.landDust(), &p1.hitMonster(),
-                               &p1.weaponBroke()}) {
+    for (const auto* system :
+         {&p1.glow(), &p1.runDust(), &p1.slideDust(), &p1.landDust(), &p1.hitMonster(), &p1.weaponBroke()}) {
         EXPECT_EQ(*system, nullptr);
     }
     one.send(VevadEvent::ANIM_HIT_MONSTER);  // nothing to burst
@@ -525,8 +531,8 @@ TEST(VevadParticles, OnlyTheTrailAtScaleOneAndEmittersByFacing) {
     auto* layer = p.trail()->parent();
     ASSERT_NE(layer, nullptr);
     int last = -1;
-    for (const auto* system : {&p.runDust(), &p.slideDust(), &p.landDust(), &p.hitMonster(), &p.weaponBroke(),
-                               &p.glow(), &p.trail()}) {
+    for (const auto* system :
+         {&p.runDust(), &p.slideDust(), &p.landDust(), &p.hitMonster(), &p.weaponBroke(), &p.glow(), &p.trail()}) {
         ASSERT_EQ((*system)->parent(), layer);
         EXPECT_GT(layer->getChildIndex(system->get()), last);
         last = layer->getChildIndex(system->get());
@@ -594,7 +600,7 @@ TEST(VevadView, LateAnswersAfterDestroyAreIgnored) {
     n.send(VevadEvent::ANIM_MESSAGE_WEAPON);
     ASSERT_EQ(n.rig.flump.pending.size(), 1u);
     n.vevad().invulnerable = true;
-    n.standStill();                                                // idle eyes, their timer, a blink tween
+    n.standStill();  // idle eyes, their timer, a blink tween
     ASSERT_NE(ninja->idleEyes(), nullptr);
     n.vevad().setPositionState(engine::PositionStateId::Knocked);  // an answer without its clip
     auto container = ninja->container();

@@ -189,12 +189,13 @@ TEST(ViewBoxes, EveryObjectIsDrawnOnItsBox) {
             cases.push_back({"monster " + monster->type(), monster, viewOf(monster), 3, {}});
         // The lantern's box is where the ninja hangs, once it swings: the lantern with him, either way.
         for (auto facing : {engine::Direction::Left, engine::Direction::Right}) {
-            cases.push_back({facing == engine::Direction::Left ? "lantern, ninja facing left" : "lantern, ninja facing right",
-                             lantern, viewOf(lantern), 3, [&, facing] {
-                                 lantern->attachVevad(0, true, facing);
-                                 lantern->rotate(0.01);
-                                 view.render();
-                             }});
+            cases.push_back(
+                {facing == engine::Direction::Left ? "lantern, ninja facing left" : "lantern, ninja facing right",
+                 lantern, viewOf(lantern), 3, [&, facing] {
+                     lantern->attachVevad(0, true, facing);
+                     lantern->rotate(0.01);
+                     view.render();
+                 }});
         }
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);

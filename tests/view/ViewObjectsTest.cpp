@@ -31,7 +31,8 @@ std::vector<std::shared_ptr<T>> viewsOf(const qv::WorldView& view) {
     return out;
 }
 
-std::string frameName(const std::shared_ptr<platform::MovieClip>& clip, KivAssetManager& assets, const std::string& prefix) {
+std::string frameName(const std::shared_ptr<platform::MovieClip>& clip, KivAssetManager& assets,
+                      const std::string& prefix) {
     const auto names = assets.getTextureNames(prefix);
     for (const auto& name : names) {
         if (assets.getTexture(name) == clip->texture()) return name;
@@ -98,7 +99,8 @@ TEST(SwitchAndDoorViews, FramesAndBurstsFollowTheirState) {
 
 TEST(SwitchAndDoorViews, AtAssetScaleOneOnlyCratesKeepTheirParticles) {
     ViewRig rig(physics(R"(<switcher color="blue" x="10" y="10"/><door color="red" x="100" y="10"/>
-        <crate x="200" y="10"/>)"), 1);
+        <crate x="200" y="10"/>)"),
+                1);
     rig.run();
     EXPECT_EQ(viewsOf<qv::SwitcherViewObject>(*rig.view)[0]->burst(), nullptr);
     EXPECT_EQ(viewsOf<qv::DoorViewObject>(*rig.view)[0]->colourBurst(), nullptr);

@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -13,11 +13,11 @@
 #include "engine/headless/Simulation.hpp"
 #include "engine/level/LevelConfig.hpp"
 #include "platform/Files.hpp"
-#include "view/LanternViewObject.hpp"
-#include "view/VevadViewObject.hpp"
 #include "platform/display/DisplayTestSupport.hpp"
 #include "platform/display/Window.hpp"
+#include "view/LanternViewObject.hpp"
 #include "view/LevelDisplay.hpp"
+#include "view/VevadViewObject.hpp"
 
 using namespace view_test;
 using namespace quorvale;
@@ -64,9 +64,9 @@ TEST(ViewScreenshot, CameraShowsTheNinjaStartPlatformsAndGems) {
     // (-20, -30) in it, less the pivot of half its width: x 100 to 140.
     EXPECT_TRUE(near(pixelAt(shot, 120, 350), 0xFF0000FF));
     EXPECT_FALSE(near(pixelAt(shot, 80, 350), 0xFF0000FF));
-    EXPECT_TRUE(near(pixelAt(shot, 520, 490), 0xFFFF0000));   // the platform (400..640, 460..520)
-    EXPECT_TRUE(near(pixelAt(shot, 630, 348), 0xFF00FF00));   // the gem, its clip 14, 12 inside
-    EXPECT_TRUE(near(pixelAt(shot, 900, 100), 0xFF203040));   // the background tiles
+    EXPECT_TRUE(near(pixelAt(shot, 520, 490), 0xFFFF0000));  // the platform (400..640, 460..520)
+    EXPECT_TRUE(near(pixelAt(shot, 630, 348), 0xFF00FF00));  // the gem, its clip 14, 12 inside
+    EXPECT_TRUE(near(pixelAt(shot, 900, 100), 0xFF203040));  // the background tiles
     EXPECT_TRUE(near(pixelAt(shot, 380, 490), 0xFF203040));
     SDL_FreeSurface(shot);
     view.destroy();
@@ -162,27 +162,30 @@ TEST(ViewScreenshot, ShippedLevelsShowTheNinjaDrawnByHisView) {
                  {"floor1/test02", 145, &view::VevadViewObject::ANIM_ATTACK}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        pictureLevelAt(content, "assets/levels/" + std::string(c.level), c.tick,
-                       [&](view::WorldView& worldView, view::LevelDisplay& display, SDL_Surface* shot) {
-            auto ninja = std::dynamic_pointer_cast<view::VevadViewObject>(worldView.vevadView());
-            ASSERT_NE(ninja, nullptr) << "the ninja has his own view";
-            EXPECT_TRUE(ninja->loadProblems().empty()) << ninja->loadProblems().front();
-            std::shared_ptr<platform::DisplayObject> drawn;
-            if (c.pose != nullptr) {
-                EXPECT_EQ(ninja->currentAnimation(), *c.pose);
-                drawn = ninja->currentClip();
-            } else {
-                EXPECT_EQ(ninja->currentClip(), nullptr) << "the lantern view draws him";
-                for (const auto& v : worldView.dynamicViews()) {
-                    if (auto lantern = std::dynamic_pointer_cast<view::LanternViewObject>(v); lantern && lantern->vevadShown())
-                        drawn = lantern->hangingClip();
+        pictureLevelAt(
+            content, "assets/levels/" + std::string(c.level), c.tick,
+            [&](view::WorldView& worldView, view::LevelDisplay& display, SDL_Surface* shot) {
+                auto ninja = std::dynamic_pointer_cast<view::VevadViewObject>(worldView.vevadView());
+                ASSERT_NE(ninja, nullptr) << "the ninja has his own view";
+                EXPECT_TRUE(ninja->loadProblems().empty()) << ninja->loadProblems().front();
+                std::shared_ptr<platform::DisplayObject> drawn;
+                if (c.pose != nullptr) {
+                    EXPECT_EQ(ninja->currentAnimation(), *c.pose);
+                    drawn = ninja->currentClip();
+                } else {
+                    EXPECT_EQ(ninja->currentClip(), nullptr) << "the lantern view draws him";
+                    for (const auto& v : worldView.dynamicViews()) {
+                        if (auto lantern = std::dynamic_pointer_cast<view::LanternViewObject>(v);
+                            lantern && lantern->vevadShown())
+                            drawn = lantern->hangingClip();
+                    }
                 }
-            }
-            ASSERT_NE(drawn, nullptr);
-            const std::string file = (content.parent_path() / ("ninja-" + fs::path(c.level).filename().string() + ".png")).string();
-            IMG_SavePNG(shot, file.c_str());
-            expectScarfIn(shot, *drawn, display);
-        });
+                ASSERT_NE(drawn, nullptr);
+                const std::string file =
+                    (content.parent_path() / ("ninja-" + fs::path(c.level).filename().string() + ".png")).string();
+                IMG_SavePNG(shot, file.c_str());
+                expectScarfIn(shot, *drawn, display);
+            });
     }
 }
 
@@ -212,21 +215,23 @@ TEST(ViewScreenshot, TheFirstLevelOfEveryFloorIsDrawn) {
         SCOPED_TRACE(id + ": " + url);
         ++pictured;
         const int index = std::atoi(first.attribute("id").value()) - 1;  // ids are global numbers
-        pictureLevelAt(content, url.substr(0, url.size() - 4), 60,
-                       [&](view::WorldView& worldView, view::LevelDisplay& display, SDL_Surface* shot) {
-            IMG_SavePNG(shot, (content.parent_path() / ("first-level-" + id + ".png")).string().c_str());
-            // The backdrop's theme follows the level's place: a corner of the frame, away from the
-            // level's objects, is the backdrop.
-            backdrops[id] = pixelAt(shot, 4, 4);
-            auto ninja = std::dynamic_pointer_cast<view::VevadViewObject>(worldView.vevadView());
-            ASSERT_NE(ninja, nullptr);
-            if (auto clip = ninja->currentClip()) expectScarfIn(shot, *clip, display);
-            std::set<std::uint32_t> colours;
-            for (int y = 0; y < shot->h; y += 8) {
-                for (int x = 0; x < shot->w; x += 8) colours.insert(pixelAt(shot, x, y) & 0xFFF0F0F0);
-            }
-            EXPECT_GT(colours.size(), 40u) << "a blank or flat frame";
-        }, index);
+        pictureLevelAt(
+            content, url.substr(0, url.size() - 4), 60,
+            [&](view::WorldView& worldView, view::LevelDisplay& display, SDL_Surface* shot) {
+                IMG_SavePNG(shot, (content.parent_path() / ("first-level-" + id + ".png")).string().c_str());
+                // The backdrop's theme follows the level's place: a corner of the frame, away from the
+                // level's objects, is the backdrop.
+                backdrops[id] = pixelAt(shot, 4, 4);
+                auto ninja = std::dynamic_pointer_cast<view::VevadViewObject>(worldView.vevadView());
+                ASSERT_NE(ninja, nullptr);
+                if (auto clip = ninja->currentClip()) expectScarfIn(shot, *clip, display);
+                std::set<std::uint32_t> colours;
+                for (int y = 0; y < shot->h; y += 8) {
+                    for (int x = 0; x < shot->w; x += 8) colours.insert(pixelAt(shot, x, y) & 0xFFF0F0F0);
+                }
+                EXPECT_GT(colours.size(), 40u) << "a blank or flat frame";
+            },
+            index);
     }
     EXPECT_GE(pictured, 1);
     // Floors 1-2, 3-4 and 5-6 share a theme; the three themes differ.
@@ -306,8 +311,9 @@ TEST(ViewScreenshot, NinjaPosesWithHisWeaponOnOurArt) {
         display.renderFrame();
         SDL_Surface* shot = display.window().capture();
         ASSERT_NE(shot, nullptr);
-        const std::string file =
-            (std::filesystem::path(QUORVALE_BAKED_CONTENT).parent_path() / ("ninja-pose-" + std::string(pose.name) + ".png")).string();
+        const std::string file = (std::filesystem::path(QUORVALE_BAKED_CONTENT).parent_path() /
+                                  ("ninja-pose-" + std::string(pose.name) + ".png"))
+                                     .string();
         IMG_SavePNG(shot, file.c_str());
         auto* stage = display.container()->stage();
         EXPECT_GT(pixelsNear(shot, ninja->currentClip()->getBounds(stage), 0xFFD7263D, 40), 10);
@@ -319,8 +325,10 @@ TEST(ViewScreenshot, NinjaPosesWithHisWeaponOnOurArt) {
         ninja->weaponClip()->setVisible(true);
         ASSERT_NE(bare, nullptr);
         int differ = 0;
-        for (int y = std::max(0, static_cast<int>(weapon.y)); y < std::min(shot->h, static_cast<int>(weapon.bottom())); ++y) {
-            for (int x = std::max(0, static_cast<int>(weapon.x)); x < std::min(shot->w, static_cast<int>(weapon.right())); ++x) {
+        for (int y = std::max(0, static_cast<int>(weapon.y)); y < std::min(shot->h, static_cast<int>(weapon.bottom()));
+             ++y) {
+            for (int x = std::max(0, static_cast<int>(weapon.x));
+                 x < std::min(shot->w, static_cast<int>(weapon.right())); ++x) {
                 if (!near(pixelAt(shot, x, y), pixelAt(bare, x, y), 8)) ++differ;
             }
         }

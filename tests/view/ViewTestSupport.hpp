@@ -12,8 +12,8 @@
 
 #include "app/api/IKivFlumpAnimationMaster.hpp"
 #include "app/assets/KivAssetManager.hpp"
-#include "platform/display/MovieClip.hpp"
 #include "engine/LevelTestSupport.hpp"
+#include "platform/display/MovieClip.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/display/Texture.hpp"
 #include "toolkit/flump/FlumpTestSupport.hpp"
@@ -44,8 +44,10 @@ public:
         for (const char* name : {"sword_hit_club", "sword_hit_axe"})
             movies.push_back(movie(name, {layer("l", {key(0, 30, {{"ref", "img"}})})}));
         // The ninja's bubbles, as long as ours.
-        for (const auto& [name, frames] : {std::pair{"GateMessage", 19}, {"SwordMessage", 19},
-                                           {"SwordBrokenMessage", 19}, {"SwordRunningOutOfTimeMessage", 71}})
+        for (const auto& [name, frames] : {std::pair{"GateMessage", 19},
+                                           {"SwordMessage", 19},
+                                           {"SwordBrokenMessage", 19},
+                                           {"SwordRunningOutOfTimeMessage", 71}})
             movies.push_back(movie(name, {layer("l", {key(0, frames, {{"ref", "img"}})})}));
         library = makeLibrary({{"img", 0xFF8B4513}}, movies);
     }
@@ -103,24 +105,24 @@ inline void addMadeUpAssets(KivAssetManager& assets, int frames = 4) {
     auto add = [&](const std::string& name, double w, double h, std::uint32_t argb) {
         assets.addTexture(name, platform::Texture::fromColor(w, h, argb));
     };
-    for (const char* prefix : {"gem", "scrollAnimation", "hourglassAnimation", "monkIdle", "monkDisappear",
-                               "switcherBlue", "switcherRed", "switcherYellow", "tile_blue", "tile_red", "tile_yellow",
-                               "gate_body", "gate_chain_breaking", "gate_initial_fire", "gate_fire_loop", "torch",
-                               "fireplace"}) {
+    for (const char* prefix :
+         {"gem", "scrollAnimation", "hourglassAnimation", "monkIdle", "monkDisappear", "switcherBlue", "switcherRed",
+          "switcherYellow", "tile_blue", "tile_red", "tile_yellow", "gate_body", "gate_chain_breaking",
+          "gate_initial_fire", "gate_fire_loop", "torch", "fireplace"}) {
         for (int i = 0; i < frames; ++i) add(std::string(prefix) + "000" + std::to_string(i), 16, 16, 0xFFFFFFFF);
     }
     add("background_01", 64, 64, 0xFF202040);
     add("background_03", 64, 64, 0xFF204020);
     add("background_02", 64, 64, 0xFF402020);
-    for (const char* name : {"textureGotGem", "textureGotScroll", "textureGotHourglass", "textureSword",
-                             "texturePulledSwitchBlue", "textureSwitchWallBlue", "textureSwitchWallRed",
-                             "textureSwitchWallDust"}) {
+    for (const char* name :
+         {"textureGotGem", "textureGotScroll", "textureGotHourglass", "textureSword", "texturePulledSwitchBlue",
+          "textureSwitchWallBlue", "textureSwitchWallRed", "textureSwitchWallDust"}) {
         add(name, 4, 4, 0xFFFFFFFF);
     }
-    for (const char* name : {"particleGotGem", "particleGotScroll", "particleGotHourglass", "particleSword",
-                             "particlePulledSwitchBlue", "particlePulledSwitchRed", "particlePulledSwitchYellow",
-                             "particleSwitchWallBlue", "particleSwitchWallRed", "particleSwitchWallYellow",
-                             "particleSwitchWallDust"}) {
+    for (const char* name :
+         {"particleGotGem", "particleGotScroll", "particleGotHourglass", "particleSword", "particlePulledSwitchBlue",
+          "particlePulledSwitchRed", "particlePulledSwitchYellow", "particleSwitchWallBlue", "particleSwitchWallRed",
+          "particleSwitchWallYellow", "particleSwitchWallDust"}) {
         auto doc = std::make_unique<pugi::xml_document>();
         doc->load_string(kBurst);
         assets.addConfigXML(name, std::move(doc));
@@ -130,14 +132,15 @@ inline void addMadeUpAssets(KivAssetManager& assets, int frames = 4) {
 // The ninja's clips (each of `frames` frames unless named in `frameCounts`; 0 leaves a clip out), his
 // weapons "club", "axe" and "laser", the lantern's pictures and the particle configurations of both.
 // The trail of "sword_hit_axe" holds 7 particles at most, the others 20, so a test can tell them apart.
-inline void addNinjaAssets(KivAssetManager& assets, int frames = 4, const std::map<std::string, int>& frameCounts = {}) {
+inline void addNinjaAssets(KivAssetManager& assets, int frames = 4,
+                           const std::map<std::string, int>& frameCounts = {}) {
     auto add = [&](const std::string& name, double w, double h) {
         assets.addTexture(name, platform::Texture::fromColor(w, h, 0xFFFFFFFF));
     };
-    for (const char* prefix : {"vevadRun", "vevadAttack", "wallSlide", "vevadGrabWeapon", "vevadJumpUp", "vevadJumpDown",
-                               "vevadIdleBody", "vevadIdleEyesLeft", "vevadIdleEyesRight", "vevadDies", "vevadKnocked",
-                               "vevadGoesToGate", "vevadInShadowSta", "vevadInShadowEyes", "vevadOnLantern", "club",
-                               "axe", "laser"}) {
+    for (const char* prefix :
+         {"vevadRun", "vevadAttack", "wallSlide", "vevadGrabWeapon", "vevadJumpUp", "vevadJumpDown", "vevadIdleBody",
+          "vevadIdleEyesLeft", "vevadIdleEyesRight", "vevadDies", "vevadKnocked", "vevadGoesToGate", "vevadInShadowSta",
+          "vevadInShadowEyes", "vevadOnLantern", "club", "axe", "laser"}) {
         auto it = frameCounts.find(prefix);
         const int count = it != frameCounts.end() ? it->second : frames;
         for (int i = 0; i < count; ++i) add(std::string(prefix) + "000" + std::to_string(i), 40, 34);
@@ -145,13 +148,13 @@ inline void addNinjaAssets(KivAssetManager& assets, int frames = 4, const std::m
     add("lanternRope", 4, 10);
     add("lanternPin", 8, 8);
     add("lanternBody", 20, 30);
-    for (const char* name : {"textureRunDust", "textureSlideDust", "textureLandDust", "textureHitMonster",
-                             "textureWeaponBroke"}) {
+    for (const char* name :
+         {"textureRunDust", "textureSlideDust", "textureLandDust", "textureHitMonster", "textureWeaponBroke"}) {
         add(name, 4, 4);
     }
-    for (const char* name : {"particleRunDust", "particleSlideDust", "particleLandDust", "particleHitMonster",
-                             "particleWeaponBroke", "particleSword_sword_time_laserbeam", "particleSword_sword_hit_club",
-                             "particleSword_sword_hit_axe"}) {
+    for (const char* name :
+         {"particleRunDust", "particleSlideDust", "particleLandDust", "particleHitMonster", "particleWeaponBroke",
+          "particleSword_sword_time_laserbeam", "particleSword_sword_hit_club", "particleSword_sword_hit_axe"}) {
         std::string text = kBurst;
         if (std::string(name) == "particleSword_sword_hit_axe") text.replace(text.find("20"), 2, "7");
         auto doc = std::make_unique<pugi::xml_document>();
@@ -201,7 +204,8 @@ struct ViewRig {
     }
 };
 
-inline std::string physics(const std::string& children, const std::string& attributes = R"(width="1000" height="600")") {
+inline std::string physics(const std::string& children,
+                           const std::string& attributes = R"(width="1000" height="600")") {
     return engine_test::physics(children + engine_test::kGateAndVevad, attributes);
 }
 

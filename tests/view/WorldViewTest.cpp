@@ -28,12 +28,24 @@ TEST(WorldViewReady, SentOnceWhateverTheCratesAnswer) {
     } cases[] = {
         {"no crates", "", FakeFlump::Mode::Later, {}, true, 1},
         {"movies cached", R"(<crate x="100" y="100"/><crate x="200" y="100"/>)", FakeFlump::Mode::AtOnce, {}, true, 1},
-        {"movies later", R"(<crate x="100" y="100"/><crate x="200" y="100"/><crate x="300" y="100" swords="sword_hit_axe"/>)",
-         FakeFlump::Mode::Later, {}, true, 0},
-        {"one movie missing", R"(<crate x="100" y="100"/><crate x="200" y="100" swords="sword_hit_axe"/>)",
-         FakeFlump::Mode::Later, {"sword_hit_axe"}, true, 0},
-        {"missing and cached", R"(<crate x="100" y="100" swords="sword_hit_axe"/>)", FakeFlump::Mode::AtOnce,
-         {"sword_hit_axe"}, true, 1},
+        {"movies later",
+         R"(<crate x="100" y="100"/><crate x="200" y="100"/><crate x="300" y="100" swords="sword_hit_axe"/>)",
+         FakeFlump::Mode::Later,
+         {},
+         true,
+         0},
+        {"one movie missing",
+         R"(<crate x="100" y="100"/><crate x="200" y="100" swords="sword_hit_axe"/>)",
+         FakeFlump::Mode::Later,
+         {"sword_hit_axe"},
+         true,
+         0},
+        {"missing and cached",
+         R"(<crate x="100" y="100" swords="sword_hit_axe"/>)",
+         FakeFlump::Mode::AtOnce,
+         {"sword_hit_axe"},
+         true,
+         1},
         {"no animation service", R"(<crate x="100" y="100"/>)", FakeFlump::Mode::Later, {}, false, 1},
     };
     for (const Case& c : cases) {
@@ -117,7 +129,8 @@ std::vector<Picture> pictures(const WorldView& view) {
 TEST(WorldViewBackground, TileGridOverlapsByOneUnitWithARowAboveTheArea) {
     ViewRig rig(physics("", R"(width="100" height="100")"), 1);
     rig.run();
-    const std::vector<Picture> expected = {{0, -63, 64}, {0, 0, 64}, {0, 63, 64}, {63, -63, 64}, {63, 0, 64}, {63, 63, 64}};
+    const std::vector<Picture> expected = {{0, -63, 64},  {0, 0, 64},  {0, 63, 64},
+                                           {63, -63, 64}, {63, 0, 64}, {63, 63, 64}};
     EXPECT_EQ(pictures(*rig.view), expected);
     EXPECT_TRUE(rig.view->layer(quorvale::view::ViewConstants::LAYER_STATIC_BACK)->isFlattened());
     EXPECT_TRUE(rig.view->layer(quorvale::view::ViewConstants::LAYER_STATIC_BACK)->touchable());
@@ -138,22 +151,29 @@ TEST(WorldViewBackground, DecorationsBeforeTheFirstTileLieUnderThePlatforms) {
         std::vector<double> widths;  // of the pictures after the tiles
     } cases[] = {
         {"a tile in the middle", children, {10, 20, 30, 12, 14}},
-        {"no tile", R"(<decoration id="under" position="1"/><decoration id="top" position="3"/><platform id="4" x="100" y="50"/>)",
+        {"no tile",
+         R"(<decoration id="under" position="1"/><decoration id="top" position="3"/><platform id="4" x="100" y="50"/>)",
          {10, 14, 20}},
-        {"the first is a tile", R"(<decoration id="above" position="1" type="tile"/><decoration id="top" position="3"/><platform id="4" x="100" y="50"/>)",
+        {"the first is a tile",
+         R"(<decoration id="above" position="1" type="tile"/><decoration id="top" position="3"/><platform id="4" x="100" y="50"/>)",
          {20, 12, 14}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string config = engine_test::kGameConfig;
-        config.insert(config.find("<levelObjects>") + 14, R"(<platform id="5a" texture="platform5a" box="0,0,30,30"/>)");
-        engine_test::BuiltModel level(engine_test::physics(c.decorations + engine_test::kGateAndVevad, R"(width="64" height="64")"),
-                                      1, config);
+        config.insert(config.find("<levelObjects>") + 14,
+                      R"(<platform id="5a" texture="platform5a" box="0,0,30,30"/>)");
+        engine_test::BuiltModel level(
+            engine_test::physics(c.decorations + engine_test::kGateAndVevad, R"(width="64" height="64")"), 1, config);
         ASSERT_TRUE(level.ok) << level.issues.summary();
         KivAssetManager assets(1.0);
         addMadeUpAssets(assets);
-        for (auto [name, w] : std::vector<std::pair<std::string, double>>{
-                 {"under", 10}, {"1platform4", 20}, {"platform5a", 30}, {"above", 12}, {"top", 14}, {"3platform4", 99}}) {
+        for (auto [name, w] : std::vector<std::pair<std::string, double>>{{"under", 10},
+                                                                          {"1platform4", 20},
+                                                                          {"platform5a", 30},
+                                                                          {"above", 12},
+                                                                          {"top", 14},
+                                                                          {"3platform4", 99}}) {
             assets.addTexture(name, platform::Texture::fromColor(w, 5));
         }
         quorvale::view::ViewContext context;
@@ -267,7 +287,8 @@ TEST(WorldViewTick, RemovalsDuringThePassWaitForItsEnd) {
 TEST(WorldViewTick, CullingHidesViewsBeyondOneScreenFromTheNinja) {
     // The ninja at (100, 800) in world units; extent 1280 x 720 at screen scale 1.
     ViewRig rig(engine_test::physics(R"(<gem x="55" y="60"/><gem x="690" y="400"/><gem x="700" y="400"/>
-        <gem x="55" y="770"/><gate x="900" y="400"/><vevad x="50" y="400"/>)", R"(width="3000" height="3000")"));
+        <gem x="55" y="770"/><gate x="900" y="400"/><vevad x="50" y="400"/>)",
+                                     R"(width="3000" height="3000")"));
     rig.run();
     const auto views = rig.view->dynamicViews();
     ASSERT_EQ(views.size(), 4u);

@@ -20,8 +20,8 @@ constexpr const char* kSettingsFile = "settings.xml";
 
 bool nameCharacter(char c) {
     const auto u = static_cast<unsigned char>(c);
-    return std::isalnum(u) || c == '_' || c == '-' || c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
-           c == '\f' || c == '\v';
+    return std::isalnum(u) || c == '_' || c == '-' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' ||
+           c == '\v';
 }
 
 // A whole number written with digits only (an optional leading '-'); false when it is anything else.
@@ -34,8 +34,7 @@ bool wholeNumber(const std::string& text, long long& value) {
 
 }  // namespace
 
-ConfigBaker::ConfigBaker(fs::path configFolder, Output& output)
-    : folder_(std::move(configFolder)), output_(output) {}
+ConfigBaker::ConfigBaker(fs::path configFolder, Output& output) : folder_(std::move(configFolder)), output_(output) {}
 
 std::string ConfigBaker::baseName(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -68,9 +67,9 @@ std::set<std::string> ConfigBaker::expandName(const std::string& name, const std
 std::string ConfigBaker::compress(const std::string& bytes, const std::string& where) {
     uLongf size = compressBound(static_cast<uLong>(bytes.size()));
     std::string packed(size, '\0');
-    const int status = compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
-                                 reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()),
-                                 Z_BEST_COMPRESSION);
+    const int status =
+        compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                  static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION);
     if (status != Z_OK) throw BakeError(where + ": cannot be compressed (zlib error " + std::to_string(status) + ")");
     packed.resize(size);
     std::string result;

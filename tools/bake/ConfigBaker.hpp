@@ -12,7 +12,7 @@ namespace quorvale::bake {
 // the game reads in the compressed form; those, and settings.xml itself, are written compressed, every
 // other file is copied unchanged.
 class ConfigBaker {
-  public:
+public:
     // First byte of a compressed file (the reader ignores it) and the second, which says that a zlib
     // stream follows (1 would mean raw deflate).
     static constexpr unsigned char kCompressedMark = 0x51;
@@ -34,7 +34,7 @@ class ConfigBaker {
     // The compressed form of bytes: the two-byte header, then a zlib stream.
     static std::string compress(const std::string& bytes, const std::string& where);
 
-  private:
+private:
     std::set<std::string> compressedNames(const std::filesystem::path& settingsPath) const;
 
     std::filesystem::path folder_;

@@ -85,7 +85,7 @@ struct RigSound {
 };
 
 class RigReader {
-  public:
+public:
     explicit RigReader(fs::path rigFile) : file_(std::move(rigFile)) {}
 
     [[noreturn]] void fail(const std::string& where, const std::string& what) const {
@@ -122,8 +122,9 @@ class RigReader {
     }
 
     Key key(const json& o, const Key* before, int index, const std::string& where) const {
-        allowOnly(o, where, {"duration", "ref", "loc", "scale", "rotate", "skew", "pivot", "alpha", "visible",
-                             "ease", "tweened", "label"});
+        allowOnly(o, where,
+                  {"duration", "ref", "loc", "scale", "rotate", "skew", "pivot", "alpha", "visible", "ease", "tweened",
+                   "label"});
         Key k;
         if (before != nullptr) {
             k.ref = before->ref;
@@ -256,7 +257,7 @@ class RigReader {
         return s;
     }
 
-  private:
+private:
     fs::path file_;
 };
 
@@ -361,7 +362,8 @@ std::string synthesise(const RigSound& sound) {
             const double tail = static_cast<double>(length - i) / (0.005 * sound.rate);
             if (tail < 1.0) envelope *= tail;
             const double w = 2 * kPi * n.pitch * t;
-            mix[first + i] += n.volume * envelope * (std::sin(w) + 0.35 * std::sin(2 * w) + 0.15 * std::sin(3 * w)) / 1.5;
+            mix[first + i] +=
+                n.volume * envelope * (std::sin(w) + 0.35 * std::sin(2 * w) + 0.15 * std::sin(3 * w)) / 1.5;
         }
     }
     double peak = 0;
@@ -465,7 +467,8 @@ void FlumpExporter::bakeRig(const std::string& folder) {
         movies.push_back(reader.movie(rig["movies"][i], "movie " + std::to_string(i)));
     }
     for (const RigMovie& m : movies) {
-        if (partNames.count(m.id)) reader.fail("movie '" + m.id + "'", "has the name of a part; symbol names must be unique");
+        if (partNames.count(m.id))
+            reader.fail("movie '" + m.id + "'", "has the name of a part; symbol names must be unique");
         if (!byId.emplace(m.id, &m).second) reader.fail("movie '" + m.id + "'", "is defined twice");
     }
     for (const RigMovie& m : movies) {
@@ -487,7 +490,8 @@ void FlumpExporter::bakeRig(const std::string& folder) {
                 if (!k.ref) continue;
                 auto nested = byId.find(*k.ref);
                 if (nested == byId.end()) continue;
-                if (state[nested->first] == 1) reader.fail("movie '" + m.id + "'", "contains itself through '" + nested->first + "'");
+                if (state[nested->first] == 1)
+                    reader.fail("movie '" + m.id + "'", "contains itself through '" + nested->first + "'");
                 if (state[nested->first] == 0) visit(*nested->second);
             }
         }
@@ -549,7 +553,8 @@ void FlumpExporter::bakeRig(const std::string& folder) {
                         if (k.pivotX) px = *k.pivotX;
                         if (k.pivotY) py = *k.pivotY;
                         if (k.x != 0 || k.y != 0) o["loc"] = ordered_json::array({num(k.x * scale), num(k.y * scale)});
-                        if (k.scaleX != 1 || k.scaleY != 1) o["scale"] = ordered_json::array({num(k.scaleX), num(k.scaleY)});
+                        if (k.scaleX != 1 || k.scaleY != 1)
+                            o["scale"] = ordered_json::array({num(k.scaleX), num(k.scaleY)});
                         if (k.skewX != 0 || k.skewY != 0) o["skew"] = ordered_json::array({num(k.skewX), num(k.skewY)});
                         if (px != 0 || py != 0) o["pivot"] = ordered_json::array({num(px * scale), num(py * scale)});
                         if (k.alpha != 1) o["alpha"] = num(k.alpha);

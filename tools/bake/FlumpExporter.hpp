@@ -56,7 +56,7 @@ namespace quorvale::bake {
 // overtones, a 10 ms attack and an exponential decay) of "length" ms starting "at" ms; the result is
 // 16-bit mono PCM WAV at "rate" samples a second.
 class FlumpExporter {
-  public:
+public:
     static constexpr int kFrameRate = 24;
     // The 2x atlas page may be at most this large on a side.
     static constexpr int kMaxAtlasSide = 4096;
@@ -66,7 +66,7 @@ class FlumpExporter {
     FlumpExporter(std::filesystem::path animFolder, Output& output);
     void bake();
 
-  private:
+private:
     void bakeRig(const std::string& folder);
 
     std::filesystem::path anim_;

@@ -40,11 +40,7 @@ std::vector<char32_t> decodeCharacters(const std::string& text, const std::strin
     std::vector<char32_t> characters;
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        int extra = lead < 0x80           ? 0
-                    : (lead >> 5) == 0x6  ? 1
-                    : (lead >> 4) == 0xE  ? 2
-                    : (lead >> 3) == 0x1E ? 3
-                                          : -1;
+        int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
         if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
             throw BakeError(where + ": \"chars\" is not valid UTF-8");
         }
@@ -71,8 +67,8 @@ int integerSetting(const nlohmann::json& settings, const char* key, int fallback
     if (!settings.contains(key)) return fallback;
     const auto& value = settings[key];
     if (!value.is_number_integer() || value.get<long long>() < low || value.get<long long>() > high) {
-        throw BakeError(where + ": \"" + key + "\" must be a whole number from " + std::to_string(low) +
-                        " to " + std::to_string(high));
+        throw BakeError(where + ": \"" + key + "\" must be a whole number from " + std::to_string(low) + " to " +
+                        std::to_string(high));
     }
     return value.get<int>();
 }
@@ -115,11 +111,9 @@ Coverage renderCoverage(FT_Glyph glyph, const std::string& where) {
     }
     coverage.alpha.resize(static_cast<std::size_t>(coverage.width) * coverage.rows);
     for (int row = 0; row < coverage.rows; ++row) {
-        const unsigned char* line = bitmap.pitch >= 0
-                                        ? bitmap.buffer + row * bitmap.pitch
-                                        : bitmap.buffer + (coverage.rows - 1 - row) * -bitmap.pitch;
-        std::memcpy(coverage.alpha.data() + static_cast<std::size_t>(row) * coverage.width, line,
-                    coverage.width);
+        const unsigned char* line = bitmap.pitch >= 0 ? bitmap.buffer + row * bitmap.pitch
+                                                      : bitmap.buffer + (coverage.rows - 1 - row) * -bitmap.pitch;
+        std::memcpy(coverage.alpha.data() + static_cast<std::size_t>(row) * coverage.width, line, coverage.width);
     }
     FT_Done_Glyph(glyph);
     return coverage;
@@ -134,8 +128,8 @@ void paintCoverage(cairo_t* cr, const Coverage& coverage, double x, double y) {
         std::memcpy(pixels.data() + static_cast<std::size_t>(row) * stride,
                     coverage.alpha.data() + static_cast<std::size_t>(row) * coverage.width, coverage.width);
     }
-    cairo_surface_t* mask = cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_A8,
-                                                                coverage.width, coverage.rows, stride);
+    cairo_surface_t* mask =
+        cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_A8, coverage.width, coverage.rows, stride);
     cairo_mask_surface(cr, mask, x, y);
     cairo_surface_destroy(mask);
 }
@@ -151,8 +145,7 @@ struct Glyph {
 
 }  // namespace
 
-FontBaker::FontBaker(fs::path fontsFolder, Output& output)
-    : folder_(std::move(fontsFolder)), output_(output) {}
+FontBaker::FontBaker(fs::path fontsFolder, Output& output) : folder_(std::move(fontsFolder)), output_(output) {}
 
 FontBaker::~FontBaker() {
     if (library_) FT_Done_FreeType(library_);
@@ -182,16 +175,14 @@ void FontBaker::bakeFont(const fs::path& settingsPath, const std::string& name) 
     if (fontPath.is_relative()) fontPath = settingsPath.parent_path() / fontPath;
     if (!settings.contains("size")) throw BakeError(where + ": \"size\" is missing");
     const int size = integerSetting(settings, "size", 0, 4, 512, where);
-    const std::vector<char32_t> characters =
-        decodeCharacters(stringSetting(settings, "chars", nullptr, where), where);
+    const std::vector<char32_t> characters = decodeCharacters(stringSetting(settings, "chars", nullptr, where), where);
     if (characters.empty()) throw BakeError(where + ": \"chars\" is empty");
     const Colour top = Colour::parse(stringSetting(settings, "color", "#ffffff", where), where);
     const Colour bottom = settings.contains("colorBottom")
                               ? Colour::parse(stringSetting(settings, "colorBottom", nullptr, where), where)
                               : top;
     const int outline = integerSetting(settings, "outline", 0, 0, 64, where);
-    const Colour outlineColour =
-        Colour::parse(stringSetting(settings, "outlineColor", "#000000", where), where);
+    const Colour outlineColour = Colour::parse(stringSetting(settings, "outlineColor", "#000000", where), where);
     const int padding = integerSetting(settings, "padding", 2, 0, 32, where);
     const int spacing = integerSetting(settings, "spacing", 0, -256, 256, where);
 
@@ -291,8 +282,7 @@ void FontBaker::bakeFont(const fs::path& settingsPath, const std::string& name) 
         const double baseline = glyph.y + glyph.top;  // page y of this glyph's baseline
         if (outline > 0) {
             cairo_set_source_rgba(cr, outlineColour.r, outlineColour.g, outlineColour.b, outlineColour.a);
-            paintCoverage(cr, glyph.outline, glyph.x + glyph.outline.left - glyph.left,
-                          baseline - glyph.outline.top);
+            paintCoverage(cr, glyph.outline, glyph.x + glyph.outline.left - glyph.left, baseline - glyph.outline.top);
         }
         // The fill shades from color at the ascender line to colorBottom at the baseline.
         cairo_pattern_t* shade = cairo_pattern_create_linear(0, baseline - ascender, 0, baseline);

@@ -14,7 +14,7 @@ namespace quorvale::bake {
 // registers each under its page picture's base name). The settings are described at the top of
 // main.cpp.
 class FontBaker {
-  public:
+public:
     static constexpr int kMaxPageSide = 4096;
 
     FontBaker(std::filesystem::path fontsFolder, Output& output);
@@ -24,7 +24,7 @@ class FontBaker {
 
     void bake();
 
-  private:
+private:
     void bakeFont(const std::filesystem::path& settingsPath, const std::string& name);
 
     std::filesystem::path folder_;

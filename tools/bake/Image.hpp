@@ -9,7 +9,7 @@ namespace quorvale::bake {
 // A cleared ARGB32 cairo surface (premultiplied in memory, as cairo keeps it) that is written out as
 // a PNG with straight alpha.
 class Image {
-  public:
+public:
     Image(int width, int height);
     ~Image();
     Image(Image&& other) noexcept;
@@ -30,7 +30,7 @@ class Image {
     // pixels always give the same bytes.
     std::string encodePng() const;
 
-  private:
+private:
     cairo_surface_t* surface_ = nullptr;
     int width_ = 0;
     int height_ = 0;

@@ -37,7 +37,7 @@ struct Step {
 
 // Where in which file a node was written, for error messages ("levels/a.xml:12: ...").
 class Where {
-  public:
+public:
     Where(const fs::path& path, const std::string& text) : path_(path), text_(text) {}
     std::string at(const pugi::xml_node& node) const {
         return path_.string() + ":" + std::to_string(Source::lineAt(text_, node.offset_debug()));
@@ -46,7 +46,7 @@ class Where {
         return BakeError(at(node) + ": " + message);
     }
 
-  private:
+private:
     const fs::path& path_;
     const std::string& text_;
 };
@@ -67,14 +67,12 @@ std::optional<double> number(std::string_view text) {
     return value;
 }
 
-void refuseOtherAttributes(const pugi::xml_node& node, std::initializer_list<const char*> allowed,
-                           const Where& where) {
+void refuseOtherAttributes(const pugi::xml_node& node, std::initializer_list<const char*> allowed, const Where& where) {
     for (const pugi::xml_attribute attribute : node.attributes()) {
         const bool known = std::any_of(allowed.begin(), allowed.end(),
                                        [&](const char* name) { return std::strcmp(name, attribute.name()) == 0; });
         if (!known) {
-            throw where.error(node, std::string("unknown attribute \"") + attribute.name() + "\" on a " +
-                                        node.name());
+            throw where.error(node, std::string("unknown attribute \"") + attribute.name() + "\" on a " + node.name());
         }
     }
 }
@@ -92,15 +90,15 @@ std::optional<double> speedOf(const pugi::xml_node& node, const Where& where) {
     if (!attribute) return std::nullopt;
     const std::optional<double> value = number(attribute.value());
     if (!value || *value <= 0) {
-        throw where.error(node, std::string("speed \"") + attribute.value() +
-                                    "\" must be a number above 0 (level units per tick)");
+        throw where.error(
+            node, std::string("speed \"") + attribute.value() + "\" must be a number above 0 (level units per tick)");
     }
     return value;
 }
 
 BakeError tooLong(const pugi::xml_node& node, const Where& where) {
-    return where.error(node, "the monster's path is longer than " + std::to_string(LevelBaker::kMaxPathSteps) +
-                                 " steps");
+    return where.error(node,
+                       "the monster's path is longer than " + std::to_string(LevelBaker::kMaxPathSteps) + " steps");
 }
 
 std::size_t waitOf(const pugi::xml_node& point, const Where& where) {
@@ -113,8 +111,8 @@ std::size_t waitOf(const pugi::xml_node& point, const Where& where) {
     const bool digits = !text.empty() && stop == end && text.front() != '-';
     if (digits && error == std::errc::result_out_of_range) throw tooLong(point, where);
     if (!digits || error != std::errc()) {
-        throw where.error(point, std::string("wait \"") + attribute.value() +
-                                     "\" must be a whole number of ticks, 0 or more");
+        throw where.error(point,
+                          std::string("wait \"") + attribute.value() + "\" must be a whole number of ticks, 0 or more");
     }
     if (value > LevelBaker::kMaxPathSteps) throw tooLong(point, where);
     return static_cast<std::size_t>(value);
@@ -145,7 +143,7 @@ std::vector<Waypoint> readRoute(const pugi::xml_node& route, const Where& where)
 
 // The path under construction, refusing to grow past the bound before it allocates anything.
 class Path {
-  public:
+public:
     Path(pugi::xml_node monster, const Where& where) : monster_(monster), where_(where) {}
 
     void add(const Step& step, std::size_t times = 1) {
@@ -174,14 +172,13 @@ class Path {
 
     const std::vector<Step>& steps() const { return steps_; }
 
-  private:
+private:
     pugi::xml_node monster_;
     const Where& where_;
     std::vector<Step> steps_;
 };
 
-std::vector<Step> walkingPath(const std::vector<Waypoint>& points, const pugi::xml_node& monster,
-                              const Where& where) {
+std::vector<Step> walkingPath(const std::vector<Waypoint>& points, const pugi::xml_node& monster, const Where& where) {
     Path path(monster, where);
     path.add({points[0].x, points[0].y}, 1 + points[0].wait);
     if (points.size() == 1) return path.steps();
@@ -238,8 +235,7 @@ void expandRoute(pugi::xml_node monster, const Where& where) {
 
 }  // namespace
 
-LevelBaker::LevelBaker(fs::path levelsFolder, Output& output)
-    : folder_(std::move(levelsFolder)), output_(output) {}
+LevelBaker::LevelBaker(fs::path levelsFolder, Output& output) : folder_(std::move(levelsFolder)), output_(output) {}
 
 std::string LevelBaker::bakeLevel(const fs::path& path, const std::string& text) {
     pugi::xml_document document;

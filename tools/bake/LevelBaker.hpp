@@ -47,7 +47,7 @@ namespace quorvale::bake {
 // more; a monster with both a movement and a route, or with two routes; a path of more than
 // kMaxPathSteps steps. A monster with neither movement nor route is left as it is.
 class LevelBaker {
-  public:
+public:
     static constexpr std::size_t kMaxPathSteps = 20000;
     // The monster type that teleports between its points instead of walking.
     static constexpr const char* kTeleportingType = "3";
@@ -58,7 +58,7 @@ class LevelBaker {
     // One level's source text in the engine's format; path names the file in error messages.
     static std::string bakeLevel(const std::filesystem::path& path, const std::string& text);
 
-  private:
+private:
     std::filesystem::path folder_;
     Output& output_;
 };

@@ -14,7 +14,7 @@ namespace quorvale::bake {
 // files the previous bake wrote that this one no longer produces, leaves every other file alone, and
 // always rewrites the stamp last (the build compares its time with the sources').
 class Output {
-  public:
+public:
     static constexpr const char* kStampName = ".baked";
 
     // Adds a file at a path relative to the output folder ("/" separators). from names the source
@@ -27,7 +27,7 @@ class Output {
     // written.
     void commit(const std::filesystem::path& folder) const;
 
-  private:
+private:
     std::map<std::string, std::string> files_;
     std::map<std::string, std::string> from_;
 };

@@ -11,8 +11,8 @@ namespace quorvale::bake {
 namespace {
 
 // Lays out the rectangles in the given order on shelves no wider than pageWidth.
-ShelfPacker::Layout shelves(const std::vector<ShelfPacker::Size>& sizes,
-                            const std::vector<std::size_t>& order, int padding, int pageWidth) {
+ShelfPacker::Layout shelves(const std::vector<ShelfPacker::Size>& sizes, const std::vector<std::size_t>& order,
+                            int padding, int pageWidth) {
     ShelfPacker::Layout layout;
     layout.placements.resize(sizes.size());
     int x = 0, y = 0, shelfHeight = 0;

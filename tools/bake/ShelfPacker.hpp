@@ -9,7 +9,7 @@ namespace quorvale::bake {
 // tries every page width from the widest rectangle up to the limit (in steps of 8) and keeps the
 // layout of least area, so the result depends only on the sizes and their order, never on chance.
 class ShelfPacker {
-  public:
+public:
     struct Placement {
         int x = 0;
         int y = 0;

@@ -10,8 +10,7 @@ namespace fs = std::filesystem;
 
 namespace quorvale::bake {
 
-SoundBaker::SoundBaker(fs::path soundsFolder, Output& output)
-    : folder_(std::move(soundsFolder)), output_(output) {}
+SoundBaker::SoundBaker(fs::path soundsFolder, Output& output) : folder_(std::move(soundsFolder)), output_(output) {}
 
 void SoundBaker::bake() {
     for (const std::string& file : Source::listFiles(folder_)) {

@@ -9,11 +9,11 @@ namespace quorvale::bake {
 // Bakes content/sounds/<name>.json (sound recipes, see SoundRecipe.hpp) into assets/sounds/<name>.wav:
 // 16-bit PCM, mono, Synthesiser::kSampleRate Hz.
 class SoundBaker {
-  public:
+public:
     SoundBaker(std::filesystem::path soundsFolder, Output& output);
     void bake();
 
-  private:
+private:
     std::filesystem::path folder_;
     Output& output_;
 };

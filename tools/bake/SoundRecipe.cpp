@@ -27,8 +27,8 @@ void allowOnly(const json& object, const std::vector<std::string>& allowed, cons
     }
 }
 
-double number(const json& object, const char* key, double fallback, double low, double high,
-              const std::string& where, bool required = false) {
+double number(const json& object, const char* key, double fallback, double low, double high, const std::string& where,
+              bool required = false) {
     if (!object.contains(key)) {
         if (required) throw BakeError(where + ": \"" + key + "\" is missing");
         return fallback;
@@ -99,8 +99,10 @@ bool noteFrequency(const std::string& text, double& frequency) {
     if (text.size() < 2 || text[0] < 'A' || text[0] > 'G') return false;
     int semitone = semitones[text[0] - 'A'];
     std::size_t at = 1;
-    if (text[at] == '#') ++semitone, ++at;
-    else if (text[at] == 'b') --semitone, ++at;
+    if (text[at] == '#')
+        ++semitone, ++at;
+    else if (text[at] == 'b')
+        --semitone, ++at;
     if (at + 1 != text.size() || !std::isdigit(static_cast<unsigned char>(text[at]))) return false;
     const int octave = text[at] - '0';
     const int midi = 12 * (octave + 1) + semitone;
@@ -110,8 +112,8 @@ bool noteFrequency(const std::string& text, double& frequency) {
 
 SoundRecipe::Track track(const json& object, const std::string& where) {
     allowOnly(object,
-              {"wave", "volume", "attack", "decay", "sustain", "release", "duty", "vibrato", "tremolo",
-               "lowpass", "seed", "notes"},
+              {"wave", "volume", "attack", "decay", "sustain", "release", "duty", "vibrato", "tremolo", "lowpass",
+               "seed", "notes"},
               where);
     SoundRecipe::Track t;
     t.voice = voice(object, where);
@@ -153,7 +155,8 @@ SoundRecipe::Layer layer(const json& object, const std::string& where) {
     sweep(object, "pitch", 1, kHighestPitch, l.pitchStart, l.pitchEnd, where);
     l.start = number(object, "start", 0, 0, kMaxSeconds, where);
     l.duration = number(object, "duration", 0, 0.001, kMaxSeconds, where, true);
-    if (l.start + l.duration > kMaxSeconds) throw BakeError(where + ": the layer ends after " + std::to_string(int(kMaxSeconds)) + " s");
+    if (l.start + l.duration > kMaxSeconds)
+        throw BakeError(where + ": the layer ends after " + std::to_string(int(kMaxSeconds)) + " s");
     if (l.voice.release > l.duration) throw BakeError(where + ": \"release\" is longer than \"duration\"");
     if (object.contains("arpeggio")) {
         const std::string inner = where + ": \"arpeggio\"";
@@ -211,7 +214,8 @@ SoundRecipe SoundRecipe::read(const std::filesystem::path& path) {
         if (recipe.seconds() > kMaxSeconds) throw BakeError(where + ": the loop is longer than 120 s");
     } else {
         if (!settings.contains("layers") || !settings["layers"].is_array() || settings["layers"].empty()) {
-            throw BakeError(where + ": \"layers\" must be a list of layers (or give \"tempo\" and \"tracks\" for music)");
+            throw BakeError(where +
+                            ": \"layers\" must be a list of layers (or give \"tempo\" and \"tracks\" for music)");
         }
         for (std::size_t i = 0; i < settings["layers"].size(); ++i) {
             recipe.layers.push_back(layer(settings["layers"][i], where + ": layer " + std::to_string(i + 1)));

@@ -29,8 +29,8 @@ namespace quorvale::bake {
 //   by blanks: a note ("A3", "C#4", "Bb2"), "." for silence or "-" to hold the note before ("|" may
 //   separate bars and counts for nothing). A note sounds from its step through its holds, then
 //   releases; for a noise track the note's pitch is the rate of new random values. Each note starts its
-//   waveform, vibrato and tremolo afresh. The loop is as long as the longest track; a shorter track repeats and must divide it.
-//   Whatever rings past the end of the loop is carried round to its start, so the loop plays seamlessly.
+//   waveform, vibrato and tremolo afresh. The loop is as long as the longest track; a shorter track repeats and must
+//   divide it. Whatever rings past the end of the loop is carried round to its start, so the loop plays seamlessly.
 struct SoundRecipe {
     enum class Wave { Sine, Square, Triangle, Saw, Noise };
 

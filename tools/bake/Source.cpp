@@ -55,7 +55,8 @@ void Source::parseXml(const fs::path& path, const std::string& text, pugi::xml_d
 
 std::size_t Source::lineAt(const std::string& text, std::ptrdiff_t offset) {
     const std::size_t end = offset < 0 ? 0 : std::min(text.size(), static_cast<std::size_t>(offset));
-    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+    return 1 +
+           static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
 }
 
 bool Source::xmlName(const std::string& path) {
@@ -69,8 +70,8 @@ bool Source::xmlName(const std::string& path) {
 bool Source::plainName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-               c == '-' || c == '.';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == '.';
     });
 }
 
@@ -94,8 +95,7 @@ std::vector<std::string> Source::listFolders(const fs::path& folder) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return folders;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.is_directory() && !hidden(entry.path()))
-            folders.push_back(entry.path().filename().string());
+        if (entry.is_directory() && !hidden(entry.path())) folders.push_back(entry.path().filename().string());
     }
     std::sort(folders.begin(), folders.end());
     return folders;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <filesystem>
 #include <cstddef>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 #include <string>
@@ -12,13 +12,12 @@ namespace quorvale::bake {
 // Reading the content folder: whole files, and folder listings in a fixed (sorted) order so that the
 // bake never depends on the order the file system happens to return.
 class Source {
-  public:
+public:
     // The whole file; throws BakeError when it cannot be read.
     static std::string read(const std::filesystem::path& path);
     // The file parsed as one JSON object; throws BakeError when it is not one. Keys outside allowed
     // are refused too, so that a misspelt setting is not silently ignored.
-    static nlohmann::json readJsonObject(const std::filesystem::path& path,
-                                         const std::vector<std::string>& allowed);
+    static nlohmann::json readJsonObject(const std::filesystem::path& path, const std::vector<std::string>& allowed);
     // text parsed into document with pugixml's default options; throws BakeError naming path and the
     // line where the parser stopped when it is not well-formed XML with a root element.
     static void parseXml(const std::filesystem::path& path, const std::string& text, pugi::xml_document& document);

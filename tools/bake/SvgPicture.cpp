@@ -26,14 +26,13 @@ SvgPicture::SvgPicture(const std::filesystem::path& path) : name_(path.string())
     gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
     RsvgLength widthLength, heightLength;
     RsvgRectangle viewBox{0, 0, 0, 0};
-    rsvg_handle_get_intrinsic_dimensions(handle_, &hasWidth, &widthLength, &hasHeight, &heightLength,
-                                         &hasViewBox, &viewBox);
+    rsvg_handle_get_intrinsic_dimensions(handle_, &hasWidth, &widthLength, &hasHeight, &heightLength, &hasViewBox,
+                                         &viewBox);
     if (!hasViewBox) {
         g_object_unref(handle_);
         throw BakeError(name_ + ": the svg element needs a viewBox (its size in 1x stage pixels)");
     }
-    if (!(viewBox.width > 0 && viewBox.height > 0 && viewBox.width <= kMaxSide &&
-          viewBox.height <= kMaxSide)) {
+    if (!(viewBox.width > 0 && viewBox.height > 0 && viewBox.width <= kMaxSide && viewBox.height <= kMaxSide)) {
         g_object_unref(handle_);
         throw BakeError(name_ + ": viewBox size must be between 0 and " + std::to_string(int(kMaxSide)));
     }

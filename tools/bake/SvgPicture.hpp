@@ -13,7 +13,7 @@ namespace quorvale::bake {
 // s * ceil(viewBox width) by s * ceil(viewBox height) pixels, the viewBox mapped onto
 // s * viewBox size from the top left corner.
 class SvgPicture {
-  public:
+public:
     // Parses the file; throws BakeError when it is not a valid SVG or has no usable viewBox.
     explicit SvgPicture(const std::filesystem::path& path);
     ~SvgPicture();
@@ -26,7 +26,7 @@ class SvgPicture {
 
     Image render(int scale) const;
 
-  private:
+private:
     std::string name_;
     RsvgHandle* handle_ = nullptr;
     double viewWidth_ = 0;

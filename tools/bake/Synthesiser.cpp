@@ -11,13 +11,11 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-long long samplesFor(double seconds) {
-    return std::llround(seconds * Synthesiser::kSampleRate);
-}
+long long samplesFor(double seconds) { return std::llround(seconds * Synthesiser::kSampleRate); }
 
 // xorshift32: small, fast and the same everywhere.
 class Noise {
-  public:
+public:
     explicit Noise(std::uint32_t seed) : state_(seed ? seed : 1) {}
     double next() {
         state_ ^= state_ << 13;
@@ -26,7 +24,7 @@ class Noise {
         return state_ / 2147483647.5 - 1.0;
     }
 
-  private:
+private:
     std::uint32_t state_;
 };
 
@@ -59,11 +57,21 @@ std::vector<double> voiceSamples(const SoundRecipe::Voice& v, const std::functio
         if (v.vibratoDepth > 0) f *= std::pow(2.0, v.vibratoDepth * std::sin(2 * kPi * v.vibratoRate * t) / 12.0);
         double value = 0;
         switch (v.wave) {
-            case SoundRecipe::Wave::Sine: value = std::sin(2 * kPi * phase); break;
-            case SoundRecipe::Wave::Square: value = phase < v.duty ? 1.0 : -1.0; break;
-            case SoundRecipe::Wave::Triangle: value = 1.0 - 4.0 * std::abs(std::fmod(phase + 0.25, 1.0) - 0.5); break;
-            case SoundRecipe::Wave::Saw: value = 2.0 * std::fmod(phase + 0.5, 1.0) - 1.0; break;
-            case SoundRecipe::Wave::Noise: value = held; break;
+            case SoundRecipe::Wave::Sine:
+                value = std::sin(2 * kPi * phase);
+                break;
+            case SoundRecipe::Wave::Square:
+                value = phase < v.duty ? 1.0 : -1.0;
+                break;
+            case SoundRecipe::Wave::Triangle:
+                value = 1.0 - 4.0 * std::abs(std::fmod(phase + 0.25, 1.0) - 0.5);
+                break;
+            case SoundRecipe::Wave::Saw:
+                value = 2.0 * std::fmod(phase + 0.5, 1.0) - 1.0;
+                break;
+            case SoundRecipe::Wave::Noise:
+                value = held;
+                break;
         }
         phase += f / Synthesiser::kSampleRate;
         if (phase >= 1.0) {
@@ -96,10 +104,10 @@ std::vector<double> renderEffect(const SoundRecipe& recipe) {
             return f;
         };
         const long long begin = samplesFor(layer.start);
-        const long long end = std::min<long long>(samplesFor(layer.start + layer.duration),
-                                                  static_cast<long long>(mix.size()));
-        const std::vector<double> samples =
-            voiceSamples(layer.voice, frequency, layer.duration - layer.voice.release, layer.duration, layer.voice.seed);
+        const long long end =
+            std::min<long long>(samplesFor(layer.start + layer.duration), static_cast<long long>(mix.size()));
+        const std::vector<double> samples = voiceSamples(layer.voice, frequency, layer.duration - layer.voice.release,
+                                                         layer.duration, layer.voice.seed);
         for (long long i = begin; i < end && static_cast<std::size_t>(i - begin) < samples.size(); ++i) {
             mix[static_cast<std::size_t>(i)] += samples[static_cast<std::size_t>(i - begin)];
         }

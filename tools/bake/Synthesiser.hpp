@@ -10,7 +10,7 @@ namespace quorvale::bake {
 // (noise comes from a generator started at the voice's seed), so a recipe always gives the same
 // samples.
 class Synthesiser {
-  public:
+public:
     static constexpr int kSampleRate = 22050;
 
     // An effect: round(seconds() * kSampleRate) samples. A music loop: the same count, with every

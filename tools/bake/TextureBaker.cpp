@@ -25,17 +25,13 @@ bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-std::string stem(const std::string& file) {
-    return file.substr(0, file.size() - 4);
-}
+std::string stem(const std::string& file) { return file.substr(0, file.size() - 4); }
 
 std::string join(const std::string& folder, const std::string& name) {
     return folder.empty() ? name : folder + "/" + name;
 }
 
-std::string scaleFolder(int scale) {
-    return "assets/" + std::to_string(scale) + "x/";
-}
+std::string scaleFolder(int scale) { return "assets/" + std::to_string(scale) + "x/"; }
 
 bool plainPath(const std::string& path) {
     std::istringstream parts(path);
@@ -44,7 +40,8 @@ bool plainPath(const std::string& path) {
     while (std::getline(parts, part, '/')) {
         // Digit sets are named like "DomCasualStd - Black/0001": inner blanks are allowed in region paths.
         std::string plain = part;
-        if (!plain.empty() && plain.front() != ' ' && plain.back() != ' ') std::replace(plain.begin(), plain.end(), ' ', '_');
+        if (!plain.empty() && plain.front() != ' ' && plain.back() != ' ')
+            std::replace(plain.begin(), plain.end(), ' ', '_');
         if (!Source::plainName(plain)) return false;
         ++count;
     }
@@ -59,16 +56,14 @@ std::string xmlText(const pugi::xml_document& document) {
 
 }  // namespace
 
-TextureBaker::TextureBaker(fs::path artFolder, Output& output)
-    : art_(std::move(artFolder)), output_(output) {}
+TextureBaker::TextureBaker(fs::path artFolder, Output& output) : art_(std::move(artFolder)), output_(output) {}
 
 void TextureBaker::bake() {
     std::error_code ec;
     if (!fs::exists(art_, ec)) return;
     for (const std::string& file : Source::listFiles(art_)) {
         if (file.find('/') == std::string::npos) {
-            throw BakeError((art_ / file).string() +
-                            ": pictures belong in a folder under art/ (the asset folder)");
+            throw BakeError((art_ / file).string() + ": pictures belong in a folder under art/ (the asset folder)");
         }
     }
     for (const std::string& folder : Source::listFolders(art_)) {
@@ -92,8 +87,7 @@ void TextureBaker::bakeFolder(const std::string& folder) {
     for (const std::string& file : Source::listFiles(path)) {
         if (file.find('/') != std::string::npos) continue;  // in a sub-folder: baked below
         if (!endsWith(file, ".svg")) {
-            throw BakeError((path / file).string() +
-                            ": only SVG pictures (and atlas.json) belong in art folders");
+            throw BakeError((path / file).string() + ": only SVG pictures (and atlas.json) belong in art folders");
         }
         bakeLoose(folder, file);
     }
@@ -109,8 +103,8 @@ void TextureBaker::bakeApplicationPictures() {
                             "2x into app/)");
         }
         const SvgPicture picture(path / file);
-        output_.add(std::string(kApplicationFolder) + "/" + stem(file) + ".png",
-                    picture.render(2).encodePng(), (path / file).string());
+        output_.add(std::string(kApplicationFolder) + "/" + stem(file) + ".png", picture.render(2).encodePng(),
+                    (path / file).string());
     }
 }
 
@@ -141,14 +135,12 @@ void TextureBaker::bakeAtlas(const std::string& folder) {
     std::string into = folder;
     if (settings.contains("folder")) {
         if (!settings["folder"].is_string() || !plainPath(settings["folder"].get<std::string>())) {
-            throw BakeError(settingsPath.string() +
-                            ": \"folder\" must be a relative folder such as \"panels/common\"");
+            throw BakeError(settingsPath.string() + ": \"folder\" must be a relative folder such as \"panels/common\"");
         }
         into = settings["folder"].get<std::string>();
     }
     if (auto known = atlases_.find(atlas); known != atlases_.end()) {
-        throw BakeError(settingsPath.string() + ": atlas name \"" + atlas + "\" is already used by " +
-                        known->second);
+        throw BakeError(settingsPath.string() + ": atlas name \"" + atlas + "\" is already used by " + known->second);
     }
     atlases_.emplace(atlas, settingsPath.string());
 
@@ -161,16 +153,14 @@ void TextureBaker::bakeAtlas(const std::string& folder) {
         if (file == kAtlasFile) continue;
         const fs::path source = path / file;
         if (fs::path(file).filename() == kAtlasFile) {
-            throw BakeError(source.string() +
-                            ": an atlas folder's sub-folders are part of it and cannot hold atlases");
+            throw BakeError(source.string() + ": an atlas folder's sub-folders are part of it and cannot hold atlases");
         }
         if (!endsWith(file, ".svg")) {
             throw BakeError(source.string() + ": only SVG pictures (and atlas.json) belong in art folders");
         }
         const std::string name = stem(file);
         if (!plainPath(name)) {
-            throw BakeError(source.string() +
-                            ": region names may hold only letters, digits, '_', '-', '.' and '/'");
+            throw BakeError(source.string() + ": region names may hold only letters, digits, '_', '-', '.' and '/'");
         }
         claimTexture(name, source.string());
         regions.push_back({name, std::make_unique<SvgPicture>(source)});
@@ -179,10 +169,10 @@ void TextureBaker::bakeAtlas(const std::string& folder) {
 
     std::vector<ShelfPacker::Size> sizes;
     for (const Region& region : regions) sizes.push_back({region.picture->width(), region.picture->height()});
-    const ShelfPacker::Layout layout = ShelfPacker::pack(
-        sizes, kAtlasPadding, kMaxAtlasSide / 2,
-        "atlas " + atlas + " (" + path.string() + ", sizes at 1x, where the limit is half the 2x limit of " +
-            std::to_string(kMaxAtlasSide) + ")");
+    const ShelfPacker::Layout layout = ShelfPacker::pack(sizes, kAtlasPadding, kMaxAtlasSide / 2,
+                                                         "atlas " + atlas + " (" + path.string() +
+                                                             ", sizes at 1x, where the limit is half the 2x limit of " +
+                                                             std::to_string(kMaxAtlasSide) + ")");
 
     for (int scale : kScales) {
         Image page(layout.width * scale, layout.height * scale);

@@ -12,7 +12,7 @@ namespace quorvale::bake {
 // into a folder's atlas, and the pictures built into the application (art/app, 2x only, into app/).
 // The folder rules are described at the top of main.cpp.
 class TextureBaker {
-  public:
+public:
     // Atlas pages are at most this many pixels wide and high at 2x (half of it at 1x).
     static constexpr int kMaxAtlasSide = 4096;
     // Empty pixels between atlas regions at 1x (twice as many at 2x).
@@ -21,7 +21,7 @@ class TextureBaker {
     TextureBaker(std::filesystem::path artFolder, Output& output);
     void bake();
 
-  private:
+private:
     void bakeFolder(const std::string& folder);
     void bakeApplicationPictures();
     void bakeAtlas(const std::string& folder);

@@ -32,9 +32,8 @@ bool loadConfig(const fs::path& file, pugi::xml_document& doc) {
     }
 }
 
-const std::vector<std::string> kMechanics = {"gem",    "scroll",  "hourglass", "crate",  "monster",
-                                             "monk",   "lantern", "shadow",    "switcher", "door",
-                                             "fallDeathArea"};
+const std::vector<std::string> kMechanics = {"gem",     "scroll", "hourglass", "crate", "monster",      "monk",
+                                             "lantern", "shadow", "switcher",  "door",  "fallDeathArea"};
 
 void describe(const pugi::xml_node& physics, LevelRow& row) {
     std::vector<std::string> found;
@@ -129,7 +128,8 @@ std::vector<LevelRow> reportLevels(const fs::path& content, double maxShareOfTim
             engine::SeededRandom random(1);
             config.deserializeSettings(settings->settings(), random);
             row.timeLimit = config.time();
-            if (const auto* start = config.getLocationById(config.startLocationId())) describe(start->physicsXML(), row);
+            if (const auto* start = config.getLocationById(config.startLocationId()))
+                describe(start->physicsXML(), row);
             play(content, gameConfig.document_element(), config, *levelText, maxShareOfTime, row);
             rows.push_back(std::move(row));
         }
@@ -143,7 +143,8 @@ std::string table(const std::vector<LevelRow>& rows) {
     for (const auto& row : rows) {
         if (row.floor != floor) {
             floor = row.floor;
-            out << "\n" << floor << "\n\n"
+            out << "\n"
+                << floor << "\n\n"
                 << "| level | gems | monsters | uses | time limit | run | score | stars at | stars |\n"
                 << "| --- | --- | --- | --- | --- | --- | --- | --- | --- |\n";
         }
@@ -152,8 +153,8 @@ std::string table(const std::vector<LevelRow>& rows) {
         for (int s : row.starScores) at += (at.empty() ? "" : "/") + std::to_string(s);
         char run[32];
         std::snprintf(run, sizeof run, "%.1f s", row.runSeconds);
-        out << "| " << row.id << " | " << row.gems << " | " << row.monsters << " | " << uses << " | "
-            << row.timeLimit << " s | " << run << " | " << row.score << " | " << at << " | "
+        out << "| " << row.id << " | " << row.gems << " | " << row.monsters << " | " << uses << " | " << row.timeLimit
+            << " s | " << run << " | " << row.score << " | " << at << " | "
             << (row.fault.empty() ? std::to_string(row.stars) : "**" + row.fault + "**") << " |\n";
     }
     return out.str();

@@ -22,9 +22,9 @@
 
 #include "LevelValidator.hpp"
 #include "engine/core/Numbers.hpp"
-#include "engine/level/LevelConfig.hpp"
 #include "engine/core/Vocabulary.hpp"
 #include "engine/headless/Simulation.hpp"
+#include "engine/level/LevelConfig.hpp"
 #include "engine/vevad/Vevad.hpp"
 #include "engine/world/WorldModel.hpp"
 #include "platform/Files.hpp"
@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--stamp") {
             stamp = true;
         } else if ((arg == "--time" || arg == "--lives" || arg == "--at") && i + 1 < argc) {
-            if (!wholeNumber(argv[++i], value) || value < -1 || value > 100000) return usage(arg + " takes a whole number");
+            if (!wholeNumber(argv[++i], value) || value < -1 || value > 100000)
+                return usage(arg + " takes a whole number");
             if (arg == "--time") options.timeLimit = static_cast<int>(value);
             if (arg == "--lives") options.lives = static_cast<int>(value);
             if (arg == "--at") at = value;
@@ -145,7 +146,8 @@ int main(int argc, char** argv) {
         if (level.load_buffer(levelText->data(), levelText->size())) {
             LevelConfig levelConfig(run->level, "");
             levelConfig.deserializeLocations(level.child("level"), options.assetScale);
-            if (const auto* start = levelConfig.getLocationById(levelConfig.startLocationId())) camera = start->camera();
+            if (const auto* start = levelConfig.getLocationById(levelConfig.startLocationId()))
+                camera = start->camera();
         }
         options.viewFactory =
             quorvale::view::WorldView::factory(display.context(simulation.clock(), camera.width, camera.height));

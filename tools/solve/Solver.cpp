@@ -94,10 +94,13 @@ long footing(const engine::Vevad& vevad) {
     if (vevad.onLantern) return 3;
     if (vevad.insideShadow()) return 4;
     switch (vevad.collisionCurrent().value_or(engine::Contact::None)) {
-        case engine::Contact::Down: return 1;
+        case engine::Contact::Down:
+            return 1;
         case engine::Contact::Left:
-        case engine::Contact::Right: return 2;
-        default: return kInTheAir;
+        case engine::Contact::Right:
+            return 2;
+        default:
+            return kInTheAir;
     }
 }
 
@@ -204,9 +207,9 @@ private:
         const auto contact = vevad.collisionCurrent();
         const double vy = vevad.velocityY();
         const long flags = (vevad.onLantern ? 1 : 0) | (vevad.insideShadow() ? 2 : 0) | (engine.upPressed() ? 4 : 0) |
-                           (engine.downPressed() ? 8 : 0) | (vevad.freezed() ? 16 : 0) |
-                           (vevad.invulnerable ? 32 : 0) | (vevad.justCollidedWithShadow ? 64 : 0) |
-                           (vevad.justCollidedWithLantern ? 128 : 0) | (vevad.currentShadow() ? 256 : 0);
+                           (engine.downPressed() ? 8 : 0) | (vevad.freezed() ? 16 : 0) | (vevad.invulnerable ? 32 : 0) |
+                           (vevad.justCollidedWithShadow ? 64 : 0) | (vevad.justCollidedWithLantern ? 128 : 0) |
+                           (vevad.currentShadow() ? 256 : 0);
         const long taken = leftOf(model.gems()) ^ (leftOf(model.scrolls()) << 1) ^ (leftOf(model.hourglasses()) << 2) ^
                            (leftOf(model.switchers()) << 3) ^ (leftOf(model.crates()) << 4);
         probe.place = {cell(at.x, options_.placeSize), cell(at.y, options_.placeSize), footing(vevad), taken};
@@ -302,13 +305,25 @@ std::vector<RunEvent> gesturesOf(const std::vector<Move>& moves, int decisionTic
 std::string SolveResult::summary() const {
     std::ostringstream out;
     switch (status) {
-        case Status::Found: out << "found a run to the gate at tick " << outcome.gateTick; break;
-        case Status::Exhausted: out << "no run found: every candidate died or ran out of time"; break;
-        case Status::Stalled: out << "no run found: no new footing was found for a while"; break;
-        case Status::OutOfBudget: out << "no run found within the candidate budget"; break;
-        case Status::OutOfTime: out << "no run found within the time budget"; break;
-        case Status::Unplayable: return "the level cannot be played: " + error;
-        case Status::Unverified: return "the run found did not win on its replay: the engine is not deterministic";
+        case Status::Found:
+            out << "found a run to the gate at tick " << outcome.gateTick;
+            break;
+        case Status::Exhausted:
+            out << "no run found: every candidate died or ran out of time";
+            break;
+        case Status::Stalled:
+            out << "no run found: no new footing was found for a while";
+            break;
+        case Status::OutOfBudget:
+            out << "no run found within the candidate budget";
+            break;
+        case Status::OutOfTime:
+            out << "no run found within the time budget";
+            break;
+        case Status::Unplayable:
+            return "the level cannot be played: " + error;
+        case Status::Unverified:
+            return "the run found did not win on its replay: the engine is not deterministic";
     }
     out << " (" << candidates << " candidates, " << depth << " decision points";
     if (simplifications) out << ", " << simplifications << " replays to shorten it";

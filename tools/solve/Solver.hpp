@@ -15,16 +15,16 @@ namespace quorvale::solve {
 // The moves the search chooses from at each decision point, each a short gesture sequence that starts
 // at the decision tick (a press, a swipe on the next tick, a lift on the one after, as a thumb does).
 enum class Move : std::uint8_t {
-    Wait,       // no gesture
-    RunRight,   // press, strong swipe right, lift: runs on after the lift
+    Wait,      // no gesture
+    RunRight,  // press, strong swipe right, lift: runs on after the lift
     RunLeft,
     Jump,       // press, swipe top, lift: straight up (a lantern or a shadow is left upward)
     JumpRight,  // press, swipe top_right, lift: a diagonal jump that runs on
     JumpLeft,
     LeapRight,  // swipe top_right alone: jumps without the press's stop, keeping the run's speed
     LeapLeft,
-    Stop,       // press and lift: stands still (a walk or a run ends)
-    Drop,       // press, swipe bottom, lift: through a one-way platform, or a fast fall
+    Stop,  // press and lift: stands still (a walk or a run ends)
+    Drop,  // press, swipe bottom, lift: through a one-way platform, or a fast fall
 };
 inline constexpr int kMoveCount = 10;
 std::string_view moveName(Move move);
@@ -73,12 +73,12 @@ struct SolveResult {
         Unverified,   // the run found did not win when replayed from its file form: the engine's fault
     };
     Status status = Status::Unplayable;
-    engine::RunFile run;  // when found: the run, replayed and verified
+    engine::RunFile run;                // when found: the run, replayed and verified
     engine::SimulationOutcome outcome;  // when found: its replay
     std::vector<Move> moves;            // when found: the moves, one per decision point
-    long candidates = 0;  // candidates simulated by the search
-    long simplifications = 0;  // replays spent making the found run shorter
-    int depth = 0;        // decision points searched
+    long candidates = 0;                // candidates simulated by the search
+    long simplifications = 0;           // replays spent making the found run shorter
+    int depth = 0;                      // decision points searched
     std::string error;
 
     bool found() const { return status == Status::Found; }

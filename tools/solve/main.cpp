@@ -20,8 +20,8 @@
 //   --jobs N             threads that play candidates (one a core); the run is the same for any N
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <string>
@@ -93,8 +93,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        const auto number = std::find_if(std::begin(numbers), std::end(numbers),
-                                         [&](const NumberOption& o) { return arg == o.name; });
+        const auto number =
+            std::find_if(std::begin(numbers), std::end(numbers), [&](const NumberOption& o) { return arg == o.name; });
         if (number != std::end(numbers) && hasValue) {
             long value = 0;
             if (!wholeNumber(argv[++i], number->min, number->max, value))
@@ -141,7 +141,8 @@ int main(int argc, char** argv) {
     std::string moves;
     for (std::size_t i = 0; i < result.moves.size(); ++i)
         if (result.moves[i] != Move::Wait)
-            moves += "# " + std::to_string(i * options.decisionTicks) + " " + std::string(moveName(result.moves[i])) + "\n";
+            moves +=
+                "# " + std::to_string(i * options.decisionTicks) + " " + std::string(moveName(result.moves[i])) + "\n";
     const std::string text = "# Found by quorvale-solve" + std::string(options.collectEverything ? " --all-gems" : "") +
                              ", seed " + std::to_string(options.seed) + ". Moves:\n" + moves + result.run.text();
     if (!Files::writeAtomic(outPath, text)) return usage(outPath + ": cannot be written");

@@ -108,8 +108,8 @@ double runningJump(const Vevad& vevad) {
 }
 
 // A platform in no cell of the grid is never collided with.
-void checkOutsidePlatforms(WorldModel& model, const std::set<const Platform*>& entered,
-                           const pugi::xml_node& physics, const Report& warnings) {
+void checkOutsidePlatforms(WorldModel& model, const std::set<const Platform*>& entered, const pugi::xml_node& physics,
+                           const Report& warnings) {
     for (const Platform* platform : model.platforms())
         if (!entered.count(platform))
             warnings.add(physics, "the platform at " + placeOf(*platform) +
@@ -154,9 +154,9 @@ std::string Fault::text() const {
 
 const std::vector<std::string>& LevelValidator::weaponKeys() {
     static const std::vector<std::string> keys = {
-        "sword_hit_club",        "sword_hit_knife",        "sword_hit_umbrella",   "sword_hit_sickle",
-        "sword_hit_leg",         "sword_hit_doubleblade",  "sword_hit_axe",        "sword_time_fireknukles",
-        "sword_time_laserbeam",  "sword_time_chainsaw",
+        "sword_hit_club",       "sword_hit_knife",       "sword_hit_umbrella", "sword_hit_sickle",
+        "sword_hit_leg",        "sword_hit_doubleblade", "sword_hit_axe",      "sword_time_fireknukles",
+        "sword_time_laserbeam", "sword_time_chainsaw",
     };
     return keys;
 }
@@ -173,8 +173,8 @@ std::vector<Fault> LevelValidator::checkGameConfig(const std::string& file) cons
     };
     const pugi::xml_node catalogue = config_.child("levelObjects");
     if (!catalogue) add(config_, "no levelObjects catalogue");
-    for (const char* kind : {"door", "switcher", "shadow", "gem", "scroll", "hourglass", "crate", "monk", "gate",
-                             "lantern", "vevad"})
+    for (const char* kind :
+         {"door", "switcher", "shadow", "gem", "scroll", "hourglass", "crate", "monk", "gate", "lantern", "vevad"})
         if (!catalogue.child(kind)) add(catalogue, std::string("no ") + kind + " entry");
     std::set<std::string> ids;
     for (const pugi::xml_node& entry : catalogue.children()) {
@@ -193,10 +193,11 @@ std::vector<Fault> LevelValidator::checkGameConfig(const std::string& file) cons
         }
     }
     const pugi::xml_node params = catalogue.child("vevad").child("params");
-    for (const char* name : {"speedJump", "gravity", "velocityYMax", "speedSide", "speedSideRageFaster",
-                             "velocityYSwipeDown", "walkSpeed", "gravityWall", "velocityYMaxWall", "speedDash",
-                             "speedDashRageFaster", "maxWalkGestureDistance"})
-        if (!(attrNum(params, name) > 0)) add(params ? params : catalogue, std::string("the ninja needs a positive ") + name);
+    for (const char* name :
+         {"speedJump", "gravity", "velocityYMax", "speedSide", "speedSideRageFaster", "velocityYSwipeDown", "walkSpeed",
+          "gravityWall", "velocityYMaxWall", "speedDash", "speedDashRageFaster", "maxWalkGestureDistance"})
+        if (!(attrNum(params, name) > 0))
+            add(params ? params : catalogue, std::string("the ninja needs a positive ") + name);
 
     std::set<std::string> swords;
     for (const pugi::xml_node& sword : config_.child("swords").children("sword")) {
@@ -305,19 +306,18 @@ std::vector<Fault> LevelValidator::checkLevelText(const std::string& file, const
                 const Rect& a = pieces[i]->bounds();
                 const Rect& b = pieces[j]->bounds();
                 const double below = b.top() - a.bottom();
-                if (below > 0 && below < ninja.height &&
-                    overlap(a.left(), a.right(), b.left(), b.right()) > tolerance)
+                if (below > 0 && below < ninja.height && overlap(a.left(), a.right(), b.left(), b.right()) > tolerance)
                     report.add(physics, "the gap of " + formatNumber(below) + " between the platform at (" +
                                             formatNumber(a.x) + ", " + formatNumber(a.y) + ") and the one below at (" +
                                             formatNumber(b.x) + ", " + formatNumber(b.y) +
                                             ") is lower than the ninja (" + formatNumber(ninja.height) + ")");
                 const double beside = b.left() - a.right();
-                if (beside > 0 && beside < ninja.width &&
-                    overlap(a.top(), a.bottom(), b.top(), b.bottom()) > tolerance)
+                if (beside > 0 && beside < ninja.width && overlap(a.top(), a.bottom(), b.top(), b.bottom()) > tolerance)
                     report.add(physics, "the gap of " + formatNumber(beside) + " between the platform at (" +
-                                            formatNumber(a.x) + ", " + formatNumber(a.y) + ") and the one right of it at (" +
-                                            formatNumber(b.x) + ", " + formatNumber(b.y) +
-                                            ") is narrower than the ninja (" + formatNumber(ninja.width) + ")");
+                                            formatNumber(a.x) + ", " + formatNumber(a.y) +
+                                            ") and the one right of it at (" + formatNumber(b.x) + ", " +
+                                            formatNumber(b.y) + ") is narrower than the ninja (" +
+                                            formatNumber(ninja.width) + ")");
             }
         }
         const std::set<const Platform*> entered = inGrid(model);
@@ -358,8 +358,7 @@ std::vector<Fault> LevelValidator::checkFloorText(const std::string& file, const
 }
 
 std::vector<Fault> LevelValidator::checkFloorsListText(
-    const std::string& file, const std::string& text,
-    const std::function<std::string(const std::string&)>& floorText) {
+    const std::string& file, const std::string& text, const std::function<std::string(const std::string&)>& floorText) {
     std::vector<Fault> faults;
     pugi::xml_document list;
     if (!list.load_buffer(text.data(), text.size())) return {{file, 0, "", "the floors list is not valid XML"}};

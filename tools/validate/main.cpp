@@ -35,14 +35,16 @@ int main(int argc, char** argv) {
             countWarnings = true;
         } else if (arg.rfind("--", 0) == 0) {
             std::cerr << "quorvale-validate: unknown option " << arg
-                      << "\nusage: quorvale-validate [--config GAMECONFIG] [--floors FLOORS.xml] [--floor FLOOR.xml]... [--count-warnings] LEVEL.xml...\n";
+                      << "\nusage: quorvale-validate [--config GAMECONFIG] [--floors FLOORS.xml] [--floor "
+                         "FLOOR.xml]... [--count-warnings] LEVEL.xml...\n";
             return 2;
         } else {
             levels.emplace_back(arg);
         }
     }
     if (levels.empty() && floors.empty() && floorsList.empty()) {
-        std::cerr << "usage: quorvale-validate [--config GAMECONFIG] [--floors FLOORS.xml] [--floor FLOOR.xml]... [--count-warnings] LEVEL.xml...\n";
+        std::cerr << "usage: quorvale-validate [--config GAMECONFIG] [--floors FLOORS.xml] [--floor FLOOR.xml]... "
+                     "[--count-warnings] LEVEL.xml...\n";
         return 2;
     }
     if (config.empty()) {

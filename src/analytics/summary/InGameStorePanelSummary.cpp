@@ -18,7 +18,9 @@ nlohmann::json InGameStorePanelSummary::summarize() {
         {"Cost in Coins", cost < 0 ? std::string("Not Applicable") : std::to_string(cost)},
         {"Rage Level", summary_sources::quantity("rage-level")},
         {"Stars Earned - Overall", summary_sources::quantity("stars")},
-        {"Time in Store", SummaryUtil::getBucketFrom(t, t > 120 ? 60 : t > 30 ? 15 : 1)},
+        {"Time in Store", SummaryUtil::getBucketFrom(t, t > 120  ? 60
+                                                        : t > 30 ? 15
+                                                                 : 1)},
         {"Time in Game - Elapsed", timeElapsedInLevel},
         {"Time in Game - Remaining", timeRemainingInGame},
     };

@@ -14,9 +14,14 @@ nlohmann::json RagePanelSummary::summarize() {
         names += (names.empty() ? "" : ",") + ability;
         if (const int c = summary_sources::cost(ability); c > 0) cost += c;
     }
-    return {{"Stage #", floorId},           {"Level #", levelId},          {"# of Coins - Old", originalCoins},
-            {"# of Coins - New", finalCoins}, {"Rage Level - Old", originalRage}, {"Rage Level - New", finalRage},
-            {"Ability Name", names},        {"Ability Cost", cost}};
+    return {{"Stage #", floorId},
+            {"Level #", levelId},
+            {"# of Coins - Old", originalCoins},
+            {"# of Coins - New", finalCoins},
+            {"Rage Level - Old", originalRage},
+            {"Rage Level - New", finalRage},
+            {"Ability Name", names},
+            {"Ability Cost", cost}};
 }
 
 void RagePanelSummary::reset() {

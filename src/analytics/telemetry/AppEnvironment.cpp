@@ -10,19 +10,17 @@
 
 namespace quorvale::telemetry {
 
-AppEnvironment::AppEnvironment(std::string userId, std::string storedDeviceId,
-                               std::optional<std::string> appVersion,
+AppEnvironment::AppEnvironment(std::string userId, std::string storedDeviceId, std::optional<std::string> appVersion,
                                const std::vector<NetworkInterface>& interfaces, DeviceFacts facts)
-    : DefaultEnvironment(SDK_TEXT, std::move(userId), chooseDeviceId(interfaces, storedDeviceId),
-                         std::move(appVersion), std::move(facts)) {}
+    : DefaultEnvironment(SDK_TEXT, std::move(userId), chooseDeviceId(interfaces, storedDeviceId), std::move(appVersion),
+                         std::move(facts)) {}
 
 std::string AppEnvironment::chooseDeviceId(const std::vector<NetworkInterface>& interfaces,
                                            const std::string& storedId) {
     for (const auto& i : interfaces) {
         if (!i.active || i.loopback) continue;
         const auto& a = i.hardwareAddress;
-        bool allZero =
-            std::all_of(a.begin(), a.end(), [](char c) { return c == '0' || c == ':' || c == '-'; });
+        bool allZero = std::all_of(a.begin(), a.end(), [](char c) { return c == '0' || c == ':' || c == '-'; });
         if (!allZero) return a;
     }
     return storedId;

@@ -18,19 +18,17 @@ struct NetworkInterface {
 // The environment of the game: its own name-and-version text, and the device id taken from the first
 // active network interface with a real hardware address.
 class AppEnvironment : public DefaultEnvironment {
-  public:
+public:
     static inline const std::string SDK_TEXT = "Quorvale" + SDK_SUFFIX;
 
-    AppEnvironment(std::string userId, std::string storedDeviceId = {},
-                   std::optional<std::string> appVersion = {},
+    AppEnvironment(std::string userId, std::string storedDeviceId = {}, std::optional<std::string> appVersion = {},
                    const std::vector<NetworkInterface>& interfaces = listNetworkInterfaces(),
                    DeviceFacts facts = DeviceFacts::current());
 
     // The hardware address of the first active interface that is not a loopback and whose address is
     // neither empty nor all zeros; the stored id when there is none. The loopback's all-zero address
     // would give every machine the same id.
-    static std::string chooseDeviceId(const std::vector<NetworkInterface>& interfaces,
-                                      const std::string& storedId);
+    static std::string chooseDeviceId(const std::vector<NetworkInterface>& interfaces, const std::string& storedId);
     static std::vector<NetworkInterface> listNetworkInterfaces();
 };
 

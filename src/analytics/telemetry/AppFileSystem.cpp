@@ -36,8 +36,7 @@ std::optional<fs::path> AppFileSystem::fileOf(const std::string& name) const {
 }
 
 std::string AppFileSystem::serialize(const StoredValue& value) {
-    if (const auto* text = std::get_if<std::string>(&value))
-        return toJsonText({{"alias", "String"}, {"value", *text}});
+    if (const auto* text = std::get_if<std::string>(&value)) return toJsonText({{"alias", "String"}, {"value", *text}});
     return toJsonText({{"alias", "EventMessage"}, {"value", std::get<EventMessage>(value).toJson()}});
 }
 
@@ -92,9 +91,8 @@ std::vector<EventMessage> AppFileSystem::loadStorage() {
         out.push_back(std::move(*message));
     }
     if (ec) Diagnostics::write(kPrefix + "loadStorage :: " + ec.message());
-    Diagnostics::write(
-        kPrefix + "loadStorage :: " + std::to_string(out.size()) + " messages loaded" +
-        (unreadable > 0 ? ", " + std::to_string(unreadable) + " unreadable files set aside" : ""));
+    Diagnostics::write(kPrefix + "loadStorage :: " + std::to_string(out.size()) + " messages loaded" +
+                       (unreadable > 0 ? ", " + std::to_string(unreadable) + " unreadable files set aside" : ""));
     return out;
 }
 

@@ -14,7 +14,7 @@ namespace quorvale::telemetry {
 using StoredValue = std::variant<std::string, EventMessage>;
 
 class IFileSystem {
-  public:
+public:
     virtual ~IFileSystem() = default;
     virtual void initialize(const std::filesystem::path& folder) = 0;
     // Every stored event.
@@ -35,7 +35,7 @@ class IFileSystem {
 // A file that cannot be read back as one of these (cut short, or not ours) is renamed
 // "<name>.unreadable" and skipped; the rest of the queue loads.
 class AppFileSystem : public IFileSystem {
-  public:
+public:
     static inline const std::string WORKING_FOLDER = "AnalyticsEvents";
     static inline const std::string EXTENSION = ".txt";
     static inline const std::string ASIDE_EXTENSION = ".unreadable";
@@ -58,7 +58,7 @@ class AppFileSystem : public IFileSystem {
     static std::string serialize(const StoredValue& value);
     static std::optional<StoredValue> deserialize(const std::string& bytes);
 
-  private:
+private:
     std::optional<std::filesystem::path> fileOf(const std::string& name) const;
     std::optional<std::filesystem::path> folder_;
 };

@@ -6,8 +6,7 @@
 namespace quorvale::telemetry {
 
 AppTrackingFactory::AppTrackingFactory(std::string serverUri, std::shared_ptr<IEnvironment> environment,
-                                       std::filesystem::path storageFolder,
-                                       platform::HttpOptions requestOptions)
+                                       std::filesystem::path storageFolder, platform::HttpOptions requestOptions)
     : server_(std::move(serverUri)),
       environment_(std::move(environment)),
       storage_(std::move(storageFolder)),
@@ -26,8 +25,9 @@ std::unique_ptr<IEventSender> AppTrackingFactory::createEventSender() {
     return std::make_unique<HttpEventSender>(server_, options_);
 }
 
-std::shared_ptr<IEnvironment> AppTrackingFactory::createEnvironment(
-    const std::string& userId, const std::string& deviceId, const std::optional<std::string>& appVersion) {
+std::shared_ptr<IEnvironment> AppTrackingFactory::createEnvironment(const std::string& userId,
+                                                                    const std::string& deviceId,
+                                                                    const std::optional<std::string>& appVersion) {
     if (environment_) return environment_;
     return std::make_shared<AppEnvironment>(userId, deviceId, appVersion);
 }

@@ -11,12 +11,11 @@
 namespace quorvale::telemetry {
 
 class ITrackingFactory {
-  public:
+public:
     virtual ~ITrackingFactory() = default;
     virtual std::unique_ptr<IEventSender> createEventSender() = 0;
-    virtual std::shared_ptr<IEnvironment> createEnvironment(
-        const std::string& userId, const std::string& deviceId = {},
-        const std::optional<std::string>& appVersion = {}) = 0;
+    virtual std::shared_ptr<IEnvironment> createEnvironment(const std::string& userId, const std::string& deviceId = {},
+                                                            const std::optional<std::string>& appVersion = {}) = 0;
     // The same file system on every call; it lives as long as the factory.
     virtual IFileSystem& createFileSystem() = 0;
 };
@@ -24,7 +23,7 @@ class ITrackingFactory {
 // The game's factory: an HTTP sender to the server, the game's environment and the queue folder
 // "AnalyticsEvents" in the storage folder.
 class AppTrackingFactory : public ITrackingFactory {
-  public:
+public:
     // Time-outs of every telemetry request.
     static constexpr std::uint32_t kConnectTimeoutMs = 10'000;
     static constexpr std::uint32_t kRequestTimeoutMs = 20'000;
@@ -37,14 +36,13 @@ class AppTrackingFactory : public ITrackingFactory {
                        platform::HttpOptions requestOptions = defaultOptions());
 
     std::unique_ptr<IEventSender> createEventSender() override;
-    std::shared_ptr<IEnvironment> createEnvironment(
-        const std::string& userId, const std::string& deviceId = {},
-        const std::optional<std::string>& appVersion = {}) override;
+    std::shared_ptr<IEnvironment> createEnvironment(const std::string& userId, const std::string& deviceId = {},
+                                                    const std::optional<std::string>& appVersion = {}) override;
     IFileSystem& createFileSystem() override;
 
     static platform::HttpOptions defaultOptions();
 
-  private:
+private:
     std::string server_;
     std::shared_ptr<IEnvironment> environment_;
     std::filesystem::path storage_;

@@ -14,17 +14,15 @@ void BackgroundAction::execute() {
 
 namespace {
 std::uint64_t steadyMs() {
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now().time_since_epoch())
-                                          .count());
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 }  // namespace
 
 BackgroundWorker::BackgroundWorker(const ITrackingContext& context, platform::Runtime& runtime,
                                    std::function<std::uint64_t()> workClock)
-    : context_(context),
-      workClock_(workClock ? std::move(workClock) : steadyMs),
-      timer_(SLEEP_TIME, 0, &runtime) {
+    : context_(context), workClock_(workClock ? std::move(workClock) : steadyMs), timer_(SLEEP_TIME, 0, &runtime) {
     timer_.addEventListener(platform::Timer::TIMER, this, [this](platform::Event&) { tick(); });
     timer_.start();
 }
@@ -56,8 +54,7 @@ void BackgroundWorker::tick() {
         const std::uint64_t elapsed = workClock_() - start;
         if (elapsed > RUN_ACTION_TIME && !pending_.empty()) {
             Diagnostics::write("BackgroundWorker => start :: time-out: the tick's budget of " +
-                               std::to_string(RUN_ACTION_TIME) + " ms is spent (" + std::to_string(elapsed) +
-                               " ms)");
+                               std::to_string(RUN_ACTION_TIME) + " ms is spent (" + std::to_string(elapsed) + " ms)");
             break;
         }
     }

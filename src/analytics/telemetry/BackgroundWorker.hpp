@@ -14,7 +14,7 @@ namespace quorvale::telemetry {
 
 // Work handed to the builder; announces "complete" once it has run.
 class IAsyncAction : public platform::EventDispatcher {
-  public:
+public:
     static inline const std::string COMPLETE = "complete";
     virtual void execute() = 0;
     virtual void destroy() = 0;
@@ -22,13 +22,13 @@ class IAsyncAction : public platform::EventDispatcher {
 };
 
 class BackgroundAction : public IAsyncAction {
-  public:
+public:
     explicit BackgroundAction(std::function<void()> work) : work_(std::move(work)) {}
     void execute() override;
     void destroy() override { work_ = nullptr; }
     bool isComplete() const override { return complete_; }
 
-  private:
+private:
     std::function<void()> work_;
     bool complete_ = false;
 };
@@ -37,7 +37,7 @@ class BackgroundAction : public IAsyncAction {
 // starting actions once RUN_ACTION_TIME of work has passed; the rest wait for the next tick. In debug
 // mode an action runs at once, inside addAction.
 class BackgroundWorker {
-  public:
+public:
     static constexpr std::uint64_t SLEEP_TIME = 500;
     static constexpr std::uint64_t RUN_ACTION_TIME = 500;
 
@@ -53,7 +53,7 @@ class BackgroundWorker {
     void runAll();
     std::size_t pendingCount() const { return pending_.size(); }
 
-  private:
+private:
     void run(const std::shared_ptr<IAsyncAction>& action);
 
     const ITrackingContext& context_;

@@ -19,15 +19,15 @@ DeviceFacts DeviceFacts::current() {
     SDL_version version;
     SDL_GetVersion(&version);
     facts.playerType = "Desktop";
-    facts.playerVersion = std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
-                          std::to_string(version.patch);
+    facts.playerVersion =
+        std::to_string(version.major) + "." + std::to_string(version.minor) + "." + std::to_string(version.patch);
     return facts;
 }
 
-DefaultEnvironment::DefaultEnvironment(std::string userId, std::string deviceId,
-                                       std::optional<std::string> appVersion, DeviceFacts facts)
-    : DefaultEnvironment("Generic" + SDK_SUFFIX, std::move(userId), std::move(deviceId),
-                         std::move(appVersion), std::move(facts)) {}
+DefaultEnvironment::DefaultEnvironment(std::string userId, std::string deviceId, std::optional<std::string> appVersion,
+                                       DeviceFacts facts)
+    : DefaultEnvironment("Generic" + SDK_SUFFIX, std::move(userId), std::move(deviceId), std::move(appVersion),
+                         std::move(facts)) {}
 
 DefaultEnvironment::DefaultEnvironment(std::string sdk, std::string userId, std::string deviceId,
                                        std::optional<std::string> appVersion, DeviceFacts facts)

@@ -22,12 +22,11 @@ struct DeviceFacts {
 
 // The environment of the generic client.
 class DefaultEnvironment : public IEnvironment {
-  public:
+public:
     static inline const std::string DEFAULT_APP_VERSION = "1.1";
     static inline const std::string SDK_SUFFIX = ".Analytics.SDK.1.1";
 
-    DefaultEnvironment(std::string userId, std::string deviceId = {},
-                       std::optional<std::string> appVersion = {},
+    DefaultEnvironment(std::string userId, std::string deviceId = {}, std::optional<std::string> appVersion = {},
                        DeviceFacts facts = DeviceFacts::current());
 
     std::string os() const override { return facts_.os; }
@@ -43,12 +42,12 @@ class DefaultEnvironment : public IEnvironment {
     void setSDK(const std::string& sdk) override { sdk_ = sdk; }
     std::string deviceId() const override { return deviceId_; }
 
-  protected:
+protected:
     // For derived environments that choose the device id themselves.
-    DefaultEnvironment(std::string sdk, std::string userId, std::string deviceId,
-                       std::optional<std::string> appVersion, DeviceFacts facts);
+    DefaultEnvironment(std::string sdk, std::string userId, std::string deviceId, std::optional<std::string> appVersion,
+                       DeviceFacts facts);
 
-  private:
+private:
     bool offline_ = false;
     std::string sdk_;
     std::string userId_;

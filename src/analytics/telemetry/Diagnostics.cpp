@@ -19,8 +19,6 @@ void Diagnostics::write(const std::string& line) {
     }
 }
 
-void Diagnostics::setSink(std::function<void(const std::string&)> s) {
-    sink() = std::move(s);
-}
+void Diagnostics::setSink(std::function<void(const std::string&)> s) { sink() = std::move(s); }
 
 }  // namespace quorvale::telemetry

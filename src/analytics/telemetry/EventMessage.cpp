@@ -11,9 +11,7 @@ namespace {
 
 using nlohmann::json;
 
-json textOrNull(const std::optional<std::string>& text) {
-    return text ? json(*text) : json(nullptr);
-}
+json textOrNull(const std::optional<std::string>& text) { return text ? json(*text) : json(nullptr); }
 
 // A field that must be a text or null; false when it is something else.
 bool readText(const json& object, const char* key, std::string& out) {
@@ -79,9 +77,7 @@ json EventMessageBatch::toJson() const {
     return {{"eventMessages", std::move(list)}, {"sentTime", textOrNull(sentTime)}};
 }
 
-std::string toJsonText(const json& value) {
-    return value.dump(-1, ' ', false, json::error_handler_t::replace);
-}
+std::string toJsonText(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
 namespace {
 // The length of the UTF-8 sequence starting at i, or 0 when the bytes there are not one.
@@ -110,9 +106,7 @@ std::pair<std::size_t, std::size_t> walkUtf16(const std::string& text, std::size
 
 }  // namespace
 
-std::size_t utf16Length(const std::string& text) {
-    return walkUtf16(text, std::string::npos).second;
-}
+std::size_t utf16Length(const std::string& text) { return walkUtf16(text, std::string::npos).second; }
 
 std::string cutToUtf16Length(const std::string& text, std::size_t n) {
     return text.substr(0, walkUtf16(text, n).first);
@@ -141,8 +135,7 @@ std::string DateUtils::getTimeUtc(std::chrono::system_clock::time_point date) {
 }
 
 double DateUtils::millisecondsOf(std::chrono::system_clock::time_point date) {
-    return static_cast<double>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count());
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count());
 }
 
 }  // namespace quorvale::telemetry

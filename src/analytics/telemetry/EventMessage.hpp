@@ -11,12 +11,12 @@ namespace quorvale::telemetry {
 
 // The client's error: a second set-up, use before set-up, an empty event or batch handed to the sender.
 class AnalyticsException : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
 class EventCorruptedException : public AnalyticsException {
-  public:
+public:
     explicit EventCorruptedException(const std::string& message, int index = 0)
         : AnalyticsException(message), index(index) {}
     int index = 0;
@@ -65,7 +65,7 @@ std::string cutToUtf16Length(const std::string& text, std::size_t n);
 std::string newUid();
 
 class DateUtils {
-  public:
+public:
     // Local wall-clock time "yyyy-MM-ddTHH:mm:ss" and the local offset from UTC as "+hh:mm" ("+00:00"
     // at UTC, "+05:30" in half-hour zones).
     static std::string getTimeUtc(std::chrono::system_clock::time_point date);

@@ -63,9 +63,7 @@ TrackingManager& EventsBase::trackBase() {
     return *state().manager;
 }
 
-bool EventsBase::isInitialized() {
-    return state().manager != nullptr;
-}
+bool EventsBase::isInitialized() { return state().manager != nullptr; }
 
 void EventsBase::reset() {
     auto& s = state();
@@ -75,9 +73,8 @@ void EventsBase::reset() {
 }
 
 void Events::initialize(const std::string& appId, const std::string& hostId, const std::string& eventServer,
-                        int validationOptions, std::shared_ptr<IEnvironment> environment,
-                        std::optional<Limits> limits, std::shared_ptr<ITrackingFactory> factory,
-                        std::optional<std::string> appVersion) {
+                        int validationOptions, std::shared_ptr<IEnvironment> environment, std::optional<Limits> limits,
+                        std::shared_ptr<ITrackingFactory> factory, std::optional<std::string> appVersion) {
     if (isInitialized()) throw AnalyticsException("Analytics is already initialized.");
     if (!factory) factory = std::make_shared<AppTrackingFactory>(eventServer, std::move(environment));
     EventsBase::initialize(appId, hostId, std::move(factory), validationOptions, std::move(limits),

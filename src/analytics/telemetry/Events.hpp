@@ -16,7 +16,7 @@ enum ValidationOptions : int { Silent = 1, RaiseErrors = 2 };
 
 // The client's process-wide state: set up once, then the tracking manager and the flush timer.
 class EventsBase {
-  public:
+public:
     static void initialize(const std::string& appId, const std::string& hostId,
                            std::shared_ptr<ITrackingFactory> factory, int validationOptions = Silent,
                            std::optional<Limits> limits = {}, std::optional<std::string> appVersion = {},
@@ -29,13 +29,11 @@ class EventsBase {
 };
 
 class Events : public EventsBase {
-  public:
+public:
     // eventServer: the server's base address (http or https); empty sends nothing anywhere.
-    static void initialize(const std::string& appId, const std::string& hostId,
-                           const std::string& eventServer = {}, int validationOptions = Silent,
-                           std::shared_ptr<IEnvironment> environment = nullptr,
-                           std::optional<Limits> limits = {},
-                           std::shared_ptr<ITrackingFactory> factory = nullptr,
+    static void initialize(const std::string& appId, const std::string& hostId, const std::string& eventServer = {},
+                           int validationOptions = Silent, std::shared_ptr<IEnvironment> environment = nullptr,
+                           std::optional<Limits> limits = {}, std::shared_ptr<ITrackingFactory> factory = nullptr,
                            std::optional<std::string> appVersion = {});
     static TrackingManager& track() { return trackBase(); }
 };

@@ -5,9 +5,7 @@ namespace quorvale::telemetry {
 HttpClient::HttpClient(std::string requestUri, platform::HttpClient& transport, platform::HttpOptions options)
     : uri_(std::move(requestUri)), transport_(transport), options_(std::move(options)) {}
 
-HttpClient::~HttpClient() {
-    cancel();
-}
+HttpClient::~HttpClient() { cancel(); }
 
 void HttpClient::send(const std::string& message, const std::string& requestMethod) {
     cancel();

@@ -18,7 +18,7 @@ struct HttpOutcome {
 // One telemetry request to one address. It announces exactly one of "complete" (a 2xx answer) or
 // "error" (any other status, no connection, a time-out, a TLS failure, an address refused at once).
 class HttpClient : public platform::EventDispatcher {
-  public:
+public:
     static inline const std::string COMPLETE = "complete";
     static inline const std::string ERROR = "error";
 
@@ -30,7 +30,7 @@ class HttpClient : public platform::EventDispatcher {
     // Stops the request; nothing is announced.
     void cancel();
 
-  private:
+private:
     std::string uri_;
     platform::HttpClient& transport_;
     platform::HttpOptions options_;

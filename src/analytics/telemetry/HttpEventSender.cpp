@@ -2,8 +2,7 @@
 
 namespace quorvale::telemetry {
 
-HttpEventSender::HttpEventSender(std::string baseAddress, platform::HttpOptions options,
-                                 platform::Runtime& runtime)
+HttpEventSender::HttpEventSender(std::string baseAddress, platform::HttpOptions options, platform::Runtime& runtime)
     : base_(std::move(baseAddress)), options_(std::move(options)), runtime_(runtime), transport_(runtime) {
     if (!base_.empty() && base_.back() != '/') base_ += '/';
 }
@@ -23,9 +22,7 @@ void HttpEventSender::sendBatch(const EventMessageBatch& batch, SendCallback cal
     start(BATCH_PATH, toJsonText(batch.toJson()), "POST", std::move(callback));
 }
 
-void HttpEventSender::sendPing(SendCallback callback) {
-    start(PING_PATH, {}, "GET", std::move(callback));
-}
+void HttpEventSender::sendPing(SendCallback callback) { start(PING_PATH, {}, "GET", std::move(callback)); }
 
 void HttpEventSender::start(const std::string& path, const std::string& body, const std::string& method,
                             SendCallback callback) {
@@ -35,8 +32,7 @@ void HttpEventSender::start(const std::string& path, const std::string& body, co
     auto report = [this, raw](platform::Event& event) {
         auto it = requests_.find(raw);
         if (it == requests_.end()) return;
-        HttpOutcome outcome =
-            event.dataAs<HttpOutcome>() ? *event.dataAs<HttpOutcome>() : HttpOutcome{event.type(), 0};
+        HttpOutcome outcome = event.dataAs<HttpOutcome>() ? *event.dataAs<HttpOutcome>() : HttpOutcome{event.type(), 0};
         auto [client, done] = std::move(it->second);
         requests_.erase(it);
         // The request is inside its own report: it goes at the end of the loop turn.

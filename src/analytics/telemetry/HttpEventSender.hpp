@@ -15,7 +15,7 @@ namespace quorvale::telemetry {
 using SendCallback = std::function<void(const HttpOutcome&)>;
 
 class IEventSender : public platform::EventDispatcher {
-  public:
+public:
     virtual void send(const EventMessage& message, SendCallback callback = {}) = 0;
     virtual void sendBatch(const EventMessageBatch& batch, SendCallback callback = {}) = 0;
     virtual void sendPing(SendCallback callback = {}) = 0;
@@ -26,7 +26,7 @@ class IEventSender : public platform::EventDispatcher {
 // Posts events and batches as JSON to the telemetry server and pings it. Every request is bounded by
 // the options' time-outs. The base address (http or https) ends in "/".
 class HttpEventSender : public IEventSender {
-  public:
+public:
     static inline const std::string TRACK_PATH = "api/event/track";
     static inline const std::string BATCH_PATH = "api/event/batch";
     static inline const std::string PING_PATH = "api/event/ping";
@@ -43,9 +43,8 @@ class HttpEventSender : public IEventSender {
     std::size_t pendingCount() const { return requests_.size(); }
     void poll() override { transport_.poll(); }
 
-  private:
-    void start(const std::string& path, const std::string& body, const std::string& method,
-               SendCallback callback);
+private:
+    void start(const std::string& path, const std::string& body, const std::string& method, SendCallback callback);
 
     std::string base_;
     platform::HttpOptions options_;

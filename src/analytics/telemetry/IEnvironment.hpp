@@ -6,7 +6,7 @@ namespace quorvale::telemetry {
 
 // The client's view of the device. Only the queue worker writes the offline flag.
 class IEnvironment {
-  public:
+public:
     virtual ~IEnvironment() = default;
     virtual std::string os() const = 0;
     virtual std::string screenResolution() const = 0;

@@ -9,7 +9,7 @@ namespace quorvale::telemetry {
 // but never raised past 50, 50 and 100. storedMessagesCount caps the queue whatever the connection
 // (never below the offline cap): a server that keeps failing cannot make the folder grow without end.
 class Limits {
-  public:
+public:
     Limits(int offlineMessagesCount, int batchMessagesCount, std::uint32_t flushTime = 1000,
            int maxEventNameLength = 50, int maxPayloadKeyLength = 50, int maxPayloadValueLength = 255,
            int storedMessagesCount = 1000)
@@ -31,7 +31,7 @@ class Limits {
     int maxPayloadValueLength() const { return value_; }
     int storedMessagesCount() const { return stored_; }
 
-  private:
+private:
     int offline_;
     int batch_;
     std::uint32_t flush_;

@@ -7,8 +7,7 @@
 
 namespace quorvale::telemetry {
 
-LimitedQueue::LimitedQueue(std::unique_ptr<IPersistentQueue> inner, IEnvironment& environment,
-                           const Limits& limits)
+LimitedQueue::LimitedQueue(std::unique_ptr<IPersistentQueue> inner, IEnvironment& environment, const Limits& limits)
     : PersistentQueueProxy(std::move(inner)),
       environment_(environment),
       offlineMessagesCount_(static_cast<std::size_t>(std::max(0, limits.offlineMessagesCount()))),
@@ -18,8 +17,7 @@ void LimitedQueue::enqueue(const EventMessage& message) {
     const std::size_t n = count();
     if (n >= offlineMessagesCount_ && environment_.isOffline()) return;
     if (n >= storedMessagesCount_) {
-        if (!refusing_)
-            Diagnostics::write("LimitedQueue => enqueue :: the queue is full; new events are dropped");
+        if (!refusing_) Diagnostics::write("LimitedQueue => enqueue :: the queue is full; new events are dropped");
         refusing_ = true;
         return;
     }
@@ -34,8 +32,7 @@ std::string ValidatorBase::textOf(const nlohmann::json& value) {
     if (value.is_string()) return value.get<std::string>();
     if (value.is_number_float()) {
         double d = value.get<double>();
-        if (d == static_cast<double>(static_cast<long long>(d)))
-            return std::to_string(static_cast<long long>(d));
+        if (d == static_cast<double>(static_cast<long long>(d))) return std::to_string(static_cast<long long>(d));
     }
     return toJsonText(value);
 }
@@ -58,8 +55,8 @@ std::string valueMessage(const std::string& key, int limit) {
 void ValidatorBase::assertIsValid(const EventMessage& m) const {
     if (trimmed(m.eventName).empty()) throw std::invalid_argument("EventName must not be null.");
     if (utf16Length(m.eventName) > static_cast<std::size_t>(limits_.maxEventNameLength()))
-        throw std::invalid_argument("Event names must be less than " +
-                                    std::to_string(limits_.maxEventNameLength()) + " characters.");
+        throw std::invalid_argument("Event names must be less than " + std::to_string(limits_.maxEventNameLength()) +
+                                    " characters.");
     const auto maxValue = static_cast<std::size_t>(limits_.maxPayloadValueLength());
     for (const auto& [key, value] : {std::pair{"AppId", &m.appId}, {"HostId", &m.hostId}, {"SDK", &m.SDK}}) {
         if (utf16Length(*value) > maxValue)
@@ -69,8 +66,8 @@ void ValidatorBase::assertIsValid(const EventMessage& m) const {
     for (const auto& [key, value] : m.payload.items()) {
         if (trimmed(key).empty()) throw std::invalid_argument("Key must not be null.");
         if (utf16Length(key) > static_cast<std::size_t>(limits_.maxPayloadKeyLength()))
-            throw std::invalid_argument("Key must be less than " +
-                                        std::to_string(limits_.maxPayloadKeyLength()) + " characters.");
+            throw std::invalid_argument("Key must be less than " + std::to_string(limits_.maxPayloadKeyLength()) +
+                                        " characters.");
         if (!value.is_null() && utf16Length(textOf(value)) > maxValue)
             throw std::invalid_argument(valueMessage(key, limits_.maxPayloadValueLength()));
     }

@@ -13,7 +13,7 @@
 namespace quorvale::telemetry {
 
 class IPersistentQueue {
-  public:
+public:
     virtual ~IPersistentQueue() = default;
     virtual void enqueue(const EventMessage& message) = 0;
     // Removes and returns the head; none when empty.
@@ -28,7 +28,7 @@ class IPersistentQueue {
 
 // Forwards everything to the queue inside.
 class PersistentQueueProxy : public IPersistentQueue {
-  public:
+public:
     explicit PersistentQueueProxy(std::unique_ptr<IPersistentQueue> inner) : inner_(std::move(inner)) {}
     void enqueue(const EventMessage& message) override { inner_->enqueue(message); }
     std::optional<EventMessage> dequeue() override { return inner_->dequeue(); }
@@ -37,7 +37,7 @@ class PersistentQueueProxy : public IPersistentQueue {
     void setAside(std::size_t index) override { inner_->setAside(index); }
     std::size_t count() const override { return inner_->count(); }
 
-  protected:
+protected:
     std::unique_ptr<IPersistentQueue> inner_;
 };
 
@@ -45,11 +45,11 @@ class PersistentQueueProxy : public IPersistentQueue {
 // once it holds the stored cap. The offline refusal is silent; the stored cap writes one line per
 // spell of refusals.
 class LimitedQueue : public PersistentQueueProxy {
-  public:
+public:
     LimitedQueue(std::unique_ptr<IPersistentQueue> inner, IEnvironment& environment, const Limits& limits);
     void enqueue(const EventMessage& message) override;
 
-  private:
+private:
     IEnvironment& environment_;
     std::size_t offlineMessagesCount_;
     std::size_t storedMessagesCount_;
@@ -58,34 +58,34 @@ class LimitedQueue : public PersistentQueueProxy {
 
 // Checks an event against the length caps before it is queued.
 class ValidatorBase : public PersistentQueueProxy {
-  public:
+public:
     ValidatorBase(std::unique_ptr<IPersistentQueue> inner, const Limits& limits);
     // Throws std::invalid_argument with the first failure's message.
     void assertIsValid(const EventMessage& message) const;
     // The text a value is measured by: texts as they stand, numbers in decimal, "true"/"false".
     static std::string textOf(const nlohmann::json& value);
 
-  private:
+private:
     Limits limits_;
 };
 
 // Drops an invalid event with a diagnostic line.
 class SilentValidationQueue : public ValidatorBase {
-  public:
+public:
     using ValidatorBase::ValidatorBase;
     void enqueue(const EventMessage& message) override;
 };
 
 // Lets the validation error reach the caller.
 class BreakingValidationQueue : public ValidatorBase {
-  public:
+public:
     using ValidatorBase::ValidatorBase;
     void enqueue(const EventMessage& message) override;
 };
 
 // The queue in memory, ordered by creation time, mirrored to one file per event. Loaded once when built.
 class PersistentQueue : public IPersistentQueue {
-  public:
+public:
     explicit PersistentQueue(IFileSystem& fileSystem);
     void enqueue(const EventMessage& message) override;
     std::optional<EventMessage> dequeue() override;
@@ -95,7 +95,7 @@ class PersistentQueue : public IPersistentQueue {
     void setAside(std::size_t index) override;
     std::size_t count() const override { return messages_.size(); }
 
-  private:
+private:
     IFileSystem& fileSystem_;
     std::vector<EventMessage> messages_;
 };
@@ -103,7 +103,7 @@ class PersistentQueue : public IPersistentQueue {
 // Reads ahead without removing; commit() removes what was read (and queues what was enqueued meanwhile),
 // rollback() forgets both. Lives for one send attempt.
 class TransactionalQueue : public IPersistentQueue {
-  public:
+public:
     explicit TransactionalQueue(IPersistentQueue& inner) : inner_(inner) {}
     void enqueue(const EventMessage& message) override { uncommitted_.push_back(message); }
     std::optional<EventMessage> dequeue() override;
@@ -114,7 +114,7 @@ class TransactionalQueue : public IPersistentQueue {
     void commit();
     void rollback();
 
-  private:
+private:
     IPersistentQueue& inner_;
     std::size_t read_ = 0;
     std::vector<EventMessage> uncommitted_;

@@ -4,8 +4,8 @@
 
 namespace quorvale::telemetry {
 
-QueueWorker::QueueWorker(IPersistentQueue& queue, IEventSender& sender, IEnvironment& environment,
-                         const Limits& limits, ITrackingContext& context, platform::Runtime& runtime,
+QueueWorker::QueueWorker(IPersistentQueue& queue, IEventSender& sender, IEnvironment& environment, const Limits& limits,
+                         ITrackingContext& context, platform::Runtime& runtime,
                          std::function<std::chrono::system_clock::time_point()> now)
     : queue_(queue),
       sender_(sender),
@@ -65,8 +65,7 @@ void QueueWorker::onBatchOutcome(const HttpOutcome& outcome, std::size_t sent) {
         environment_.setOffline(false);
         stopPingTimer();
         refusals_ = 0;
-        if (singly_ && ++singlySent_ >= static_cast<std::size_t>(limits_.batchMessagesCount()))
-            singly_ = false;
+        if (singly_ && ++singlySent_ >= static_cast<std::size_t>(limits_.batchMessagesCount())) singly_ = false;
     } else {
         Diagnostics::write("QueueWorker => sendEvents :: the batch was not delivered (status " +
                            std::to_string(outcome.status) + ")");

@@ -22,13 +22,12 @@ namespace quorvale::telemetry {
 //   sends one event at a time, and a single event refused MAX_REFUSALS times in a row is set aside
 //   (its file kept under another name), so an event the server never takes cannot block the rest.
 class QueueWorker {
-  public:
+public:
     static constexpr std::uint64_t SLEEP_INTERVAL = 60000;
     static constexpr int MAX_REFUSALS = 3;
 
-    QueueWorker(IPersistentQueue& queue, IEventSender& sender, IEnvironment& environment,
-                const Limits& limits, ITrackingContext& context,
-                platform::Runtime& runtime = platform::Runtime::get(),
+    QueueWorker(IPersistentQueue& queue, IEventSender& sender, IEnvironment& environment, const Limits& limits,
+                ITrackingContext& context, platform::Runtime& runtime = platform::Runtime::get(),
                 std::function<std::chrono::system_clock::time_point()> now = std::chrono::system_clock::now);
     ~QueueWorker();
 
@@ -37,7 +36,7 @@ class QueueWorker {
     bool isWaiting() const { return waiting_; }
     bool isPinging() const { return pingTimer_ != 0; }
 
-  private:
+private:
     void onBatchOutcome(const HttpOutcome& outcome, std::size_t sent);
     void onRefused(std::size_t sent);
     void startPingTimer();

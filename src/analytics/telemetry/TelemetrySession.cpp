@@ -20,9 +20,8 @@ bool TelemetrySession::begin(const std::string& appVersion, nlohmann::json begin
         return false;
     }
     try {
-        Events::initialize(platform::Settings::get(APP_ID_SETTING, ""),
-                           platform::Settings::get(HOST_ID_SETTING, ""), server, Silent, nullptr,
-                           Limits(200, 20, 1000, 50, 50, 255), nullptr, appVersion);
+        Events::initialize(platform::Settings::get(APP_ID_SETTING, ""), platform::Settings::get(HOST_ID_SETTING, ""),
+                           server, Silent, nullptr, Limits(200, 20, 1000, 50, 50, 255), nullptr, appVersion);
         Events::track().beginSession(std::move(beginSessionPayload));
     } catch (const std::exception& e) {
         Diagnostics::write(std::string("TelemetrySession => begin :: ") + e.what());

@@ -11,7 +11,7 @@ namespace quorvale::telemetry {
 // and stored, and what the server takes within a short drain is sent; the rest goes at the next start.
 // With no server set (the default) nothing is set up, stored or sent.
 class TelemetrySession {
-  public:
+public:
     static inline const std::string SERVER_SETTING = "telemetry_server";
     static inline const std::string APP_ID_SETTING = "telemetry_app_id";
     static inline const std::string HOST_ID_SETTING = "telemetry_host_id";
@@ -28,7 +28,7 @@ class TelemetrySession {
     bool end(std::chrono::milliseconds drain = kExitDrain, nlohmann::json endSessionPayload = nullptr);
     bool isRunning() const { return running_; }
 
-  private:
+private:
     bool running_ = false;
     bool ended_ = false;
 };

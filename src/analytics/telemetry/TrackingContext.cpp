@@ -16,8 +16,7 @@ void TrackingContext::setGamePlayContext(const GamePlayContext& context) {
     current_ = context.gamePlayId;
 }
 
-std::optional<GamePlayContext> TrackingContext::getGamePlayContext(
-    const std::optional<std::string>& gamePlayId) const {
+std::optional<GamePlayContext> TrackingContext::getGamePlayContext(const std::optional<std::string>& gamePlayId) const {
     const std::optional<std::string>& id = gamePlayId ? gamePlayId : current_;
     if (!id) return std::nullopt;
     auto it = plays_.find(*id);

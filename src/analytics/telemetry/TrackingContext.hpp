@@ -14,7 +14,7 @@ struct GamePlayContext {
 };
 
 class ITrackingContext {
-  public:
+public:
     virtual ~ITrackingContext() = default;
     virtual const std::string& appId() const = 0;
     virtual const std::string& hostId() const = 0;
@@ -32,7 +32,7 @@ class ITrackingContext {
 // The ids every event carries and the known play attempts. The app-instance and session ids are new at
 // every start of the client; ended plays stay known by id for the rest of the run.
 class TrackingContext : public ITrackingContext {
-  public:
+public:
     TrackingContext(std::string appId, std::string hostId, bool isDebugMode);
 
     const std::string& appId() const override { return appId_; }
@@ -46,7 +46,7 @@ class TrackingContext : public ITrackingContext {
         const std::optional<std::string>& gamePlayId = std::nullopt) const override;
     void clearGamePlayContext(const std::string& gamePlayId) override;
 
-  private:
+private:
     std::string appId_;
     std::string hostId_;
     std::string appInstanceId_;

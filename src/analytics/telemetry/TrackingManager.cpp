@@ -4,11 +4,9 @@
 
 namespace quorvale::telemetry {
 
-TrackingManager::TrackingManager(std::shared_ptr<IEnvironment> environment,
-                                 std::unique_ptr<IPersistentQueue> queue,
-                                 std::unique_ptr<IEventSender> sender,
-                                 std::unique_ptr<ITrackingContext> context, const Limits& limits,
-                                 platform::Runtime& runtime, TrackingClocks clocks)
+TrackingManager::TrackingManager(std::shared_ptr<IEnvironment> environment, std::unique_ptr<IPersistentQueue> queue,
+                                 std::unique_ptr<IEventSender> sender, std::unique_ptr<ITrackingContext> context,
+                                 const Limits& limits, platform::Runtime& runtime, TrackingClocks clocks)
     : environment_(std::move(environment)),
       queue_(std::move(queue)),
       sender_(std::move(sender)),
@@ -20,8 +18,8 @@ TrackingManager::TrackingManager(std::shared_ptr<IEnvironment> environment,
 
 TrackingManager::~TrackingManager() = default;
 
-TrackingManager::Payload TrackingManager::adKeys(const std::string& adProvider,
-                                                 const std::string& adDimensions, const std::string& ad) {
+TrackingManager::Payload TrackingManager::adKeys(const std::string& adProvider, const std::string& adDimensions,
+                                                 const std::string& ad) {
     return {{"AdProvider", adProvider}, {"AdDimensions", adDimensions}, {"Ad", ad}};
 }
 
@@ -57,9 +55,8 @@ TrackingManager::Action TrackingManager::track(std::string eventName, Payload pa
                                                std::optional<std::string> gamePlayId, Payload keys,
                                                std::function<void()> before, std::function<void()> after) {
     auto action = std::make_shared<BackgroundAction>(
-        [this, eventName = std::move(eventName), payload = std::move(payload),
-         gamePlayId = std::move(gamePlayId), keys = std::move(keys), before = std::move(before),
-         after = std::move(after)]() {
+        [this, eventName = std::move(eventName), payload = std::move(payload), gamePlayId = std::move(gamePlayId),
+         keys = std::move(keys), before = std::move(before), after = std::move(after)]() {
             if (before) before();
             EventMessage m = createEventMessage(eventName, payload, gamePlayId);
             if (keys.is_object())
@@ -83,29 +80,24 @@ TrackingManager::Action TrackingManager::endSession(Payload payload) {
     return track("EndSession", std::move(payload), {}, nullptr);
 }
 
-TrackingManager::Action TrackingManager::beginGamePlay(const std::string& gamePlayId,
-                                                       const std::string& level, bool isReplay,
-                                                       std::optional<std::string> gameMode,
-                                                       std::optional<std::string> gameSubMode,
-                                                       Payload payload) {
+TrackingManager::Action TrackingManager::beginGamePlay(const std::string& gamePlayId, const std::string& level,
+                                                       bool isReplay, std::optional<std::string> gameMode,
+                                                       std::optional<std::string> gameSubMode, Payload payload) {
     return track("BeginGamePlay", std::move(payload), gamePlayId, {{"Level", level}, {"IsReplay", isReplay}},
                  [this, context = GamePlayContext{gamePlayId, std::move(gameMode), std::move(gameSubMode)}] {
                      context_->setGamePlayContext(context);
                  });
 }
 
-TrackingManager::Action TrackingManager::pauseGamePlay(const std::string& gamePlayId,
-                                                       const std::string& level, double score,
-                                                       Payload payload) {
+TrackingManager::Action TrackingManager::pauseGamePlay(const std::string& gamePlayId, const std::string& level,
+                                                       double score, Payload payload) {
     return track("PauseGamePlay", std::move(payload), gamePlayId, {{"Level", level}, {"Score", score}}, {},
                  [this, gamePlayId] { context_->clearGamePlayContext(gamePlayId); });
 }
 
-TrackingManager::Action TrackingManager::resumeGamePlay(const std::string& gamePlayId,
-                                                        const std::string& level,
+TrackingManager::Action TrackingManager::resumeGamePlay(const std::string& gamePlayId, const std::string& level,
                                                         std::optional<std::string> gameMode,
-                                                        std::optional<std::string> gameSubMode,
-                                                        Payload payload) {
+                                                        std::optional<std::string> gameSubMode, Payload payload) {
     return track("ResumeGamePlay", std::move(payload), gamePlayId, {{"Level", level}},
                  [this, context = GamePlayContext{gamePlayId, std::move(gameMode), std::move(gameSubMode)}] {
                      context_->setGamePlayContext(context);
@@ -113,8 +105,7 @@ TrackingManager::Action TrackingManager::resumeGamePlay(const std::string& gameP
 }
 
 TrackingManager::Action TrackingManager::endGamePlay(const std::string& gamePlayId, const std::string& level,
-                                                     double score, const std::string& endState,
-                                                     Payload payload) {
+                                                     double score, const std::string& endState, Payload payload) {
     return track("EndGamePlay", std::move(payload), gamePlayId,
                  {{"Level", level}, {"Score", score}, {"EndState", endState}}, {},
                  [this, gamePlayId] { context_->clearGamePlayContext(gamePlayId); });
@@ -136,10 +127,11 @@ TrackingManager::Action TrackingManager::purchase(const std::string& purchaseId,
     return track("Purchase", std::move(payload), {}, std::move(keys));
 }
 
-TrackingManager::Action TrackingManager::purchaseVirtual(
-    const std::string& action, const std::string& location, const std::string& itemKey,
-    const std::string& itemName, int quantityItem, const std::string& paymentItemKey, int quantityPaymentItem,
-    const std::string& purchaseAction, Payload payload) {
+TrackingManager::Action TrackingManager::purchaseVirtual(const std::string& action, const std::string& location,
+                                                         const std::string& itemKey, const std::string& itemName,
+                                                         int quantityItem, const std::string& paymentItemKey,
+                                                         int quantityPaymentItem, const std::string& purchaseAction,
+                                                         Payload payload) {
     return track("PurchaseVirtual", std::move(payload), {},
                  {{"Action", action},
                   {"Location", location},
@@ -151,9 +143,8 @@ TrackingManager::Action TrackingManager::purchaseVirtual(
                   {"PurchaseAction", purchaseAction}});
 }
 
-TrackingManager::Action TrackingManager::inventoryUpdate(const std::string& itemKey,
-                                                         const std::string& itemName, int quantity,
-                                                         Payload payload) {
+TrackingManager::Action TrackingManager::inventoryUpdate(const std::string& itemKey, const std::string& itemName,
+                                                         int quantity, Payload payload) {
     return track("InventoryUpdate", std::move(payload), {},
                  {{"ItemKey", itemKey}, {"ItemName", itemName}, {"Quantity", quantity}});
 }
@@ -172,13 +163,12 @@ TrackingManager::Action TrackingManager::userLocation(const std::string& locatio
 
 TrackingManager::Action TrackingManager::userLocationByGPS(double latitude, double longitude, double accuracy,
                                                            Payload payload) {
-    return track(
-        "UserLocationByGPS", std::move(payload), {},
-        {{"LocationLatitude", latitude}, {"LocationLongitude", longitude}, {"LocationAccuracy", accuracy}});
+    return track("UserLocationByGPS", std::move(payload), {},
+                 {{"LocationLatitude", latitude}, {"LocationLongitude", longitude}, {"LocationAccuracy", accuracy}});
 }
 
-TrackingManager::Action TrackingManager::userIdentity(const std::string& identity,
-                                                      const std::string& identityProvider, Payload payload) {
+TrackingManager::Action TrackingManager::userIdentity(const std::string& identity, const std::string& identityProvider,
+                                                      Payload payload) {
     return track("UserIdentity", std::move(payload), {},
                  {{"Identity", identity}, {"IdentityProvider", identityProvider}});
 }
@@ -187,8 +177,8 @@ TrackingManager::Action TrackingManager::ping(Payload payload) {
     return track("Ping", std::move(payload), {}, nullptr);
 }
 
-TrackingManager::Action TrackingManager::error(const std::string& message,
-                                               const std::optional<std::string>& exception, Payload payload) {
+TrackingManager::Action TrackingManager::error(const std::string& message, const std::optional<std::string>& exception,
+                                               Payload payload) {
     const auto cut = static_cast<std::size_t>(limits_.maxPayloadValueLength());
     return track("Error", std::move(payload), {},
                  {{"Message", message},
@@ -203,15 +193,13 @@ TrackingManager::Action TrackingManager::awardEarned(const std::string& award, P
     return track("AwardEarned", std::move(payload), {}, {{"Award", award}});
 }
 
-TrackingManager::Action TrackingManager::adImpression(const std::string& adProvider,
-                                                      const std::string& adDimensions, const std::string& ad,
-                                                      Payload payload) {
+TrackingManager::Action TrackingManager::adImpression(const std::string& adProvider, const std::string& adDimensions,
+                                                      const std::string& ad, Payload payload) {
     return track("AdImpression", std::move(payload), {}, adKeys(adProvider, adDimensions, ad));
 }
 
-TrackingManager::Action TrackingManager::adClick(const std::string& adProvider,
-                                                 const std::string& adDimensions, const std::string& ad,
-                                                 Payload payload) {
+TrackingManager::Action TrackingManager::adClick(const std::string& adProvider, const std::string& adDimensions,
+                                                 const std::string& ad, Payload payload) {
     return track("AdClick", std::move(payload), {}, adKeys(adProvider, adDimensions, ad));
 }
 

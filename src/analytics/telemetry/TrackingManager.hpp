@@ -28,7 +28,7 @@ struct TrackingClocks {
 // is copied: the client never changes the caller's object. Keys the operation sets win over game-play
 // keys, which win over the standard keys, which win over the caller's own.
 class TrackingManager {
-  public:
+public:
     using Payload = nlohmann::json;
     using Action = std::shared_ptr<IAsyncAction>;
 
@@ -41,13 +41,13 @@ class TrackingManager {
     Action beginSession(Payload payload = nullptr);
     Action endSession(Payload payload = nullptr);
     Action beginGamePlay(const std::string& gamePlayId, const std::string& level, bool isReplay,
-                         std::optional<std::string> gameMode = {},
-                         std::optional<std::string> gameSubMode = {}, Payload payload = nullptr);
+                         std::optional<std::string> gameMode = {}, std::optional<std::string> gameSubMode = {},
+                         Payload payload = nullptr);
     Action pauseGamePlay(const std::string& gamePlayId, const std::string& level, double score,
                          Payload payload = nullptr);
     Action resumeGamePlay(const std::string& gamePlayId, const std::string& level,
-                          std::optional<std::string> gameMode = {},
-                          std::optional<std::string> gameSubMode = {}, Payload payload = nullptr);
+                          std::optional<std::string> gameMode = {}, std::optional<std::string> gameSubMode = {},
+                          Payload payload = nullptr);
     Action endGamePlay(const std::string& gamePlayId, const std::string& level, double score,
                        const std::string& endState, Payload payload = nullptr);
     Action purchase(const std::string& purchaseId, const std::string& itemKey, const std::string& itemName,
@@ -56,8 +56,7 @@ class TrackingManager {
                     Payload payload = nullptr);
     Action purchaseVirtual(const std::string& action, const std::string& location, const std::string& itemKey,
                            const std::string& itemName, int quantityItem, const std::string& paymentItemKey,
-                           int quantityPaymentItem, const std::string& purchaseAction,
-                           Payload payload = nullptr);
+                           int quantityPaymentItem, const std::string& purchaseAction, Payload payload = nullptr);
     Action inventoryUpdate(const std::string& itemKey, const std::string& itemName, int quantity,
                            Payload payload = nullptr);
     Action userGender(const std::string& gender, Payload payload = nullptr);
@@ -65,12 +64,10 @@ class TrackingManager {
     Action userDateOfBirth(const std::string& dateOfBirth, Payload payload = nullptr);
     Action userLocation(const std::string& location, Payload payload = nullptr);
     Action userLocationByGPS(double latitude, double longitude, double accuracy, Payload payload = nullptr);
-    Action userIdentity(const std::string& identity, const std::string& identityProvider,
-                        Payload payload = nullptr);
+    Action userIdentity(const std::string& identity, const std::string& identityProvider, Payload payload = nullptr);
     Action ping(Payload payload = nullptr);
     // exception: the error's message, none when there is no error.
-    Action error(const std::string& message, const std::optional<std::string>& exception,
-                 Payload payload = nullptr);
+    Action error(const std::string& message, const std::optional<std::string>& exception, Payload payload = nullptr);
     Action customEvent(const std::string& eventName, Payload payload = nullptr);
     Action awardEarned(const std::string& award, Payload payload = nullptr);
     Action adImpression(const std::string& adProvider, const std::string& adDimensions, const std::string& ad,
@@ -97,12 +94,11 @@ class TrackingManager {
     // when the queue is empty at the end.
     bool drain(std::chrono::milliseconds budget);
 
-  private:
+private:
     // keys: the operation's own keys, set last. before and after run around the build.
     Action track(std::string eventName, Payload payload, std::optional<std::string> gamePlayId, Payload keys,
                  std::function<void()> before = {}, std::function<void()> after = {});
-    static Payload adKeys(const std::string& adProvider, const std::string& adDimensions,
-                          const std::string& ad);
+    static Payload adKeys(const std::string& adProvider, const std::string& adDimensions, const std::string& ad);
 
     std::shared_ptr<IEnvironment> environment_;
     std::unique_ptr<IPersistentQueue> queue_;

@@ -14,11 +14,15 @@ struct LevelAnalytics {
     int tries = 0;
     int totalTime = 0;
 
-    nlohmann::json serialize() const { return {{"id", id}, {"floorId", floorId}, {"time", totalTime}, {"tries", tries}}; }
+    nlohmann::json serialize() const {
+        return {{"id", id}, {"floorId", floorId}, {"time", totalTime}, {"tries", tries}};
+    }
     // Reads the four keys back; a missing or non-numeric number reads as 0. A non-object is ignored.
     void deserialize(const nlohmann::json& obj) {
         if (!obj.is_object()) return;
-        auto text = [&](const char* k) { return obj.contains(k) && obj[k].is_string() ? obj[k].get<std::string>() : std::string(); };
+        auto text = [&](const char* k) {
+            return obj.contains(k) && obj[k].is_string() ? obj[k].get<std::string>() : std::string();
+        };
         auto number = [&](const char* k) { return obj.contains(k) && obj[k].is_number() ? obj[k].get<int>() : 0; };
         id = text("id");
         floorId = text("floorId");

@@ -29,10 +29,10 @@ struct InventoryUpdateAnalyticsData {
     std::string levelInGame;
 
     nlohmann::json toJson() const {
-        return {{"location", location},   {"transactionProvider", transactionProvider},
+        return {{"location", location},           {"transactionProvider", transactionProvider},
                 {"transactionId", transactionId}, {"type", type},
-                {"itemType", itemType},   {"itemKey", itemKey},
-                {"itemName", itemName},   {"itemQuantity", itemQuantity}};
+                {"itemType", itemType},           {"itemKey", itemKey},
+                {"itemName", itemName},           {"itemQuantity", itemQuantity}};
     }
 };
 

@@ -38,7 +38,7 @@ inline const std::string LEVEL_READY = "FloorConfiguratorEvent.levelReady";
 
 // Floors and levels with their unlock rules and level preparation. Its event is sent on itself.
 class IFloorsManager : public platform::EventDispatcher {
-  public:
+public:
     ~IFloorsManager() override = default;
 
     virtual void initialize(IKivAssetManager* assets) = 0;

@@ -28,7 +28,8 @@ public:
     // Opens the coin store when checkShowStore() allows it and answers it; nullptr (the player has been
     // shown why) otherwise.
     virtual std::shared_ptr<platform::DisplayObject> showStore(const InAppStorePanelData& panelData,
-                                                               const IAnalyticsObject& obj, bool outOfCoins = false) = 0;
+                                                               const IAnalyticsObject& obj,
+                                                               bool outOfCoins = false) = 0;
     // Whether a coin pack was bought in this run (for the session summary).
     virtual bool hadTransactions() const = 0;
 };

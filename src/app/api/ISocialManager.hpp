@@ -14,7 +14,7 @@ namespace quorvale {
 // The games service's leaderboards and achievements. Every operation but login does nothing while the
 // player is not signed in.
 class ILeaderBoard {
-  public:
+public:
     virtual ~ILeaderBoard() = default;
     // Starts the service; the login text is not used by the games service.
     virtual void initialize(const std::string& /*login*/) {}
@@ -54,7 +54,7 @@ struct SocialAnalytics {
 // Social-network login, posting and the login reward. Events: SocialEvents::LOGGED_IN {status} ends
 // every login asked for, SocialEvents::LOGGED_OUT, SocialEvents::GRAPH_POSTED {status}.
 class ISocialManager : public platform::EventDispatcher {
-  public:
+public:
     ~ISocialManager() override = default;
     // Starts the social network; called once, right after creation.
     virtual void init() {}

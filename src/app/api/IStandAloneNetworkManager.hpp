@@ -15,7 +15,7 @@ class INetworkCall;
 // The network manager of the platform web service: it would run, queue and batch the calls. Nothing in
 // the game implements it; the registry slot for it stays empty for the whole run.
 class IStandAloneNetworkManager : public platform::EventDispatcher, public IDestroyable {
-  public:
+public:
     ~IStandAloneNetworkManager() override = default;
     // The meaning of the flag and the number is the manager's own.
     virtual void initialize(bool flag, double number, IEncryption* encryption, IEnginePlayLogger* logger) = 0;

@@ -25,12 +25,18 @@ enum class PurchaseResult { Complete, OutOfCoins, UnknownUnit, NoPrice, BadQuant
 // The reason text a failure carries ("out_of_coins", "unknown_unit", ...); "" for Complete.
 inline const char* purchaseFailureReason(PurchaseResult result) {
     switch (result) {
-        case PurchaseResult::Complete: return "";
-        case PurchaseResult::OutOfCoins: return "out_of_coins";
-        case PurchaseResult::UnknownUnit: return "unknown_unit";
-        case PurchaseResult::NoPrice: return "no_price";
-        case PurchaseResult::BadQuantity: return "bad_quantity";
-        case PurchaseResult::Overflow: return "overflow";
+        case PurchaseResult::Complete:
+            return "";
+        case PurchaseResult::OutOfCoins:
+            return "out_of_coins";
+        case PurchaseResult::UnknownUnit:
+            return "unknown_unit";
+        case PurchaseResult::NoPrice:
+            return "no_price";
+        case PurchaseResult::BadQuantity:
+            return "bad_quantity";
+        case PurchaseResult::Overflow:
+            return "overflow";
     }
     return "";
 }

@@ -28,8 +28,8 @@ namespace quorvale {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> KivAssetManager::SUPPORTED_EXTENSIONS = {
-    "png", "jpg", "jpeg", "atf", "mp3", "wav", "ogg", "pex", "xml", "fnt", "zip"};
+const std::vector<std::string> KivAssetManager::SUPPORTED_EXTENSIONS = {"png", "jpg", "jpeg", "atf", "mp3", "wav",
+                                                                        "ogg", "pex", "xml",  "fnt", "zip"};
 
 struct KivAssetManager::Document {
     enum class Kind { Atlas, Font, Config };
@@ -113,8 +113,7 @@ void releaseTexture(const std::shared_ptr<platform::Texture>& texture) {
 
 }  // namespace
 
-KivAssetManager::KivAssetManager(double scaleFactor, bool useMipmaps)
-    : scaleFactor_(1.0), useMipMaps_(useMipmaps) {
+KivAssetManager::KivAssetManager(double scaleFactor, bool useMipmaps) : scaleFactor_(1.0), useMipMaps_(useMipmaps) {
     setScaleFactor(scaleFactor);
 }
 
@@ -320,8 +319,8 @@ void KivAssetManager::setUpdatedFiles(const std::vector<UpdatedFile>& files) {
         if (!file.path.empty()) {
             std::string key = normalisedApplicationPath(file.path);
             if (key.empty()) {
-                error("Update entry '" + file.name + "' has a path outside the application folder: '" +
-                      file.path + "'");
+                error("Update entry '" + file.name + "' has a path outside the application folder: '" + file.path +
+                      "'");
                 continue;
             }
             updatesByPath_[key] = address;
@@ -542,15 +541,16 @@ void KivAssetManager::finishItem(std::uint64_t id) {
             anyComplete = true;
             it = waiters_.erase(it);
         } else {
-            double ratio = static_cast<double>(waiter.total - waiter.pending.size()) / static_cast<double>(waiter.total);
+            double ratio =
+                static_cast<double>(waiter.total - waiter.pending.size()) / static_cast<double>(waiter.total);
             calls.emplace_back(waiter.onProgress, ratio);
             ++it;
         }
     }
     if (anyComplete) processDocuments(false);
     scheduleStep();
-    double ratio = numElements_ == 0 ? 0.0
-                                     : std::min(1.0, static_cast<double>(done_) / static_cast<double>(numElements_));
+    double ratio =
+        numElements_ == 0 ? 0.0 : std::min(1.0, static_cast<double>(done_) / static_cast<double>(numElements_));
     std::weak_ptr<bool> alive = alive_;
     dispatchEventWith(KivAssetManagerEvent::PROGRESS, false, AssetProgressData{ratio});
     for (auto& [call, value] : calls) {
@@ -625,8 +625,8 @@ void KivAssetManager::processDocuments(bool final) {
             if (kind == Document::Kind::Atlas) {
                 std::string imagePath = doc.xml->document_element().attribute("imagePath").value();
                 std::vector<std::string> names;
-                auto pages = imagePath.empty() ? std::vector<TexturePtr>{}
-                                               : pictures(doc.address, {imagePath}, names, keep);
+                auto pages =
+                    imagePath.empty() ? std::vector<TexturePtr>{} : pictures(doc.address, {imagePath}, names, keep);
                 if (imagePath.empty()) error("Atlas description '" + doc.address + "' has no imagePath");
                 if (!pages.empty()) {
                     std::string why;

@@ -9,8 +9,6 @@ CommonManager& CommonManager::instance() {
     return registry;
 }
 
-void CommonManager::setChartboostManager(IAdsManager* value) {
-    chartboostManager_ = dynamic_cast<AdsManager*>(value);
-}
+void CommonManager::setChartboostManager(IAdsManager* value) { chartboostManager_ = dynamic_cast<AdsManager*>(value); }
 
 }  // namespace quorvale

@@ -7,12 +7,8 @@ nlohmann::json Depot::getData(const std::string& key) const {
     return it == data_.end() ? nlohmann::json() : it->second;
 }
 
-void Depot::setData(const std::string& key, nlohmann::json value) {
-    data_[key] = std::move(value);
-}
+void Depot::setData(const std::string& key, nlohmann::json value) { data_[key] = std::move(value); }
 
-void Depot::destroy() {
-    data_.clear();
-}
+void Depot::destroy() { data_.clear(); }
 
 }  // namespace quorvale

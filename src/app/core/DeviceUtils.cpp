@@ -16,9 +16,7 @@ DeviceUtils::DeviceUtils(platform::Runtime& runtime, int targetTimeSpan, int buf
     _runtime->addEventListener(platform::Runtime::ACTIVATE, this, [this](platform::Event&) { reset(); });
 }
 
-DeviceUtils::~DeviceUtils() {
-    destroy();
-}
+DeviceUtils::~DeviceUtils() { destroy(); }
 
 void DeviceUtils::destroy() {
     if (_runtime == nullptr) return;

@@ -13,8 +13,7 @@ std::map<std::string, const LogCategory*>& table() {
 }  // namespace
 
 LogCategory::LogCategory(std::string name) : name_(std::move(name)) {
-    if (!table().emplace(name_, this).second)
-        throw std::logic_error("PlayLogCategories must have unique names");
+    if (!table().emplace(name_, this).second) throw std::logic_error("PlayLogCategories must have unique names");
 }
 
 LogCategory::~LogCategory() {

@@ -21,16 +21,12 @@ bool Trace::enabled() {
     return *state();
 }
 
-void Trace::setEnabled(bool on) {
-    state() = on;
-}
+void Trace::setEnabled(bool on) { state() = on; }
 
 void Trace::line(const std::string& text) {
     if (enabled()) std::cerr << text << '\n';
 }
 
-void Trace::warning(const std::string& text) {
-    std::cerr << "warning: " << text << '\n';
-}
+void Trace::warning(const std::string& text) { std::cerr << "warning: " << text << '\n'; }
 
 }  // namespace quorvale

@@ -4,23 +4,23 @@
 #include <sstream>
 
 #include "app/api/AdsManager.hpp"
-#include "app/assets/KivAssetManager.hpp"
 #include "app/api/IAnalyticsManager.hpp"
-#include "app/api/ISocialManager.hpp"
-#include "app/api/ICrashReporting.hpp"
 #include "app/api/IConfigsManager.hpp"
-#include "app/api/IFloorsManager.hpp"
+#include "app/api/ICrashReporting.hpp"
 #include "app/api/IDailyRewardsManager.hpp"
+#include "app/api/IFloorsManager.hpp"
+#include "app/api/IInAppPurchaseManager.hpp"
 #include "app/api/IKivAssetManager.hpp"
 #include "app/api/IKivFlumpAnimationMaster.hpp"
 #include "app/api/IKivPanelManager.hpp"
 #include "app/api/IMBXAdsManager.hpp"
-#include "app/api/IInAppPurchaseManager.hpp"
 #include "app/api/INotificationManager.hpp"
 #include "app/api/IRageManager.hpp"
+#include "app/api/ISocialManager.hpp"
 #include "app/api/IStore.hpp"
 #include "app/api/IUserData.hpp"
 #include "app/api/IUserInventory.hpp"
+#include "app/assets/KivAssetManager.hpp"
 #include "app/core/CommonConstants.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/core/Depot.hpp"
@@ -173,12 +173,18 @@ void Main::init() {
         }
     }
     // 16. The entry object's own activation notifications drive the rewarded-video provider.
-    runtime_.addEventListener(platform::Runtime::ACTIVATE, this, [](platform::Event&) {
-        if (auto* ads = CommonManager::instance().adsManager()) ads->activate();
-    }, 1);
-    runtime_.addEventListener(platform::Runtime::DEACTIVATE, this, [](platform::Event&) {
-        if (auto* ads = CommonManager::instance().adsManager()) ads->deactivate();
-    }, 1);
+    runtime_.addEventListener(
+        platform::Runtime::ACTIVATE, this,
+        [](platform::Event&) {
+            if (auto* ads = CommonManager::instance().adsManager()) ads->activate();
+        },
+        1);
+    runtime_.addEventListener(
+        platform::Runtime::DEACTIVATE, this,
+        [](platform::Event&) {
+            if (auto* ads = CommonManager::instance().adsManager()) ads->deactivate();
+        },
+        1);
 }
 
 void Main::onRootCreated() {
@@ -231,7 +237,8 @@ void Main::initializeManagers() {
     registry.setUser(user_.get());
     filled("user");
     if (setup_.audio != nullptr) {
-        soundManager_ = std::make_unique<SoundManager>(*setup_.audio, assetManager_.get(), localStorage_.get(), &runtime_);
+        soundManager_ =
+            std::make_unique<SoundManager>(*setup_.audio, assetManager_.get(), localStorage_.get(), &runtime_);
         assetManager_->setSoundManager(soundManager_.get());
     }
     registry.setSoundManager(soundManager_.get());
@@ -394,7 +401,8 @@ void Main::onActivate() {
     if (flumpAnimation_) flumpAnimation_->activate();
     if (analytics_) {
         analytics_->onActivate();
-        analytics_->onTagEvent("App - Launched", {{"Load Time", 0}, {"Mechanism", "Tapped icon"}, {"State", "Resumed"}});
+        analytics_->onTagEvent("App - Launched",
+                               {{"Load Time", 0}, {"Mechanism", "Tapped icon"}, {"State", "Resumed"}});
     }
 }
 
@@ -417,8 +425,10 @@ void Main::handleGlobalErrors(const std::string& message) {
     Log::add("Uncaught error: " + message);
     Trace::warning("Uncaught error: " + message);
     if (auto* analytics = CommonManager::instance().analyticsManager()) {
-        analytics->onTagEvent("App - Exception",
-                              {{"Type", "uncaughtError"}, {"Time into Session", SummaryUtil::getBucketFrom(static_cast<int>(runtime_.nowMs() / 1000), 60)}});
+        analytics->onTagEvent(
+            "App - Exception",
+            {{"Type", "uncaughtError"},
+             {"Time into Session", SummaryUtil::getBucketFrom(static_cast<int>(runtime_.nowMs() / 1000), 60)}});
     }
 }
 

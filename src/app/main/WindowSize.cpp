@@ -29,8 +29,7 @@ std::optional<WindowSize> parseWindowSize(std::string_view text, std::string* er
         setError(error, "'" + std::string(text) + "' is not a size of the form WIDTHxHEIGHT, such as 1280x720");
         return std::nullopt;
     }
-    if (*width < kMinWindowSide || *height < kMinWindowSide || *width > kMaxWindowWidth ||
-        *height > kMaxWindowHeight) {
+    if (*width < kMinWindowSide || *height < kMinWindowSide || *width > kMaxWindowWidth || *height > kMaxWindowHeight) {
         setError(error, "'" + std::string(text) + "' is outside " + std::to_string(kMinWindowSide) + "x" +
                             std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowWidth) + "x" +
                             std::to_string(kMaxWindowHeight));

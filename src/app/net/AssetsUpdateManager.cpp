@@ -73,9 +73,7 @@ AssetsUpdateManager::AssetsUpdateManager(Options options, platform::Runtime& run
       client_(std::make_unique<platform::HttpClient>(runtime)),
       _saver(runtime) {}
 
-AssetsUpdateManager::~AssetsUpdateManager() {
-    destroy();
-}
+AssetsUpdateManager::~AssetsUpdateManager() { destroy(); }
 
 void AssetsUpdateManager::destroy() {
     if (listeningForConnection_) {
@@ -174,8 +172,8 @@ void AssetsUpdateManager::startCheck() {
     _loader = client_->get(UPDATES_VERSION_FILE_URL(), o);
     _loader->onProgress = [this](const HttpProgress& p) { report(0.1 * p.ratio()); };
     _loader->onError = [this](const HttpError& e) {
-        Trace::warning(std::string("AssetsUpdateManager :: UPDATE VERSION FILE FAILED (") +
-                       platform::toString(e.kind) + ": " + e.message + ")");
+        Trace::warning(std::string("AssetsUpdateManager :: UPDATE VERSION FILE FAILED (") + platform::toString(e.kind) +
+                       ": " + e.message + ")");
         complete(false);
     };
     _loader->onComplete = [this](const HttpResponse& r) { onVersionFile(r.body); };
@@ -235,8 +233,8 @@ void AssetsUpdateManager::onVersionFile(const std::string& text) {
     archive_ = client_->get(offer.attribute("path").value(), o);
     archive_->onProgress = [this](const HttpProgress& p) { report(0.1 + 0.4 * p.ratio()); };
     archive_->onError = [this](const HttpError& e) {
-        Trace::warning(std::string("AssetsUpdateManager :: UPDATE ZIP FAILED (") + platform::toString(e.kind) +
-                       ": " + e.message + ")");
+        Trace::warning(std::string("AssetsUpdateManager :: UPDATE ZIP FAILED (") + platform::toString(e.kind) + ": " +
+                       e.message + ")");
         complete(false);
     };
     archive_->onComplete = [this](const HttpResponse& r) { onArchive(r.body); };
@@ -361,8 +359,7 @@ void AssetsUpdateManager::complete(bool status) {
             storage->saveValue(LocalStorageKey::ASSETS_UPDATE_BASE_PATH, target_, true);
         }
     }
-    Trace::line(std::string("AssetsUpdateManager :: complete updtae:: status ") +
-                (status ? "true" : "false"));
+    Trace::line(std::string("AssetsUpdateManager :: complete updtae:: status ") + (status ? "true" : "false"));
     dispatchEventWith(AssetsUpdateManagerEvent::UPDATE_COMPLETE, false,
                       UpdateCompleteData{.status = status, .ratio = std::nullopt});
 }

@@ -44,7 +44,7 @@ namespace quorvale {
 //
 // Do not destroy the manager from inside one of its own events; hand it to Runtime::disposeLater.
 class AssetsUpdateManager : public platform::EventDispatcher {
-  public:
+public:
     static inline const std::string UPDATE_DESCRIPTION_FILE_NAME = "updateDescription.xml";
     static inline const std::vector<std::string> UPDATES_BASE_PATHS = {"update1/", "update2/"};
 
@@ -93,7 +93,7 @@ class AssetsUpdateManager : public platform::EventDispatcher {
     // The folder the last check unpacked into (or would have); empty before.
     const std::string& targetFolder() const { return target_; }
 
-  private:
+private:
     struct QueuedFile {
         std::string path;  // relative to the storage folder
         std::string content;

@@ -10,24 +10,19 @@ KivNetConnection& KivNetConnection::instance() {
     return *monitor;
 }
 
-std::string KivNetConnection::URL_CHECK() {
-    return platform::ReachabilityProbe::addressFromSettings();
-}
+std::string KivNetConnection::URL_CHECK() { return platform::ReachabilityProbe::addressFromSettings(); }
 
-void KivNetConnection::initialize() {
-    initialize(Options{});
-}
+void KivNetConnection::initialize() { initialize(Options{}); }
 
 void KivNetConnection::initialize(Options options, platform::Runtime& runtime) {
     if (_monitor) return;
     runtime_ = &runtime;
     std::string address = options.address.empty() ? URL_CHECK() : options.address;
     client_ = std::make_unique<platform::HttpClient>(runtime);
-    _monitor =
-        std::make_unique<KivUrlMonitor>(*client_, std::move(address),
-                                        platform::ReachabilityProbe::Options{
-                                            .timeoutMs = options.timeoutMs, .intervalMs = options.intervalMs},
-                                        runtime);
+    _monitor = std::make_unique<KivUrlMonitor>(
+        *client_, std::move(address),
+        platform::ReachabilityProbe::Options{.timeoutMs = options.timeoutMs, .intervalMs = options.intervalMs},
+        runtime);
     _monitor->addEventListener(platform::ReachabilityProbe::STATUS, this, [this](platform::Event& event) {
         if (const auto* data = event.dataAs<platform::ProbeStatusData>()) onProbeAnswer(data->available);
     });

@@ -19,7 +19,7 @@ namespace quorvale {
 //
 // The desktop has no network-change notification; the probe's periodic re-check stands in for it.
 class KivNetConnection : public platform::EventDispatcher {
-  public:
+public:
     struct Options {
         std::string address;                // the probe address; empty: URL_CHECK()
         std::uint32_t timeoutMs = 5'000;    // one probe, connection included
@@ -52,7 +52,7 @@ class KivNetConnection : public platform::EventDispatcher {
     KivNetConnection(const KivNetConnection&) = delete;
     KivNetConnection& operator=(const KivNetConnection&) = delete;
 
-  private:
+private:
     KivNetConnection() = default;
     ~KivNetConnection() override = default;
     void onProbeAnswer(bool available);

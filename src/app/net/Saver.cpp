@@ -13,9 +13,7 @@ using platform::FileSystem;
 
 Saver::Saver(platform::Runtime& runtime) : runtime_(runtime) {}
 
-Saver::~Saver() {
-    destroy();
-}
+Saver::~Saver() { destroy(); }
 
 std::string Saver::xmlText(const pugi::xml_node& data) {
     std::ostringstream out;

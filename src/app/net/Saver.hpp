@@ -13,7 +13,7 @@ namespace quorvale {
 // renamed over the target, missing folders created), and the caller hears about it on a later loop
 // turn, never inside saveTo().
 class Saver {
-  public:
+public:
     // Called once per accepted write: true when the file is written, false when writing failed.
     using Callback = std::function<void(bool written)>;
 
@@ -39,7 +39,7 @@ class Saver {
     // The markup Saver writes for an XML document or element.
     static std::string xmlText(const pugi::xml_node& data);
 
-  private:
+private:
     platform::Runtime& runtime_;
     bool _isBusy = false;
     Callback _callback;

@@ -24,8 +24,8 @@ std::shared_ptr<IntroPreloader> IntroPreloader::create(double screenWidth, doubl
                                             screenWidth, screenHeight);
 }
 
-IntroPreloader::IntroPreloader(std::shared_ptr<platform::Texture> background,
-                               std::shared_ptr<platform::Texture> bar, double screenWidth, double screenHeight) {
+IntroPreloader::IntroPreloader(std::shared_ptr<platform::Texture> background, std::shared_ptr<platform::Texture> bar,
+                               double screenWidth, double screenHeight) {
     double bgWidth = background ? background->width() : screenWidth;
     double bgHeight = background ? background->height() : screenHeight;
     double s = std::min(screenWidth / std::max(1.0, bgWidth), screenHeight / std::max(1.0, bgHeight));

@@ -142,9 +142,9 @@ private:
     SoundCallback onLoop_;
 
     std::shared_ptr<platform::AudioChannel> playback_;
-    std::uint64_t generation_ = 0;      // one per start and per end: stale callbacks see a change
-    int wrapsLeft_ = 0;                 // starts over still to come in this play; -1 endless
-    double nextWrapMs_ = 0.0;           // clock time of the next start over
+    std::uint64_t generation_ = 0;  // one per start and per end: stale callbacks see a change
+    int wrapsLeft_ = 0;             // starts over still to come in this play; -1 endless
+    double nextWrapMs_ = 0.0;       // clock time of the next start over
     platform::Runtime::TimerId wrapTimer_ = 0;
     platform::Runtime::TimerId failTimer_ = 0;  // the completion of a play the backend refused
     bool paused_ = false;

@@ -36,8 +36,8 @@ int wholeNumber(const pugi::xml_attribute& attribute, int fallback) {
 
 }  // namespace
 
-SoundManager::SoundManager(platform::AudioBackend& backend, IKivAssetManager* assetManager,
-                           ILocalStorage* localStorage, platform::Runtime* runtime)
+SoundManager::SoundManager(platform::AudioBackend& backend, IKivAssetManager* assetManager, ILocalStorage* localStorage,
+                           platform::Runtime* runtime)
     : backend_(backend),
       assetManager_(assetManager),
       localStorage_(localStorage),

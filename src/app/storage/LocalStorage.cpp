@@ -54,8 +54,8 @@ void LocalStorage::open() {
                 std::string type = item.attribute("type").value();
                 std::string key = item.attribute("key").value();
                 if (type == "xml") {
-                    keep(key, LocalValue::fromXml(item.find_child(
-                                  [](pugi::xml_node n) { return n.type() == pugi::node_element; })));
+                    keep(key, LocalValue::fromXml(
+                                  item.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; })));
                 } else if (type == "string") {
                     keep(key, LocalValue(std::string(item.text().get())));
                 }
@@ -80,8 +80,7 @@ LocalValue LocalStorage::getValue(const std::string& key) const {
 
 void LocalStorage::keep(const std::string& key, const LocalValue& value) {
     auto it = table_.find(key);
-    bool changed =
-        it == table_.end() || it->second.isEmptyValue() || it->second.textForm() != value.textForm();
+    bool changed = it == table_.end() || it->second.isEmptyValue() || it->second.textForm() != value.textForm();
     if (!changed) return;
     table_[key] = value;
     unsaved_ = true;

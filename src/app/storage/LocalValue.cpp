@@ -22,8 +22,7 @@ LocalValue LocalValue::fromXml(const pugi::xml_node& element) {
 
 LocalValue LocalValue::parseXml(std::string_view markup) {
     pugi::xml_document doc;
-    if (!doc.load_buffer(markup.data(), markup.size(), pugi::parse_default | pugi::parse_ws_pcdata_single))
-        return {};
+    if (!doc.load_buffer(markup.data(), markup.size(), pugi::parse_default | pugi::parse_ws_pcdata_single)) return {};
     return fromXml(doc.document_element());
 }
 
@@ -43,21 +42,13 @@ LocalValue& LocalValue::operator=(const LocalValue& other) {
     return *this;
 }
 
-const std::string& LocalValue::text() const {
-    return kind_ == Kind::Text ? text_ : kEmpty;
-}
+const std::string& LocalValue::text() const { return kind_ == Kind::Text ? text_ : kEmpty; }
 
-double LocalValue::number() const {
-    return kind_ == Kind::Number ? number_ : std::nan("");
-}
+double LocalValue::number() const { return kind_ == Kind::Number ? number_ : std::nan(""); }
 
-bool LocalValue::boolean() const {
-    return kind_ == Kind::Boolean && flag_;
-}
+bool LocalValue::boolean() const { return kind_ == Kind::Boolean && flag_; }
 
-pugi::xml_node LocalValue::xml() const {
-    return xml_ ? xml_->document_element() : pugi::xml_node();
-}
+pugi::xml_node LocalValue::xml() const { return xml_ ? xml_->document_element() : pugi::xml_node(); }
 
 std::string LocalValue::textForm() const {
     switch (kind_) {

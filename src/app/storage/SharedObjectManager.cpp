@@ -21,8 +21,8 @@ namespace {
 bool isPlainName(const std::string& name) {
     if (name.empty() || name.size() > 200 || name == "." || name == "..") return false;
     for (char c : name) {
-        bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
-                  c == '_' || c == '-';
+        bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '_' ||
+                  c == '-';
         if (!ok) return false;
     }
     return true;

@@ -32,8 +32,7 @@ public:
     void initialize(const std::string& name, const std::string& path = "/") override;
     bool saveData(const std::string& name, const std::string& value) override;
     std::optional<std::string> loadData(const std::string& name) override;
-    std::optional<std::string> loadOrSetDefaultData(const std::string& name,
-                                                    const std::string& defaultValue) override;
+    std::optional<std::string> loadOrSetDefaultData(const std::string& name, const std::string& defaultValue) override;
     void clearData() override;
     bool keepDamagedCopy() override;
     bool isPersistent() const override { return persistent_; }

@@ -63,8 +63,7 @@ std::vector<std::uint32_t> toWords(const std::string& bytes) {
 
 std::string toBytes(const std::vector<std::uint32_t>& words) {
     std::string bytes(words.size() * 4, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>((words[i / 4] >> (8 * (i % 4))) & 0xFF);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((words[i / 4] >> (8 * (i % 4))) & 0xFF);
     return bytes;
 }
 
@@ -79,15 +78,13 @@ std::string fromHex(const std::string& text) {
     std::size_t start = text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') ? 2 : 0;
     // Only the empty text stands for no bytes; a prefix with nothing after it is a damaged cipher text.
     if (start == 2 && text.size() == 2) throw std::invalid_argument("cipher text has no digits");
-    if ((text.size() - start) % 2 != 0)
-        throw std::invalid_argument("cipher text has an odd number of digits");
+    if ((text.size() - start) % 2 != 0) throw std::invalid_argument("cipher text has an odd number of digits");
     std::string bytes;
     bytes.reserve((text.size() - start) / 2);
     for (std::size_t i = start; i < text.size(); i += 2) {
         int hi = hexValue(text[i]);
         int lo = hexValue(text[i + 1]);
-        if (hi < 0 || lo < 0)
-            throw std::invalid_argument("cipher text holds a character that is not hexadecimal");
+        if (hi < 0 || lo < 0) throw std::invalid_argument("cipher text holds a character that is not hexadecimal");
         bytes += static_cast<char>((hi << 4) | lo);
     }
     return bytes;
@@ -144,8 +141,7 @@ nlohmann::json TEAEncryption::decryptAndParse(const std::string& text, nlohmann:
         std::size_t end = plain.find('&', start);
         if (end == std::string::npos) end = plain.size();
         std::string pair = plain.substr(start, end - start);
-        if (std::size_t eq = pair.find('='); eq != std::string::npos)
-            target[pair.substr(0, eq)] = pair.substr(eq + 1);
+        if (std::size_t eq = pair.find('='); eq != std::string::npos) target[pair.substr(0, eq)] = pair.substr(eq + 1);
         start = end + 1;
     }
     return target;
@@ -161,8 +157,7 @@ std::string TEAEncryption::inflateXml(const std::string& bytes, std::size_t maxB
     if (bytes.size() < 2) throw std::invalid_argument("compressed XML file is too short");
     const bool zlibStream = bytes[1] == '\0';
     z_stream stream{};
-    if (inflateInit2(&stream, zlibStream ? 15 : -15) != Z_OK)
-        throw std::invalid_argument("cannot start inflating");
+    if (inflateInit2(&stream, zlibStream ? 15 : -15) != Z_OK) throw std::invalid_argument("cannot start inflating");
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + 2));
     stream.avail_in = static_cast<uInt>(bytes.size() - 2);
 
@@ -175,15 +170,13 @@ std::string TEAEncryption::inflateXml(const std::string& bytes, std::size_t maxB
         status = inflate(&stream, Z_NO_FLUSH);
         if (status != Z_OK && status != Z_STREAM_END) {
             inflateEnd(&stream);
-            throw std::invalid_argument(status == Z_BUF_ERROR
-                                            ? "compressed XML file is cut short"
-                                            : "compressed XML file is not valid compressed data");
+            throw std::invalid_argument(status == Z_BUF_ERROR ? "compressed XML file is cut short"
+                                                              : "compressed XML file is not valid compressed data");
         }
         std::size_t produced = sizeof chunk - stream.avail_out;
         if (text.size() + produced > maxBytes) {
             inflateEnd(&stream);
-            throw std::length_error("compressed XML file inflates beyond " + std::to_string(maxBytes) +
-                                    " bytes");
+            throw std::length_error("compressed XML file inflates beyond " + std::to_string(maxBytes) + " bytes");
         }
         text.append(chunk, produced);
     }

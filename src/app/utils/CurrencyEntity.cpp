@@ -8,12 +8,8 @@ namespace quorvale {
 
 namespace {
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isSeparator(char c) {
-    return c == ',' || c == '.';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSeparator(char c) { return c == ',' || c == '.'; }
 
 // Length of a space that may separate digit groups at pos: " ", no-break space, narrow no-break space.
 std::size_t groupSpaceAt(const std::string& s, std::size_t pos) {

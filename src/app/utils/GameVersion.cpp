@@ -47,8 +47,6 @@ void GameVersion::show() {
     gOverlay->show("version " + version(), style);
 }
 
-void GameVersion::setOverlay(IDiagnosticOverlay* overlay) {
-    gOverlay = overlay;
-}
+void GameVersion::setOverlay(IDiagnosticOverlay* overlay) { gOverlay = overlay; }
 
 }  // namespace quorvale

@@ -25,13 +25,9 @@ std::string utcNow() {
 }
 }  // namespace
 
-void Log::add(const std::string& message) {
-    lines() += message + " : " + utcNow() + "\n";
-}
+void Log::add(const std::string& message) { lines() += message + " : " + utcNow() + "\n"; }
 
-std::string Log::log() {
-    return GameVersion::version() + "\n" + lines();
-}
+std::string Log::log() { return GameVersion::version() + "\n" + lines(); }
 
 void Log::show() {
     if (gOverlay == nullptr) return;
@@ -48,12 +44,8 @@ void Log::hide() {
     if (gOverlay != nullptr && gOverlay->isShown()) gOverlay->hide();
 }
 
-void Log::setOverlay(IDiagnosticOverlay* overlay) {
-    gOverlay = overlay;
-}
+void Log::setOverlay(IDiagnosticOverlay* overlay) { gOverlay = overlay; }
 
-void Log::clear() {
-    lines().clear();
-}
+void Log::clear() { lines().clear(); }
 
 }  // namespace quorvale

@@ -14,15 +14,10 @@ namespace quorvale {
 
 namespace {
 
-bool isAsciiSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool isAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isNameChar(char c) {
-    return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-' ||
-           isAsciiSpace(c);
+    return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-' || isAsciiSpace(c);
 }
 
 std::function<void(const std::string&)>& urlOpener() {
@@ -55,9 +50,7 @@ std::optional<std::string> Utils::getAssetNameFromUrl(const std::string& url, Mi
     return text.substr(start, end - start);
 }
 
-CurrencyEntity Utils::parsePrice(const std::string& s) {
-    return CurrencyEntity(s);
-}
+CurrencyEntity Utils::parsePrice(const std::string& s) { return CurrencyEntity(s); }
 
 std::string Utils::formatScore(double iScore, int iPrecision) {
     double scaled = iScore * 100.0;
@@ -120,9 +113,7 @@ void Utils::openExternalURL(const std::string& url, const std::string& /*window*
     }
 }
 
-void Utils::setUrlOpener(std::function<void(const std::string&)> opener) {
-    urlOpener() = std::move(opener);
-}
+void Utils::setUrlOpener(std::function<void(const std::string&)> opener) { urlOpener() = std::move(opener); }
 
 std::string Utils::numberToText(double value) {
     if (std::isnan(value)) return "NaN";

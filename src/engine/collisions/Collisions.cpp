@@ -24,9 +24,7 @@ int cellIndex(double coordinate, int size, int count) {
 }
 
 // Sides and depths are compared as whole numbers.
-bool sameInt(double a, double b) {
-    return std::trunc(a) == std::trunc(b);
-}
+bool sameInt(double a, double b) { return std::trunc(a) == std::trunc(b); }
 
 template <class Predicate>
 CollisionData* findContact(ContactList& list, Predicate predicate) {

@@ -44,7 +44,7 @@ using ApproachList = InlineVector<ApproachData<T>, kInlineContacts>;
 // tapped near. It holds nothing but the world model, whose collision grid gives the platform
 // candidates, so a query costs the cells under the box and not the size of the level.
 class Collisions {
-  public:
+public:
     static constexpr Contact TYPE_NONE = Contact::None;
     static constexpr Contact TYPE_DOWN = Contact::Down;
     static constexpr Contact TYPE_UP = Contact::Up;
@@ -88,8 +88,7 @@ class Collisions {
 
     // The members whose box, widened about its centre to five times its width, intersects the entity's.
     template <class T>
-    ApproachList<T> getApproachingCollisions(const IWorldEntity& entity,
-                                             const std::vector<T*>& entities) const {
+    ApproachList<T> getApproachingCollisions(const IWorldEntity& entity, const std::vector<T*>& entities) const {
         ApproachList<T> records;
         const Rect& box = entity.bounds();
         for (T* member : entities) {
@@ -108,15 +107,13 @@ class Collisions {
     }
 
     // A box widened about its centre to five times its width; the height stays.
-    static Rect approachBox(const Rect& box) {
-        return {box.x - 2 * box.width, box.y, 5 * box.width, box.height};
-    }
+    static Rect approachBox(const Rect& box) { return {box.x - 2 * box.width, box.y, 5 * box.width, box.height}; }
     // A box grown about its centre to four times its width and three times its height.
     static Rect tapBox(const Rect& box) {
         return {box.x - 1.5 * box.width, box.y - box.height, 4 * box.width, 3 * box.height};
     }
 
-  private:
+private:
     using Candidates = InlineVector<Platform*, 16>;
 
     // The platforms and doors in play in the grid cells under the box, column by column and row by row,

@@ -31,13 +31,9 @@ void takeTouched(const Collisions& collisions, const Vevad& vevad, std::vector<T
     }
 }
 
-bool isWall(std::optional<Contact> contact) {
-    return contact == Contact::Left || contact == Contact::Right;
-}
+bool isWall(std::optional<Contact> contact) { return contact == Contact::Left || contact == Contact::Right; }
 
-int truncated(double value) {
-    return static_cast<int>(std::trunc(value));
-}
+int truncated(double value) { return static_cast<int>(std::trunc(value)); }
 
 }  // namespace
 
@@ -105,12 +101,11 @@ void CollisionsManager::checkPlatformsCollisions(bool ignoreHalfWayCheck, bool i
             return;
         }
         const std::optional<Contact> current = vevad.collisionCurrent();
-        const bool pressingRightWall = current == Contact::Right && (startDirection == Direction::Right ||
-                                                                     startDirection == Direction::RightJump);
-        const bool pressingLeftWall = current == Contact::Left && (startDirection == Direction::Left ||
-                                                                   startDirection == Direction::LeftJump);
-        if (!vevad.onLantern && !pressingRightWall && !pressingLeftWall)
-            vevad.setCollisionCurrent(Contact::None);
+        const bool pressingRightWall =
+            current == Contact::Right && (startDirection == Direction::Right || startDirection == Direction::RightJump);
+        const bool pressingLeftWall =
+            current == Contact::Left && (startDirection == Direction::Left || startDirection == Direction::LeftJump);
+        if (!vevad.onLantern && !pressingRightWall && !pressingLeftWall) vevad.setCollisionCurrent(Contact::None);
         vevad.platformsToIgnore.clear();
         return;
     }
@@ -120,8 +115,7 @@ void CollisionsManager::checkPlatformsCollisions(bool ignoreHalfWayCheck, bool i
         bool side = false;
         for (const CollisionData& contact : contacts) {
             if (contact.collisionPlatform->type == 1) continue;
-            vertical =
-                vertical || contact.collisionType == Contact::Down || contact.collisionType == Contact::Up;
+            vertical = vertical || contact.collisionType == Contact::Down || contact.collisionType == Contact::Up;
             side = side || contact.collisionType == Contact::Left || contact.collisionType == Contact::Right;
         }
         const double dx = side ? vevad.position().x - vevad.positionOld().x : 0;
@@ -191,8 +185,7 @@ void CollisionsManager::processDownCollision(const CollisionData& contact, int d
         return;
     }
     if (platform.type == 1 && ignoresPlatform(platform)) return;  // dropping or jumping through it
-    if (isWall(vevad.collisionCurrent()) &&
-        contact.collisionBox.width <= context_->constants.COLLISIONS_TOLERANCE())
+    if (isWall(vevad.collisionCurrent()) && contact.collisionBox.width <= context_->constants.COLLISIONS_TOLERANCE())
         return;
     const int lift = checkProcessedCollisionsAndGetValue(depth, landings);
     vevad.move(vevad.position().x, std::trunc(vevad.position().y) - lift, true);
@@ -226,8 +219,8 @@ void CollisionsManager::processUpCollision(int depth, std::size_t contactsCount)
     vevad.setVelocityY(std::min(std::fabs(vevad.velocityY()), 1.0));
 }
 
-void CollisionsManager::processSideCollision(const CollisionData& contact, int depth,
-                                             Direction startDirection, std::size_t contactsCount) {
+void CollisionsManager::processSideCollision(const CollisionData& contact, int depth, Direction startDirection,
+                                             std::size_t contactsCount) {
     Vevad& vevad = *vevad_;
     if (contactsCount > 1 && !wallIsReal()) return;
     const Contact type = contact.collisionType;
@@ -259,9 +252,8 @@ void CollisionsManager::keepVevadInsideArea() {
     if (shift == 0) return;
 
     const int key = engine_->keyPressed();
-    const bool keyIntoSide = shift > 0
-                                 ? key == IEngineRules::KEY_RUN_LEFT || key == IEngineRules::KEY_WALK_LEFT
-                                 : key == IEngineRules::KEY_RUN_RIGHT || key == IEngineRules::KEY_WALK_RIGHT;
+    const bool keyIntoSide = shift > 0 ? key == IEngineRules::KEY_RUN_LEFT || key == IEngineRules::KEY_WALK_LEFT
+                                       : key == IEngineRules::KEY_RUN_RIGHT || key == IEngineRules::KEY_WALK_RIGHT;
     if (keyIntoSide) engine_->resetSideMotion();
     // Put back as a wall push does: the facing kept, the previous x moved along.
     const double x = vevad.position().x + shift;
@@ -285,8 +277,7 @@ bool CollisionsManager::wallIsReal() const {
     if (probe.empty()) return false;
     if (probe.size() > 1) return true;
     const Contact only = probe[0].collisionType;
-    return (only == Contact::Right && heads(Direction::Right)) ||
-           (only == Contact::Left && heads(Direction::Left));
+    return (only == Contact::Right && heads(Direction::Right)) || (only == Contact::Left && heads(Direction::Left));
 }
 
 Rect CollisionsManager::probeBox(double x, double y) const {
@@ -312,8 +303,7 @@ void CollisionsManager::checkScrollsCollisions() {
 }
 
 void CollisionsManager::checkHourglassesCollissions() {
-    takeTouched(collisions_, *vevad_, model_->hourglasses(),
-                [&](Hourglass&) { engine_->vevadTakeHourglass(); });
+    takeTouched(collisions_, *vevad_, model_->hourglasses(), [&](Hourglass&) { engine_->vevadTakeHourglass(); });
 }
 
 void CollisionsManager::checkGemsCollisions() {
@@ -400,9 +390,7 @@ void CollisionsManager::checkLanternsCollisions() {
     Lantern& lantern = *touched[0];
     if (lantern.withVevad() || &lantern == vevad.lanternToIgnore) return;
     const int key = engine_->keyPressed();
-    const double startSpeed = key == IEngineRules::KEY_RUN_LEFT    ? -10
-                              : key == IEngineRules::KEY_RUN_RIGHT ? 10
-                                                                   : 0;
+    const double startSpeed = key == IEngineRules::KEY_RUN_LEFT ? -10 : key == IEngineRules::KEY_RUN_RIGHT ? 10 : 0;
     engine_->stopMotion();
     vevad.freeze();
     vevad.justCollidedWithLantern = true;
@@ -419,13 +407,11 @@ void CollisionsManager::checkLanternsCollisions() {
 }
 
 void CollisionsManager::checkCratesCollisions() {
-    takeTouched(collisions_, *vevad_, model_->crates(),
-                [&](Crate& crate) { engine_->vevadTakeCrate(crate); });
+    takeTouched(collisions_, *vevad_, model_->crates(), [&](Crate& crate) { engine_->vevadTakeCrate(crate); });
 }
 
 void CollisionsManager::checkApproachingToCrates() {
-    for (const ApproachData<Crate>& approach :
-         collisions_.getApproachingCollisions(*vevad_, model_->crates())) {
+    for (const ApproachData<Crate>& approach : collisions_.getApproachingCollisions(*vevad_, model_->crates())) {
         Crate& crate = *approach.collisionPlatform;
         if (crate.opened()) continue;
         playSound(OPEN_BOX_SOUND);
@@ -435,8 +421,7 @@ void CollisionsManager::checkApproachingToCrates() {
 
 void CollisionsManager::checkGateCollision() {
     const Gate& gate = *model_->gate();
-    if (collisions_.getSimpleCollision(*vevad_, gate))
-        engine_->vevadReachedExit(gate.position().x, gate.position().y);
+    if (collisions_.getSimpleCollision(*vevad_, gate)) engine_->vevadReachedExit(gate.position().x, gate.position().y);
 }
 
 void CollisionsManager::checkFUECollisions() {

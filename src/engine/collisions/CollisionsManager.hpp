@@ -18,7 +18,7 @@ class WorldModel;
 // lanterns, the gate and the fall area. It changes the ninja's contact state and position itself and
 // hands every consequence for the game to the engine's rule operations.
 class CollisionsManager {
-  public:
+public:
     // The first-use step that hides the hint, and the tap hint that hides while the ninja stands still.
     static inline const std::string HIDE_FUE = "hideFUE";
     static inline const std::string FUE_STEP_TAP = "fueStepTap";
@@ -50,7 +50,7 @@ class CollisionsManager {
     // Drops every reference; a later tick does nothing.
     void destroy();
 
-  private:
+private:
     // The deepest landing of one resolution, so several floors lift the ninja only by the deepest.
     struct Landings {
         bool any = false;

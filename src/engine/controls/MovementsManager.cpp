@@ -46,8 +46,7 @@ void MovementsManager::moveAll(const LevelUserData& userData, double c) {
     }
     for (Lantern* lantern : model_->lanterns()) {
         lantern->swing();
-        if (lantern->withVevad())
-            vevad_->move(lantern->bounds().x, lantern->bounds().y - vevad_->boxShift().y, true);
+        if (lantern->withVevad()) vevad_->move(lantern->bounds().x, lantern->bounds().y - vevad_->boxShift().y, true);
     }
     moveVevad(c);
     if (userData.magnetic > 0 && !vevad_->dying() && !vevad_->dead()) {
@@ -62,11 +61,20 @@ void MovementsManager::moveVevad(double c) {
     double x = vevad.position().x;
     if (vevad.insideShadow()) vevad.setVelocityY(0.01);
     switch (engine_->keyPressed()) {
-        case IEngineRules::KEY_RUN_LEFT: x -= vevad.speedSide(); break;
-        case IEngineRules::KEY_RUN_RIGHT: x += vevad.speedSide(); break;
-        case IEngineRules::KEY_WALK_LEFT: x -= vevad.walkSpeed(); break;
-        case IEngineRules::KEY_WALK_RIGHT: x += vevad.walkSpeed(); break;
-        default: break;
+        case IEngineRules::KEY_RUN_LEFT:
+            x -= vevad.speedSide();
+            break;
+        case IEngineRules::KEY_RUN_RIGHT:
+            x += vevad.speedSide();
+            break;
+        case IEngineRules::KEY_WALK_LEFT:
+            x -= vevad.walkSpeed();
+            break;
+        case IEngineRules::KEY_WALK_RIGHT:
+            x += vevad.walkSpeed();
+            break;
+        default:
+            break;
     }
     if (engine_->upPressed() && (vevad.collisionCurrent() != Contact::None || vevad.insideShadow())) {
         engine_->setUpPressed(false);

@@ -42,7 +42,8 @@ void ToolkitGestureSource::connect(IGestureSink& sink, const pugi::xml_node& ges
 
 void ToolkitGestureSource::applyScheme(const std::string& id) {
     if (!controller_) return;
-    if (auto swipe = std::dynamic_pointer_cast<SwipeGestureDetector>(controller_->getDetector(GestureDetectorKey::SWIPE)))
+    if (auto swipe =
+            std::dynamic_pointer_cast<SwipeGestureDetector>(controller_->getDetector(GestureDetectorKey::SWIPE)))
         swipe->applyScheme(id);
 }
 

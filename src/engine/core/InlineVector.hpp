@@ -17,7 +17,7 @@ class InlineVector {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
     static_assert(N > 0);
 
-  public:
+public:
     using value_type = T;
     using iterator = T*;
     using const_iterator = const T*;
@@ -78,7 +78,7 @@ class InlineVector {
     }
     void clear() { size_ = 0; }
 
-  private:
+private:
     T* inlineData() { return reinterpret_cast<T*>(storage_); }
     const T* inlineData() const { return reinterpret_cast<const T*>(storage_); }
 

@@ -7,13 +7,13 @@ namespace quorvale::engine {
 namespace {
 
 const std::array<const std::string*, 7> kContacts = {
-    &ContactTypes::TYPE_NONE, &ContactTypes::TYPE_DOWN,  &ContactTypes::TYPE_UP,      &ContactTypes::TYPE_LEFT,
+    &ContactTypes::TYPE_NONE,  &ContactTypes::TYPE_DOWN, &ContactTypes::TYPE_UP,      &ContactTypes::TYPE_LEFT,
     &ContactTypes::TYPE_RIGHT, &ContactTypes::TYPE_FULL, &ContactTypes::TYPE_LANTERN,
 };
 
 const std::array<const std::string*, 7> kDirections = {
-    &Directions::DIRECTION_NONE,  &Directions::DIRECTION_UP,        &Directions::DIRECTION_DOWN,
-    &Directions::DIRECTION_LEFT,  &Directions::DIRECTION_RIGHT,     &Directions::DIRECTION_LEFT_JUMP,
+    &Directions::DIRECTION_NONE,       &Directions::DIRECTION_UP,    &Directions::DIRECTION_DOWN,
+    &Directions::DIRECTION_LEFT,       &Directions::DIRECTION_RIGHT, &Directions::DIRECTION_LEFT_JUMP,
     &Directions::DIRECTION_RIGHT_JUMP,
 };
 
@@ -27,9 +27,7 @@ Contact contactFromName(std::string_view name) {
     return Contact::None;
 }
 
-const std::string& directionName(Direction direction) {
-    return *kDirections[static_cast<std::size_t>(direction)];
-}
+const std::string& directionName(Direction direction) { return *kDirections[static_cast<std::size_t>(direction)]; }
 
 Direction directionFromName(std::string_view name) {
     for (std::size_t i = 0; i < kDirections.size(); ++i)

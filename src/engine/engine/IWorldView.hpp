@@ -35,7 +35,7 @@ public:
 };
 
 // Makes the view of one level: the real level view in the game, a null view headless.
-using WorldViewFactory =
-    std::function<std::unique_ptr<IWorldView>(WorldModel& model, std::shared_ptr<platform::DisplayObjectContainer> container)>;
+using WorldViewFactory = std::function<std::unique_ptr<IWorldView>(
+    WorldModel& model, std::shared_ptr<platform::DisplayObjectContainer> container)>;
 
 }  // namespace quorvale::engine

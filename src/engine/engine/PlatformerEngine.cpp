@@ -26,7 +26,8 @@ namespace quorvale::engine {
 // movements).
 class ExitWalk final : public platform::IAnimatable {
 public:
-    ExitWalk(Vevad& vevad, double toX, double seconds) : vevad_(vevad), fromX_(vevad.position().x), toX_(toX), seconds_(seconds) {}
+    ExitWalk(Vevad& vevad, double toX, double seconds)
+        : vevad_(vevad), fromX_(vevad.position().x), toX_(toX), seconds_(seconds) {}
     void advanceTime(double seconds) override {
         if (done_) return;
         elapsed_ = std::min(seconds_, elapsed_ + seconds);
@@ -78,8 +79,8 @@ PlatformerEngine::PlatformerEngine(EngineSetup setup)
 
 PlatformerEngine::~PlatformerEngine() { destroy(); }
 
-bool PlatformerEngine::init(std::shared_ptr<platform::DisplayObjectContainer> container, const pugi::xml_node& physicsXML,
-                            LevelUserData& userData, LevelIssues* issues) {
+bool PlatformerEngine::init(std::shared_ptr<platform::DisplayObjectContainer> container,
+                            const pugi::xml_node& physicsXML, LevelUserData& userData, LevelIssues* issues) {
     if (state_ != State::Created) return false;
     LevelIssues local;
     LevelIssues& faults = issues ? *issues : local;
@@ -525,7 +526,8 @@ void PlatformerEngine::fallCheck() {
     vevad_->setDead(true);
     parkTimedWeapon();
     if (killerType_)
-        dispatchEventWith(EngineEvents::VEVAD_DEAD, false, VevadDeadData{VevadDeadData::KILLED_BY_MONSTER, *killerType_});
+        dispatchEventWith(EngineEvents::VEVAD_DEAD, false,
+                          VevadDeadData{VevadDeadData::KILLED_BY_MONSTER, *killerType_});
     else
         dispatchEventWith(EngineEvents::VEVAD_DEAD, false, VevadDeadData{VevadDeadData::KILLED_BY_FALLING, ""});
     stopWaiting(VevadEvent::ANIM_DIES_COMPLETED);
@@ -643,8 +645,8 @@ void PlatformerEngine::sendShowFueStep(const std::string& fueId) {
         const double s = constants().ASSETS_SCALE_FACTOR;
         data.point = {0, 0};
         data.container = container_;
-        data.position = Vec2{target->position().x + 15 * s * target->scaleX(),
-                             target->position().y + 40 * s * target->scaleY()};
+        data.position =
+            Vec2{target->position().x + 15 * s * target->scaleX(), target->position().y + 40 * s * target->scaleY()};
     }
     dispatchEventWith(EngineEvents::SHOW_FUE_STEP, false, std::move(data));
 }

@@ -11,7 +11,7 @@ void Platform::setTextureName(const std::string& name) {
         int count;
     };
     static constexpr Variant kVariants[] = {
-        {"platform3a0", "platform3a", 3},   {"platform2b0", "platform2b", 2},  {"platform3b0", "platform3b", 3},
+        {"platform3a0", "platform3a", 3},     {"platform2b0", "platform2b", 2},     {"platform3b0", "platform3b", 3},
         {"wall_pattern0", "wall_pattern", 3}, {"wall_pattern1", "wall_pattern", 3},
     };
     for (const Variant& variant : kVariants) {

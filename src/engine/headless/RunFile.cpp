@@ -78,8 +78,12 @@ std::string RunFile::text() const {
     for (const RunEvent& e : events) {
         out << e.tick << ' ';
         switch (e.kind) {
-            case RunEvent::Kind::Press: out << "press " << formatNumber(e.x) << ' ' << formatNumber(e.y); break;
-            case RunEvent::Kind::Lift: out << "lift " << formatNumber(e.x) << ' ' << formatNumber(e.y); break;
+            case RunEvent::Kind::Press:
+                out << "press " << formatNumber(e.x) << ' ' << formatNumber(e.y);
+                break;
+            case RunEvent::Kind::Lift:
+                out << "lift " << formatNumber(e.x) << ' ' << formatNumber(e.y);
+                break;
             case RunEvent::Kind::Swipe:
                 out << "swipe " << e.direction << ' ' << formatNumber(e.strength) << ' ' << e.phase;
                 break;
@@ -111,11 +115,13 @@ std::optional<RunFile> RunFile::parse(std::string_view text, std::string& error)
         }
         if (!versioned) {
             long version = 0;
-            if (w.size() != 2 || w[0] != "run" || !wholeNumber(w[1], version)) return fail("a run file begins with \"run 1\"");
+            if (w.size() != 2 || w[0] != "run" || !wholeNumber(w[1], version))
+                return fail("a run file begins with \"run 1\"");
             if (version != kVersion) return fail("run format " + std::string(w[1]) + " is not known");
             versioned = true;
         } else if (w[0] == "level" && w.size() == 2) {
-            if (!isLevelName(w[1])) return fail("level \"" + std::string(w[1].substr(0, 40)) + "\" is not a level name");
+            if (!isLevelName(w[1]))
+                return fail("level \"" + std::string(w[1].substr(0, 40)) + "\" is not a level name");
             run.level = w[1];
             hasLevel = true;
         } else if (w[0] == "checksum" && w.size() == 2) {

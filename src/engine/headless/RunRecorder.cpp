@@ -55,9 +55,15 @@ void RunPlayer::deliver(long tick) {
     while (next_ < run_.events.size() && run_.events[next_].tick <= tick) {
         const RunEvent& e = run_.events[next_++];
         switch (e.kind) {
-            case RunEvent::Kind::Press: source_.press(e.x, e.y); break;
-            case RunEvent::Kind::Lift: source_.lift(e.x, e.y); break;
-            case RunEvent::Kind::Swipe: source_.swipe(e.direction, e.strength, e.phase); break;
+            case RunEvent::Kind::Press:
+                source_.press(e.x, e.y);
+                break;
+            case RunEvent::Kind::Lift:
+                source_.lift(e.x, e.y);
+                break;
+            case RunEvent::Kind::Swipe:
+                source_.swipe(e.direction, e.strength, e.phase);
+                break;
         }
     }
 }

@@ -18,8 +18,6 @@ void LevelLocationConfig::deserialize(const pugi::xml_node& location, double sca
                toInt(physics.attribute("cameraH").value()) * scale};
 }
 
-pugi::xml_node LevelLocationConfig::physicsXML() const {
-    return physics_ ? physics_->first_child() : pugi::xml_node();
-}
+pugi::xml_node LevelLocationConfig::physicsXML() const { return physics_ ? physics_->first_child() : pugi::xml_node(); }
 
 }  // namespace quorvale::engine

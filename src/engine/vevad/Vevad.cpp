@@ -18,8 +18,8 @@ namespace quorvale::engine {
 namespace {
 
 const std::array<const std::string*, kPositionStateCount> kStateNames = {
-    &Vevad::POSITION_NORMAL, &Vevad::POSITION_WALL, &Vevad::POSITION_KNOCKED, &Vevad::POSITION_LANTERN,
-    &Vevad::POSITION_STOP,
+    &Vevad::POSITION_NORMAL,  &Vevad::POSITION_WALL, &Vevad::POSITION_KNOCKED,
+    &Vevad::POSITION_LANTERN, &Vevad::POSITION_STOP,
 };
 
 }  // namespace

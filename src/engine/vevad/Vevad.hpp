@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/EngineContext.hpp"
-#include "engine/entities/WorldEntity.hpp"
 #include "engine/core/EventData.hpp"
+#include "engine/entities/WorldEntity.hpp"
 #include "engine/vevad/VevadEvent.hpp"
 #include "engine/vevad/VevadPositionState.hpp"
 #include "engine/vevad/WeaponBase.hpp"
@@ -48,9 +48,7 @@ public:
     void setPositionState(const std::string& stateName);
     const VevadPositionState& currentPositionState() const { return *current_; }
     PositionStateId positionStateId() const { return current_->id; }
-    const VevadPositionState& positionState(PositionStateId id) const {
-        return *states_[static_cast<std::size_t>(id)];
-    }
+    const VevadPositionState& positionState(PositionStateId id) const { return *states_[static_cast<std::size_t>(id)]; }
 
     // Frozen, only moves with ignoreMovement are taken; an ordinary move ends hiding in a shadow.
     void move(double newX, double newY, bool ignoreMovement = false) override;

@@ -91,7 +91,8 @@ EntityFactory::EntityFactory(double scaleFactor, const pugi::xml_node& gameConfi
                              LevelIssues& issues)
     : scale_(scaleFactor), context_(context), issues_(issues) {
     pugi::xml_node root = gameConfig;
-    if (root.type() == pugi::node_document) root = root.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
+    if (root.type() == pugi::node_document)
+        root = root.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
     catalogue_ = root.child("levelObjects");
     swords_ = root.child("swords");
     if (!catalogue_) issues_.add("the game configuration has no levelObjects catalogue", root);
@@ -271,8 +272,8 @@ std::unique_ptr<Monster> EntityFactory::makeMonster(const pugi::xml_node& elemen
             issues_.add("monster path is longer than " + std::to_string(kMaxMonsterSteps) + " steps", movement);
             return nullptr;
         }
-        steps.push_back({toNum(values[0]) * scale_, toNum(values[1]) * scale_,
-                         values.size() == 3 ? toNum(values[2]) : 0});
+        steps.push_back(
+            {toNum(values[0]) * scale_, toNum(values[1]) * scale_, values.size() == 3 ? toNum(values[2]) : 0});
     }
     monster->setStepsNum(static_cast<int>(steps.size()));
     monster->setPositionOld({steps.front().x, steps.front().y});
@@ -392,11 +393,11 @@ std::unique_ptr<Vevad> EntityFactory::makeVevad(const pugi::xml_node& element) {
     }
     // Speeds past the catalogue's bound would carry the ninja out of range within a tick.
     std::vector<std::string> faults;
-    attributeFaults(params,
-                    {"speedJump", "gravity", "velocityYMax", "speedSide", "speedSideRageFaster", "velocityYSwipeDown",
-                     "walkSpeed", "gravityWall", "velocityYMaxWall", "speedDash", "speedDashRageFaster",
-                     "maxWalkGestureDistance"},
-                    kMaxCatalogueBox, faults);
+    attributeFaults(
+        params,
+        {"speedJump", "gravity", "velocityYMax", "speedSide", "speedSideRageFaster", "velocityYSwipeDown", "walkSpeed",
+         "gravityWall", "velocityYMaxWall", "speedDash", "speedDashRageFaster", "maxWalkGestureDistance"},
+        kMaxCatalogueBox, faults);
     for (const std::string& fault : faults) issues_.add("the ninja's " + fault, params);
     if (!faults.empty()) return nullptr;
     vevad->parseParams(params, scale_);

@@ -7,8 +7,7 @@ namespace quorvale {
 FakeGamesServiceExtension::FakeGamesServiceExtension(bool signedIn, platform::Runtime& runtime)
     : runtime_(runtime), signedIn_(signedIn) {
     for (int level = 1; level <= 60; ++level)
-        leaderboards.push_back(
-            {"Level " + std::to_string(level), "fake-leaderboard-" + std::to_string(level)});
+        leaderboards.push_back({"Level " + std::to_string(level), "fake-leaderboard-" + std::to_string(level)});
 }
 
 FakeGamesServiceExtension::~FakeGamesServiceExtension() {
@@ -27,8 +26,7 @@ void FakeGamesServiceExtension::signIn() {
         if (signInSucceeds) {
             dispatchEventWith(GamesServiceEvent::SIGN_IN_SUCCEEDED);
         } else {
-            dispatchEventWith(GamesServiceEvent::SIGN_IN_FAILED, false,
-                              GamesServiceErrorData{"sign-in refused"});
+            dispatchEventWith(GamesServiceEvent::SIGN_IN_FAILED, false, GamesServiceErrorData{"sign-in refused"});
         }
     });
 }
@@ -70,11 +68,9 @@ void FakeGamesServiceExtension::loadLeaderboards() {
     ++listRequests;
     later([this] {
         if (listLoads && signedIn_) {
-            dispatchEventWith(GamesServiceEvent::LEADERBOARDS_LOADED, false,
-                              LeaderboardListData{leaderboards});
+            dispatchEventWith(GamesServiceEvent::LEADERBOARDS_LOADED, false, LeaderboardListData{leaderboards});
         } else {
-            dispatchEventWith(GamesServiceEvent::LEADERBOARDS_FAILED, false,
-                              GamesServiceErrorData{"no list"});
+            dispatchEventWith(GamesServiceEvent::LEADERBOARDS_FAILED, false, GamesServiceErrorData{"no list"});
         }
     });
 }

@@ -13,7 +13,7 @@ namespace quorvale {
 // records every submission and view. It lists the leaderboards "Level 1" to "Level 60" unless told
 // otherwise. Scores and achievements sent while signed out are refused, as the real service does.
 class FakeGamesServiceExtension final : public IGamesServiceExtension {
-  public:
+public:
     struct Score {
         std::string leaderboardId;
         int score = 0;
@@ -33,8 +33,7 @@ class FakeGamesServiceExtension final : public IGamesServiceExtension {
     int signIns = 0;
     int listRequests = 0;
 
-    explicit FakeGamesServiceExtension(bool signedIn = false,
-                                       platform::Runtime& runtime = platform::Runtime::get());
+    explicit FakeGamesServiceExtension(bool signedIn = false, platform::Runtime& runtime = platform::Runtime::get());
     ~FakeGamesServiceExtension() override;
 
     bool isSupported() const override { return true; }
@@ -47,7 +46,7 @@ class FakeGamesServiceExtension final : public IGamesServiceExtension {
     void unlockAchievement(const std::string& achievementId) override;
     void loadLeaderboards() override;
 
-  private:
+private:
     void later(std::function<void()> answer);
 
     platform::Runtime& runtime_;

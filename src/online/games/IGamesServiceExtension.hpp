@@ -37,7 +37,7 @@ struct GamesServiceEvent {
 // The device's games service (leaderboards and achievements). The service keeps the sign-in state;
 // its answers arrive later as GamesServiceEvent events.
 class IGamesServiceExtension : public platform::EventDispatcher {
-  public:
+public:
     ~IGamesServiceExtension() override = default;
     // Whether the service exists on this platform; when it does not, nothing else is called.
     virtual bool isSupported() const = 0;

@@ -27,13 +27,9 @@ std::optional<int> wholeNumber(const std::string& text) {
 
 LeaderboardGoogle::LeaderboardGoogle(IGamesServiceExtension& service) : service_(service) {}
 
-LeaderboardGoogle::~LeaderboardGoogle() {
-    destroy();
-}
+LeaderboardGoogle::~LeaderboardGoogle() { destroy(); }
 
-void LeaderboardGoogle::destroy() {
-    service_.removeAllListeners(this);
-}
+void LeaderboardGoogle::destroy() { service_.removeAllListeners(this); }
 
 std::optional<int> LeaderboardGoogle::levelNumberOf(const std::string& name) {
     std::istringstream words(name);
@@ -50,8 +46,7 @@ void LeaderboardGoogle::initialize(const std::string& /*login*/) {
     for (int number = 1; number <= 5 && std::getline(ids, id, ','); ++number) {
         if (!id.empty()) ACHIEVEMENTS_IDS[number] = id;
     }
-    service_.addEventListener(GamesServiceEvent::SIGN_IN_SUCCEEDED, this,
-                              [this](platform::Event&) { onSignedIn(); });
+    service_.addEventListener(GamesServiceEvent::SIGN_IN_SUCCEEDED, this, [this](platform::Event&) { onSignedIn(); });
     service_.addEventListener(GamesServiceEvent::SIGN_IN_FAILED, this,
                               [](platform::Event&) { Trace::line("LeaderboardGoogle: sign-in failed"); });
     service_.addEventListener(GamesServiceEvent::LEADERBOARDS_LOADED, this, [this](platform::Event& e) {
@@ -64,20 +59,16 @@ void LeaderboardGoogle::initialize(const std::string& /*login*/) {
     });
     service_.addEventListener(GamesServiceEvent::SCORE_SUBMITTED, this,
                               [](platform::Event&) { Trace::line("LeaderboardGoogle: score submitted"); });
-    service_.addEventListener(GamesServiceEvent::SCORE_SUBMISSION_FAILED, this, [](platform::Event&) {
-        Trace::line("LeaderboardGoogle: score submission failed");
-    });
-    service_.addEventListener(GamesServiceEvent::LEADERBOARD_VIEW_DISMISSED, this, [](platform::Event&) {
-        Trace::line("LeaderboardGoogle: leaderboard view dismissed");
-    });
+    service_.addEventListener(GamesServiceEvent::SCORE_SUBMISSION_FAILED, this,
+                              [](platform::Event&) { Trace::line("LeaderboardGoogle: score submission failed"); });
+    service_.addEventListener(GamesServiceEvent::LEADERBOARD_VIEW_DISMISSED, this,
+                              [](platform::Event&) { Trace::line("LeaderboardGoogle: leaderboard view dismissed"); });
     loadKept();
     // A player the service still knows from an earlier run: the ids come with the list.
     if (service_.isSignedIn()) onSignedIn();
 }
 
-bool LeaderboardGoogle::isSignedIn() const {
-    return available_ && service_.isSignedIn();
-}
+bool LeaderboardGoogle::isSignedIn() const { return available_ && service_.isSignedIn(); }
 
 void LeaderboardGoogle::login(std::shared_ptr<ICommand> command) {
     if (!available_ || isSignedIn()) return;
@@ -188,8 +179,7 @@ void LeaderboardGoogle::loadKept() {
             if (number && *number > 0 && score.is_number_integer()) keptScores_[*number] = score.get<int>();
         }
     }
-    if (auto achievements = kept.find("achievements");
-        achievements != kept.end() && achievements->is_array()) {
+    if (auto achievements = kept.find("achievements"); achievements != kept.end() && achievements->is_array()) {
         for (const auto& number : *achievements) {
             if (number.is_number_integer() && ACHIEVEMENTS_IDS.contains(number.get<int>()))
                 keptAchievements_.insert(number.get<int>());

@@ -22,7 +22,7 @@ namespace quorvale {
 //
 // Without a games service on the platform every operation does nothing and isSignedIn() is false.
 class LeaderboardGoogle : public ILeaderBoard {
-  public:
+public:
     // The five achievement ids registered on the games service, comma-separated, in number order.
     static inline const std::string ACHIEVEMENT_IDS_SETTING = "games_service_achievement_ids";
     static inline const std::string DEFAULT_ACHIEVEMENT_IDS =
@@ -60,7 +60,7 @@ class LeaderboardGoogle : public ILeaderBoard {
     const std::map<int, int>& keptScores() const { return keptScores_; }
     const std::set<int>& keptAchievements() const { return keptAchievements_; }
 
-  private:
+private:
     void onSignedIn();
     void onListLoaded(const LeaderboardListData& list);
     void requestList();

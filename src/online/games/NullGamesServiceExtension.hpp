@@ -6,7 +6,7 @@ namespace quorvale {
 
 // No games service (the desktop): never signed in, and nothing is ever called on it.
 class NullGamesServiceExtension final : public IGamesServiceExtension {
-  public:
+public:
     bool isSupported() const override { return false; }
     bool isSignedIn() const override { return false; }
     void signIn() override {}

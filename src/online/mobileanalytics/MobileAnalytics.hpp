@@ -15,8 +15,7 @@ class MobileAnalytics final : public IMobileAnalyticsSession {
 public:
     static inline const std::string EXTENSION_ID = "com.kivandor.MobileAnalytics";
 
-    explicit MobileAnalytics(std::unique_ptr<IMobileAnalyticsExtension> extension)
-        : extension_(std::move(extension)) {}
+    explicit MobileAnalytics(std::unique_ptr<IMobileAnalyticsExtension> extension) : extension_(std::move(extension)) {}
 
     bool isSupported() const { return extension_ != nullptr && extension_->isOpen(); }
     void startSession(const std::string& appKey) override;

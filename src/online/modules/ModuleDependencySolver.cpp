@@ -29,9 +29,8 @@ std::vector<std::string> ModuleDependencySolver::solve() {
         }
         for (std::size_t i = 0; i < awaited_.getKeysCount(); ++i) {
             std::vector<std::string>& names = *awaited_.get(awaited_.getKeyAt(i));
-            std::erase_if(names, [&free](const std::string& n) {
-                return std::find(free.begin(), free.end(), n) != free.end();
-            });
+            std::erase_if(
+                names, [&free](const std::string& n) { return std::find(free.begin(), free.end(), n) != free.end(); });
         }
     }
     if (awaited_.getKeysCount() != 0) {

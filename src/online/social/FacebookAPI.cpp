@@ -29,9 +29,7 @@ FacebookAPI::FacebookAPI(ISocialExtension& extension, platform::EventDispatcher*
                          std::function<bool()> isConnected)
     : extension_(extension), monitor_(monitor), isConnected_(std::move(isConnected)) {}
 
-FacebookAPI::~FacebookAPI() {
-    destroy();
-}
+FacebookAPI::~FacebookAPI() { destroy(); }
 
 void FacebookAPI::destroy() {
     extension_.removeAllListeners(this);
@@ -54,15 +52,13 @@ void FacebookAPI::init(const std::string& appId) {
     auto traced = [](const char* what) {
         return [what](platform::Event& e) {
             const auto* error = e.dataAs<SocialExtensionErrorData>();
-            Trace::line(std::string("Facebook Extension: ") + what +
-                        (error ? ": " + error->message : std::string()));
+            Trace::line(std::string("Facebook Extension: ") + what + (error ? ": " + error->message : std::string()));
         };
     };
     extension_.addEventListener(SocialExtensionEvent::DIALOG_CANCELLED, this, traced("dialog cancelled"));
     extension_.addEventListener(SocialExtensionEvent::DIALOG_FAILED, this, traced("dialog failed"));
     extension_.addEventListener(SocialExtensionEvent::DIALOG_FINISHED, this, traced("dialog finished"));
-    extension_.addEventListener(SocialExtensionEvent::LOGGED_IN, this,
-                                [this](platform::Event&) { onLoggedIn(); });
+    extension_.addEventListener(SocialExtensionEvent::LOGGED_IN, this, [this](platform::Event&) { onLoggedIn(); });
     extension_.addEventListener(SocialExtensionEvent::LOGGED_OUT, this,
                                 [this](platform::Event&) { dispatchEventWith(SocialEvents::LOGGED_OUT); });
     for (const auto* type : {&SocialExtensionEvent::LOGIN_CANCELLED, &SocialExtensionEvent::LOGIN_FAILED}) {
@@ -88,9 +84,7 @@ void FacebookAPI::init(const std::string& appId) {
     }
 }
 
-bool FacebookAPI::checkLoggedInFacebook() const {
-    return started_ && extension_.isAuthenticated();
-}
+bool FacebookAPI::checkLoggedInFacebook() const { return started_ && extension_.isAuthenticated(); }
 
 bool FacebookAPI::loginFacebook() {
     if (!started_ || extension_.isAuthenticated()) return false;
@@ -164,11 +158,9 @@ void FacebookAPI::onRawResponse(const GraphResponseData& response) {
     } else if (response.path == "fql") {
         const auto answer = nlohmann::json::parse(response.text, nullptr, false);
         const nlohmann::json* first = nullptr;
-        if (answer.is_object() && answer.contains("data") && answer["data"].is_array() &&
-            !answer["data"].empty())
+        if (answer.is_object() && answer.contains("data") && answer["data"].is_array() && !answer["data"].empty())
             first = &answer["data"][0];
-        permission_ =
-            first != nullptr && first->is_object() && first->value("publish_actions", nlohmann::json()) == 1;
+        permission_ = first != nullptr && first->is_object() && first->value("publish_actions", nlohmann::json()) == 1;
         if (!permission_ && forceToLogin_) {
             forceToLogin_ = false;
             extension_.requestPublishPermissions(PUBLISH_PERMISSION);

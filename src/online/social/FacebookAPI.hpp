@@ -23,17 +23,15 @@ namespace quorvale {
 // Without the extension on the platform init() leaves the wrapper unstarted: logged out, no
 // permission, every operation does nothing and nothing is sent.
 class FacebookAPI : public platform::EventDispatcher {
-  public:
+public:
     static inline const std::string READ_PERMISSIONS = "basic_info,email";
     static inline const std::string PUBLISH_PERMISSION = "publish_actions";
-    static inline const std::string PERMISSION_QUERY =
-        "SELECT publish_actions FROM permissions WHERE uid=me()";
+    static inline const std::string PERMISSION_QUERY = "SELECT publish_actions FROM permissions WHERE uid=me()";
     // The level story's action path: a confirmed answer on it means the story was published.
     static inline const std::string LEVEL_STORY_PATH = "me/quorvale:conquer";
 
     // monitor: the connectivity monitor, isConnected: its connection check (both may be empty).
-    FacebookAPI(ISocialExtension& extension, platform::EventDispatcher* monitor,
-                std::function<bool()> isConnected);
+    FacebookAPI(ISocialExtension& extension, platform::EventDispatcher* monitor, std::function<bool()> isConnected);
     ~FacebookAPI() override;
     FacebookAPI(const FacebookAPI&) = delete;
     FacebookAPI& operator=(const FacebookAPI&) = delete;
@@ -53,7 +51,7 @@ class FacebookAPI : public platform::EventDispatcher {
 
     void destroy();
 
-  private:
+private:
     void onLoggedIn();
     void onRawResponse(const GraphResponseData& response);
     void queryPermission();

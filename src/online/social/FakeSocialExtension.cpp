@@ -57,8 +57,7 @@ void FakeSocialExtension::authenticate(const std::string& readPermissions) {
                 dispatchEventWith(SocialExtensionEvent::LOGIN_CANCELLED);
                 break;
             default:
-                dispatchEventWith(SocialExtensionEvent::LOGIN_FAILED, false,
-                                  SocialExtensionErrorData{"login refused"});
+                dispatchEventWith(SocialExtensionEvent::LOGIN_FAILED, false, SocialExtensionErrorData{"login refused"});
                 break;
         }
     });
@@ -76,8 +75,8 @@ void FakeSocialExtension::showFeedDialog(const FeedDialog& dialog) {
     later([this] { dispatchEventWith(SocialExtensionEvent::DIALOG_FINISHED); });
 }
 
-void FakeSocialExtension::graphRequest(const std::string& path, const std::string& method,
-                                       const nlohmann::json& params, const std::string& publishPermission) {
+void FakeSocialExtension::graphRequest(const std::string& path, const std::string& method, const nlohmann::json& params,
+                                       const std::string& publishPermission) {
     const auto listed =
         answersListUsers ? std::optional<std::vector<SocialUser>>(std::vector<SocialUser>{}) : std::nullopt;
     if (path == "fql") {

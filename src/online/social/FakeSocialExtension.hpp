@@ -14,7 +14,7 @@ namespace quorvale {
 // A social network for development and tests: it answers after answerMs on the loop as scripted and
 // records every request. Its profile is made up (no real person's data); by default one player.
 class FakeSocialExtension final : public ISocialExtension {
-  public:
+public:
     enum class Answer { Succeed, Cancel, Fail, Silent };
     enum class StoryAnswer { Confirm, Fail, Throw };
     struct Request {
@@ -48,8 +48,7 @@ class FakeSocialExtension final : public ISocialExtension {
     int logouts = 0;
     int profileRequests = 0;
 
-    explicit FakeSocialExtension(bool authenticated = false,
-                                 platform::Runtime& runtime = platform::Runtime::get());
+    explicit FakeSocialExtension(bool authenticated = false, platform::Runtime& runtime = platform::Runtime::get());
     ~FakeSocialExtension() override;
 
     static SocialUser madeUpPlayer();
@@ -68,10 +67,9 @@ class FakeSocialExtension final : public ISocialExtension {
     void requestOwnProfile() override;
     void requestPublishPermissions(const std::string& permissions) override;
 
-  private:
+private:
     void later(std::function<void()> answer);
-    void respond(const std::string& path, const std::string& text,
-                 std::optional<std::vector<SocialUser>> users);
+    void respond(const std::string& path, const std::string& text, std::optional<std::vector<SocialUser>> users);
 
     platform::Runtime& runtime_;
     bool authenticated_;

@@ -57,7 +57,7 @@ struct SocialExtensionEvent {
 
 // The device's social-network client. Its answers arrive later as SocialExtensionEvent events.
 class ISocialExtension : public platform::EventDispatcher {
-  public:
+public:
     ~ISocialExtension() override = default;
     // Whether the extension exists on this platform; when it does not, nothing else is called.
     virtual bool isSupported() const = 0;
@@ -72,8 +72,8 @@ class ISocialExtension : public platform::EventDispatcher {
     virtual void showFeedDialog(const FeedDialog& dialog) = 0;
     // A Graph request; the answer is a RAW_GRAPH_RESPONSE for the path, or GRAPH_REQUEST_FAILED. May
     // throw when the request cannot start.
-    virtual void graphRequest(const std::string& path, const std::string& method,
-                              const nlohmann::json& params, const std::string& publishPermission = {}) = 0;
+    virtual void graphRequest(const std::string& path, const std::string& method, const nlohmann::json& params,
+                              const std::string& publishPermission = {}) = 0;
     // The own profile: answered as a RAW_GRAPH_RESPONSE for the path "me".
     virtual void requestOwnProfile() = 0;
     // PUBLISH_PERMISSION_UPDATED or PUBLISH_PERMISSION_FAILED follows.

@@ -21,17 +21,14 @@ SocialManager::Options SocialManager::gameOptions() {
     return options;
 }
 
-SocialManager::SocialManager(std::unique_ptr<ISocialExtension> social,
-                             std::unique_ptr<IGamesServiceExtension> games, Options options,
-                             platform::Runtime& runtime)
+SocialManager::SocialManager(std::unique_ptr<ISocialExtension> social, std::unique_ptr<IGamesServiceExtension> games,
+                             Options options, platform::Runtime& runtime)
     : social_(std::move(social)), games_(std::move(games)), options_(std::move(options)), runtime_(runtime) {
     leaderBoard_ = std::make_unique<LeaderboardGoogle>(*games_);
     leaderBoard_->initialize("");
 }
 
-SocialManager::~SocialManager() {
-    destroy();
-}
+SocialManager::~SocialManager() { destroy(); }
 
 void SocialManager::destroy() {
     stopTimers();
@@ -53,19 +50,11 @@ void SocialManager::init() {
     api_->init(options_.appId);
 }
 
-bool SocialManager::loggedIn() const {
-    return api_ && api_->checkLoggedInFacebook();
-}
-bool SocialManager::hasOGPermission() const {
-    return api_ && api_->OGPermissionsGranted();
-}
-bool SocialManager::facebookDisabled() const {
-    return api_ && api_->disabled();
-}
+bool SocialManager::loggedIn() const { return api_ && api_->checkLoggedInFacebook(); }
+bool SocialManager::hasOGPermission() const { return api_ && api_->OGPermissionsGranted(); }
+bool SocialManager::facebookDisabled() const { return api_ && api_->disabled(); }
 
-void SocialManager::logIn() {
-    startLogin();
-}
+void SocialManager::logIn() { startLogin(); }
 
 void SocialManager::startLogin() {
     if (!api_) init();

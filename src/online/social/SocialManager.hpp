@@ -29,7 +29,7 @@ namespace quorvale {
 // nothing is granted and the marker stays 0. The reward and the pending story are handled before any
 // listener hears of the login.
 class SocialManager : public ISocialManager {
-  public:
+public:
     // The social network's application id.
     static inline const std::string APP_ID_SETTING = "facebook_app_id";
     static inline const std::string DEFAULT_APP_ID = "000000000000000";
@@ -54,8 +54,7 @@ class SocialManager : public ISocialManager {
     void init() override;
     void postToWall() override;
     void logIn() override;
-    void postGraghFacebook(std::shared_ptr<const FacebookGraphObject> story,
-                           bool checkLoggedIn = true) override;
+    void postGraghFacebook(std::shared_ptr<const FacebookGraphObject> story, bool checkLoggedIn = true) override;
     SocialAnalytics analytics() const override { return analytics_; }
     bool loggedIn() const override;
     void logOut() override;
@@ -74,7 +73,7 @@ class SocialManager : public ISocialManager {
     bool waitingForLogin() const { return waiting_; }
     const FacebookAPI* wrapper() const { return api_.get(); }
 
-  private:
+private:
     static inline const std::string DELAYED_ACTION_NONE = "delayed_action_none";
     static inline const std::string DELAYED_ACTION_POSTGRAGH = "delayed_action_postgragh";
     static inline const std::string DELAYED_ACTION_POSTWALL = "delayed_action_postwall";

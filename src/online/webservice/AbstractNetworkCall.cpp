@@ -23,9 +23,7 @@ AbstractNetworkCall::AbstractNetworkCall(std::string id, Params params, Callback
 
 AbstractNetworkCall::~AbstractNetworkCall() = default;
 
-void AbstractNetworkCall::execute() {
-    stop();
-}
+void AbstractNetworkCall::execute() { stop(); }
 
 void AbstractNetworkCall::stop(std::shared_ptr<PlatformCallResult> result) {
     complete(result ? std::move(result)
@@ -38,8 +36,7 @@ nlohmann::json AbstractNetworkCall::getParamValue(const std::string& key) const 
 }
 
 void AbstractNetworkCall::setParamValue(const std::string& key, nlohmann::json value) {
-    auto pair =
-        std::find_if(params_.begin(), params_.end(), [&key](const auto& p) { return p.first == key; });
+    auto pair = std::find_if(params_.begin(), params_.end(), [&key](const auto& p) { return p.first == key; });
     if (value.is_null()) {
         table_.erase(key);
         if (pair != params_.end()) params_.erase(pair);

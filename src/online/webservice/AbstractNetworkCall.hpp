@@ -17,7 +17,7 @@ namespace quorvale {
 //
 // A call held by a shared_ptr may be released from inside its own callback.
 class AbstractNetworkCall : public INetworkCall, public std::enable_shared_from_this<AbstractNetworkCall> {
-  public:
+public:
     using Params = std::vector<std::pair<std::string, nlohmann::json>>;
 
     AbstractNetworkCall(std::string id, Params params, Callback callback = {}, bool useCachedData = true,
@@ -55,7 +55,7 @@ class AbstractNetworkCall : public INetworkCall, public std::enable_shared_from_
     std::vector<nlohmann::json> paramList() const;
     bool completed() const { return completed_; }
 
-  protected:
+protected:
     // The one completion: "callComplete", then the callback, then destroy().
     void complete(std::shared_ptr<PlatformCallResult> result);
     virtual std::vector<int> reportedIds() const { return {uniqueId_}; }
@@ -63,7 +63,7 @@ class AbstractNetworkCall : public INetworkCall, public std::enable_shared_from_
     int bytesSent_ = 0;
     int bytesTotal_ = 0;
 
-  private:
+private:
     static int nextUniqueId_;
     int uniqueId_;
     std::string id_;

@@ -45,21 +45,17 @@ nlohmann::json AbstractPlatformNetworkCall::setting(const std::string& key) {
     return value ? nlohmann::json(*value) : nlohmann::json();
 }
 
-AbstractPlatformNetworkCall::AbstractPlatformNetworkCall(std::string methodName, Params params,
-                                                         Callback callback, bool useCachedData,
-                                                         bool preventDuplicateSends,
+AbstractPlatformNetworkCall::AbstractPlatformNetworkCall(std::string methodName, Params params, Callback callback,
+                                                         bool useCachedData, bool preventDuplicateSends,
                                                          platform::Runtime& runtime)
     : AbstractNetworkCall(std::move(methodName), std::move(params), std::move(callback), useCachedData,
                           preventDuplicateSends),
       runtime_(runtime),
       reportedIds_{uniqueId()} {}
 
-AbstractPlatformNetworkCall::~AbstractPlatformNetworkCall() {
-    stopRequest();
-}
+AbstractPlatformNetworkCall::~AbstractPlatformNetworkCall() { stopRequest(); }
 
-std::shared_ptr<PlatformCallResult> AbstractPlatformNetworkCall::makeEnvelope(
-    const nlohmann::json& source) const {
+std::shared_ptr<PlatformCallResult> AbstractPlatformNetworkCall::makeEnvelope(const nlohmann::json& source) const {
     if (id() == NetworkCallTypes::BATCH_CALL) return std::make_shared<BatchCallResult>(source);
     return std::make_shared<PlatformCallResult>(source);
 }
@@ -83,9 +79,8 @@ void AbstractPlatformNetworkCall::execute() {
         fail(NetworkErrorCodes::SERVICE_UNSET, note);
         return;
     }
-    const std::string address = *service +
-                                NetworkCallParams::getData(NetworkCallParams::ZEMBRA_KEY).value_or("") + "/" +
-                                executeMethodName();
+    const std::string address =
+        *service + NetworkCallParams::getData(NetworkCallParams::ZEMBRA_KEY).value_or("") + "/" + executeMethodName();
     try {
         client_ = std::make_shared<platform::HttpClient>(runtime_);
         request_ = client_->post(address, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
@@ -114,9 +109,7 @@ void AbstractPlatformNetworkCall::onAnswer(const platform::HttpResponse& respons
 
 void AbstractPlatformNetworkCall::onCallComplete(const std::string& answer) {
     if (!answer.empty()) bytesTotal_ = static_cast<int>(answer.size());
-    auto bad = [this](const char* why) {
-        complete(PlatformCallResult::failure(NetworkErrorCodes::BAD_ANSWER, why));
-    };
+    auto bad = [this](const char* why) { complete(PlatformCallResult::failure(NetworkErrorCodes::BAD_ANSWER, why)); };
     if (answer.empty()) return bad("the answer is empty");
     const auto decoded = nlohmann::json::parse(answer, nullptr, false);
     if (decoded.is_discarded()) return bad("the answer is not JSON");

@@ -23,7 +23,7 @@ class PlatformCallResult;
 // - ErrorCode 101 from the service: "connectionLost" {"Session undefined", 101}, then that envelope.
 // destroy() cancels a request still under way.
 class AbstractPlatformNetworkCall : public AbstractNetworkCall {
-  public:
+public:
     AbstractPlatformNetworkCall(std::string methodName, Params params, Callback callback = {},
                                 bool useCachedData = true, bool preventDuplicateSends = true,
                                 platform::Runtime& runtime = platform::Runtime::get());
@@ -37,13 +37,13 @@ class AbstractPlatformNetworkCall : public AbstractNetworkCall {
     // A setting of NetworkCallParams as a parameter value (none when unset).
     static nlohmann::json setting(const std::string& key);
 
-  protected:
+protected:
     // The values the answer's Result signs (with its ts appended); none: the answer is not verified.
     virtual std::vector<nlohmann::json> signatureKeys(const nlohmann::json& /*result*/) const { return {}; }
     virtual std::shared_ptr<PlatformCallResult> makeEnvelope(const nlohmann::json& source) const;
     std::vector<int> reportedIds() const override { return reportedIds_; }
 
-  private:
+private:
     void fail(int code, const std::string& note);
     void onAnswer(const platform::HttpResponse& response);
     void onCallComplete(const std::string& answer);

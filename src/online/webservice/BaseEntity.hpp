@@ -12,7 +12,7 @@ namespace quorvale {
 
 // The base of the web service's result entities, with the readers of answer values.
 class BaseEntity : public IDestroyable, public IObjectDeserializable, public IObjectSerializable {
-  public:
+public:
     ~BaseEntity() override = default;
     void deserializeObject(const nlohmann::json& /*data*/) override {}
     nlohmann::json serializeObject() const override { return nlohmann::json::object(); }

@@ -11,7 +11,7 @@ namespace quorvale {
 // "User/GetToken": a user token for the login.
 // The time stamp and the signature are fixed when the call is made, with the settings of that moment.
 class GetAuthTokenNetworkCall : public AbstractPlatformNetworkCall {
-  public:
+public:
     static inline const std::string METHOD = "User/GetToken";
 
     GetAuthTokenNetworkCall(const std::string& zembraKey, const std::string& login, Callback callback = {},
@@ -19,7 +19,7 @@ class GetAuthTokenNetworkCall : public AbstractPlatformNetworkCall {
         : AbstractPlatformNetworkCall(METHOD, params(zembraKey, login), std::move(callback), useCachedData,
                                       preventDuplicateSends) {}
 
-  private:
+private:
     static Params params(const std::string& zembraKey, const std::string& login) {
         const std::string ts = NetworkManagerUtil::getServerTime();
         return {{"zembraKey", zembraKey},

@@ -15,7 +15,7 @@ class PlatformCallResult;
 // One call of the platform web service: made with its parameters, sent once, completed exactly once
 // (its answer, a failure or stop) with "callComplete" and the callback, then destroyed.
 class INetworkCall : public platform::EventDispatcher, public IDestroyable {
-  public:
+public:
     using Callback = std::function<void(const std::shared_ptr<PlatformCallResult>&)>;
 
     ~INetworkCall() override = default;

@@ -31,8 +31,7 @@ std::optional<std::string> resultText(const PlatformCallResult& result) {
 LeaderboardKivPlatform::LeaderboardKivPlatform() {
     NetworkCallParams::setData(NetworkCallParams::ZEMBRA_KEY, ZEMBRA_KEY);
     const std::string salt = platform::Settings::get(SALT_SETTING, "");
-    NetworkCallParams::setData(NetworkCallParams::MD5_SIGN,
-                               salt.empty() ? std::nullopt : std::optional(salt));
+    NetworkCallParams::setData(NetworkCallParams::MD5_SIGN, salt.empty() ? std::nullopt : std::optional(salt));
     // "fb" is the kind while accounts are being linked; a stand-alone application starts as such.
     NetworkCallParams::setData(NetworkCallParams::AUTHORIZATION_KEY, "stand_alone_app");
     std::string address = platform::Settings::get(ADDRESS_SETTING, "");
@@ -44,9 +43,7 @@ LeaderboardKivPlatform::LeaderboardKivPlatform() {
     }
 }
 
-LeaderboardKivPlatform::~LeaderboardKivPlatform() {
-    destroy();
-}
+LeaderboardKivPlatform::~LeaderboardKivPlatform() { destroy(); }
 
 void LeaderboardKivPlatform::destroy() {
     done_ = nullptr;
@@ -63,8 +60,7 @@ void LeaderboardKivPlatform::linkAccounts(const std::string& rs, std::function<v
     }
     done_ = std::move(done);
     run(std::make_shared<RegisterUserNetworkCall>(
-        ZEMBRA_KEY, rs,
-        [this](const std::shared_ptr<PlatformCallResult>& result) { onRegistered(*result); }));
+        ZEMBRA_KEY, rs, [this](const std::shared_ptr<PlatformCallResult>& result) { onRegistered(*result); }));
 }
 
 void LeaderboardKivPlatform::run(std::shared_ptr<AbstractPlatformNetworkCall> call) {

@@ -20,7 +20,7 @@ class PlatformCallResult;
 // It holds the account linking, which none of its operations starts: register the platform user,
 // keep its id in the local store, get its token and connect the accounts.
 class LeaderboardKivPlatform : public ILeaderBoard {
-  public:
+public:
     static inline const std::string ADDRESS_SETTING = "web_service_address";
     static inline const std::string SALT_SETTING = "web_service_salt";
     static inline const std::string SERVICE_PATH = "ovp/lum/live-v6.20/AuthUser.Api/AuthUserService.svc/";
@@ -50,7 +50,7 @@ class LeaderboardKivPlatform : public ILeaderBoard {
     // Stops the step under way; done is not called.
     void destroy();
 
-  private:
+private:
     void run(std::shared_ptr<AbstractPlatformNetworkCall> call);
     void finish(bool linked);
     void onRegistered(const PlatformCallResult& result);

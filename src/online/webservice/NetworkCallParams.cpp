@@ -25,8 +25,6 @@ void NetworkCallParams::setData(const std::string& key, std::optional<std::strin
     }
 }
 
-void NetworkCallParams::clear() {
-    table().clear();
-}
+void NetworkCallParams::clear() { table().clear(); }
 
 }  // namespace quorvale

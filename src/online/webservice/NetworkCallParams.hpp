@@ -8,7 +8,7 @@ namespace quorvale {
 // The process-wide text settings of the web-service calls. The user calls read AUTHORIZATION_KEY,
 // START_SERVER_TIME and MD5_SIGN when they are made, the address settings when they are sent.
 class NetworkCallParams {
-  public:
+public:
     // The base address of the service, ending in "/".
     static inline const std::string ZEMBRA_COMMON_SERVICE = "zembraCommonService";
     // The game's key on the platform: part of every address.

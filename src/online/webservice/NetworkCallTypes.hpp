@@ -75,8 +75,7 @@ struct NetworkCallTypes {
     // PurchasableUnit
     static inline const std::string GET_PURCHASABLE_UNIT = "PurchasableUnit/Get";
     static inline const std::string GET_PURCHASABLE_UNIT_LIST = "PurchasableUnit/GetList";
-    static inline const std::string GET_PURCHASABLE_UNIT_LIST_BY_CATEGORY_KEY =
-        "PurchasableUnit/GetListByCategoryKey";
+    static inline const std::string GET_PURCHASABLE_UNIT_LIST_BY_CATEGORY_KEY = "PurchasableUnit/GetListByCategoryKey";
     static inline const std::string GET_PURCHASABLE_UNIT_LIST_BY_CATALOG_ITEM_KEY =
         "PurchasableUnit/GetListByCatalogItemKey";
     // Rating
@@ -92,8 +91,7 @@ struct NetworkCallTypes {
     static inline const std::string GET_SALE_PU_LIST = "Sale/GetPUList";
     // User
     static inline const std::string GET_USER_SHARED_INVENTORY_LIST = "User/SharedInventory/GetList";
-    static inline const std::string GET_USER_SHARED_INVENTORY_LIST_FROM_POOL =
-        "User/SharedInventory/GetListFromPool";
+    static inline const std::string GET_USER_SHARED_INVENTORY_LIST_FROM_POOL = "User/SharedInventory/GetListFromPool";
     static inline const std::string GET_USER_SHARED_INVENTORY_LIST_FROM_POOL_TYPE =
         "User/SharedInventory/GetListFromPoolType";
     static inline const std::string SAVE_USER_SHARED_INVENTORY = "User/SharedInventory/Save";
@@ -105,10 +103,8 @@ struct NetworkCallTypes {
     static inline const std::string GET_USER_GAME_DATA = "User/GameData/Get";
     static inline const std::string GET_USER_GAME_DATA_LIST = "User/GameData/GetList";
     static inline const std::string GET_USER_GAME_DATA_LIST_BY_KEY = "User/GameData/GetListByKey";
-    static inline const std::string GET_USER_GAME_DATA_LIST_BY_KEY_AND_USER =
-        "User/GameData/GetListByKeyAndUser";
-    static inline const std::string GET_USER_GAME_DATA_LIST_BY_USERS_AND_KEYS =
-        "User/GameData/GetListByUsersAndKeys";
+    static inline const std::string GET_USER_GAME_DATA_LIST_BY_KEY_AND_USER = "User/GameData/GetListByKeyAndUser";
+    static inline const std::string GET_USER_GAME_DATA_LIST_BY_USERS_AND_KEYS = "User/GameData/GetListByUsersAndKeys";
     static inline const std::string SAVE_USER_GAME_DATA = "User/GameData/Save";
     static inline const std::string GET_USER_INVENTORY_ALL = "User/Inventory/GetAll";
     static inline const std::string GET_USER_INVENTORY_CATEGORY = "User/Inventory/GetCategory";
@@ -138,11 +134,9 @@ struct NetworkCallTypes {
     static inline const std::string DELETE_UNIVERSAL_LEADERBOARD_POINTS = "UniversalLeaderboard/DeletePoints";
     static inline const std::string GET_UNIVERSAL_LEADERBOARD_PAGE = "UniversalLeaderboard/GetPage";
     static inline const std::string GET_UNIVERSAL_LEADERBOARD_RANK = "UniversalLeaderboard/GetRank";
-    static inline const std::string SAVE_UNIVERSAL_LEADERBOARD_INCREMENTAL =
-        "UniversalLeaderboard/SaveIncremental";
+    static inline const std::string SAVE_UNIVERSAL_LEADERBOARD_INCREMENTAL = "UniversalLeaderboard/SaveIncremental";
     static inline const std::string SAVE_UNIVERSAL_LEADERBOARD_POINTS = "UniversalLeaderboard/SavePoints";
-    static inline const std::string GET_UNIVERSAL_LEADERBOARD_VALUE_LIST =
-        "UniversalLeaderboard/Value/GetList";
+    static inline const std::string GET_UNIVERSAL_LEADERBOARD_VALUE_LIST = "UniversalLeaderboard/Value/GetList";
     // UserZembraCounter
     static inline const std::string GET_USER_ZEMBRA_COUNTER_LIST = "UserZembraCounter/GetList";
     static inline const std::string INCREASE_USER_ZEMBRA_COUNTER = "UserZembraCounter/Increase";

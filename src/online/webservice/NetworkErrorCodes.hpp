@@ -12,8 +12,7 @@ struct NetworkErrorCodes {
     static constexpr int USER_SESSION_UNDEFINED = 101;
     static constexpr int WRONG_ZEMBRA_ACCESS_KEY = 200;
     static constexpr int CHEATING = 352;
-    static constexpr int INVALID_SIGNATURE =
-        501;  // the answer's signature, sign or time stamp is wrong or missing
+    static constexpr int INVALID_SIGNATURE = 501;  // the answer's signature, sign or time stamp is wrong or missing
     static constexpr int BAD_CONNECTION = 1000;
     static constexpr int TIMEOUT = 1001;         // the service did not answer in time
     static constexpr int SECURITY_ERROR = 1002;  // the request was refused before it left (address, TLS)

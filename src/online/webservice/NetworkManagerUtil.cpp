@@ -20,8 +20,7 @@ namespace {
 std::optional<double> numberIn(const std::string& text) {
     double value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 
@@ -69,8 +68,8 @@ std::string NetworkManagerUtil::getServerTime() {
     if (auto start = NetworkCallParams::getData(NetworkCallParams::START_SERVER_TIME)) {
         if (auto ms = numberIn(*start)) return numberText(std::round(*ms + sinceStart));
     }
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
     return std::to_string(now.count());
 }
 
@@ -128,8 +127,7 @@ std::string NetworkManagerUtil::createResultData(const nlohmann::json& data) {
     nlohmann::json envelope = {{"ErrorCode", 0}, {"ErrorMessage", "OK"}, {"Result", nullptr}};
     if (data.is_object()) {
         envelope["Result"] = data;
-        if (const auto* code = member(data, "error_code"); code != nullptr && *code != 0)
-            envelope["ErrorCode"] = *code;
+        if (const auto* code = member(data, "error_code"); code != nullptr && *code != 0) envelope["ErrorCode"] = *code;
         if (const auto* message = member(data, "error_message")) envelope["ErrorMessage"] = *message;
     } else if (!data.is_null()) {
         envelope["Result"] = data.is_array() ? data : nlohmann::json{{"Value", data}};
@@ -158,8 +156,7 @@ std::optional<double> NetworkManagerUtil::msFromServerTime(const std::string& te
             hours = value / 100;
             minutes = value % 100;
         }
-        if (hours >= 0 && hours < 24 && minutes < 60)
-            *ms += sign * (hours * 3'600'000.0 + minutes * 60'000.0);
+        if (hours >= 0 && hours < 24 && minutes < 60) *ms += sign * (hours * 3'600'000.0 + minutes * 60'000.0);
     }
     return ms;
 }
@@ -187,8 +184,7 @@ std::string NetworkManagerUtil::serializeKeyQuantitySaleKeyList(const nlohmann::
             }
         }
         const auto* quantity = member(entry, "Quantity");
-        if (key == nullptr || quantity == nullptr || valueText(*quantity) == "0" ||
-            valueText(*quantity).empty())
+        if (key == nullptr || quantity == nullptr || valueText(*quantity) == "0" || valueText(*quantity).empty())
             continue;
         text += key->get<std::string>() + "," + valueText(*quantity);
         if (const auto* sale = member(entry, "SaleKey")) text += "," + valueText(*sale);
@@ -221,8 +217,7 @@ std::string NetworkManagerUtil::serializeKeyAndQuantityList(const nlohmann::json
         for (const char* name : {"Key", "Id", "SKU"}) {
             if (const auto* key = member(entry, name)) {
                 const auto* quantity = member(entry, "Quantity");
-                text += valueText(*key) + "," + (quantity != nullptr ? valueText(*quantity) : std::string()) +
-                        ";";
+                text += valueText(*key) + "," + (quantity != nullptr ? valueText(*quantity) : std::string()) + ";";
                 break;
             }
         }
@@ -246,8 +241,8 @@ std::string NetworkManagerUtil::serializeKeyAndIncrementList(const nlohmann::jso
     for (const auto& entry : list) {
         const auto* key = member(entry, "Key");
         const auto* increment = member(entry, "Increment");
-        text += (key ? valueText(*key) : std::string()) + "," +
-                (increment ? valueText(*increment) : std::string()) + ";";
+        text +=
+            (key ? valueText(*key) : std::string()) + "," + (increment ? valueText(*increment) : std::string()) + ";";
     }
     return text;
 }

@@ -12,7 +12,7 @@ namespace quorvale {
 
 // Text and data helpers of the web-service client.
 class NetworkManagerUtil {
-  public:
+public:
     // The platform's clock now: the setting "startServerTime" plus the milliseconds since the
     // application started, in whole milliseconds as decimal text. Without a usable setting it is the
     // device's clock (milliseconds since 1970), so a time stamp is always a number.

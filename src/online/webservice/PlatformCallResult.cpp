@@ -2,9 +2,7 @@
 
 namespace quorvale {
 
-PlatformCallResult::PlatformCallResult(const nlohmann::json& source) {
-    deserializeObject(source);
-}
+PlatformCallResult::PlatformCallResult(const nlohmann::json& source) { deserializeObject(source); }
 
 std::shared_ptr<PlatformCallResult> PlatformCallResult::failure(int errorCode, std::string message) {
     auto result = std::make_shared<PlatformCallResult>();
@@ -36,8 +34,7 @@ void PlatformCallResult::deserializeObject(const nlohmann::json& data) {
         return it != data.end() && !it->is_null() ? &*it : nullptr;
     };
     ErrorCode = present("ErrorCode") ? present("ErrorCode")->get<int>() : NetworkErrorCodes::SUCCESS;
-    ErrorMessage =
-        present("ErrorMessage") ? std::optional(present("ErrorMessage")->get<std::string>()) : std::nullopt;
+    ErrorMessage = present("ErrorMessage") ? std::optional(present("ErrorMessage")->get<std::string>()) : std::nullopt;
     Result = present("Result") ? *present("Result") : nlohmann::json();
     sign = present("sign") ? std::optional(present("sign")->get<std::string>()) : std::nullopt;
     ts = present("ts") ? std::optional(present("ts")->get<double>()) : std::nullopt;

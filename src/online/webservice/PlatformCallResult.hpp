@@ -14,7 +14,7 @@ namespace quorvale {
 // The answer envelope of one call: the service's ErrorCode and ErrorMessage, the Result, and the
 // answer's signature and time stamp. A call failed when ErrorCode is not SUCCESS or Result is none.
 class PlatformCallResult : public BaseEntity {
-  public:
+public:
     PlatformCallResult() = default;
     // Filled from the envelope object the service answered with.
     explicit PlatformCallResult(const nlohmann::json& source);
@@ -38,7 +38,7 @@ class PlatformCallResult : public BaseEntity {
 
 // The envelope of a batch: one envelope per element of a Result list, made from its MethodResult.
 class BatchCallResult : public PlatformCallResult {
-  public:
+public:
     BatchCallResult() = default;
     explicit BatchCallResult(const nlohmann::json& source);
     void destroy() override;

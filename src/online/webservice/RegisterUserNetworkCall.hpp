@@ -11,7 +11,7 @@ namespace quorvale {
 // "User/Register": registers a platform user; the Result is its id.
 // The time stamp and the signature are fixed when the call is made, with the settings of that moment.
 class RegisterUserNetworkCall : public AbstractPlatformNetworkCall {
-  public:
+public:
     static inline const std::string METHOD = "User/Register";
 
     RegisterUserNetworkCall(const std::string& zembraKey, const std::string& rs, Callback callback = {},
@@ -19,7 +19,7 @@ class RegisterUserNetworkCall : public AbstractPlatformNetworkCall {
         : AbstractPlatformNetworkCall(METHOD, params(zembraKey, rs), std::move(callback), useCachedData,
                                       preventDuplicateSends) {}
 
-  private:
+private:
     static Params params(const std::string& zembraKey, const std::string& rs) {
         const std::string ts = NetworkManagerUtil::getServerTime();
         return {{"zembraKey", zembraKey},

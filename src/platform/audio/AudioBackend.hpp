@@ -46,8 +46,8 @@ public:
 
     // Plays the sound from startMs (clamped to its length) at volume 0..1 for repeatCount (above).
     // nullptr when no channel is free or the sound cannot be played here; lastError() then says why.
-    virtual std::shared_ptr<AudioChannel> play(const std::shared_ptr<SoundData>& sound, double startMs,
-                                               double volume, int repeatCount) = 0;
+    virtual std::shared_ptr<AudioChannel> play(const std::shared_ptr<SoundData>& sound, double startMs, double volume,
+                                               int repeatCount) = 0;
 
     // Stops every channel (without completion).
     virtual void stopAll() = 0;

@@ -58,8 +58,8 @@ public:
     static double clampVolume(double volume);
 
 protected:
-    AudioChannel(std::shared_ptr<SoundData> sound, double startMs, int repeatCount, double volume,
-                 const Clock& clock, int slot);
+    AudioChannel(std::shared_ptr<SoundData> sound, double startMs, int repeatCount, double volume, const Clock& clock,
+                 int slot);
 
     // What the backend does to its output. Called only while the channel has not ended.
     virtual void outputVolume(double volume) = 0;

@@ -21,8 +21,7 @@ public:
     };
 
     // The opened device, or nullptr with the reason in error.
-    static std::unique_ptr<MixerDevice> open(Driver driver, std::string& error,
-                                             int frequency = kDefaultFrequency);
+    static std::unique_ptr<MixerDevice> open(Driver driver, std::string& error, int frequency = kDefaultFrequency);
     ~MixerDevice();
     MixerDevice(const MixerDevice&) = delete;
     MixerDevice& operator=(const MixerDevice&) = delete;

@@ -274,8 +274,10 @@ BitmapFont::Layout BitmapFont::arrange(std::string_view text, double width, doub
     const double total = static_cast<double>(lines.size()) * lineHeight_;
     double top = 0.0;
     if (boxH > 0.0) {
-        if (vAlign == VAlign::Center) top = (boxH - total) / 2.0;
-        else if (vAlign == VAlign::Bottom) top = boxH - total;
+        if (vAlign == VAlign::Center)
+            top = (boxH - total) / 2.0;
+        else if (vAlign == VAlign::Bottom)
+            top = boxH - total;
     }
     bool first = true;
     double l = 0, t = 0, r = 0, b = 0;
@@ -283,8 +285,10 @@ BitmapFont::Layout BitmapFont::arrange(std::string_view text, double width, doub
         const Line& line = lines[li];
         double left = 0.0;
         if (boxW > 0.0) {
-            if (hAlign == HAlign::Center) left = (boxW - line.width) / 2.0;
-            else if (hAlign == HAlign::Right) left = boxW - line.width;
+            if (hAlign == HAlign::Center)
+                left = (boxW - line.width) / 2.0;
+            else if (hAlign == HAlign::Right)
+                left = boxW - line.width;
         }
         double y = top + static_cast<double>(li) * lineHeight_;
         for (const Placed& p : line.chars) {

@@ -81,8 +81,8 @@ public:
     // does not fit, inside a word with no space). Lines past the box's height are dropped (the first
     // is always kept). With autoScale the size shrinks one point at a time until everything fits.
     // A width or height ≤ 0 means no limit on that axis.
-    Layout arrange(std::string_view text, double width, double height, double fontSize, HAlign hAlign,
-                   VAlign vAlign, bool autoScale = false, bool kerning = true) const;
+    Layout arrange(std::string_view text, double width, double height, double fontSize, HAlign hAlign, VAlign vAlign,
+                   bool autoScale = false, bool kerning = true) const;
 
     // The code points of UTF-8 text; malformed bytes are skipped.
     static std::vector<std::uint32_t> decodeUtf8(std::string_view text);

@@ -60,12 +60,12 @@ thread_local BroadcastPool gBroadcasts;
 
 }  // namespace
 
-#define QV_SET(field, value)      \
-    do {                          \
-        if (field != (value)) {   \
-            field = (value);      \
-            matrixDirty_ = true;  \
-        }                         \
+#define QV_SET(field, value)     \
+    do {                         \
+        if (field != (value)) {  \
+            field = (value);     \
+            matrixDirty_ = true; \
+        }                        \
     } while (false)
 
 void DisplayObject::setX(double v) { QV_SET(x_, v); }
@@ -195,9 +195,7 @@ DisplayObject* DisplayObject::hitTest(const Point& localPoint) {
     return getBounds(this).contains(localPoint) ? this : nullptr;
 }
 
-bool DisplayObject::hasVisibleArea() const {
-    return visible_ && alpha_ > 0.0 && scaleX_ != 0.0 && scaleY_ != 0.0;
-}
+bool DisplayObject::hasVisibleArea() const { return visible_ && alpha_ > 0.0 && scaleX_ != 0.0 && scaleY_ != 0.0; }
 
 void DisplayObject::removeFromParent(bool dispose) {
     if (parent_ != nullptr) {
@@ -238,38 +236,66 @@ void DisplayObject::render(Renderer&, const RenderState&) {}
 EventDispatcher* DisplayObject::bubbleParent() const { return parent_; }
 
 bool DisplayObject::getTweenProperty(const std::string& name, double& value) const {
-    if (name == "x") value = x_;
-    else if (name == "y") value = y_;
-    else if (name == "scaleX") value = scaleX_;
-    else if (name == "scaleY") value = scaleY_;
-    else if (name == "scale") value = scaleX_;
-    else if (name == "rotation") value = rotation_;
-    else if (name == "alpha") value = alpha_;
-    else if (name == "pivotX") value = pivotX_;
-    else if (name == "pivotY") value = pivotY_;
-    else if (name == "skewX") value = skewX_;
-    else if (name == "skewY") value = skewY_;
-    else if (name == "width") value = width();
-    else if (name == "height") value = height();
-    else return false;
+    if (name == "x")
+        value = x_;
+    else if (name == "y")
+        value = y_;
+    else if (name == "scaleX")
+        value = scaleX_;
+    else if (name == "scaleY")
+        value = scaleY_;
+    else if (name == "scale")
+        value = scaleX_;
+    else if (name == "rotation")
+        value = rotation_;
+    else if (name == "alpha")
+        value = alpha_;
+    else if (name == "pivotX")
+        value = pivotX_;
+    else if (name == "pivotY")
+        value = pivotY_;
+    else if (name == "skewX")
+        value = skewX_;
+    else if (name == "skewY")
+        value = skewY_;
+    else if (name == "width")
+        value = width();
+    else if (name == "height")
+        value = height();
+    else
+        return false;
     return true;
 }
 
 bool DisplayObject::setTweenProperty(const std::string& name, double value) {
-    if (name == "x") setX(value);
-    else if (name == "y") setY(value);
-    else if (name == "scaleX") setScaleX(value);
-    else if (name == "scaleY") setScaleY(value);
-    else if (name == "scale") setScale(value);
-    else if (name == "rotation") setRotation(value);
-    else if (name == "alpha") setAlpha(value);
-    else if (name == "pivotX") setPivotX(value);
-    else if (name == "pivotY") setPivotY(value);
-    else if (name == "skewX") setSkewX(value);
-    else if (name == "skewY") setSkewY(value);
-    else if (name == "width") setWidth(value);
-    else if (name == "height") setHeight(value);
-    else return false;
+    if (name == "x")
+        setX(value);
+    else if (name == "y")
+        setY(value);
+    else if (name == "scaleX")
+        setScaleX(value);
+    else if (name == "scaleY")
+        setScaleY(value);
+    else if (name == "scale")
+        setScale(value);
+    else if (name == "rotation")
+        setRotation(value);
+    else if (name == "alpha")
+        setAlpha(value);
+    else if (name == "pivotX")
+        setPivotX(value);
+    else if (name == "pivotY")
+        setPivotY(value);
+    else if (name == "skewX")
+        setSkewX(value);
+    else if (name == "skewY")
+        setSkewY(value);
+    else if (name == "width")
+        setWidth(value);
+    else if (name == "height")
+        setHeight(value);
+    else
+        return false;
     return true;
 }
 

@@ -31,9 +31,7 @@ class DisplayObjectContainer;
 class Renderer;
 class Stage;
 
-class DisplayObject : public EventDispatcher,
-                      public ITweenable,
-                      public std::enable_shared_from_this<DisplayObject> {
+class DisplayObject : public EventDispatcher, public ITweenable, public std::enable_shared_from_this<DisplayObject> {
 public:
     DisplayObject() = default;
     ~DisplayObject() override = default;

@@ -173,9 +173,7 @@ void DisplayObjectContainer::renderChildren(Renderer& renderer, const RenderStat
     }
 }
 
-void DisplayObjectContainer::render(Renderer& renderer, const RenderState& state) {
-    renderChildren(renderer, state);
-}
+void DisplayObjectContainer::render(Renderer& renderer, const RenderState& state) { renderChildren(renderer, state); }
 
 void DisplayObjectContainer::dispose() {
     auto copy = children_;

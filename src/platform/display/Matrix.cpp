@@ -9,8 +9,8 @@ Matrix Matrix::rotation(double radians) {
     return {cs, sn, -sn, cs, 0, 0};
 }
 
-Matrix Matrix::compose(double x, double y, double pivotX, double pivotY, double scaleX, double scaleY,
-                       double skewX, double skewY, double rotation) {
+Matrix Matrix::compose(double x, double y, double pivotX, double pivotY, double scaleX, double scaleY, double skewX,
+                       double skewY, double rotation) {
     Matrix m;
     if (skewX == 0.0 && skewY == 0.0) {
         if (rotation == 0.0) {

@@ -24,8 +24,8 @@ public:
     // The full transform of a display object: move the pivot to the origin, scale, skew, rotate and
     // move to (x, y). Skew follows the usual 2D convention: a = sx·cos(ky), b = sx·sin(ky),
     // c = −sy·sin(kx), d = sy·cos(kx), with the rotation added to both skew angles.
-    static Matrix compose(double x, double y, double pivotX, double pivotY, double scaleX, double scaleY,
-                          double skewX, double skewY, double rotation);
+    static Matrix compose(double x, double y, double pivotX, double pivotY, double scaleX, double scaleY, double skewX,
+                          double skewY, double rotation);
 
     void identity() { *this = Matrix(); }
     bool isIdentity() const { return a == 1.0 && b == 0.0 && c == 0.0 && d == 1.0 && tx == 0.0 && ty == 0.0; }
@@ -34,7 +34,10 @@ public:
     Matrix& concat(const Matrix& m);
     // this followed by m, as a new matrix.
     Matrix then(const Matrix& m) const { return Matrix(*this).concat(m); }
-    void translate(double dx, double dy) { tx += dx; ty += dy; }
+    void translate(double dx, double dy) {
+        tx += dx;
+        ty += dy;
+    }
     void scale(double sx, double sy);
     void rotate(double radians);
 

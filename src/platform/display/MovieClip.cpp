@@ -129,9 +129,7 @@ void MovieClip::stop() {
     setCurrentFrame(0);
 }
 
-bool MovieClip::isComplete() const {
-    return !loop_ && !frames_.empty() && currentTime_ + kEpsilon >= totalTime();
-}
+bool MovieClip::isComplete() const { return !loop_ && !frames_.empty() && currentTime_ + kEpsilon >= totalTime(); }
 
 void MovieClip::advanceTime(double seconds) {
     if (!playing_ || frames_.empty() || !(seconds > 0.0) || isDisposed()) return;

@@ -77,7 +77,8 @@ void Renderer::render(Stage& stage) {
         Matrix(vp.width / stage.stageWidth(), 0, 0, vp.height / stage.stageHeight(), vp.x, vp.y));
     // Content that reaches past the stage is cut at the viewport when there are bars.
     if (!fullWindow && !pushClipRect(vp)) return;
-    RenderState state{toOutput, stage.alpha(), stage.blendMode() == BlendMode::Auto ? BlendMode::Normal : stage.blendMode()};
+    RenderState state{toOutput, stage.alpha(),
+                      stage.blendMode() == BlendMode::Auto ? BlendMode::Normal : stage.blendMode()};
     stage.render(*this, state);
     if (!fullWindow) popClipRect();
     flush();
@@ -88,8 +89,9 @@ void Renderer::renderObject(DisplayObject& object, const Matrix& parentToOutput,
     RenderState state;
     state.matrix = object.transformationMatrix().then(parentToOutput);
     state.alpha = alpha * object.alpha();
-    state.blendMode = object.blendMode() == BlendMode::Auto ? (blendMode == BlendMode::Auto ? BlendMode::Normal : blendMode)
-                                                            : object.blendMode();
+    state.blendMode = object.blendMode() == BlendMode::Auto
+                          ? (blendMode == BlendMode::Auto ? BlendMode::Normal : blendMode)
+                          : object.blendMode();
     object.render(*this, state);
     flush();
 }
@@ -129,9 +131,8 @@ void Renderer::drawTexture(const Texture* texture, const Rectangle& r, const Ren
     Point p0 = m.transformPoint(r.x, r.y);
     double rx = m.a * r.width, ry = m.b * r.width;    // along the local x axis
     double dx = m.c * r.height, dy = m.d * r.height;  // along the local y axis
-    float xy[8] = {static_cast<float>(p0.x),           static_cast<float>(p0.y),
-                   static_cast<float>(p0.x + rx),      static_cast<float>(p0.y + ry),
-                   static_cast<float>(p0.x + dx),      static_cast<float>(p0.y + dy),
+    float xy[8] = {static_cast<float>(p0.x),           static_cast<float>(p0.y),          static_cast<float>(p0.x + rx),
+                   static_cast<float>(p0.y + ry),      static_cast<float>(p0.x + dx),     static_cast<float>(p0.y + dy),
                    static_cast<float>(p0.x + rx + dx), static_cast<float>(p0.y + ry + dy)};
     double a = std::clamp(state.alpha, 0.0, 1.0);
     SDL_Color color{static_cast<Uint8>((rgb >> 16) & 0xFF), static_cast<Uint8>((rgb >> 8) & 0xFF),
@@ -195,8 +196,8 @@ void Renderer::drawRecorded(const std::vector<RecordedQuad>& quads, const Render
         }
         SDL_Color color{static_cast<Uint8>((q.rgb >> 16) & 0xFF), static_cast<Uint8>((q.rgb >> 8) & 0xFF),
                         static_cast<Uint8>(q.rgb & 0xFF), static_cast<Uint8>(std::lround(q.alpha * alpha * 255.0))};
-        BlendMode mode = state.blendMode == BlendMode::Normal || state.blendMode == BlendMode::Auto ? q.blendMode
-                                                                                                     : state.blendMode;
+        BlendMode mode =
+            state.blendMode == BlendMode::Normal || state.blendMode == BlendMode::Auto ? q.blendMode : state.blendMode;
         addQuad(t, xy, q.uv, color, mode);
     }
 }
@@ -214,7 +215,8 @@ bool Renderer::pushClipRect(const Rectangle& outputRect) {
     }
     if (r <= l || b <= t) return false;
     flush();
-    clips_.push_back(SDL_Rect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l), static_cast<int>(b - t)});
+    clips_.push_back(
+        SDL_Rect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l), static_cast<int>(b - t)});
     applyClip();
     return true;
 }

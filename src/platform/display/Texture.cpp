@@ -72,7 +72,8 @@ std::shared_ptr<Texture> Texture::fromBytes(const void* data, std::size_t size, 
     }
     SDL_Surface* surface = IMG_LoadTyped_RW(rw, 1, type);
     if (surface == nullptr) {
-        setError(error, std::string("cannot decode ") + (type[0] == 'P' ? "PNG" : "JPEG") + " image: " + IMG_GetError());
+        setError(error,
+                 std::string("cannot decode ") + (type[0] == 'P' ? "PNG" : "JPEG") + " image: " + IMG_GetError());
         return nullptr;
     }
     auto source = TextureSource::fromSurface(surface);

@@ -33,8 +33,6 @@ Point Touch::getPreviousLocation(const DisplayObject* space) const {
     return space != nullptr ? space->globalToLocal(g) : g;
 }
 
-Point Touch::getMovement(const DisplayObject* space) const {
-    return getLocation(space) - getPreviousLocation(space);
-}
+Point Touch::getMovement(const DisplayObject* space) const { return getLocation(space) - getPreviousLocation(space); }
 
 }  // namespace quorvale::platform

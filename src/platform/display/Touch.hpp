@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "platform/display/Point.hpp"
 #include "platform/display/TouchPhase.hpp"
@@ -19,8 +19,15 @@ public:
     Touch() = default;
     Touch(int id, std::string phase, double globalX, double globalY, std::weak_ptr<DisplayObject> target,
           std::uint64_t timestampMs, int tapCount)
-        : id_(id), phase_(std::move(phase)), globalX_(globalX), globalY_(globalY), previousGlobalX_(globalX),
-          previousGlobalY_(globalY), target_(std::move(target)), timestamp_(timestampMs), tapCount_(tapCount) {
+        : id_(id),
+          phase_(std::move(phase)),
+          globalX_(globalX),
+          globalY_(globalY),
+          previousGlobalX_(globalX),
+          previousGlobalY_(globalY),
+          target_(std::move(target)),
+          timestamp_(timestampMs),
+          tapCount_(tapCount) {
         updateBubbleChain();
     }
 

@@ -28,8 +28,8 @@ Touch* TouchProcessor::find(int id) {
 }
 
 int TouchProcessor::numActiveTouches() const {
-    return static_cast<int>(std::count_if(touches_.begin(), touches_.end(),
-                                          [](const Touch& t) { return t.phase_ != TouchPhase::HOVER; }));
+    return static_cast<int>(
+        std::count_if(touches_.begin(), touches_.end(), [](const Touch& t) { return t.phase_ != TouchPhase::HOVER; }));
 }
 
 int TouchProcessor::fingerId(SDL_FingerID finger, bool create) {
@@ -66,7 +66,7 @@ void TouchProcessor::handleSdlEvent(const SDL_Event& e) {
             int id = fingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (id < 0) break;
             Point p = stage_.windowToStage(e.tfinger.x * stage_.windowWidth(), e.tfinger.y * stage_.windowHeight());
-            const std::string& phase = e.type == SDL_FINGERDOWN   ? TouchPhase::BEGAN
+            const std::string& phase = e.type == SDL_FINGERDOWN ? TouchPhase::BEGAN
                                        : e.type == SDL_FINGERUP ? TouchPhase::ENDED
                                                                 : TouchPhase::MOVED;
             processTouch(id, phase, p.x, p.y);
@@ -133,7 +133,8 @@ void TouchProcessor::processTouch(int id, const std::string& phase, double stage
         DisplayObject* hit = stage_.hitTest(at);
         std::shared_ptr<DisplayObject> target = hit != nullptr ? hit->weak_from_this().lock() : nullptr;
         int taps = 1;
-        std::erase_if(taps_, [&](const Tap& tap) { return time - tap.time > static_cast<std::uint64_t>(multitapTime * 1000.0); });
+        std::erase_if(
+            taps_, [&](const Tap& tap) { return time - tap.time > static_cast<std::uint64_t>(multitapTime * 1000.0); });
         auto near = std::find_if(taps_.begin(), taps_.end(),
                                  [&](const Tap& tap) { return Point::distance(tap.at, at) <= multitapDistance; });
         if (near != taps_.end()) {
@@ -141,7 +142,8 @@ void TouchProcessor::processTouch(int id, const std::string& phase, double stage
             taps_.erase(near);
         }
         for (auto& other : touches_) {
-            if (other.phase_ == TouchPhase::BEGAN || other.phase_ == TouchPhase::MOVED) other.phase_ = TouchPhase::STATIONARY;
+            if (other.phase_ == TouchPhase::BEGAN || other.phase_ == TouchPhase::MOVED)
+                other.phase_ = TouchPhase::STATIONARY;
         }
         touches_.emplace_back(id, TouchPhase::BEGAN, stageX, stageY, target, time, taps);
         dispatch(target);

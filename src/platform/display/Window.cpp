@@ -69,7 +69,9 @@ std::unique_ptr<Window> Window::create(std::shared_ptr<Stage> stage, const Windo
         setError(error, "no renderer could be created: " + failures);
         return nullptr;
     }
-    if (!failures.empty()) SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "renderer fallback to %s (%s)", w->rendererName_.c_str(), failures.c_str());
+    if (!failures.empty())
+        SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "renderer fallback to %s (%s)", w->rendererName_.c_str(),
+                    failures.c_str());
     if (w->rendererName_ == "opengl" && SDL_GetCurrentVideoDriver() != nullptr &&
         std::string(SDL_GetCurrentVideoDriver()) == "offscreen") {
         w->glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
@@ -112,7 +114,8 @@ void Window::detach() {
 void Window::handleSdlEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_WINDOWEVENT:
-            if (event.window.windowID == SDL_GetWindowID(window_) && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            if (event.window.windowID == SDL_GetWindowID(window_) &&
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 stage_->windowResized(event.window.data1, event.window.data2);
             }
             break;

@@ -56,8 +56,7 @@ bool splitSafe(std::string_view name, std::vector<std::string_view>* parts) {
     return count > 0;
 }
 
-void listInto(const fs::path& folder, const std::string& prefix, bool recursive,
-              std::vector<FileEntry>& out) {
+void listInto(const fs::path& folder, const std::string& prefix, bool recursive, std::vector<FileEntry>& out) {
     std::error_code ec;
     fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
     if (ec) return;
@@ -66,13 +65,11 @@ void listInto(const fs::path& folder, const std::string& prefix, bool recursive,
         if (ec) break;
         children.emplace_back(it->path().filename().string(), it->path());
     }
-    std::sort(children.begin(), children.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(children.begin(), children.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [name, path] : children) {
         auto status = fs::status(path, ec);
         FileEntry e = entryFor(path, status, prefix + name);
-        bool descend =
-            recursive && e.isDirectory && !e.isHidden && !fs::is_symlink(fs::symlink_status(path, ec));
+        bool descend = recursive && e.isDirectory && !e.isHidden && !fs::is_symlink(fs::symlink_status(path, ec));
         std::string childPrefix = e.relativePath + "/";
         out.push_back(std::move(e));
         if (descend) listInto(path, childPrefix, true, out);
@@ -111,9 +108,7 @@ bool FileSystem::removeRecursive(const fs::path& path, std::string* error) {
     return true;
 }
 
-bool FileSystem::isSafeRelativeName(std::string_view relativeName) {
-    return splitSafe(relativeName, nullptr);
-}
+bool FileSystem::isSafeRelativeName(std::string_view relativeName) { return splitSafe(relativeName, nullptr); }
 
 std::optional<fs::path> FileSystem::resolveInside(const fs::path& folder, std::string_view relativeName) {
     std::vector<std::string_view> parts;

@@ -32,7 +32,7 @@ struct ListOptions {
 // confined path join that every name coming from outside (archive entries, stored paths) goes through.
 // Reading and atomic writing are Files::read and Files::writeAtomic. Nothing here throws.
 class FileSystem {
-  public:
+public:
     // The entry at path; exists is false when nothing is there.
     static FileEntry info(const std::filesystem::path& path);
 

@@ -33,9 +33,7 @@ std::string mib(std::uint64_t bytes) {
 
 ZipReader::ZipReader(ZipLimits limits) : limits_(limits) {}
 
-bool ZipReader::isSafeEntryName(std::string_view name) {
-    return FileSystem::isSafeRelativeName(name);
-}
+bool ZipReader::isSafeEntryName(std::string_view name) { return FileSystem::isSafeRelativeName(name); }
 
 std::vector<ZipEntry> ZipReader::takeEntries() {
     auto out = std::move(entries_);
@@ -115,8 +113,7 @@ bool ZipReader::read(std::string_view archive) {
             if (n < 0) return fail("corrupt zip entry '" + name + "': " + zip_file_strerror(file.get()));
             if (n == 0) break;
             if (entry.bytes.size() + static_cast<std::uint64_t>(n) > limits_.entryBytes)
-                return fail("zip entry '" + name + "' is larger than the limit of " +
-                            mib(limits_.entryBytes));
+                return fail("zip entry '" + name + "' is larger than the limit of " + mib(limits_.entryBytes));
             if (total + entry.bytes.size() + static_cast<std::uint64_t>(n) > limits_.totalBytes)
                 return fail("zip archive inflates to more than the limit of " + mib(limits_.totalBytes));
             entry.bytes.append(buffer, static_cast<std::size_t>(n));
@@ -130,9 +127,8 @@ bool ZipReader::read(std::string_view archive) {
         entry.crc = (st.valid & ZIP_STAT_CRC) != 0 ? st.crc : 0;
         entry.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) != 0 ? st.comp_size : 0;
         entry.modified = (st.valid & ZIP_STAT_MTIME) != 0 ? static_cast<std::int64_t>(st.mtime) : 0;
-        entry.description = name + "|" + std::to_string(entry.modified) + "|" +
-                            std::to_string(entry.compressedSize) + "|" + std::to_string(entry.bytes.size()) +
-                            "|" + hex32(entry.crc);
+        entry.description = name + "|" + std::to_string(entry.modified) + "|" + std::to_string(entry.compressedSize) +
+                            "|" + std::to_string(entry.bytes.size()) + "|" + hex32(entry.crc);
         if (!entry.safeName) unsafe.push_back(name);
         entries.push_back(std::move(entry));
     }

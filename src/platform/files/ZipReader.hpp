@@ -37,7 +37,7 @@ struct ZipEntry {
 // and unsafeNames() lists the ones that are not, so that a caller writing the entries out rejects the
 // archive (or the entry) before anything is written.
 class ZipReader {
-  public:
+public:
     explicit ZipReader(ZipLimits limits = {});
 
     // Reads the archive; true on success. Replaces what an earlier read gave.
@@ -58,7 +58,7 @@ class ZipReader {
     // no drive or stream prefix (':'), not empty (the rule of FileSystem::resolveInside).
     static bool isSafeEntryName(std::string_view name);
 
-  private:
+private:
     bool fail(std::string message);
 
     ZipLimits limits_;

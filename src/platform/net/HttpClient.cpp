@@ -20,9 +20,7 @@ void initCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-CURLM* multiOf(void* p) {
-    return static_cast<CURLM*>(p);
-}
+CURLM* multiOf(void* p) { return static_cast<CURLM*>(p); }
 
 std::optional<std::string> schemeOf(const std::string& url) {
     CURLU* handle = curl_url();
@@ -48,8 +46,7 @@ HttpError errorFor(CURLcode code, bool tooLarge) {
     switch (code) {
         case CURLE_WRITE_ERROR:
         case CURLE_FILESIZE_EXCEEDED:
-            e.kind = (tooLarge || code == CURLE_FILESIZE_EXCEEDED) ? HttpErrorKind::TooLarge
-                                                                   : HttpErrorKind::Transfer;
+            e.kind = (tooLarge || code == CURLE_FILESIZE_EXCEEDED) ? HttpErrorKind::TooLarge : HttpErrorKind::Transfer;
             break;
         case CURLE_OPERATION_TIMEDOUT:
             e.kind = HttpErrorKind::Timeout;
@@ -103,7 +100,7 @@ struct HttpClient::Transfer {
     CURLcode result = CURLE_OK;
     std::optional<HttpError> refused;  // refused before any transfer
     std::uint64_t reportedBytes = 0;
-    bool dead = false;  // ended or cancelled; dropped by the next sweep
+    bool dead = false;                    // ended or cancelled; dropped by the next sweep
     std::optional<std::string> postBody;  // set for POST; libcurl reads it in place
     curl_slist* headers = nullptr;
 
@@ -129,14 +126,12 @@ HttpClient::~HttpClient() {
     for (auto& t : transfers_) {
         if (t->request) {
             t->request->client_ = nullptr;
-            if (t->request->state_ == HttpRequest::State::Running)
-                t->request->state_ = HttpRequest::State::Cancelled;
+            if (t->request->state_ == HttpRequest::State::Running) t->request->state_ = HttpRequest::State::Cancelled;
         }
         release(*t);
     }
     transfers_.clear();
-    if (subscribed_ && Runtime::current() == runtime_)
-        runtime_->removeEventListener(Runtime::ENTER_FRAME, this);
+    if (subscribed_ && Runtime::current() == runtime_) runtime_->removeEventListener(Runtime::ENTER_FRAME, this);
     curl_multi_cleanup(multiOf(multi_));
 }
 
@@ -190,8 +185,7 @@ std::shared_ptr<HttpRequest> HttpClient::start(const std::string& url, HttpOptio
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutMs));
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeoutMs));
         if (options.lowSpeedSeconds > 0) {
-            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT,
-                             static_cast<long>(options.lowSpeedBytesPerSecond));
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(options.lowSpeedBytesPerSecond));
             curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.lowSpeedSeconds));
         }
         // libcurl checks the announced length against this even for HEAD, which fetches no body.

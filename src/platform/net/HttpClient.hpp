@@ -20,7 +20,7 @@ namespace quorvale::platform {
 // The runtime must outlive the client. Destroying the client ends every transfer without reports; do
 // not destroy it from inside one of its own reports (hand it to Runtime::disposeLater instead).
 class HttpClient {
-  public:
+public:
     explicit HttpClient(Runtime& runtime = Runtime::get());
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -32,8 +32,8 @@ class HttpClient {
     // The same with HEAD: the answer's status and headers, no body.
     std::shared_ptr<HttpRequest> head(const std::string& url, HttpOptions options = {});
     // The same with POST: body sent as it stands, each header a "Name: value" line.
-    std::shared_ptr<HttpRequest> post(const std::string& url, std::string body,
-                                      std::vector<std::string> headers = {}, HttpOptions options = {});
+    std::shared_ptr<HttpRequest> post(const std::string& url, std::string body, std::vector<std::string> headers = {},
+                                      HttpOptions options = {});
 
     // One step of every transfer and the reports it produced. The loop calls it each frame; tests and
     // tools without frames may call it directly.
@@ -45,10 +45,9 @@ class HttpClient {
     // Whether url is an address the client will fetch (http or https, well formed).
     static bool isAllowedAddress(const std::string& url);
 
-  private:
+private:
     struct Transfer;
-    std::shared_ptr<HttpRequest> start(const std::string& url, HttpOptions options,
-                                       std::unique_ptr<Transfer> transfer);
+    std::shared_ptr<HttpRequest> start(const std::string& url, HttpOptions options, std::unique_ptr<Transfer> transfer);
     friend class HttpRequest;
     void cancel(HttpRequest* request);
     void release(Transfer& transfer);

@@ -72,7 +72,7 @@ const char* toString(HttpErrorKind kind);
 // stays alive while its transfer runs even when the caller drops its handle; callers that can go away
 // first cancel() in their destroy().
 class HttpRequest : public EventDispatcher {
-  public:
+public:
     static inline const std::string PROGRESS = "progress";  // data: HttpProgress
     static inline const std::string COMPLETE = "complete";  // data: HttpResponse
     static inline const std::string IO_ERROR = "ioError";   // data: HttpError
@@ -94,7 +94,7 @@ class HttpRequest : public EventDispatcher {
     // Stops the transfer; no report of any kind follows. Harmless when it has already ended.
     void cancel();
 
-  private:
+private:
     friend class HttpClient;
     void reportProgress();
     void reportComplete(HttpResponse response);

@@ -4,12 +4,9 @@
 
 namespace quorvale::platform {
 
-std::string ReachabilityProbe::addressFromSettings() {
-    return Settings::get(ADDRESS_SETTING, DEFAULT_ADDRESS);
-}
+std::string ReachabilityProbe::addressFromSettings() { return Settings::get(ADDRESS_SETTING, DEFAULT_ADDRESS); }
 
-ReachabilityProbe::ReachabilityProbe(HttpClient& client, std::string address, Options options,
-                                     Runtime& runtime)
+ReachabilityProbe::ReachabilityProbe(HttpClient& client, std::string address, Options options, Runtime& runtime)
     : client_(client), runtime_(runtime), address_(std::move(address)), options_(options) {}
 
 ReachabilityProbe::~ReachabilityProbe() {

@@ -26,7 +26,7 @@ struct ProbeStatusData {
 // before: listeners that only care about changes compare with their own last state. While started, a
 // probe runs every intervalMs on the runtime clock.
 class ReachabilityProbe : public EventDispatcher {
-  public:
+public:
     static inline const std::string STATUS = "status";  // data: ProbeStatusData
 
     // The setting that names the probe address, and its default.
@@ -41,8 +41,7 @@ class ReachabilityProbe : public EventDispatcher {
 
     std::function<void(bool available)> onStatus;
 
-    ReachabilityProbe(HttpClient& client, std::string address, Options options,
-                      Runtime& runtime = Runtime::get());
+    ReachabilityProbe(HttpClient& client, std::string address, Options options, Runtime& runtime = Runtime::get());
     ReachabilityProbe(HttpClient& client, std::string address)
         : ReachabilityProbe(client, std::move(address), Options{}) {}
     ~ReachabilityProbe() override;
@@ -60,7 +59,7 @@ class ReachabilityProbe : public EventDispatcher {
     Reachability lastAnswer() const { return last_; }
     bool available() const { return last_ == Reachability::Available; }
 
-  private:
+private:
     void scheduleNext();
     void answer(bool available);
 

@@ -41,7 +41,8 @@ void pageView(const std::string& name, bool withGamePlay) {
 }
 
 void pause(int globalIndex, bool withGamePlay) {
-    if (IPlatformAnalyticsManager* t = telemetry()) t->trackPauseGamePlay(levelText(globalIndex), 0, nullptr, withGamePlay);
+    if (IPlatformAnalyticsManager* t = telemetry())
+        t->trackPauseGamePlay(levelText(globalIndex), 0, nullptr, withGamePlay);
 }
 
 void resume(int globalIndex, bool withGamePlay) {

@@ -49,7 +49,8 @@ private:
 // A recorded run played as the level's gestures.
 class ReplayGestureSource final : public engine::IGestureSource {
 public:
-    ReplayGestureSource(std::weak_ptr<platform::Sprite> layer, double scale) : layer_(std::move(layer)), scale_(scale) {}
+    ReplayGestureSource(std::weak_ptr<platform::Sprite> layer, double scale)
+        : layer_(std::move(layer)), scale_(scale) {}
     void connect(engine::IGestureSink& sink, const pugi::xml_node& gestures) override {
         adapter_ = std::make_unique<WorldToScreenSink>(sink, layer_, scale_);
         script.connect(*adapter_, gestures);

@@ -14,8 +14,8 @@
 #include "engine/core/Random.hpp"
 #include "engine/engine/EngineEvents.hpp"
 #include "platform/Runtime.hpp"
-#include "platform/display/Quad.hpp"
 #include "platform/Timer.hpp"
+#include "platform/display/Quad.hpp"
 #include "play/game/VevadGameEventData.hpp"
 #include "play/hud/TopUI.hpp"
 #include "play/hud/TopUIEvent.hpp"
@@ -153,9 +153,8 @@ void VevadGame::listenToEngine() {
     using E = engine::EngineEvents;
     auto* engine = engine_.engine.get();
     for (const std::string* type : {&E::REACHED_EXIT, &E::STARTED_EXIT, &E::VEVAD_DEAD, &E::VEVAD_DYING,
-                                    &E::WEAPON_CHANGE, &E::SHOW_FUE_STEP, &E::SHOW_MONK_STORE,
-                                    &E::UPDATE_TIMED_WEAPON, &E::SCROLL_COLLECTED, &E::HOURGLASS_COLLECTED,
-                                    &E::MONSTER_KILLED}) {
+                                    &E::WEAPON_CHANGE, &E::SHOW_FUE_STEP, &E::SHOW_MONK_STORE, &E::UPDATE_TIMED_WEAPON,
+                                    &E::SCROLL_COLLECTED, &E::HOURGLASS_COLLECTED, &E::MONSTER_KILLED}) {
         engine->addEventListener(*type, this, [this](platform::Event& e) { onEngineEvent(e); });
     }
     services_.runtime->addEventListener(platform::Runtime::KEY_DOWN, this, [this](platform::Event& e) {

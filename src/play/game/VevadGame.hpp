@@ -47,9 +47,9 @@ struct LevelEngine {
 // Makes the engine of a level for the engine layer, with the constants the controller worked out
 // (the screen scale among them).
 // The engine draws in layer; the player's touches are taken on screen, the level screen.
-using LevelEngineMaker = std::function<LevelEngine(const engine::PlatfromerConstants& constants,
-                                                   std::shared_ptr<platform::Sprite> layer,
-                                                   std::shared_ptr<platform::DisplayObject> screen)>;
+using LevelEngineMaker =
+    std::function<LevelEngine(const engine::PlatfromerConstants& constants, std::shared_ptr<platform::Sprite> layer,
+                              std::shared_ptr<platform::DisplayObject> screen)>;
 
 // What the level controller works with. Everything but the runtime and the engine maker may be
 // missing (tests): then nothing is played, discounted, sampled or scored against the inventory.

@@ -4,7 +4,8 @@
 
 namespace quorvale {
 
-// Swipe to the left: the arrow turned by 180 degrees, its centre moved down by hh; the finger from +hw to -hw; 1 s strokes, 1 s apart.
+// Swipe to the left: the arrow turned by 180 degrees, its centre moved down by hh; the finger from +hw to -hw; 1 s
+// strokes, 1 s apart.
 class GestureHintLeftSwipeAnimation : public GestureHintDirectionalAnimation {
 public:
     GestureHintLeftSwipeAnimation() = default;

@@ -4,7 +4,8 @@
 
 namespace quorvale {
 
-// Swipe to the right: the arrow unturned, its centre moved down by hh; the finger from -hw to +hw; 1 s strokes, 1 s apart.
+// Swipe to the right: the arrow unturned, its centre moved down by hh; the finger from -hw to +hw; 1 s strokes, 1 s
+// apart.
 class GestureHintRightSwipeAnimation : public GestureHintDirectionalAnimation {
 public:
     GestureHintRightSwipeAnimation() = default;

@@ -19,7 +19,8 @@ void GestureHintTapAnimation::create() {
     creating_ = true;
     // The request is withdrawn by destroy() and by the destructor, so the answer never reaches a hint
     // that is gone; one that comes after destroy() is ignored.
-    flump->loadAnimation(LIBRARY, MOVIE, this, [this](std::shared_ptr<flump::Movie> movie) { onMovie(std::move(movie)); });
+    flump->loadAnimation(LIBRARY, MOVIE, this,
+                         [this](std::shared_ptr<flump::Movie> movie) { onMovie(std::move(movie)); });
     creating_ = false;
 }
 

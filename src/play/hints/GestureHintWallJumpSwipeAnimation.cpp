@@ -34,12 +34,13 @@ void GestureHintWallJumpSwipeAnimation::stroke(double x, double y, const std::st
 }
 
 void GestureHintWallJumpSwipeAnimation::strokeOne(double delay) {
-    stroke(-hw_ / 2.0, 0, platform::Transitions::EASE_OUT_CUBIC, delay,
-           [this] {
-               if (finger_) finger_->setVisible(true);
-               if (arrowContainer_) arrowContainer_->setVisible(true);
-           },
-           [this] { strokeTwo(); });
+    stroke(
+        -hw_ / 2.0, 0, platform::Transitions::EASE_OUT_CUBIC, delay,
+        [this] {
+            if (finger_) finger_->setVisible(true);
+            if (arrowContainer_) arrowContainer_->setVisible(true);
+        },
+        [this] { strokeTwo(); });
 }
 
 void GestureHintWallJumpSwipeAnimation::strokeTwo() {

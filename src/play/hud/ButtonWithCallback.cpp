@@ -30,7 +30,8 @@ void ButtonWithCallback::create() {
     auto upSkin = std::make_shared<platform::Image>(up);
     button_->setDefaultSkin(upSkin);
     if (!downTextureName_.empty()) {
-        if (auto down = assets->getTexture(downTextureName_)) button_->setDownSkin(std::make_shared<platform::Image>(down));
+        if (auto down = assets->getTexture(downTextureName_))
+            button_->setDownSkin(std::make_shared<platform::Image>(down));
     }
     button_->setWidth(upSkin->width());
     button_->setHeight(upSkin->height());

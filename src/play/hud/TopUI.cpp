@@ -52,10 +52,10 @@ void TopUI::align() {
     const double as = CommonConstants::ASSETS_SCALE_FACTOR;
     const double margin = 5 * as;
     const double scale = hudScale();
-    for (platform::DisplayObject* part : {static_cast<platform::DisplayObject*>(time_.get()),
-                                          static_cast<platform::DisplayObject*>(gems_.get()),
-                                          static_cast<platform::DisplayObject*>(sword_.get()),
-                                          static_cast<platform::DisplayObject*>(pauseButton_.get())}) {
+    for (platform::DisplayObject* part :
+         {static_cast<platform::DisplayObject*>(time_.get()), static_cast<platform::DisplayObject*>(gems_.get()),
+          static_cast<platform::DisplayObject*>(sword_.get()),
+          static_cast<platform::DisplayObject*>(pauseButton_.get())}) {
         part->setScale(scale);
     }
     const double stageWidth = CommonConstants::STAGE_WIDTH;

@@ -32,8 +32,8 @@ const std::vector<engine::StarConfig> NO_STARS;
 // Adds without overflowing the int range.
 int saturatedAdd(int a, std::int64_t b) {
     const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // The earnings of one summary for telemetry: one record per key, summed, in order of first use.

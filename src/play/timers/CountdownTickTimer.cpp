@@ -9,9 +9,7 @@ namespace quorvale {
 
 namespace {
 
-int roundedSeconds(double milliseconds) {
-    return static_cast<int>(std::floor(milliseconds / 1000 + 0.5));
-}
+int roundedSeconds(double milliseconds) { return static_cast<int>(std::floor(milliseconds / 1000 + 0.5)); }
 
 }  // namespace
 

@@ -79,7 +79,7 @@ IAnalyticsObject AndroidPurchaseAPI::takeContext(const std::string& sku) {
 }
 
 AndroidPurchaseAPI::Grant AndroidPurchaseAPI::grant(const BillingPurchase& purchase, IAnalyticsObject& context,
-                                                   std::string& sku) {
+                                                    std::string& sku) {
     if (!PurchaseSignature::verify(publicKey_, purchase.signedData, purchase.signature)) {
         Trace::warning("AndroidPurchaseAPI: a purchase without a valid signature was refused");
         return Grant::Rejected;
@@ -91,8 +91,8 @@ AndroidPurchaseAPI::Grant AndroidPurchaseAPI::grant(const BillingPurchase& purch
         Trace::warning("AndroidPurchaseAPI: a signed purchase names another or an unknown pack");
         return Grant::Rejected;
     }
-    std::string orderId = data.contains("orderId") && data["orderId"].is_string() ? data["orderId"].get<std::string>()
-                                                                                   : std::string();
+    std::string orderId =
+        data.contains("orderId") && data["orderId"].is_string() ? data["orderId"].get<std::string>() : std::string();
     const std::string marker = orderId.empty() ? purchase.signature : orderId;
     context.transactionId = orderId;
     if (granted_.contains(marker)) return Grant::AlreadyGranted;

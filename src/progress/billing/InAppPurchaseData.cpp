@@ -27,7 +27,8 @@ void fill(Table& t, const pugi::xml_node& xml) {
     t = Table{};
     t.loaded = true;
     pugi::xml_node root = xml;
-    if (root.type() == pugi::node_document) root = root.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; });
+    if (root.type() == pugi::node_document)
+        root = root.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; });
     for (pugi::xml_node item : root.children("item")) {
         std::string sku = item.attribute("pu").value();
         std::int32_t coins = readQuantity(item);
@@ -44,7 +45,8 @@ Table& loadedTable() {
     Table& t = table();
     if (!t.loaded) {
         auto* assets = CommonManager::instance().assetManager();
-        const pugi::xml_document* document = assets != nullptr ? assets->getConfigXML(InAppPurchaseData::CONFIG_NAME) : nullptr;
+        const pugi::xml_document* document =
+            assets != nullptr ? assets->getConfigXML(InAppPurchaseData::CONFIG_NAME) : nullptr;
         if (document != nullptr) {
             fill(t, *document);
         } else {

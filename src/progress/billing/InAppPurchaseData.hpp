@@ -37,7 +37,7 @@ public:
     std::string icon;      // texture name: the SKU
     std::string currency;  // the same price text
     KeyValueEntity catalogItem;
-    double price = 0.0;    // the amount of the price text
+    double price = 0.0;  // the amount of the price text
     std::string currencyCode;
 };
 

@@ -9,7 +9,8 @@ void FBConfig::deserializeXML(const pugi::xml_node& xml) {
         std::map<std::string, FBGraphMessageConfig> messages;
         std::string request = graphs.attribute("request").value();
         for (pugi::xml_node graph : graphs.children("graph")) {
-            FBGraphMessageConfig message{graph.attribute("messageId").value(), request, graph.attribute("objectId").value()};
+            FBGraphMessageConfig message{graph.attribute("messageId").value(), request,
+                                         graph.attribute("objectId").value()};
             messages[message.id] = message;
         }
         groups_[graphs.attribute("id").value()] = std::move(messages);

@@ -50,8 +50,7 @@ void Floor::initialize(const pugi::xml_node& xml, int floorIndex) {
     levels_.initialize(assets);
     const pugi::xml_document* file =
         assets != nullptr && !floorConfig_.xmlId.empty() ? assets->getConfigXML(floorConfig_.xmlId) : nullptr;
-    levels_.deserialize(file != nullptr ? file->document_element() : pugi::xml_node(),
-                        "floor " + floorConfig_.id);
+    levels_.deserialize(file != nullptr ? file->document_element() : pugi::xml_node(), "floor " + floorConfig_.id);
 }
 
 void Floor::checkFloorRequirements(bool afterLoading) {
@@ -90,14 +89,11 @@ bool Floor::isFloorComplete() const {
     return true;
 }
 
-std::shared_ptr<IRequirement> Floor::getRequirementByKey(const RequirementList& requirements,
-                                                         const std::string& key) {
+std::shared_ptr<IRequirement> Floor::getRequirementByKey(const RequirementList& requirements, const std::string& key) {
     return FloorRequirements::getRequirementByKey(requirements, key);
 }
 
-std::int32_t Floor::needStarsCount() const {
-    return FloorRequirements::needStarsCount(floorConfig_.requirements);
-}
+std::int32_t Floor::needStarsCount() const { return FloorRequirements::needStarsCount(floorConfig_.requirements); }
 
 std::shared_ptr<engine::LevelConfig> Floor::getLevelConfig(const std::string& levelId) const {
     auto it = configs_.find(levelId);
@@ -158,8 +154,7 @@ void Floor::loadLevelObjects() {
     if (assets == nullptr) return finish("no asset manager for the level objects");
     if (assets->hasAtlas(LEVEL_ATLAS)) return loadSounds();
     std::string folder = LEVEL_OBJECTS_FOLDER;
-    folder.replace(folder.find("{0}"), 3,
-                   std::to_string(static_cast<int>(CommonConstants::ASSETS_SCALE_FACTOR)));
+    folder.replace(folder.find("{0}"), 3, std::to_string(static_cast<int>(CommonConstants::ASSETS_SCALE_FACTOR)));
     assets->enqueue(folder);
     auto alive = alive_;
     assets->loadQueue([this, alive, assets, folder](double ratio) {
@@ -174,14 +169,12 @@ void Floor::loadSounds() {
     ISoundManager* sounds = CommonManager::instance().soundManager();
     if (sounds == nullptr) return finish({});
     auto alive = alive_;
-    sounds->addEventListener(SoundManagerEvent::SOUNDS_PACK_LOADED, this,
-                             [this, alive, sounds](platform::Event& e) {
-                                 const auto* data = e.dataAs<SoundPackLoadedData>();
-                                 if (!*alive || (data != nullptr && data->packNumber != LEVEL_SOUND_PACK))
-                                     return;
-                                 sounds->removeEventListener(SoundManagerEvent::SOUNDS_PACK_LOADED, this);
-                                 finish({});
-                             });
+    sounds->addEventListener(SoundManagerEvent::SOUNDS_PACK_LOADED, this, [this, alive, sounds](platform::Event& e) {
+        const auto* data = e.dataAs<SoundPackLoadedData>();
+        if (!*alive || (data != nullptr && data->packNumber != LEVEL_SOUND_PACK)) return;
+        sounds->removeEventListener(SoundManagerEvent::SOUNDS_PACK_LOADED, this);
+        finish({});
+    });
     sounds->loadSoundsPack(LEVEL_SOUND_PACK);
 }
 

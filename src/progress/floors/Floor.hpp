@@ -26,11 +26,11 @@ inline const std::string LEVEL_READY = "levelReady";
 //
 // Preparing a level: load the level file through the asset manager (its url confined to the assets
 // folder; the asset manager takes it from the data update when the update has one and keeps the first
-// document of each name), build a new LevelConfig from it and the level's settings, load the level objects folder once per run (it must
-// give the atlas "levelAtlas") and the in-level sound pack, then report. A request that reaches a busy
+// document of each name), build a new LevelConfig from it and the level's settings, load the level objects folder once
+// per run (it must give the atlas "levelAtlas") and the in-level sound pack, then report. A request that reaches a busy
 // floor waits for the one under way; every request ends with its own report, ready or failed.
 class Floor : public platform::EventDispatcher {
-  public:
+public:
     using Completion = std::function<void(const LevelReadyData&)>;
     static inline const std::string LEVEL_ATLAS = "levelAtlas";
     static inline const std::string LEVEL_OBJECTS_FOLDER = "assets/{0}x/levelObjects";
@@ -70,7 +70,7 @@ class Floor : public platform::EventDispatcher {
     void setAnimationUnlockPlayed(bool value) { animationUnlockPlayed_ = value; }
     bool busy() const { return busy_; }
 
-  private:
+private:
     struct Request {
         int index = 0;
         Completion done;

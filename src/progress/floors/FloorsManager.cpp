@@ -39,8 +39,7 @@ void FloorsManager::deserialize(const pugi::xml_node& xml) {
         for (const std::string& id : ids) {
             if (auto taken = levelFloor_.find(id); taken != levelFloor_.end()) {
                 errors_.push_back("level id \"" + id + "\" of floor " + floor->floorId() +
-                                  " is already used by floor " + taken->second +
-                                  "; the later level is left out");
+                                  " is already used by floor " + taken->second + "; the later level is left out");
                 Trace::warning(errors_.back());
                 floor->levels().dropLevel(id);
                 continue;
@@ -78,8 +77,7 @@ bool FloorsManager::checkRequirements(bool afterLoading) {
         floor.checkFloorRequirements(afterLoading);
         animate = animate || floor.animateFirstLevel();
         openedLevels_ += floor.countOpenedLevels();
-        if (i > 0 && floor.locked())
-            floor.floorConfig().disableUnlockButton = !floors_[i - 1]->allLevelsCompleted();
+        if (i > 0 && floor.locked()) floor.floorConfig().disableUnlockButton = !floors_[i - 1]->allLevelsCompleted();
         reportStageCheck(i);
     }
     lastLevelPlayed_ = openedLevels_ - 1;
@@ -181,8 +179,7 @@ std::optional<std::string> FloorsManager::getFloorIdByGlobalIndex(int globalInde
 
 bool FloorsManager::isLastLevelOnFloor(const std::string& floorId, const std::string& levelId) const {
     Floor* floor = getFloorById(floorId);
-    return floor != nullptr && !floor->levels().levelIds().empty() &&
-           floor->levels().levelIds().back() == levelId;
+    return floor != nullptr && !floor->levels().levelIds().empty() && floor->levels().levelIds().back() == levelId;
 }
 
 int FloorsManager::playCount(int globalIndex) const {
@@ -191,8 +188,7 @@ int FloorsManager::playCount(int globalIndex) const {
 }
 
 std::optional<std::string> FloorsManager::levelPath(const std::string& url) {
-    if (url.empty() || url.front() == '/' || url.find('\\') != std::string::npos ||
-        url.find(':') != std::string::npos)
+    if (url.empty() || url.front() == '/' || url.find('\\') != std::string::npos || url.find(':') != std::string::npos)
         return std::nullopt;
     std::vector<std::string> segments;
     std::size_t start = 0;

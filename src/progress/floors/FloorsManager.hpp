@@ -15,10 +15,10 @@ namespace quorvale {
 // ids and floor ids, and level preparation.
 //
 // Configuration errors (a level id used twice, two level files of one base name, unlock requirements no
-// player can meet) are reported as warnings when the floors load and kept in configurationErrors(). A level id already taken by an earlier
-// floor leaves that later level out.
+// player can meet) are reported as warnings when the floors load and kept in configurationErrors(). A level id already
+// taken by an earlier floor leaves that later level out.
 class FloorsManager : public IFloorsManager {
-  public:
+public:
     void initialize(IKivAssetManager* assets) override { assets_ = assets; }
     void deserialize(const pugi::xml_node& xml) override;
     const std::vector<std::shared_ptr<Floor>>& floors() const override { return floors_; }
@@ -31,9 +31,7 @@ class FloorsManager : public IFloorsManager {
     void setLastLevelPlayed(int index) override { lastLevelPlayed_ = index; }
     int numOpenedLevels() const override { return openedLevels_; }
     std::optional<std::string> lastLevel() const override;
-    const std::map<std::string, std::shared_ptr<LevelSettings>>& levelSettings() const override {
-        return settings_;
-    }
+    const std::map<std::string, std::shared_ptr<LevelSettings>>& levelSettings() const override { return settings_; }
     Floor* getFloorById(const std::string& id) const override;
     bool isFloorLocking(int globalIndex) const override;
     std::string getLevelIdByGlobalIndex(int globalIndex) const override;
@@ -53,7 +51,7 @@ class FloorsManager : public IFloorsManager {
     // segment, no backslash, no empty or "." segment kept. None for anything else (and for "").
     static std::optional<std::string> levelPath(const std::string& url);
 
-  private:
+private:
     Floor* floorOf(int globalIndex) const;
     // Two level files of one base name, at different paths, cannot both be read: reported.
     void checkLevelFileName(const std::string& levelId, const std::string& url,

@@ -24,13 +24,11 @@ LevelPosition LevelSettings::parsePosition(const std::string& text) {
     const auto comma = text.find(',');
     LevelPosition point;
     if (comma == std::string::npos) return point;
-    if (!readNumber(text.substr(0, comma), point.x) || !readNumber(text.substr(comma + 1), point.y))
-        return {};
+    if (!readNumber(text.substr(0, comma), point.x) || !readNumber(text.substr(comma + 1), point.y)) return {};
     return point;
 }
 
-void LevelSettings::deserialize(const pugi::xml_node& level, const pugi::xml_node& common,
-                                const std::string& where) {
+void LevelSettings::deserialize(const pugi::xml_node& level, const pugi::xml_node& common, const std::string& where) {
     id = level.attribute("id").value();
     url = level.attribute("url").value();
     title = level.attribute("title").value();

@@ -52,7 +52,7 @@ struct FloorConfig {
 // A floor's levels in floor-file order. Lookups by an index outside the list answer (0, 0), "", no
 // requirements or false; the setters do nothing there.
 class Levels {
-  public:
+public:
     void initialize(IKivAssetManager* assets) { assets_ = assets; }
     // The floor file's root, or an empty node for a floor without a file. A level id repeated within the
     // file is left out and reported in errors.
@@ -75,7 +75,7 @@ class Levels {
     // Leaves a level out (its id belongs to an earlier floor).
     void dropLevel(const std::string& id);
 
-  private:
+private:
     IKivAssetManager* assets_ = nullptr;
     std::vector<std::string> levelIds_;
     std::map<std::string, std::shared_ptr<LevelSettings>> byId_;

@@ -39,9 +39,7 @@ void InAppPurchaseManager::init() {
 
 bool InAppPurchaseManager::hadTransactions() const { return client_ && client_->analytics().hadTransactions(); }
 
-void InAppPurchaseManager::refuse(const std::string& reason) {
-    tag("Store Opening Error", {{"Error Reason", reason}});
-}
+void InAppPurchaseManager::refuse(const std::string& reason) { tag("Store Opening Error", {{"Error Reason", reason}}); }
 
 bool InAppPurchaseManager::checkShowStore() {
     if (!isConnected_ || !isConnected_()) {
@@ -55,7 +53,8 @@ bool InAppPurchaseManager::checkShowStore() {
     if (client == nullptr) client = client_.get();
     if (client != nullptr && client->isStoreDisabled()) {
         if (screens_ != nullptr) {
-            screens_->showStoreError(STORE_DATA_NOT_LOADED, [] { Utils::openExternalURL(PURCHASE_RESTRICTIONS_HELP_URL); });
+            screens_->showStoreError(STORE_DATA_NOT_LOADED,
+                                     [] { Utils::openExternalURL(PURCHASE_RESTRICTIONS_HELP_URL); });
         }
         refuse("Store disabled on device");
         return false;

@@ -41,8 +41,8 @@ public:
     bool hadTransactions() const override;
 
     // Opens the coin store when checkShowStore() allows it, tagging "purchase"; nullptr otherwise.
-    std::shared_ptr<platform::DisplayObject> showStore(const InAppStorePanelData& panelData, const IAnalyticsObject& obj,
-                                                       bool outOfCoins = false) override;
+    std::shared_ptr<platform::DisplayObject> showStore(const InAppStorePanelData& panelData,
+                                                       const IAnalyticsObject& obj, bool outOfCoins = false) override;
     // The entry reason of the last coin store opened: the originating location of its summary.
     const std::string& originatingLocation() const { return originatingLocation_; }
 

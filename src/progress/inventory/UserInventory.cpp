@@ -13,10 +13,10 @@
 #include "app/core/CommonManager.hpp"
 #include "app/core/Trace.hpp"
 #include "app/storage/LocalStorageKey.hpp"
+#include "progress/ConfigXml.hpp"
 #include "progress/inventory/CatalogItem.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
 #include "progress/inventory/UserInventoryEvent.hpp"
-#include "progress/ConfigXml.hpp"
 
 namespace quorvale {
 

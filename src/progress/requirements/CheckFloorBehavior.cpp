@@ -15,7 +15,8 @@ bool CheckFloorBehavior::check(const RequirementList& requirements, const std::s
     if (!purchaseKey.empty() && inventory->getQuantity(purchaseKey) >= 1) return true;
     for (const auto& requirement : requirements) {
         if (requirement->type() == Requirement::TYPE_LEVEL && !CheckLevelBehavior::check({requirement})) return false;
-        if (inventory->getQuantity(Requirement::keyOf(*requirement)) < Requirement::quantityOf(*requirement)) return false;
+        if (inventory->getQuantity(Requirement::keyOf(*requirement)) < Requirement::quantityOf(*requirement))
+            return false;
     }
     return true;
 }

@@ -15,7 +15,8 @@ class IStore;
 class FloorRequirements {
 public:
     // The first requirement whose options key equals key, or none.
-    static std::shared_ptr<IRequirement> getRequirementByKey(const RequirementList& requirements, const std::string& key);
+    static std::shared_ptr<IRequirement> getRequirementByKey(const RequirementList& requirements,
+                                                             const std::string& key);
     // The "stars" quantities of the non-"level" requirements minus the owned stars, at least 0.
     static std::int32_t needStarsCount(const RequirementList& requirements);
     // The soft-coin price of buying the floor: the unlock key's price plus the missing stars at the

@@ -34,8 +34,8 @@ RequirementList Requirement::readList(const pugi::xml_node& requirements, const 
     for (pugi::xml_node element : requirements.children("Requirement")) {
         auto requirement = std::make_shared<Requirement>();
         if (!requirement->deserialize(element)) {
-            Trace::warning(where + ": a requirement with unreadable options is skipped: " +
-                           element.attribute("options").value());
+            Trace::warning(
+                where + ": a requirement with unreadable options is skipped: " + element.attribute("options").value());
             continue;
         }
         list.push_back(std::move(requirement));

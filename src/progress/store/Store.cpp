@@ -7,9 +7,9 @@
 #include "app/api/IUserInventory.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/core/Trace.hpp"
+#include "progress/ConfigXml.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
 #include "progress/store/StoreEvent.hpp"
-#include "progress/ConfigXml.hpp"
 
 namespace quorvale {
 

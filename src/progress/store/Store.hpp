@@ -30,8 +30,8 @@ public:
     void destroy() override;
 
 private:
-    PurchaseResult fail(const std::string& key, PurchaseResult result, const std::string& currency,
-                        std::int32_t total, const IAnalyticsObject* obj);
+    PurchaseResult fail(const std::string& key, PurchaseResult result, const std::string& currency, std::int32_t total,
+                        const IAnalyticsObject* obj);
     static std::string levelInGame();
 
     IUserInventory* inventory_;

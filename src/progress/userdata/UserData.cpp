@@ -38,7 +38,8 @@ void UserData::identifyState() {
         double number = storage->getValue(LocalStorageKey::PURCHASE_STATUS).toNumber();
         if (std::isfinite(number) && number > 0 && number < 1000) stored = static_cast<int>(number);
     }
-    std::int32_t coins = registry.inventory() != nullptr ? registry.inventory()->getQuantity(CatalogItemKey::CURRENCY_SOFT) : 0;
+    std::int32_t coins =
+        registry.inventory() != nullptr ? registry.inventory()->getQuantity(CatalogItemKey::CURRENCY_SOFT) : 0;
     purchaseStatus_ = std::max(stored, UserPurchaseStatusType::fromCoins(coins));
     if (purchaseStatus_ != stored && storage != nullptr)
         storage->saveValue(LocalStorageKey::PURCHASE_STATUS, purchaseStatus_);

@@ -10,12 +10,12 @@
 #include "app/api/IUserInventory.hpp"
 #include "app/core/CommonConstants.hpp"
 #include "app/core/CommonManager.hpp"
-#include "screens/common/NamedImage.hpp"
 #include "app/utils/Utils.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/TextField.hpp"
 #include "progress/gate/InAppStorePanelData.hpp"
 #include "progress/inventory/UserInventoryEvent.hpp"
+#include "screens/common/NamedImage.hpp"
 #include "screens/prompts/MessagePanel.hpp"
 #include "toolkit/buttons/Button.hpp"
 
@@ -40,8 +40,11 @@ CurrencyBalance::CurrencyBalance(bool withButton, bool autoShowInAppPanel, std::
                                  std::string btnDownTextureName, std::string backTextureName,
                                  std::shared_ptr<IAnalyticsObject> obj)
     : IconWithTextSprite(std::move(backTextureName), initialCoins(), COLOR, FONT, 100, 18),
-      withButton_(withButton), autoShowInAppPanel_(autoShowInAppPanel), upName_(std::move(btnUpTextureName)),
-      downName_(std::move(btnDownTextureName)), obj_(std::move(obj)) {
+      withButton_(withButton),
+      autoShowInAppPanel_(autoShowInAppPanel),
+      upName_(std::move(btnUpTextureName)),
+      downName_(std::move(btnDownTextureName)),
+      obj_(std::move(obj)) {
     follow();
 }
 

@@ -18,7 +18,8 @@ void FUEFingerClip::init() {
     IKivFlumpAnimationMaster* flump = CommonManager::instance().flumpAnimation();
     if (flump == nullptr) return;
     waiting_ = true;
-    flump->loadAnimation(LIBRARY, MOVIE, this, [this](std::shared_ptr<flump::Movie> movie) { onMovie(std::move(movie)); });
+    flump->loadAnimation(LIBRARY, MOVIE, this,
+                         [this](std::shared_ptr<flump::Movie> movie) { onMovie(std::move(movie)); });
 }
 
 void FUEFingerClip::onMovie(std::shared_ptr<flump::Movie> movie) {

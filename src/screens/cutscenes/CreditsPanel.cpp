@@ -88,7 +88,9 @@ void CreditsPanel::constructCommon() {
         }
     }
     sheet->addChildAt(tiles, 0);
-    if (logo) logo->setX(tiles->width() > 0 ? tiles->width() * 0.5 - logo->width() * 0.5 : backWidth * 0.5 - logo->width() * 0.5);
+    if (logo)
+        logo->setX(tiles->width() > 0 ? tiles->width() * 0.5 - logo->width() * 0.5
+                                      : backWidth * 0.5 - logo->width() * 0.5);
 
     _gesture = std::make_unique<GestureController>();
     _gesture->deserialize(GesturesConfig::fromAssets());

@@ -19,7 +19,8 @@ struct CreditsSectionData {
         for (const auto& section : credits->document_element().children("section")) {
             CreditsSectionData data;
             data.sectionImg = section.attribute("img").as_string();
-            for (const auto& person : section.children("person")) data.sectionPersons.emplace_back(person.attribute("name").as_string());
+            for (const auto& person : section.children("person"))
+                data.sectionPersons.emplace_back(person.attribute("name").as_string());
             sections.push_back(std::move(data));
         }
         return sections;

@@ -60,7 +60,8 @@ CutscenesPanel::CutscenesPanel(bool playFromButton, bool startCutscenes)
 }
 
 CutscenesPanel::~CutscenesPanel() {
-    if (IKivFlumpAnimationMaster* flump = CommonManager::instance().flumpAnimation()) flump->removeCallBack(LIB_NAME, this);
+    if (IKivFlumpAnimationMaster* flump = CommonManager::instance().flumpAnimation())
+        flump->removeCallBack(LIB_NAME, this);
 }
 
 double CutscenesPanel::hintFit() {
@@ -79,7 +80,8 @@ void CutscenesPanel::pushdAssetsToLoadQueue() {
     _preloadAssetsList.emplace_back(std::filesystem::path("assets/" + std::to_string(s) + "x/panels/cutscenes"));
 }
 
-void CutscenesPanel::requestMovie(const std::string& name, void (CutscenesPanel::*answer)(std::shared_ptr<flump::Movie>)) {
+void CutscenesPanel::requestMovie(const std::string& name,
+                                  void (CutscenesPanel::*answer)(std::shared_ptr<flump::Movie>)) {
     IKivFlumpAnimationMaster* flump = CommonManager::instance().flumpAnimation();
     if (flump == nullptr) {
         (this->*answer)(nullptr);

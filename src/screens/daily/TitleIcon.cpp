@@ -199,7 +199,8 @@ void TitleIcon::showBadge(double bx, double by, bool above) {
         iconWidth = icon->width();
         skin->addChild(icon);
     }
-    auto count = std::make_shared<platform::TextField>(35 * s, 20 * s, std::to_string(coins), BADGE_FONT, 15 * s, 0xFFFFFF);
+    auto count =
+        std::make_shared<platform::TextField>(35 * s, 20 * s, std::to_string(coins), BADGE_FONT, 15 * s, 0xFFFFFF);
     count->setX(iconWidth);
     skin->addChild(count);
     _conteinerCoins = std::make_shared<Button>();

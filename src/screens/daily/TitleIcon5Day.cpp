@@ -49,8 +49,6 @@ void TitleIcon5Day::onFillEnd() {
     dispatchEvent(hide);
 }
 
-void TitleIcon5Day::onMovieComplete() {
-    showBadge(x() - 2.0 * TILE_WIDTH(), y() + 0.6 * backHeight(), true);
-}
+void TitleIcon5Day::onMovieComplete() { showBadge(x() - 2.0 * TILE_WIDTH(), y() + 0.6 * backHeight(), true); }
 
 }  // namespace quorvale::daily

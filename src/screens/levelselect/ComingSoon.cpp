@@ -70,7 +70,8 @@ void ComingSoon::draw() {
         return;
     }
     waiting_ = true;
-    flump->loadAnimation(LIBRARY, MOVIE, this, [this](std::shared_ptr<flump::Movie> movie) { onMovie(std::move(movie)); });
+    flump->loadAnimation(LIBRARY, MOVIE, this,
+                         [this](std::shared_ptr<flump::Movie> movie) { onMovie(std::move(movie)); });
 }
 
 void ComingSoon::withdraw() { withdrawMovie(waiting_, LIBRARY, MOVIE, this); }
@@ -101,9 +102,7 @@ void ComingSoon::onMovie(std::shared_ptr<flump::Movie> movie) {
     }
 }
 
-double ComingSoon::lockHeight() const {
-    return movie_ ? height() : WAITING_HEIGHT;
-}
+double ComingSoon::lockHeight() const { return movie_ ? height() : WAITING_HEIGHT; }
 
 void ComingSoon::destroy() {
     if (destroyed_) return;

@@ -39,8 +39,8 @@
 #include "progress/floors/Floor.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
 #include "screens/common/CurrencyBalance.hpp"
-#include "screens/common/Placement.hpp"
 #include "screens/common/NamedImage.hpp"
+#include "screens/common/Placement.hpp"
 #include "screens/levelselect/EndOfTurn.hpp"
 #include "screens/levelselect/FloorList.hpp"
 #include "screens/levelselect/LevelNode.hpp"
@@ -103,7 +103,6 @@ void requestAdverts() {
 }
 
 }  // namespace
-
 
 LevelSelectPanel::LevelSelectPanel(IFloorsManager& floors, bool rageWasWithoutPlayButton)
     : floors_(&floors), rageWasWithoutPlayButton_(rageWasWithoutPlayButton) {
@@ -249,8 +248,8 @@ void LevelSelectPanel::buildSocialButton(bool logout) {
     ISocialManager* social = CommonManager::instance().socialManager();
     if (social != nullptr) social->removeAllListeners(this);
     socialLogout_ = logout;
-    social_ = BaseUIComponent::make<ButtonWithCallback>(logout ? LOGOUT : LOGIN, std::string{},
-                                                        [this, logout] { logout ? onSocialLogout() : onSocialLogin(); });
+    social_ = BaseUIComponent::make<ButtonWithCallback>(
+        logout ? LOGOUT : LOGIN, std::string{}, [this, logout] { logout ? onSocialLogout() : onSocialLogin(); });
     // With no login splash the login button could do nothing: it stays out of sight.
     social_->setVisible(logout || LevelSelectSocial::showSplash != nullptr);
     addChild(social_);
@@ -423,7 +422,8 @@ void LevelSelectPanel::onSound() {
 void LevelSelectPanel::removeMenu() {
     if (!menu_) return;
     if (platform::Runtime* runtime = platform::Runtime::current()) {
-        runtime->juggler().removeTweens(platform::TweenTarget(static_cast<const platform::DisplayObject*>(menu_.get())));
+        runtime->juggler().removeTweens(
+            platform::TweenTarget(static_cast<const platform::DisplayObject*>(menu_.get())));
     }
     menu_->destroy();
     menu_->removeFromParent(true);
@@ -439,9 +439,7 @@ void LevelSelectPanel::onFeedback() {
         layout();
         menu_->setScaleX(0);
         if (runtime != nullptr) {
-            runtime->juggler()
-                .tween(menu_, 0.2, platform::Transitions::EASE_OUT_BACK)
-                ->animate("scaleX", k_);
+            runtime->juggler().tween(menu_, 0.2, platform::Transitions::EASE_OUT_BACK)->animate("scaleX", k_);
         }
         return;
     }

@@ -32,7 +32,6 @@ struct LevelSelectSocial {
     static inline std::function<void()> logOut;
 };
 
-
 // The hub between levels: the scrolling tower of floors with their level nodes, the star total, the coin
 // balance and the side buttons (cut-scenes, feedback links, sound, social login, achievements). Named
 // "PanelNames.level_select"; it opens with the growing mask, then (first appearance in a run) offers the

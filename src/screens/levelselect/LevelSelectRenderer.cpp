@@ -19,9 +19,9 @@
 #include "progress/requirements/FloorRequirements.hpp"
 #include "progress/store/StoreEvent.hpp"
 #include "screens/levelselect/ComingSoon.hpp"
+#include "screens/levelselect/EndOfTurn.hpp"
 #include "screens/levelselect/FloorList.hpp"
 #include "screens/levelselect/LevelNode.hpp"
-#include "screens/levelselect/EndOfTurn.hpp"
 #include "screens/levelselect/LevelSelectEvent.hpp"
 #include "screens/levelselect/LevelSelectRendererBack.hpp"
 #include "screens/levelselect/Lock.hpp"
@@ -207,7 +207,9 @@ void LevelSelectRenderer::playChainBreak() {
                          [this](std::shared_ptr<flump::Movie> movie) { onChainBreakMovie(std::move(movie)); });
 }
 
-void LevelSelectRenderer::withdrawMovieRequest() { withdrawMovie(waitingForMovie_, UNLOCK_LIBRARY, UNLOCK_MOVIE, this); }
+void LevelSelectRenderer::withdrawMovieRequest() {
+    withdrawMovie(waitingForMovie_, UNLOCK_LIBRARY, UNLOCK_MOVIE, this);
+}
 
 void LevelSelectRenderer::onChainBreakMovie(std::shared_ptr<flump::Movie> movie) {
     withdrawMovieRequest();

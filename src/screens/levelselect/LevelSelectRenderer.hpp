@@ -52,8 +52,7 @@ public:
         double topFrom = 0, topTo = 0, bottomFrom = 0, bottomTo = 0, least = 0, greatest = 0;
     };
     static LockBands bandsFor(double lockHeight, double scale);
-    static double lockOffset(const LockBands& bands, double tileTop, double lockHeight, double current,
-                             double scale);
+    static double lockOffset(const LockBands& bands, double tileTop, double lockHeight, double current, double scale);
 
     const FloorDescriptor* record() const { return std::any_cast<FloorDescriptor>(&data_); }
     const std::vector<std::shared_ptr<LevelNode>>& nodes() const { return nodes_; }

@@ -23,8 +23,8 @@ void LevelSelectRendererBack::init(int levelCount) {
         // The bottom floor's side art, behind the stairs.
         const double width = FloorList::BORDER * s + 1;
         const double height = 0.9 * tileHeight;
-        for (const auto& [name, x] : {std::pair{LEFT, 0.0},
-                                      std::pair{RIGHT, (FloorList::RENDERER_WIDTH - FloorList::BORDER) * s - 1}}) {
+        for (const auto& [name, x] :
+             {std::pair{LEFT, 0.0}, std::pair{RIGHT, (FloorList::RENDERER_WIDTH - FloorList::BORDER) * s - 1}}) {
             if (auto side = namedImage(name + std::to_string(floorIndex_ + 1))) {
                 side->setPosition(x, 0.1 * tileHeight);
                 side->setWidth(width);

@@ -80,7 +80,8 @@ void LockBlikingText::destroy() {
 
 UnlockFloorBuyButton::UnlockFloorBuyButton(std::string unitKey, int cost, std::string upSkin, std::string downSkin,
                                            std::string priceIcon)
-    : DefaultBuyButton(std::move(unitKey), cost, DIGITS, std::move(upSkin), std::move(downSkin), std::move(priceIcon)) {}
+    : DefaultBuyButton(std::move(unitKey), cost, DIGITS, std::move(upSkin), std::move(downSkin), std::move(priceIcon)) {
+}
 
 std::vector<std::shared_ptr<platform::DisplayObject>> UnlockFloorBuyButton::drawSkin(
     const std::string& skinName, const std::string& unit, int cost, std::shared_ptr<platform::Sprite>& out) {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Timer.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/Sprite.hpp"
-#include "platform/Timer.hpp"
 
 namespace quorvale {
 

@@ -9,8 +9,8 @@ namespace quorvale {
 
 class Button;
 
-// Asks whether to leave the level (or, with the game's picture, the game): a crying ninja with No and Yes, which appear once the panel has
-// risen. When its close has finished it sends "kivpanelevent.quit_game" (Yes) or
+// Asks whether to leave the level (or, with the game's picture, the game): a crying ninja with No and Yes, which appear
+// once the panel has risen. When its close has finished it sends "kivpanelevent.quit_game" (Yes) or
 // "kivpanelevent.continue_game" (No, the back key or an overlay touch), then closes with no data.
 class AreYouSureQuitPanel : public ModalPanel {
 public:

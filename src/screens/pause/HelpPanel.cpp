@@ -47,7 +47,8 @@ void HelpPanel::construct() {
         auto self = std::static_pointer_cast<HelpPanel>(weak.lock());
         if (!self || self->isDisposed() || self->_firstAnswered) return;
         self->_firstAnswered = true;
-        if (IKivFlumpAnimationMaster* service = flumpService()) service->removeCallBackByName(LIB_NAME, name, self.get());
+        if (IKivFlumpAnimationMaster* service = flumpService())
+            service->removeCallBackByName(LIB_NAME, name, self.get());
         self->_firstPage = std::move(movie);
         self->KivPanel::construct();
     });

@@ -2,11 +2,10 @@
 
 #include <string>
 
-#include "platform/EventDispatcher.hpp"
 #include "app/api/SocialEvents.hpp"
+#include "platform/EventDispatcher.hpp"
 
 namespace quorvale {
-
 
 // What the login splash needs of the social network: the login, answered later on the loop with
 // "facebook_event_logged_in" {status} (by then the one-time reward of a first successful login has

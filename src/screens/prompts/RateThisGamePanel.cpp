@@ -75,8 +75,8 @@ void RateThisGamePanel::fitWithButtons() {
     const double closeH = _btClose ? _btClose->height() / _btClose->scaleY() : 0.0;
     const double checkH = _checkBt ? _checkBt->height() / _checkBt->scaleY() : 0.0;
     const double above = 0.25 * closeH, below = 0.5 * checkH, side = 0.25 * closeW;
-    const double s = std::min({_back->scaleX(), (W - 2 * BORDER) / (backW + 2 * side),
-                               (H - 2 * BORDER) / (backH + above + below)});
+    const double s =
+        std::min({_back->scaleX(), (W - 2 * BORDER) / (backW + 2 * side), (H - 2 * BORDER) / (backH + above + below)});
     if (s <= 0) return;
     _back->setScale(s);
     _backContainer->setPosition((W - backW * s) * 0.5, (H - (backH + above + below) * s) * 0.5);
@@ -109,7 +109,8 @@ void RateThisGamePanel::onRateThisGame() {
         }
         ILocalStorage* storage = CommonManager::instance().localStorage();
         if (storage == nullptr) return;
-        storage->saveValue(LocalStorageKey::GAME_RATED_VERSION, storage->getValue(LocalStorageKey::BUILD_VERSION), true);
+        storage->saveValue(LocalStorageKey::GAME_RATED_VERSION, storage->getValue(LocalStorageKey::BUILD_VERSION),
+                           true);
     });
     ModalPanel::onCloseScreen(nullptr);
 }

@@ -59,7 +59,8 @@ std::shared_ptr<platform::DisplayObject> RageBuyButton::drawSkin(
     return skin;
 }
 
-void RageBuyButton::placePrice(const std::shared_ptr<platform::DisplayObject>& skin, KivTextureTextField& digits) const {
+void RageBuyButton::placePrice(const std::shared_ptr<platform::DisplayObject>& skin,
+                               KivTextureTextField& digits) const {
     auto* sprite = dynamic_cast<platform::Sprite*>(skin.get());
     if (sprite == nullptr || sprite->numChildren() == 0) return;
     const double h = sprite->getChildAt(0)->height();

@@ -58,9 +58,10 @@ void RageList::init() {
     LAYERS_NAME = {TILES_LAYER, DECOR_LAYER, HINT_LAYER};
     KivTileList::init();
     auto& dispatcher = RageListDispatcher::instance();
-    dispatcher.addEventListener(RageListEvent::COMPLETE_RENDERER_RECIEVE_RAGE_ANIMATION, this, [this](platform::Event& e) {
-        if (const auto* data = e.dataAs<RageRowAnimationData>()) onRowFilled(data->key);
-    });
+    dispatcher.addEventListener(RageListEvent::COMPLETE_RENDERER_RECIEVE_RAGE_ANIMATION, this,
+                                [this](platform::Event& e) {
+                                    if (const auto* data = e.dataAs<RageRowAnimationData>()) onRowFilled(data->key);
+                                });
 }
 
 double RageList::topOffset() const { return top_ ? 0.8 * top_->height() : 0.0; }
@@ -173,16 +174,15 @@ void RageList::onInfinityPress() {
 void RageList::initialize() {
     KivTileList::initialize();
     setClipRect(platform::Rectangle(0, 0, 2.0 * _tileWidth * _columns, topOffset() + _rows * _tileHeight));
-    RageListDispatcher::instance().addEventListener(
-        RageListEvent::COMPLETE_RENDERER_UNLOCK_ANIMATION, this, [this](platform::Event& e) {
-            if (const auto* data = e.dataAs<RageRowAnimationData>()) removeFinger(data->key);
-            removeArrow();
-        });
+    RageListDispatcher::instance().addEventListener(RageListEvent::COMPLETE_RENDERER_UNLOCK_ANIMATION, this,
+                                                    [this](platform::Event& e) {
+                                                        if (const auto* data = e.dataAs<RageRowAnimationData>())
+                                                            removeFinger(data->key);
+                                                        removeArrow();
+                                                    });
 }
 
-void RageList::scrollToIndex(int index) {
-    setPosition(-static_cast<double>(index - MIDDLE_ROW) * _tileHeight);
-}
+void RageList::scrollToIndex(int index) { setPosition(-static_cast<double>(index - MIDDLE_ROW) * _tileHeight); }
 
 void RageList::internalPosition(double value) {
     // Lower limit first, then the upper one: a range that comes out above 0 stays at 0.
@@ -235,10 +235,11 @@ void RageList::addHints(int row) {
     const double s = CommonConstants::ASSETS_SCALE_FACTOR;
     if (type == RageMechanicFUEType::BUY && !rage.raged()) {
         const std::string key = rage.key();
-        tile->addEventListener(RageListRendererEvent::ANIMATION_RECIEVE_RAGE_STARTED, this, [this, key](platform::Event&) {
-            removeFinger(key);
-            removeArrow();
-        });
+        tile->addEventListener(RageListRendererEvent::ANIMATION_RECIEVE_RAGE_STARTED, this,
+                               [this, key](platform::Event&) {
+                                   removeFinger(key);
+                                   removeArrow();
+                               });
         showArrow(tile->x() + 0.8 * _tileWidth - 15 * s, tile->y() - 0.7 * _tileHeight - 5 * s);
         return;
     }
@@ -339,7 +340,8 @@ void RageList::showUnlockAnimation(const std::string& key) {
 }
 
 void RageList::stopGlide() {
-    if (platform::Runtime* runtime = platform::Runtime::current()) runtime->juggler().removeTweens(targetOf(this), "position");
+    if (platform::Runtime* runtime = platform::Runtime::current())
+        runtime->juggler().removeTweens(targetOf(this), "position");
 }
 
 void RageList::onSwipe(platform::Event& e) {
@@ -352,7 +354,8 @@ void RageList::onSwipe(platform::Event& e) {
     }
     platform::Runtime* runtime = platform::Runtime::current();
     if (runtime == nullptr) return;
-    auto tween = runtime->juggler().tween(platform::TweenTarget(shared_from_this()), 0.6, platform::Transitions::EASE_OUT_QUAD);
+    auto tween =
+        runtime->juggler().tween(platform::TweenTarget(shared_from_this()), 0.6, platform::Transitions::EASE_OUT_QUAD);
     tween->animate("position", position() - 10 * swipe->velocity.y);
 }
 

@@ -12,7 +12,8 @@ class RageItem;
 // the power key.
 struct RageListEvent {
     static inline const std::string START_RENDERER_RECIEVE_RAGE_ANIMATION = "start_renderer_recieve_rage_animation";
-    static inline const std::string COMPLETE_RENDERER_RECIEVE_RAGE_ANIMATION = "complete_renderer_recieve_rage_animation";
+    static inline const std::string COMPLETE_RENDERER_RECIEVE_RAGE_ANIMATION =
+        "complete_renderer_recieve_rage_animation";
     static inline const std::string START_RENDERER_UNLOCK_ANIMATION = "start_renderer_unlock_animation";
     static inline const std::string COMPLETE_RENDERER_UNLOCK_ANIMATION = "complete_renderer_unlock_animation";
     static inline const std::string COMPLETE_RAGE_LIST_ANIMATION = "complete_rage_list_animation";
@@ -25,7 +26,8 @@ struct RageListEvent {
 
 // Sent by a row on itself, bubbling, as its fill starts.
 struct RageListRendererEvent {
-    static inline const std::string ANIMATION_RECIEVE_RAGE_STARTED = "ragelistrendererevent.animation_recieve_rage_started";
+    static inline const std::string ANIMATION_RECIEVE_RAGE_STARTED =
+        "ragelistrendererevent.animation_recieve_rage_started";
 };
 
 // The data of the press events: the unit to buy, or the power to show.

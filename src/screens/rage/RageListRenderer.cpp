@@ -27,7 +27,8 @@ const std::vector<std::string> kLayers{"back", "red", "icon", "chain", "button",
 void stopTweensOf(const std::shared_ptr<platform::DisplayObject>& object) {
     if (!object) return;
     if (platform::Runtime* runtime = platform::Runtime::current()) {
-        runtime->juggler().removeTweens(platform::TweenTarget(static_cast<const platform::DisplayObject*>(object.get())));
+        runtime->juggler().removeTweens(
+            platform::TweenTarget(static_cast<const platform::DisplayObject*>(object.get())));
     }
 }
 
@@ -162,7 +163,8 @@ void RageListRenderer::drawRed(bool full) {
 }
 
 void RageListRenderer::drawButton(const std::string& unitAsked) {
-    const std::string icon = unitAsked == CatalogItemKey::RAGE_LEVEL ? RageBuyButton::ICON_CHARGE : RageBuyButton::ICON_UNLOCK;
+    const std::string icon =
+        unitAsked == CatalogItemKey::RAGE_LEVEL ? RageBuyButton::ICON_CHARGE : RageBuyButton::ICON_UNLOCK;
     const bool charge = unitAsked == CatalogItemKey::RAGE_LEVEL;
     const std::string unit = charge && row_->rage->key() == MOVE_FASTER ? CatalogItemKey::CHEAP_RAGE_LEVEL : unitAsked;
     IStore* store = CommonManager::instance().store();
@@ -229,7 +231,8 @@ void RageListRenderer::onFillStart(const RageFillData& data) {
     } else {
         removeButton();
     }
-    RageListDispatcher::instance().removeEventListener(RageListEvent::START_RENDERER_RECIEVE_RAGE_ANIMATION + rage.key(), this);
+    RageListDispatcher::instance().removeEventListener(
+        RageListEvent::START_RENDERER_RECIEVE_RAGE_ANIMATION + rage.key(), this);
     dispatchEventWith(RageListRendererEvent::ANIMATION_RECIEVE_RAGE_STARTED, true);
     if (!row_) return;
 
@@ -241,7 +244,8 @@ void RageListRenderer::onFillStart(const RageFillData& data) {
     }
     placePointer(false);
     bringToFront();
-    const std::string ease = data.backEase ? platform::Transitions::EASE_IN_OUT_BACK : platform::Tween::DEFAULT_TRANSITION;
+    const std::string ease =
+        data.backEase ? platform::Transitions::EASE_IN_OUT_BACK : platform::Tween::DEFAULT_TRANSITION;
     platform::Runtime* runtime = platform::Runtime::current();
     if (runtime == nullptr) {
         onFillEnd();

@@ -30,8 +30,8 @@
 #include "progress/rage/RageItem.hpp"
 #include "progress/store/StoreEvent.hpp"
 #include "screens/common/CurrencyBalance.hpp"
-#include "screens/common/Placement.hpp"
 #include "screens/common/NamedImage.hpp"
+#include "screens/common/Placement.hpp"
 #include "screens/rage/CurrentLevel.hpp"
 #include "screens/rage/RageAdverts.hpp"
 #include "screens/rage/RageList.hpp"
@@ -321,7 +321,8 @@ void RagePanel::initialized() {
 void RagePanel::chargeUp(const std::vector<std::string>& keys) {
     IRageManager* rages = CommonManager::instance().rageManager();
     if (!flash_) {
-        flash_ = std::make_shared<platform::Quad>(CommonConstants::STAGE_WIDTH, CommonConstants::STAGE_HEIGHT, FLASH_COLOR);
+        flash_ =
+            std::make_shared<platform::Quad>(CommonConstants::STAGE_WIDTH, CommonConstants::STAGE_HEIGHT, FLASH_COLOR);
         flash_->setAlpha(0);
         flash_->setTouchable(false);
         _backContainer->addChild(flash_);
@@ -417,7 +418,8 @@ void RagePanel::onPlay() {
     ninja_->showByType(VevadAnimations::RUN_OUT);
 
     IKivAssetManager* assets = registry.assetManager();
-    auto frames = assets != nullptr ? assets->getTextures(PRELOADER) : std::vector<std::shared_ptr<platform::Texture>>{};
+    auto frames =
+        assets != nullptr ? assets->getTextures(PRELOADER) : std::vector<std::shared_ptr<platform::Texture>>{};
     if (!frames.empty()) {
         preloaderClip_ = std::make_shared<platform::MovieClip>(frames, 30.0);
         preloaderClip_->setLoop(true);
@@ -431,7 +433,8 @@ void RagePanel::onPlay() {
     const double H = CommonConstants::STAGE_HEIGHT;
     auto& juggler = platform::Runtime::get().juggler();
     for (const auto& part : std::vector<std::shared_ptr<platform::DisplayObject>>{menu_, badge_}) {
-        juggler.tween(targetOf(part), 0.2, platform::Transitions::EASE_IN_OUT_BACK)->animate("y", H + 2 * part->height());
+        juggler.tween(targetOf(part), 0.2, platform::Transitions::EASE_IN_OUT_BACK)
+            ->animate("y", H + 2 * part->height());
     }
     auto drop = juggler.tween(targetOf(play_), 0.2, platform::Transitions::EASE_IN_OUT_BACK);
     drop->animate("y", H + 2 * play_->height());
@@ -501,7 +504,8 @@ void RagePanel::begin() {
     waitingForAd_ = false;
     ++begins_;
     IFloorsManager* floors = CommonManager::instance().floorsManager();
-    const bool replay = !data_.levelSucceed || (floors != nullptr && floors->numOpenedLevels() - 1 > data_.currentLevelIndex);
+    const bool replay =
+        !data_.levelSucceed || (floors != nullptr && floors->numOpenedLevels() - 1 > data_.currentLevelIndex);
     if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
         analytics->platform().trackBeginGamePlay("Level" + std::to_string(data_.currentLevelIndex + 1), replay,
                                                  IAnalyticsManager::GAME_MODE);
@@ -549,7 +553,8 @@ void RagePanel::onPurchaseComplete(const PurchaseCompleteData& data) {
         const int old = rage_;
         rage_ = currentRage();
         std::vector<std::string> keys;
-        for (int i : RageRules::chargedPowers(old, rage_, count)) keys.push_back(rages->rages()[static_cast<std::size_t>(i)]->key());
+        for (int i : RageRules::chargedPowers(old, rage_, count))
+            keys.push_back(rages->rages()[static_cast<std::size_t>(i)]->key());
         chargeUp(keys);
         purchasedAbilities_ += static_cast<int>(keys.size());
     } else {
@@ -665,7 +670,8 @@ void RagePanel::dispose() {
     RageListDispatcher::instance().removeAllListeners(this);
     if (platform::Runtime* runtime = platform::Runtime::current()) {
         auto& juggler = runtime->juggler();
-        for (const auto& part : std::vector<std::shared_ptr<platform::DisplayObject>>{play_, menu_, badge_, flash_, _backContainer}) {
+        for (const auto& part :
+             std::vector<std::shared_ptr<platform::DisplayObject>>{play_, menu_, badge_, flash_, _backContainer}) {
             if (part) juggler.removeTweens(targetOf(part));
         }
         if (preloaderClip_) juggler.remove(preloaderClip_.get());

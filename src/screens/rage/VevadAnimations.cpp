@@ -10,22 +10,39 @@
 namespace quorvale {
 
 const std::vector<std::string>& VevadAnimations::movieNames() {
-    static const std::vector<std::string> names{
-        IDLE, RUN_OUT, RUN_INTO, FIRED_UP, COOL_DOWN, ABILITY_MAGNET_42, ABILITY_MAGNET_84, ABILITY_INCREASE_TIME,
-        ABILITY_SURVIVE_HIT, ABILITY_WEAPON_1, ABILITY_WEAPON_2, ABILITY_WEAPON_3, ABILITY_MOVE_FASTER,
-        ABILITY_BACKPACK, ABILITY_MONK_DISCOUNT_10, ABILITY_MONK_DISCOUNT_20};
+    static const std::vector<std::string> names{IDLE,
+                                                RUN_OUT,
+                                                RUN_INTO,
+                                                FIRED_UP,
+                                                COOL_DOWN,
+                                                ABILITY_MAGNET_42,
+                                                ABILITY_MAGNET_84,
+                                                ABILITY_INCREASE_TIME,
+                                                ABILITY_SURVIVE_HIT,
+                                                ABILITY_WEAPON_1,
+                                                ABILITY_WEAPON_2,
+                                                ABILITY_WEAPON_3,
+                                                ABILITY_MOVE_FASTER,
+                                                ABILITY_BACKPACK,
+                                                ABILITY_MONK_DISCOUNT_10,
+                                                ABILITY_MONK_DISCOUNT_20};
     return names;
 }
 
 const std::map<std::string, std::string>& VevadAnimations::powerTable() {
-    static const std::map<std::string, std::string> table{
-        {"rage-increase-time-10", ABILITY_INCREASE_TIME},  {"rage-increase-time-20", ABILITY_INCREASE_TIME},
-        {"rage-increase-time-30", ABILITY_INCREASE_TIME},  {"rage-survive-hit-1", ABILITY_SURVIVE_HIT},
-        {"rage-magnet-ability-42", ABILITY_MAGNET_42},     {"rage-magnet-ability-84", ABILITY_MAGNET_84},
-        {"rage-specific-weapon-1", ABILITY_WEAPON_1},      {"rage-specific-weapon-2", ABILITY_WEAPON_2},
-        {"rage-specific-weapon-3", ABILITY_WEAPON_3},      {"rage-move-faster", ABILITY_MOVE_FASTER},
-        {"rage-monk-discount-10", ABILITY_MONK_DISCOUNT_10}, {"rage-monk-discount-20", ABILITY_MONK_DISCOUNT_20},
-        {"rage-backpack", ABILITY_BACKPACK}};
+    static const std::map<std::string, std::string> table{{"rage-increase-time-10", ABILITY_INCREASE_TIME},
+                                                          {"rage-increase-time-20", ABILITY_INCREASE_TIME},
+                                                          {"rage-increase-time-30", ABILITY_INCREASE_TIME},
+                                                          {"rage-survive-hit-1", ABILITY_SURVIVE_HIT},
+                                                          {"rage-magnet-ability-42", ABILITY_MAGNET_42},
+                                                          {"rage-magnet-ability-84", ABILITY_MAGNET_84},
+                                                          {"rage-specific-weapon-1", ABILITY_WEAPON_1},
+                                                          {"rage-specific-weapon-2", ABILITY_WEAPON_2},
+                                                          {"rage-specific-weapon-3", ABILITY_WEAPON_3},
+                                                          {"rage-move-faster", ABILITY_MOVE_FASTER},
+                                                          {"rage-monk-discount-10", ABILITY_MONK_DISCOUNT_10},
+                                                          {"rage-monk-discount-20", ABILITY_MONK_DISCOUNT_20},
+                                                          {"rage-backpack", ABILITY_BACKPACK}};
     return table;
 }
 

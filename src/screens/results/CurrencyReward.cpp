@@ -11,7 +11,9 @@ namespace quorvale {
 CurrencyReward::CurrencyReward(int num)
     : IconWithTextSprite(ICON, Utils::formatScore(static_cast<double>(num)), COLOR, FONT, 100, 18) {}
 
-std::shared_ptr<CurrencyReward> CurrencyReward::make(int num) { return IconWithTextSprite::create<CurrencyReward>(num); }
+std::shared_ptr<CurrencyReward> CurrencyReward::make(int num) {
+    return IconWithTextSprite::create<CurrencyReward>(num);
+}
 
 void CurrencyReward::setCoinText(const std::string& text) {
     setText(Utils::formatScore(static_cast<double>(std::atoll(text.c_str()))));

@@ -76,7 +76,8 @@ void FacebookLoginButton::onTapOn() { switchSharing(false); }
 
 void FacebookLoginButton::switchSharing(bool state) {
     pending_ = false;
-    if (ILocalStorage* storage = CommonManager::instance().localStorage()) storage->saveValue(KEY, state ? "1" : "0", true);
+    if (ILocalStorage* storage = CommonManager::instance().localStorage())
+        storage->saveValue(KEY, state ? "1" : "0", true);
     updateView();
 }
 

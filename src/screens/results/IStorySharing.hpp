@@ -22,7 +22,6 @@ struct LevelStory {
     std::string time_remaining;
 };
 
-
 // What the level-complete screen needs of the social network to share a result. The registry's social
 // manager offers it when it can post; without it the screen shows no share toggle.
 class IStorySharing {

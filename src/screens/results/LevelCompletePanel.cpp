@@ -12,15 +12,15 @@
 #include "app/core/CommonConstants.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/utils/Utils.hpp"
-#include "play/flow/ScreenCloseData.hpp"
-#include "play/stats/CommandShowLeaderboard.hpp"
 #include "platform/Juggler.hpp"
 #include "platform/Runtime.hpp"
 #include "platform/Tween.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/TextField.hpp"
-#include "screens/common/NamedImage.hpp"
+#include "play/flow/ScreenCloseData.hpp"
+#include "play/stats/CommandShowLeaderboard.hpp"
 #include "progress/config/FBConfig.hpp"
+#include "screens/common/NamedImage.hpp"
 #include "screens/results/CurrencyReward.hpp"
 #include "screens/results/FacebookLoginButton.hpp"
 #include "screens/results/LevelCompleteTransitionIn.hpp"
@@ -68,7 +68,8 @@ std::vector<StatisticBar::Item> LevelCompletePanel::statisticItems(const LevelCo
     std::vector<StatisticBar::Item> items;
     items.push_back({ICON_TIMER, Utils::secondsToTime(data.timeLeft())});
     if (data.totalMonsters() != 0) {
-        items.push_back({ICON_ENEMY, std::to_string(data.killedMonsters()) + "/" + std::to_string(data.totalMonsters())});
+        items.push_back(
+            {ICON_ENEMY, std::to_string(data.killedMonsters()) + "/" + std::to_string(data.totalMonsters())});
     }
     if (data.totalScrolls() != 0) {
         items.push_back(
@@ -188,8 +189,8 @@ void LevelCompletePanel::alignBeforeTransition() {
     _score->setPosition((bw - _score->width()) * 0.5, starsY + starHalf + 2 * as);
     const double rewardY = _score->y() + _score->height() + 14 * as;
     const double iconWidth = _currencyReward->iconImage() ? _currencyReward->iconImage()->width() : 0.0;
-    const auto captionBounds = _currencyReward->caption() ? _currencyReward->caption()->textBounds()
-                                                          : platform::Rectangle{};
+    const auto captionBounds =
+        _currencyReward->caption() ? _currencyReward->caption()->textBounds() : platform::Rectangle{};
     const double rewardWidth = iconWidth + captionBounds.width;
     _currencyReward->setPosition((bw - rewardWidth) * 0.5 + iconWidth, rewardY);
     _statistic->setPosition((bw - _statistic->width()) * 0.5, bh - BORDER * 2 - _statistic->height() * 0.5);
@@ -370,7 +371,8 @@ void LevelCompletePanel::dispose() {
     if (_stars) _stars->destroy();
     _data.destroy();
     if (cupLoaded_) {
-        if (IKivFlumpAnimationMaster* flump = CommonManager::instance().flumpAnimation()) flump->disposeAnimator(CUP_LIBRARY);
+        if (IKivFlumpAnimationMaster* flump = CommonManager::instance().flumpAnimation())
+            flump->disposeAnimator(CUP_LIBRARY);
         if (_assets != nullptr) _assets->removeZip(CUP_LIBRARY);
     }
     KivPanel::dispose();

@@ -6,8 +6,8 @@
 
 #include "play/records/LevelCompletePanelData.hpp"
 #include "screens/results/IStorySharing.hpp"
-#include "screens/results/StatisticBar.hpp"
 #include "screens/results/ResultPanel.hpp"
+#include "screens/results/StatisticBar.hpp"
 
 namespace quorvale {
 

@@ -13,7 +13,8 @@ LevelCompleteTransitionOut::LevelCompleteTransitionOut(KivPanel* panel, std::opt
     : KivPanelDefaultTransitionOut(panel, std::move(objects)) {}
 
 void LevelCompleteTransitionOut::start(Callback callBack) {
-    for (const std::string* key : {&LevelCompleteTransitionIn::REPLAY_BUTTON, &LevelCompleteTransitionIn::ACHIEVEMENTS_BUTTON}) {
+    for (const std::string* key :
+         {&LevelCompleteTransitionIn::REPLAY_BUTTON, &LevelCompleteTransitionIn::ACHIEVEMENTS_BUTTON}) {
         if (auto button = part(*key)) {
             juggler().removeTweens(button);
             auto drop = juggler().tween(button, CLOSE_BUTTON_TIME, platform::Transitions::EASE_OUT_BACK);

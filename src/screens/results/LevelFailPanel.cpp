@@ -10,8 +10,8 @@
 #include "app/api/IStore.hpp"
 #include "app/core/CommonConstants.hpp"
 #include "app/core/CommonManager.hpp"
-#include "play/flow/ScreenCloseData.hpp"
 #include "platform/display/Image.hpp"
+#include "play/flow/ScreenCloseData.hpp"
 #include "progress/billing/BasePurchaseAPI.hpp"
 #include "progress/store/StoreEvent.hpp"
 #include "screens/common/CurrencyBalance.hpp"
@@ -66,7 +66,8 @@ void LevelFailPanel::constructCommon() {
     failImageName_ = failPicture(_data.failType, _data.monsterType);
     const std::string reason = failureReason(_data.failType);
     IAnalyticsManager* analytics = CommonManager::instance().analyticsManager();
-    if (IAnalyticsCollector* collector = analytics != nullptr ? analytics->collector() : nullptr; collector && !reason.empty()) {
+    if (IAnalyticsCollector* collector = analytics != nullptr ? analytics->collector() : nullptr;
+        collector && !reason.empty()) {
         collector->levelCompleteSummury().failureReason = reason;
     }
     _failImage = namedImage(failImageName_);

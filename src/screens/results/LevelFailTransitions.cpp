@@ -64,7 +64,9 @@ void LevelFailTransitionIn::start(Callback callBack) {
     const double H = CommonConstants::STAGE_HEIGHT;
     if (auto back = part(K::BACKGROUND)) {
         back->setVisible(true);
-        juggler().tween(back, BACK_TIME, platform::Transitions::EASE_OUT_BACK)->animate("y", (H - back->height()) * 0.5);
+        juggler()
+            .tween(back, BACK_TIME, platform::Transitions::EASE_OUT_BACK)
+            ->animate("y", (H - back->height()) * 0.5);
     }
     after(BALANCE_AT, static_cast<void (LevelFailTransition::*)()>(&LevelFailTransitionIn::showBalance));
     after(PICTURE_AT, static_cast<void (LevelFailTransition::*)()>(&LevelFailTransitionIn::showPicture));

@@ -131,7 +131,8 @@ void StarBarRenderer::land() {
     auto* clock = juggler();
     if (_rage) {
         IKivAssetManager* assets = CommonManager::instance().assetManager();
-        auto frames = assets != nullptr ? assets->getTextures(RAGE_FIRE_PREFIX) : std::vector<IKivAssetManager::TexturePtr>{};
+        auto frames =
+            assets != nullptr ? assets->getTextures(RAGE_FIRE_PREFIX) : std::vector<IKivAssetManager::TexturePtr>{};
         if (!frames.empty()) {
             _rageAnimation = std::make_shared<platform::MovieClip>(frames, RAGE_FIRE_FPS);
             _rageAnimation->setLoop(false);

@@ -5,8 +5,8 @@
 #include "app/api/IKivPanelManager.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/net/KivNetConnection.hpp"
-#include "screens/store/StoreMessagePanel.hpp"
 #include "screens/prompts/NetConnectionPanel.hpp"
+#include "screens/store/StoreMessagePanel.hpp"
 
 namespace quorvale {
 

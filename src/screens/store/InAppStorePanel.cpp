@@ -192,9 +192,10 @@ void InAppStorePanel::onBillingAnswer(const platform::Event& event) {
         if (auto* panels = CommonManager::instance().panelManager()) {
             panels->addPopUp(std::make_shared<PurchaseCompletePanel>(), true, false);
         }
-        if (IAnalyticsCollector* collector = StoreReport::collector()) collector->inAppStorePanelSummary().addPurchasedItem(done.sku);
-        StoreReport::custom("SaleRTB", {{"EventId", platform::Settings::get(SALE_TOKEN_SETTING, "")},
-                                        {"Revenue", answer->price}});
+        if (IAnalyticsCollector* collector = StoreReport::collector())
+            collector->inAppStorePanelSummary().addPurchasedItem(done.sku);
+        StoreReport::custom("SaleRTB",
+                            {{"EventId", platform::Settings::get(SALE_TOKEN_SETTING, "")}, {"Revenue", answer->price}});
         _purchaseSmth = true;
     }
     endWaiting();
@@ -231,7 +232,8 @@ void InAppStorePanel::onCloseScreen(platform::Event* event) {
     StoreReport::sound(CLOSE_SOUND);
     StorePanelBase::onCloseScreen(event);
     if (!_purchaseSmth) StoreReport::pageView("PurchaseCancel", _analyticsObj.addGamePlayId);
-    if (auto* analytics = CommonManager::instance().analyticsManager()) analytics->tagEventFromSummary("Coins Store - Summary");
+    if (auto* analytics = CommonManager::instance().analyticsManager())
+        analytics->tagEventFromSummary("Coins Store - Summary");
 }
 
 void InAppStorePanel::onFinishClosed() {

@@ -78,7 +78,8 @@ void InGameStorePanel::constructCommon() {
     context->levelInGame = levelText();
     addBalance(CurrencyBalance::make(true, false, CurrencyBalance::DEFAULT_BUTTON, std::string{},
                                      CurrencyBalance::DEFAULT_BACK, context));
-    _currencyBalance->addEventListener(CurrencyBalanceEvent::PRESS, this, [this](platform::Event& e) { onAddCoins(e); });
+    _currencyBalance->addEventListener(CurrencyBalanceEvent::PRESS, this,
+                                       [this](platform::Event& e) { onAddCoins(e); });
     addMonk();
     StoreReport::tag("in_game_purchase",
                      {{"level_" + std::to_string(_data.currentLevelIndex + 1), "1"}, {"open_IG_store", "1"}});
@@ -166,13 +167,15 @@ void InGameStorePanel::closeCoinStore() {
 void InGameStorePanel::dispose() {
     if (isDisposed()) return;
     IAnalyticsManager* analytics = CommonManager::instance().analyticsManager();
-    if (analytics != nullptr) analytics->platform().trackResumeGamePlay("Level" + std::to_string(_data.currentLevelIndex + 1));
+    if (analytics != nullptr)
+        analytics->platform().trackResumeGamePlay("Level" + std::to_string(_data.currentLevelIndex + 1));
     stopFollowingStore();
     StoreReport::pageView("GameContinue", true);
     if (analytics != nullptr) {
         const std::uint64_t now = displayClock();
         if (IAnalyticsCollector* collector = analytics->collector()) {
-            collector->inGameStorePanelSummary().timeInStore = static_cast<unsigned>((now > _timeStamp ? now - _timeStamp : 0) / 1000);
+            collector->inGameStorePanelSummary().timeInStore =
+                static_cast<unsigned>((now > _timeStamp ? now - _timeStamp : 0) / 1000);
         }
         analytics->tagEventFromSummary("Item Store - Summary");
     }

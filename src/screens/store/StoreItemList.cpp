@@ -29,7 +29,8 @@ void StoreItemList::setDataProvider(const std::vector<StoreTileData>& items) {
         object->setX(PADDING() + column * (TILE_WIDTH() + PADDING()));
         object->setY(PADDING() + row * (TILE_HEIGHT() + PADDING()));
         const std::size_t index = _tiles.size();
-        object->addEventListener(StoreItemRendererEvents::WAITING_FOR_AD, this, [this](platform::Event&) { showWaiting(); });
+        object->addEventListener(StoreItemRendererEvents::WAITING_FOR_AD, this,
+                                 [this](platform::Event&) { showWaiting(); });
         object->addEventListener(StoreItemRendererEvents::END_AD, this, [this](platform::Event&) { hideWaiting(); });
         object->addEventListener(StoreItemRendererEvents::SELECTED, this,
                                  [this, index](platform::Event&) { onSelected(index); });

@@ -21,9 +21,9 @@ namespace quorvale {
 
 namespace {
 
-const std::string* const kVideoEvents[] = {&AdEvent::EVENT_AD_CLICKED,    &AdEvent::EVENT_AD_FAILED,
+const std::string* const kVideoEvents[] = {&AdEvent::EVENT_AD_CLICKED,     &AdEvent::EVENT_AD_FAILED,
                                            &AdEvent::EVENT_REWARD_CONFIRM, &AdEvent::EVENT_ERROR,
-                                           &AdEvent::EVENT_AD_STARTED,    &AdEvent::EVENT_AD_STOPPED};
+                                           &AdEvent::EVENT_AD_STARTED,     &AdEvent::EVENT_AD_STOPPED};
 
 }  // namespace
 

@@ -18,7 +18,9 @@ public:
     static inline const std::string NO_ANSWER = "MessageData.StoreNoAnswer";
 
     explicit StoreMessagePanel(std::string messageType, std::function<void()> onQuestion = {})
-        : PicturePanel(PanelNames::MESSAGE_PANEL, PICTURE), messageType_(std::move(messageType)), onQuestion_(std::move(onQuestion)) {}
+        : PicturePanel(PanelNames::MESSAGE_PANEL, PICTURE),
+          messageType_(std::move(messageType)),
+          onQuestion_(std::move(onQuestion)) {}
 
     const std::string& messageType() const { return messageType_; }
     bool hasQuestion() const { return static_cast<bool>(onQuestion_); }

@@ -18,7 +18,8 @@ std::string StorePanelBase::folder() {
 }
 
 void StorePanelBase::pushdAssetsToLoadQueue() {
-    if (_assets != nullptr && !_assets->hasAtlas(ATLAS)) _preloadAssetsList.emplace_back(std::filesystem::path(folder()));
+    if (_assets != nullptr && !_assets->hasAtlas(ATLAS))
+        _preloadAssetsList.emplace_back(std::filesystem::path(folder()));
 }
 
 void StorePanelBase::buildStore(StoreItemList::TileFactory makeTile, const std::vector<StoreTileData>& items) {

@@ -33,7 +33,8 @@ StorePanelsController::StorePanelsController(IStore* store, OpenStore openStore)
         };
     }
     if (store_ == nullptr) return;
-    store_->addEventListener(StoreEvent::PURCHASE_FAILED, this, [this](platform::Event& e) { onPurchaseFailed(e.data()); });
+    store_->addEventListener(StoreEvent::PURCHASE_FAILED, this,
+                             [this](platform::Event& e) { onPurchaseFailed(e.data()); });
     store_->addEventListener(StoreEvent::PURCHASE_COMPLETE, this, [](platform::Event&) {});
 }
 

@@ -25,8 +25,8 @@ class InAppStorePanelData;
 class StorePanelsController : public IDestroyable {
 public:
     // Opens the coin store and answers it, or nullptr when the gate refused.
-    using OpenStore = std::function<std::shared_ptr<platform::DisplayObject>(const InAppStorePanelData&,
-                                                                             const IAnalyticsObject&)>;
+    using OpenStore =
+        std::function<std::shared_ptr<platform::DisplayObject>(const InAppStorePanelData&, const IAnalyticsObject&)>;
 
     // store: the soft-coin store (nullptr: the registry's); openStore: empty means the registry's
     // purchase manager.

@@ -30,7 +30,8 @@ void screen(const std::string& name) {
 }
 
 void pageView(const std::string& name, bool addGamePlayId) {
-    if (auto* analytics = CommonManager::instance().analyticsManager()) analytics->platform().trackPageView(name, addGamePlayId);
+    if (auto* analytics = CommonManager::instance().analyticsManager())
+        analytics->platform().trackPageView(name, addGamePlayId);
 }
 
 IAnalyticsObject context(const std::string& location, const std::string& type, const std::string& itemType) {

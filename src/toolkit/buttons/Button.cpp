@@ -38,7 +38,8 @@ void Button::setDefaultSkin(std::shared_ptr<platform::DisplayObject> skin) {
     _gesture->addDetector(std::make_shared<TapGestureDetector>(slope));
     _gesture->initialize(std::static_pointer_cast<platform::DisplayObject>(shared_from_this()));
     // After the controller's own touch listener, so a tap has been handled when this one runs.
-    addEventListener(TouchEvent::TOUCH, this, [this](Event& e) { onOwnTouch(e); }, kLiftTag);
+    addEventListener(
+        TouchEvent::TOUCH, this, [this](Event& e) { onOwnTouch(e); }, kLiftTag);
     applyEnabled(_enabled);
 }
 

@@ -7,8 +7,12 @@ namespace quorvale {
 
 DefaultBuyButton::DefaultBuyButton(std::string puKey, int cost, std::string fontPrefix, std::string defaultSkin,
                                    std::string downSkin, std::string iconPrice)
-    : puKey_(std::move(puKey)), cost_(cost), fontPrefixArg_(std::move(fontPrefix)),
-      defaultSkinArg_(std::move(defaultSkin)), downSkinArg_(std::move(downSkin)), iconPriceArg_(std::move(iconPrice)) {}
+    : puKey_(std::move(puKey)),
+      cost_(cost),
+      fontPrefixArg_(std::move(fontPrefix)),
+      defaultSkinArg_(std::move(defaultSkin)),
+      downSkinArg_(std::move(downSkin)),
+      iconPriceArg_(std::move(iconPrice)) {}
 
 void DefaultBuyButton::init() {
     if (!fontPrefixArg_.empty()) _fontPrefix = fontPrefixArg_;

@@ -42,8 +42,8 @@ void DemoPanel::constructCommon() {
     }
     _backContainer->addChild(_back);
 
-    title_ = std::make_shared<platform::TextField>(_back->width(), 60 * scale, titleText_, IconWithTextSprite::DEFAULT_FONT,
-                                                   40 * scale, 0xFFFFFF);
+    title_ = std::make_shared<platform::TextField>(_back->width(), 60 * scale, titleText_,
+                                                   IconWithTextSprite::DEFAULT_FONT, 40 * scale, 0xFFFFFF);
     title_->setY(40 * scale);
     title_->setTouchable(false);
     _backContainer->addChild(title_);

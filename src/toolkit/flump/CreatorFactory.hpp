@@ -33,8 +33,7 @@ public:
     std::shared_ptr<SymbolCreator> createImageCreator(const AtlasTextureMold& mold,
                                                       std::shared_ptr<platform::Texture> texture,
                                                       platform::Point origin, const std::string& symbol) override;
-    std::shared_ptr<SymbolCreator> createMovieCreator(std::shared_ptr<const MovieMold> mold,
-                                                      double frameRate) override;
+    std::shared_ptr<SymbolCreator> createMovieCreator(std::shared_ptr<const MovieMold> mold, double frameRate) override;
     void consumingAtlasMold(const AtlasMold&) override {}
 };
 

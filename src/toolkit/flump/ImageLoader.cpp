@@ -17,7 +17,8 @@ bool pngTooLarge(const std::string& bytes, std::string& error) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     if (bytes.size() < 24 || std::memcmp(p + 1, "PNG", 3) != 0) return false;  // the decoder says what it is
     const std::uint32_t w = bigEndian32(p + 16), h = bigEndian32(p + 20);
-    if (w <= static_cast<std::uint32_t>(ImageLoader::kMaxSide) && h <= static_cast<std::uint32_t>(ImageLoader::kMaxSide)) {
+    if (w <= static_cast<std::uint32_t>(ImageLoader::kMaxSide) &&
+        h <= static_cast<std::uint32_t>(ImageLoader::kMaxSide)) {
         return false;
     }
     error = "atlas image of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is larger than " +

@@ -14,8 +14,8 @@ std::shared_ptr<KivFlumpAnimator> KivFlumpAnimationMaster::animator(const std::s
     return it == _animators.end() ? nullptr : it->second;
 }
 
-void KivFlumpAnimationMaster::loadAnimation(const std::string& assetName, const std::string& mcName,
-                                            const void* owner, FlumpMovieCallback callBack) {
+void KivFlumpAnimationMaster::loadAnimation(const std::string& assetName, const std::string& mcName, const void* owner,
+                                            FlumpMovieCallback callBack) {
     if (!callBack || owner == nullptr) return;
     auto& slot = _animators[assetName];
     if (!slot) slot = std::make_shared<KivFlumpAnimator>(assetName, _assets);

@@ -20,8 +20,7 @@ class Movie;
 // whose symbols change, has one per keyframe and swaps them in.
 class Layer {
 public:
-    Layer(Movie& movie, std::shared_ptr<const MovieMold> mold, const LayerMold& layer, Library& library,
-          bool flipbook);
+    Layer(Movie& movie, std::shared_ptr<const MovieMold> mold, const LayerMold& layer, Library& library, bool flipbook);
 
     void drawFrame(int frame);
     // Back to the first keyframe (the movie wrapped or went back).

@@ -3,8 +3,8 @@
 #include "platform/display/Image.hpp"
 #include "toolkit/flump/FlumpError.hpp"
 #include "toolkit/flump/ImageCreator.hpp"
-#include "toolkit/flump/MovieCreator.hpp"
 #include "toolkit/flump/Movie.hpp"
+#include "toolkit/flump/MovieCreator.hpp"
 
 namespace quorvale::flump {
 

@@ -1,8 +1,8 @@
 #include "toolkit/flump/LibraryMold.hpp"
 
 #include <algorithm>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "toolkit/flump/FlumpError.hpp"
 #include "toolkit/flump/MoldJson.hpp"
@@ -38,7 +38,8 @@ private:
             for (const KeyframeMold& k : movie.layers[l].keyframes) {
                 total += 1;
                 if (k.ref) {
-                    if (auto nested = byId_.find(*k.ref); nested != byId_.end()) total += cost(*nested->second, depth + 1);
+                    if (auto nested = byId_.find(*k.ref); nested != byId_.end())
+                        total += cost(*nested->second, depth + 1);
                 }
                 if (total > LibraryMold::kMaxDisplaysPerMovie) {
                     throw FlumpError("Movie '" + movie.id + "' builds more than " +
@@ -65,8 +66,9 @@ std::map<std::string, std::shared_ptr<LibraryMold>>& LibraryMold::staticLibrary(
 
 const TextureGroupMold* LibraryMold::bestTextureGroupForScaleFactor(int scaleFactor) {
     if (textureGroups.empty()) return nullptr;
-    std::stable_sort(textureGroups.begin(), textureGroups.end(),
-                     [](const TextureGroupMold& a, const TextureGroupMold& b) { return a.scaleFactor < b.scaleFactor; });
+    std::stable_sort(
+        textureGroups.begin(), textureGroups.end(),
+        [](const TextureGroupMold& a, const TextureGroupMold& b) { return a.scaleFactor < b.scaleFactor; });
     for (auto it = textureGroups.rbegin(); it != textureGroups.rend(); ++it) {
         if (it->scaleFactor <= scaleFactor) return &*it;
     }

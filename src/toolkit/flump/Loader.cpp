@@ -1,13 +1,13 @@
 #include "toolkit/flump/Loader.hpp"
 
 #include <cmath>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "platform/display/Texture.hpp"
 #include "platform/files/ZipReader.hpp"
-#include "toolkit/flump/FlumpError.hpp"
 #include "toolkit/flump/Files.hpp"
+#include "toolkit/flump/FlumpError.hpp"
 #include "toolkit/flump/ImageLoader.hpp"
 #include "toolkit/flump/LibraryImpl.hpp"
 #include "toolkit/flump/LibraryLoader.hpp"
@@ -133,7 +133,8 @@ void Loader::checkSymbols(const TextureGroupMold* group) const {
 
 void Loader::loadAtlas(const AtlasMold& atlas) {
     auto found = atlasBytes_.find(atlas.file);
-    if (found == atlasBytes_.end()) throw FlumpError("Expected an atlas '" + atlas.file + "', but it wasn't in the zip");
+    if (found == atlasBytes_.end())
+        throw FlumpError("Expected an atlas '" + atlas.file + "', but it wasn't in the zip");
     auto bytes = std::make_shared<const std::string>(std::move(found->second));
     atlasBytes_.erase(found);
     if (LibraryLoader::paused) {
@@ -172,7 +173,8 @@ void Loader::registerAtlas(const AtlasMold& atlas, const std::shared_ptr<platfor
         platform::Rectangle bounds = t.bounds;
         platform::Point origin = t.origin;
         if (scale != 1.0) {
-            bounds = platform::Rectangle(bounds.x / scale, bounds.y / scale, bounds.width / scale, bounds.height / scale);
+            bounds =
+                platform::Rectangle(bounds.x / scale, bounds.y / scale, bounds.width / scale, bounds.height / scale);
             origin = platform::Point{origin.x / scale, origin.y / scale};
         }
         if (bounds.x < -kRegionSlack || bounds.y < -kRegionSlack ||

@@ -45,8 +45,8 @@ double MoldJson::number(const nlohmann::json& value, const std::string& field, c
     return v;
 }
 
-int MoldJson::integer(const nlohmann::json& value, const std::string& field, const nlohmann::json& object,
-                      int low, int high) {
+int MoldJson::integer(const nlohmann::json& value, const std::string& field, const nlohmann::json& object, int low,
+                      int high) {
     const double v = number(value, field, object);
     if (v != std::floor(v) || v < low || v > high) {
         throw FlumpError("Field '" + field + "' must be a whole number from " + std::to_string(low) + " to " +

@@ -19,8 +19,8 @@ public:
 
     static double number(const nlohmann::json& value, const std::string& field, const nlohmann::json& object);
     // A whole number within [low, high].
-    static int integer(const nlohmann::json& value, const std::string& field, const nlohmann::json& object,
-                       int low, int high);
+    static int integer(const nlohmann::json& value, const std::string& field, const nlohmann::json& object, int low,
+                       int high);
     static std::string text(const nlohmann::json& value, const std::string& field, const nlohmann::json& object);
     static bool boolean(const nlohmann::json& value, const std::string& field, const nlohmann::json& object);
     // An array of exactly count numbers.

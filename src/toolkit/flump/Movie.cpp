@@ -41,7 +41,8 @@ Movie::Movie(std::shared_ptr<const MovieMold> mold, double frameRate, Library& l
     }
     duration_ = numFrames_ / frameRate_;
     updateFrame(0, 0.0);
-    addEventListener(platform::DisplayEvent::REMOVED_FROM_STAGE, this, [this](platform::Event&) { onRemovedFromStage(); });
+    addEventListener(platform::DisplayEvent::REMOVED_FROM_STAGE, this,
+                     [this](platform::Event&) { onRemovedFromStage(); });
 }
 
 Movie::~Movie() = default;
@@ -116,8 +117,7 @@ void Movie::advanceTime(double dt) {
         int newFrame = std::clamp(static_cast<int>(playTime_ * frameRate_), 0, numFrames_ - 1);
 
         if (stopFrame_ != kNoFrame) {
-            const int framesRemaining =
-                frame_ <= stopFrame_ ? stopFrame_ - frame_ : numFrames_ - frame_ + stopFrame_;
+            const int framesRemaining = frame_ <= stopFrame_ ? stopFrame_ - frame_ : numFrames_ - frame_ + stopFrame_;
             const double elapsed = std::floor(actualPlayTime * frameRate_) - frame_;
             if (elapsed >= framesRemaining) {
                 if (firstFrame_ != 0) {

@@ -40,8 +40,8 @@ public:
     using SoundFactory = std::function<std::shared_ptr<ISoundClip>()>;
 
     struct Services {
-        IKivAssetManager* assets = nullptr;          // nullptr: the registry's
-        IKivFlumpAnimationMaster* flump = nullptr;   // nullptr: the registry's
+        IKivAssetManager* assets = nullptr;         // nullptr: the registry's
+        IKivFlumpAnimationMaster* flump = nullptr;  // nullptr: the registry's
         SoundFactory sound;
     };
 

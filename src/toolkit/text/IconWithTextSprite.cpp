@@ -9,7 +9,11 @@ namespace quorvale {
 
 IconWithTextSprite::IconWithTextSprite(std::string iconName, std::optional<std::string> text, std::uint32_t color,
                                        std::string font, int w, int h)
-    : _iconName(std::move(iconName)), _font(std::move(font)), _color(color), _w(w), _h(h),
+    : _iconName(std::move(iconName)),
+      _font(std::move(font)),
+      _color(color),
+      _w(w),
+      _h(h),
       initialText_(std::move(text)) {}
 
 void IconWithTextSprite::init() {
@@ -41,7 +45,8 @@ void IconWithTextSprite::setIcon(const std::string& iconName) {
 
 void IconWithTextSprite::drawText() {
     const double scale = CommonConstants::ASSETS_SCALE_FACTOR;
-    _text = std::make_shared<platform::TextField>(_w * scale, _h * scale, std::string{}, _font, (_h - 1) * scale, _color);
+    _text =
+        std::make_shared<platform::TextField>(_w * scale, _h * scale, std::string{}, _font, (_h - 1) * scale, _color);
     _text->setHAlign(platform::HAlign::Center);
     _text->setTouchable(false);
     addChild(_text);

@@ -17,7 +17,7 @@ class DisplayObject;
 // The list calls destroy() before every reuse, when it puts the renderer back into its pool and at
 // its own end, so a renderer must accept new data after destroy().
 class IKivTileListRenderer : public IDestroyable {
-  public:
+public:
     ~IKivTileListRenderer() override = default;
 
     virtual std::shared_ptr<platform::DisplayObject> displayObject() = 0;

@@ -37,15 +37,14 @@ KivTileList::~KivTileList() {
     for (auto& renderer : _tilesPool) renderer->destroy();
     if (_gesture) _gesture->destroy();
     if (platform::Runtime* runtime = platform::Runtime::current()) {
-        runtime->juggler().removeTweens(
-            platform::TweenTarget(static_cast<const platform::DisplayObject*>(this)));
+        runtime->juggler().removeTweens(platform::TweenTarget(static_cast<const platform::DisplayObject*>(this)));
     }
 }
 
 void KivTileList::init() {
     _vieportRows = _rows + 1;
-    _viewPort = platform::Rectangle(0, 0, static_cast<double>(_tileWidth) * _columns,
-                                    static_cast<double>(_tileHeight) * _rows);
+    _viewPort =
+        platform::Rectangle(0, 0, static_cast<double>(_tileWidth) * _columns, static_cast<double>(_tileHeight) * _rows);
     _tileViewPort = platform::Rectangle(0, 0, _tileWidth, _tileHeight);
     _tiles.clear();
     _layers.clear();
@@ -66,13 +65,10 @@ std::shared_ptr<platform::Sprite> KivTileList::layer(const std::string& name) co
     return it == _layers.end() ? nullptr : it->second;
 }
 
-void KivTileList::setGesturesConfig(const pugi::xml_node& gestures) {
-    _gesturesConfig = gestures;
-}
+void KivTileList::setGesturesConfig(const pugi::xml_node& gestures) { _gesturesConfig = gestures; }
 
 void KivTileList::initialize() {
-    setClipRect(
-        platform::Rectangle(0, 0, 2.0 * _tileWidth * _columns, static_cast<double>(_tileHeight) * _rows));
+    setClipRect(platform::Rectangle(0, 0, 2.0 * _tileWidth * _columns, static_cast<double>(_tileHeight) * _rows));
 
     if (_gesture) {
         _gesture->removeAllListeners(this);
@@ -86,14 +82,11 @@ void KivTileList::initialize() {
     _gesture->initialize(shared_from_this());
     swipe->applyScheme(SchemeDataType::RAGE_LIST);
 
-    _gesture->addEventListener(GestureControllerEvent::SWIPE, this,
-                               [this](platform::Event& e) { onSwipe(e); });
+    _gesture->addEventListener(GestureControllerEvent::SWIPE, this, [this](platform::Event& e) { onSwipe(e); });
     _gesture->addEventListener(GestureControllerEvent::TAP, this, [this](platform::Event& e) { onTap(e); });
 }
 
-int KivTileList::itemRows() const {
-    return (itemCount() + _columns - 1) / _columns;
-}
+int KivTileList::itemRows() const { return (itemCount() + _columns - 1) / _columns; }
 
 void KivTileList::setDataProvider(std::vector<std::any> items) {
     clear();
@@ -129,18 +122,14 @@ void KivTileList::destroyRenderers() {
     _tilesPool.clear();
 }
 
-void KivTileList::clear() {
-    destroyRenderers();
-}
+void KivTileList::clear() { destroyRenderers(); }
 
 void KivTileList::draw() {
     const int count = std::min(_vieportRows * _columns, itemCount());
     for (int i = 0; i < count; ++i) addTile(i / _columns, i % _columns);
 }
 
-void KivTileList::scrollToIndex(int index) {
-    setPosition(-static_cast<double>(index - _rows + 1) * _tileHeight);
-}
+void KivTileList::scrollToIndex(int index) { setPosition(-static_cast<double>(index - _rows + 1) * _tileHeight); }
 
 KivTileList::RendererPtr KivTileList::getTile(int x, int y) const {
     if (y < 0 || x < 0 || y >= static_cast<int>(_tiles.size())) return nullptr;
@@ -165,8 +154,7 @@ void KivTileList::updateViewPort() {
 
     for (int row = 0; row < static_cast<int>(_tiles.size()); ++row) {
         if (row >= first && row <= last) continue;
-        for (int column = 0; column < static_cast<int>(_tiles[static_cast<std::size_t>(row)].size());
-             ++column) {
+        for (int column = 0; column < static_cast<int>(_tiles[static_cast<std::size_t>(row)].size()); ++column) {
             if (getTile(column, row)) removeTile(row, column, true);
         }
     }
@@ -246,8 +234,7 @@ void KivTileList::onTap(platform::Event& e) {
     if (!tile) return;
     const platform::Point cell(column, row);
     if (_lastSelectedPos.x >= 0 && _lastSelectedPos != cell) {
-        if (auto previous =
-                getTile(static_cast<int>(_lastSelectedPos.x), static_cast<int>(_lastSelectedPos.y))) {
+        if (auto previous = getTile(static_cast<int>(_lastSelectedPos.x), static_cast<int>(_lastSelectedPos.y))) {
             previous->setSelect(false);
         }
     }
@@ -270,8 +257,7 @@ void KivTileList::destroy() {
     _rendererClass = nullptr;
     removeLayers();
     if (platform::Runtime* runtime = platform::Runtime::current()) {
-        runtime->juggler().removeTweens(
-            platform::TweenTarget(static_cast<const platform::DisplayObject*>(this)));
+        runtime->juggler().removeTweens(platform::TweenTarget(static_cast<const platform::DisplayObject*>(this)));
     }
     _viewPort = {};
     _tileViewPort = {};

@@ -35,7 +35,7 @@ class GestureController;
 // tiles layer and shows item r × columns + c (the last item past the end). The tiles layer is moved
 // vertically by position(): 0 at the top, negative when scrolled down, within [minPos, 0].
 class KivTileList : public platform::Sprite {
-  public:
+public:
     using RendererPtr = std::shared_ptr<IKivTileListRenderer>;
     using RendererFactory = std::function<RendererPtr()>;
 
@@ -91,7 +91,7 @@ class KivTileList : public platform::Sprite {
     bool getTweenProperty(const std::string& name, double& value) const override;
     bool setTweenProperty(const std::string& name, double value) override;
 
-  protected:
+protected:
     virtual void init();
     virtual void drawLayers();
     virtual void fillPool();
@@ -133,7 +133,7 @@ class KivTileList : public platform::Sprite {
     platform::Point _lastSelectedPos{-1.0, -1.0};
     std::string _orientaion;
 
-  private:
+private:
     void destroyRenderers();
 
     pugi::xml_node _gesturesConfig;

@@ -11,7 +11,7 @@ namespace quorvale {
 // shows through the renderers' select); screens that tear a list down may still remove listeners of
 // that type.
 class KivTileListEvent : public platform::Event {
-  public:
+public:
     static inline const std::string ITEM_SELECT = "KivTileListEvent.itemSelect";
 
     explicit KivTileListEvent(std::string type, std::any data = {}, bool bubbles = false)

@@ -5,7 +5,7 @@
 namespace quorvale {
 
 class KivTileListOrientationType {
-  public:
+public:
     static inline const std::string HORIZONTAL = "kivtilelistorientationtype.horizontal";
 };
 

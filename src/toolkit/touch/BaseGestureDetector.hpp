@@ -19,7 +19,7 @@ class GestureController;
 // A detector recognises one kind of gesture from the touch phases its controller hands it, and sends
 // what it recognises through the controller. Subclasses set their key in their constructor.
 class BaseGestureDetector {
-  public:
+public:
     using Touches = std::vector<const platform::Touch*>;
 
     BaseGestureDetector();
@@ -28,8 +28,7 @@ class BaseGestureDetector {
     BaseGestureDetector& operator=(const BaseGestureDetector&) = delete;
 
     // Called by the controller's initialize, followed by initDirections().
-    virtual void initialize(GestureController* owner,
-                            const std::shared_ptr<platform::DisplayObject>& initiator);
+    virtual void initialize(GestureController* owner, const std::shared_ptr<platform::DisplayObject>& initiator);
     virtual void initDirections() {}
 
     // One hook per touch phase, with the non-empty list of the event's touches in that phase that
@@ -53,7 +52,7 @@ class BaseGestureDetector {
     // Sets the slope to NaN and forgets owner, initiator, positions and state.
     virtual void destroy();
 
-  protected:
+protected:
     // The touch's location in the initiator's space (global when the initiator is gone).
     platform::Point locationOf(const platform::Touch& touch) const;
 

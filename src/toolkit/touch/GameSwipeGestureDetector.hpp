@@ -10,16 +10,16 @@ namespace quorvale {
 // not again until another key has been sent or the finger has lifted, so one upward stroke gives one
 // jump. Every other key is sent on every qualifying frame.
 class GameSwipeGestureDetector : public SwipeGestureDetector {
-  public:
+public:
     GameSwipeGestureDetector() = default;
 
     void onEndedPhase(const Touches& touches) override;
     const std::string& lastProcessedDirection() const { return _lastProccessedDirectionThisSession; }
 
-  protected:
+protected:
     void tryToSendNotification(const std::string& direction) override;
 
-  private:
+private:
     std::string _lastProccessedDirectionThisSession;
 };
 

@@ -42,8 +42,7 @@ void GestureController::initialize(const std::shared_ptr<platform::DisplayObject
     if (auto previous = _initiator.lock()) previous->removeEventListener(platform::TouchEvent::TOUCH, this);
     _initiator = initiator;
     if (!initiator) return;
-    initiator->addEventListener(platform::TouchEvent::TOUCH, this,
-                                [this](platform::Event& e) { onTouch(e); });
+    initiator->addEventListener(platform::TouchEvent::TOUCH, this, [this](platform::Event& e) { onTouch(e); });
     auto detectors = _detectors;
     for (const auto& detector : detectors) {
         detector->initialize(this, initiator);

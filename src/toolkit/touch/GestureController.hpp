@@ -35,7 +35,7 @@ class DisplayObject;
 // are those of that phase that started on the initiator or below it, in its local coordinates.
 // While locked, touch events are ignored altogether.
 class GestureController : public platform::EventDispatcher {
-  public:
+public:
     // The default tap slope in pixels: the device's screen density (ScreenDensity) times 5/126,
     // rounded to the nearest whole number, halves upward. 6 at 160 dpi, 13 at 320 dpi.
     static int DEFAULT_SLOPE();
@@ -74,7 +74,7 @@ class GestureController : public platform::EventDispatcher {
     // registered on the controller are removed by their owners.
     void destroy();
 
-  private:
+private:
     void onTouch(platform::Event& event);
 
     std::weak_ptr<platform::DisplayObject> _initiator;

@@ -7,7 +7,7 @@ namespace quorvale {
 // Event types sent by a GestureController. Every event carries one payload record by value:
 // TapGestureEventData, PressGestureEventData, LiftGestureEventData or SwipeGestureEventData.
 class GestureControllerEvent {
-  public:
+public:
     static inline const std::string TAP = "gesturecontrollerevent.tap";
     static inline const std::string SCROLL_OUT = "gesturecontrollerevent.scroll_out";
     static inline const std::string SCROLL_IN = "gesturecontrollerevent.scroll_in";

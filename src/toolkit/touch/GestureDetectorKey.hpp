@@ -6,7 +6,7 @@ namespace quorvale {
 
 // The keys under which a GestureController enters its detectors.
 class GestureDetectorKey {
-  public:
+public:
     static inline const std::string BASE = "gesture.base";  // carried by no detector
     static inline const std::string SWIPE = "gesture.swipe";
     static inline const std::string TAP = "gesture.tap";

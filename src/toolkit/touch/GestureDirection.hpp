@@ -6,7 +6,7 @@ namespace quorvale {
 
 // Swipe directions: the keys that swipe schemes give their sectors.
 class GestureDirection {
-  public:
+public:
     static inline const std::string LEFT = "left";
     static inline const std::string RIGHT = "right";
     static inline const std::string TOP = "top";

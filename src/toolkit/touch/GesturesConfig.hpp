@@ -15,7 +15,7 @@ namespace quorvale {
 // installs the swipe schemes and reports every fault then (see SwipeSchemesStorage), so a bad value
 // shows at once as a clear message instead of as swipes that never fire. It never throws.
 class GesturesConfig {
-  public:
+public:
     static inline const std::string GAME_CONFIG = "gameConfig";
     static inline const std::string GESTURES = "gestures";
 

@@ -7,9 +7,7 @@
 
 namespace quorvale {
 
-LiftGestureDetector::LiftGestureDetector() {
-    _key = GestureDetectorKey::LIFT;
-}
+LiftGestureDetector::LiftGestureDetector() { _key = GestureDetectorKey::LIFT; }
 
 void LiftGestureDetector::onEndedPhase(const Touches& touches) {
     _position = locationOf(*touches.front());

@@ -6,7 +6,7 @@ namespace quorvale {
 
 // Sends "lift" with the point where the finger left the screen, at every lift.
 class LiftGestureDetector : public BaseGestureDetector {
-  public:
+public:
     LiftGestureDetector();
     void onEndedPhase(const Touches& touches) override;
 };

@@ -7,9 +7,7 @@
 
 namespace quorvale {
 
-PressGestureDetector::PressGestureDetector() {
-    _key = GestureDetectorKey::PRESS;
-}
+PressGestureDetector::PressGestureDetector() { _key = GestureDetectorKey::PRESS; }
 
 void PressGestureDetector::onBeganPhase(const Touches& touches) {
     _position = locationOf(*touches.front());

@@ -6,7 +6,7 @@ namespace quorvale {
 
 // Sends "press" with the touch-down point at every touch-down.
 class PressGestureDetector : public BaseGestureDetector {
-  public:
+public:
     PressGestureDetector();
     void onBeganPhase(const Touches& touches) override;
 };

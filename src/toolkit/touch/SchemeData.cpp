@@ -37,13 +37,11 @@ std::optional<std::string> SchemeData::deserialize(const pugi::xml_node& swipe) 
     _scheme.clear();
     const std::string where = "swipe scheme '" + _id + "'";
 
-    const nlohmann::json parsed =
-        nlohmann::json::parse(swipe.attribute("scheme").as_string(), nullptr, false);
+    const nlohmann::json parsed = nlohmann::json::parse(swipe.attribute("scheme").as_string(), nullptr, false);
     if (parsed.is_discarded()) return where + ": the scheme attribute is not valid JSON";
     if (!parsed.is_object()) return where + ": the scheme is not a JSON object";
     auto list = parsed.find("json");
-    if (list == parsed.end() || !list->is_array())
-        return where + ": the scheme has no \"json\" array of sectors";
+    if (list == parsed.end() || !list->is_array()) return where + ": the scheme has no \"json\" array of sectors";
 
     std::vector<SchemeSector> sectors;
     sectors.reserve(list->size());

@@ -25,7 +25,7 @@ struct SchemeSector {
 // One swipe scheme, read from a `swipe` element: its id and the sector entries of the JSON text in its
 // `scheme` attribute ({"json": [{"from", "to", "key", "distance", "velocity"}, ...]}).
 class SchemeData {
-  public:
+public:
     // Reads the element; a null element is ignored. A scheme text that is not valid JSON, has no
     // "json" array, or holds an entry that is not an object with numeric from, to and distance (from
     // and to within 0..360 once cut to whole numbers) and a text key, is a configuration fault: the
@@ -35,7 +35,7 @@ class SchemeData {
     const std::string& id() const { return _id; }
     const std::vector<SchemeSector>& scheme() const { return _scheme; }
 
-  private:
+private:
     std::string _id;
     std::vector<SchemeSector> _scheme;
 };

@@ -6,7 +6,7 @@ namespace quorvale {
 
 // Ids of the swipe schemes the in-level controls apply. The lists use "rageList" besides these.
 class SchemeDataType {
-  public:
+public:
     static inline const std::string DEFAULT = "default";
     static inline const std::string SLIDE_ON_LEFT_WALL = "slideOnLeftWall";
     static inline const std::string SLIDE_ON_RIGHT_WALL = "slideOnRightWall";

@@ -13,9 +13,7 @@ namespace quorvale {
 namespace {
 double gDpi = 0.0;  // 0: not known yet
 
-bool usable(double value) {
-    return std::isfinite(value) && value > 0.0;
-}
+bool usable(double value) { return std::isfinite(value) && value > 0.0; }
 
 double fromSetting() {
     const std::string text = platform::Settings::get("screen_dpi", "");
@@ -44,8 +42,6 @@ double ScreenDensity::dpi() {
     return kFallbackDpi;
 }
 
-void ScreenDensity::setDpi(double dpi) {
-    gDpi = usable(dpi) ? dpi : 0.0;
-}
+void ScreenDensity::setDpi(double dpi) { gDpi = usable(dpi) ? dpi : 0.0; }
 
 }  // namespace quorvale

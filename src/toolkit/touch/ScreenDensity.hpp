@@ -11,7 +11,7 @@ namespace quorvale {
 // except that the fallback is not kept while SDL's video is not yet running, so a use before the
 // window opens does not pin it.
 class ScreenDensity {
-  public:
+public:
     static constexpr double kFallbackDpi = 96.0;
 
     static double dpi();

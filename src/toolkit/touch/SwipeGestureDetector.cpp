@@ -37,9 +37,7 @@ SwipeGestureDetector::SwipeGestureDetector() {
     _sectorInfoByAngle.fill(kNoSector);
 }
 
-SwipeGestureDetector::~SwipeGestureDetector() {
-    stopFrames();
-}
+SwipeGestureDetector::~SwipeGestureDetector() { stopFrames(); }
 
 void SwipeGestureDetector::applyScheme(const std::string& id) {
     const SwipeSchemesStorage* storage = _owner != nullptr ? _owner->schemeStorage() : nullptr;
@@ -60,9 +58,7 @@ void SwipeGestureDetector::applyScheme(const std::string& id) {
     }
 }
 
-void SwipeGestureDetector::initDirections() {
-    applyScheme(SchemeDataType::DEFAULT);
-}
+void SwipeGestureDetector::initDirections() { applyScheme(SchemeDataType::DEFAULT); }
 
 const SwipeGestureDetector::SectorInfo* SwipeGestureDetector::sectorAt(int degree) const {
     if (degree < 0 || degree > 360) return nullptr;

@@ -29,7 +29,7 @@ class Runtime;
 // Each detector has its own sector table: applying a scheme on one leaves every other detector as it
 // was. The scheme catalogue is the application's (SwipeSchemesStorage).
 class SwipeGestureDetector : public BaseGestureDetector {
-  public:
+public:
     struct SectorInfo {
         std::string key;
         double distance = 0.0;
@@ -76,7 +76,7 @@ class SwipeGestureDetector : public BaseGestureDetector {
     const std::vector<SchemeSector>& scheme() const { return _scheme; }
     const std::string& phase() const { return _phase; }
 
-  protected:
+protected:
     // Sends the events of one recognised swipe: "swipe", then the direction's own type (none for a
     // key outside the eight directions).
     virtual void tryToSendNotification(const std::string& direction);
@@ -86,7 +86,7 @@ class SwipeGestureDetector : public BaseGestureDetector {
     std::vector<double> _bufferXdiff;
     std::vector<double> _bufferYdiff;
 
-  private:
+private:
     void startFrames();
     void stopFrames();
 

@@ -39,16 +39,14 @@ std::vector<std::string> SwipeSchemesStorage::deserialize(const pugi::xml_node& 
     std::vector<std::string> faults;
     _dpi = 0.0;
     if (!swipes) {
-        faults.emplace_back(
-            "the gestures configuration (gameConfig > gestures) has no swipes element; swipes are off");
+        faults.emplace_back("the gestures configuration (gameConfig > gestures) has no swipes element; swipes are off");
     } else {
         const std::string text = swipes.attribute("dpi").as_string();
         char* end = nullptr;
         const double dpi = std::strtod(text.c_str(), &end);
         if (text.empty() || end == text.c_str() || *end != '\0' || !std::isfinite(dpi) || dpi <= 0.0) {
-            faults.push_back(
-                "the swipes element needs a positive dpi (the reference screen density), found '" + text +
-                "'; swipes are off");
+            faults.push_back("the swipes element needs a positive dpi (the reference screen density), found '" + text +
+                             "'; swipes are off");
         } else {
             _dpi = dpi;
             auto catalogue = std::make_shared<Catalogue>();

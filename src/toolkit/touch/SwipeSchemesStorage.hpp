@@ -25,7 +25,7 @@ namespace quorvale {
 // Each fault is described in the answer of deserialize and reported once per run to the diagnostic
 // log and the standard error stream, prefixed "[Gestures]".
 class SwipeSchemesStorage {
-  public:
+public:
     // Reads the `swipes` element. Answers the faults found (empty when none).
     std::vector<std::string> deserialize(const pugi::xml_node& swipes);
 
@@ -39,7 +39,7 @@ class SwipeSchemesStorage {
     // Drops the application's catalogue and forgets which faults were reported (tests).
     static void resetCatalogue();
 
-  private:
+private:
     using Catalogue = std::map<std::string, SchemeData>;
     static std::shared_ptr<const Catalogue>& current();
 

@@ -22,8 +22,8 @@ void TapGestureDetector::initialize(GestureController* owner,
                                     const std::shared_ptr<platform::DisplayObject>& initiator) {
     BaseGestureDetector::initialize(owner, initiator);
     if (_slope < 0.0) _slope = GestureController::DEFAULT_SLOPE();
-    _bounds = initiator ? platform::Rectangle(0.0, 0.0, initiator->width(), initiator->height())
-                        : platform::Rectangle();
+    _bounds =
+        initiator ? platform::Rectangle(0.0, 0.0, initiator->width(), initiator->height()) : platform::Rectangle();
 }
 
 void TapGestureDetector::onBeganPhase(const Touches& touches) {

@@ -13,13 +13,12 @@ namespace quorvale {
 // Moves and lifts of a touch whose touch-down this detector did not see (it began while the
 // controller was locked) are ignored, so no tap is measured from an earlier touch.
 class TapGestureDetector : public BaseGestureDetector {
-  public:
+public:
     // A negative slope (after cutting it to a whole number toward zero) stands for
     // GestureController::DEFAULT_SLOPE(), which replaces it in initialize.
     explicit TapGestureDetector(double slope = -1);
 
-    void initialize(GestureController* owner,
-                    const std::shared_ptr<platform::DisplayObject>& initiator) override;
+    void initialize(GestureController* owner, const std::shared_ptr<platform::DisplayObject>& initiator) override;
     void onBeganPhase(const Touches& touches) override;
     void onMovedPhase(const Touches& touches) override;
     void onEndedPhase(const Touches& touches) override;
@@ -28,7 +27,7 @@ class TapGestureDetector : public BaseGestureDetector {
 
     const platform::Rectangle& bounds() const { return _bounds; }
 
-  private:
+private:
     platform::Rectangle _bounds;
     bool _touchDown = false;  // a touch-down was seen and its lift has not come yet
 };

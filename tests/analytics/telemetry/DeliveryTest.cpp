@@ -28,8 +28,7 @@ struct Delivery : TelemetryFixture {
     }
     // Flushes until the queue is empty or the attempts run out.
     void deliverAll(int attempts = 20) {
-        for (int i = 0; i < attempts && Events::track().queue().count() > 0; ++i)
-            ASSERT_TRUE(flushAndSettle());
+        for (int i = 0; i < attempts && Events::track().queue().count() > 0; ++i) ASSERT_TRUE(flushAndSettle());
     }
     std::set<std::string> distinctIds() {
         std::set<std::string> ids;
@@ -205,8 +204,7 @@ TEST_F(Delivery, AnEventTheServerAlwaysRefusesIsSetAsideAndTheRestGoes) {
 
 TEST_F(Delivery, TheQueueIsCappedWhileTheServerRefusesEverything) {
     server.refuseEventsNamed("E0");
-    auto& client =
-        startClient(server.base(), telemetry::Silent, telemetry::Limits(5, 20, 1000, 50, 50, 255, 8));
+    auto& client = startClient(server.base(), telemetry::Silent, telemetry::Limits(5, 20, 1000, 50, 50, 255, 8));
     custom(0, 6);
     build();
     ASSERT_TRUE(flushAndSettle());
@@ -240,10 +238,9 @@ TEST_F(TelemetryFixture, DeliversOverHttpsToATrustedServer) {
 
     auto options = telemetry::AppTrackingFactory::defaultOptions();
     options.caFile = cert.caFile().string();
-    auto factory = std::make_shared<telemetry::AppTrackingFactory>(
-        "https://127.0.0.1:" + std::to_string(port) + "/", nullptr, storage.path(), options);
-    telemetry::EventsBase::initialize("app-id", "host-id", factory, telemetry::Silent, {}, "2.0.3",
-                                      stillWork());
+    auto factory = std::make_shared<telemetry::AppTrackingFactory>("https://127.0.0.1:" + std::to_string(port) + "/",
+                                                                   nullptr, storage.path(), options);
+    telemetry::EventsBase::initialize("app-id", "host-id", factory, telemetry::Silent, {}, "2.0.3", stillWork());
     Events::track().beginSession();
     build();
     EXPECT_TRUE(flushAndSettle());

@@ -57,17 +57,16 @@ TEST_F(QueueTest, OfflineCapDropsSilentlyAndTheStoredCapHoldsOnlineToo) {
     queue->enqueue(event("E", 200));
     queue->enqueue(event("", 201));  // invalid too: the cap comes first, so not a word
     EXPECT_EQ(queue->count(), 200u);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](auto& l) { return l.find("enqueue") != std::string::npos; }),
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.find("enqueue") != std::string::npos; }),
               0);
 
     environment.setOffline(false);
     for (int i = 0; i < 20; ++i) queue->enqueue(event("E", 300 + i));
     EXPECT_EQ(queue->count(), 210u);  // online, but the folder stops at the stored cap
     EXPECT_EQ(filesWith(".txt"), 210u);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](auto& l) { return l.find("LimitedQueue") != std::string::npos; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.find("LimitedQueue") != std::string::npos; }),
+        1);
 }
 
 TEST_F(QueueTest, ALoadedQueueOverTheOfflineCapAcceptsNothingOfflineUntilItShrinks) {

@@ -19,9 +19,7 @@
 
 namespace quorvale::test {
 
-inline telemetry::DeviceFacts fixedFacts() {
-    return {"Linux", 1280, 720, "de", "Desktop", "2.30.0"};
-}
+inline telemetry::DeviceFacts fixedFacts() { return {"Linux", 1280, 720, "de", "Desktop", "2.30.0"}; }
 
 struct TelemetryFixture : ::testing::Test {
     testing::TemporaryFolder storage{"quorvale-telemetry"};
@@ -55,8 +53,7 @@ struct TelemetryFixture : ::testing::Test {
         options.connectTimeoutMs = requestTimeoutMs;
         options.totalTimeoutMs = requestTimeoutMs;
         auto factory = std::make_shared<EnvironmentFactory>(server, nullptr, storage.path(), options);
-        telemetry::EventsBase::initialize("app-id", "host-id", factory, validation, limits, "2.0.3",
-                                          std::move(clocks));
+        telemetry::EventsBase::initialize("app-id", "host-id", factory, validation, limits, "2.0.3", std::move(clocks));
         return telemetry::Events::track();
     }
     // Ends the client as a restart would (its pending builds are lost, its files stay).
@@ -94,14 +91,13 @@ struct TelemetryFixture : ::testing::Test {
     // Event files only (the two identity files excluded).
     std::size_t eventFiles() const { return filesWith(".txt") - 2; }
 
-  private:
+private:
     struct EnvironmentFactory : telemetry::AppTrackingFactory {
         using AppTrackingFactory::AppTrackingFactory;
         std::shared_ptr<telemetry::IEnvironment> createEnvironment(
             const std::string& userId, const std::string& deviceId,
             const std::optional<std::string>& appVersion) override {
-            return std::make_shared<telemetry::DefaultEnvironment>(userId, deviceId, appVersion,
-                                                                   fixedFacts());
+            return std::make_shared<telemetry::DefaultEnvironment>(userId, deviceId, appVersion, fixedFacts());
         }
     };
 };

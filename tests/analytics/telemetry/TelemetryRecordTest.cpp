@@ -33,8 +33,8 @@ TEST(EventRecord, JsonHasExactlyTheNineFieldsAndReadsBack) {
     std::vector<std::string> keys;
     for (const auto& [k, v] : j.items()) keys.push_back(k);
     std::sort(keys.begin(), keys.end());
-    EXPECT_EQ(keys, (std::vector<std::string>{"SDK", "appId", "createTimeNumber", "eventId", "eventName",
-                                              "eventTime", "hostId", "payload", "sentTime"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"SDK", "appId", "createTimeNumber", "eventId", "eventName", "eventTime",
+                                              "hostId", "payload", "sentTime"}));
     EXPECT_TRUE(j["sentTime"].is_null());
     EXPECT_TRUE(j["createTimeNumber"].is_number_integer());
     EXPECT_EQ(j["createTimeNumber"].get<std::int64_t>(), 1387026207123);
@@ -181,8 +181,7 @@ TEST(Environment, DeviceIdIsTheFirstRealHardwareAddress) {
     };
     for (const auto& c : cases) EXPECT_EQ(AppEnvironment::chooseDeviceId(c.interfaces, "stored"), c.expected);
     // This machine's own list never gives the loopback's address.
-    EXPECT_NE(AppEnvironment::chooseDeviceId(AppEnvironment::listNetworkInterfaces(), "stored"),
-              "00:00:00:00:00:00");
+    EXPECT_NE(AppEnvironment::chooseDeviceId(AppEnvironment::listNetworkInterfaces(), "stored"), "00:00:00:00:00:00");
 }
 
 }  // namespace

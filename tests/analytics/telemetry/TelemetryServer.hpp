@@ -23,7 +23,7 @@ namespace quorvale::test {
 // Refused names: a batch holding an event of such a name is answered 400 (and not kept).
 // stop() closes the port, so the client's requests are refused; start() opens the same port again.
 class TelemetryServer {
-  public:
+public:
     enum class Mode { Record, Fail500, Delay };
 
     TelemetryServer() { start(); }
@@ -33,12 +33,10 @@ class TelemetryServer {
         if (thread_.joinable()) return;
         server_ = std::make_unique<httplib::Server>();
         server_->set_keep_alive_max_count(1);
-        server_->Post("/api/event/batch", [this](const httplib::Request& req, httplib::Response& res) {
-            answer(req, res, true);
-        });
-        server_->Post("/api/event/track", [this](const httplib::Request& req, httplib::Response& res) {
-            answer(req, res, false);
-        });
+        server_->Post("/api/event/batch",
+                      [this](const httplib::Request& req, httplib::Response& res) { answer(req, res, true); });
+        server_->Post("/api/event/track",
+                      [this](const httplib::Request& req, httplib::Response& res) { answer(req, res, false); });
         server_->Get("/api/event/ping", [this](const httplib::Request& req, httplib::Response& res) {
             ++pings_;
             answer(req, res, false);
@@ -109,7 +107,7 @@ class TelemetryServer {
         return contentType_;
     }
 
-  private:
+private:
     void answer(const httplib::Request& req, httplib::Response& res, bool batch) {
         ++requests_;
         int now = ++inFlight_;

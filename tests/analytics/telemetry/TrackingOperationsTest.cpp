@@ -48,10 +48,7 @@ TEST_F(Operations, EachOperationNamesItsEventAndSetsItsKeys) {
     } cases[] = {
         {[](auto& c) { c.beginSession(); },
          "BeginSession",
-         {{"Language", "de"},
-          {"OS", "Linux"},
-          {"Player", "Desktop version=2.30.0"},
-          {"ScreenResolution", "1280x720"}}},
+         {{"Language", "de"}, {"OS", "Linux"}, {"Player", "Desktop version=2.30.0"}, {"ScreenResolution", "1280x720"}}},
         {[](auto& c) { c.endSession(); }, "EndSession", json::object()},
         {[](auto& c) { c.purchase("P1", "pack", "Pack", "2", 0.99, 1.99, "Android", "EUR"); },
          "Purchase",
@@ -72,9 +69,7 @@ TEST_F(Operations, EachOperationNamesItsEventAndSetsItsKeys) {
           {"Price", 1.0},
           {"OriginalPrice", 1.0},
           {"TransactionProvider", "Android"}}},
-        {[](auto& c) {
-             c.purchaseVirtual("buy", "RagePanel", "sword", "Sword", 1, "currency-soft", 50, "Success");
-         },
+        {[](auto& c) { c.purchaseVirtual("buy", "RagePanel", "sword", "Sword", 1, "currency-soft", 50, "Success"); },
          "PurchaseVirtual",
          {{"Action", "buy"},
           {"Location", "RagePanel"},
@@ -88,9 +83,7 @@ TEST_F(Operations, EachOperationNamesItsEventAndSetsItsKeys) {
          "InventoryUpdate",
          {{"ItemKey", "currency-soft"}, {"ItemName", "Coins"}, {"Quantity", 30}}},
         {[](auto& c) { c.userGender("f"); }, "UserGender", {{"Gender", "f"}}},
-        {[](auto& c) { c.userDateOfBirth("1990-04-01"); },
-         "UserDateOfBirth",
-         {{"DateOfBirth", "1990-04-01"}}},
+        {[](auto& c) { c.userDateOfBirth("1990-04-01"); }, "UserDateOfBirth", {{"DateOfBirth", "1990-04-01"}}},
         {[](auto& c) { c.userLocation("Bern"); }, "UserLocation", {{"Location", "Bern"}}},
         {[](auto& c) { c.userLocationByGPS(46.9, 7.4, 10); },
          "UserLocationByGPS",
@@ -99,9 +92,7 @@ TEST_F(Operations, EachOperationNamesItsEventAndSetsItsKeys) {
          "UserIdentity",
          {{"Identity", "ID"}, {"IdentityProvider", "Android"}}},
         {[](auto& c) { c.ping(); }, "Ping", json::object()},
-        {[](auto& c) { c.error("boom", std::nullopt); },
-         "Error",
-         {{"Message", "boom"}, {"Exception", nullptr}}},
+        {[](auto& c) { c.error("boom", std::nullopt); }, "Error", {{"Message", "boom"}, {"Exception", nullptr}}},
         {[](auto& c) { c.error("boom", std::string(150, 'x')); },
          "Error",
          {{"Message", "boom"}, {"Exception", std::string(100, 'x')}}},
@@ -139,14 +130,10 @@ TEST_F(Operations, EachOperationNamesItsEventAndSetsItsKeys) {
     }
 }
 
-TEST_F(Operations,
-       OperationKeysBeatGamePlayKeysBeatStandardKeysBeatTheCallersAndTheCallersObjectStaysAsItWas) {
+TEST_F(Operations, OperationKeysBeatGamePlayKeysBeatStandardKeysBeatTheCallersAndTheCallersObjectStaysAsItWas) {
     startClient(kNowhere);
-    json mine = {{"UserId", "mine"},
-                 {"AppInstanceId", "mine"},
-                 {"GamePlayId", "mine"},
-                 {"Level", "mine"},
-                 {"Extra", 1}};
+    json mine = {
+        {"UserId", "mine"}, {"AppInstanceId", "mine"}, {"GamePlayId", "mine"}, {"Level", "mine"}, {"Extra", 1}};
     const json before = mine;
     client().beginGamePlay("A", "Level2", false, "story", std::nullopt, mine);
     client().customEvent("Custom", mine);
@@ -235,15 +222,13 @@ TEST_F(Operations, SilentModeDropsAnInvalidEventAndAnnouncesCompletion) {
     startClient(kNowhere);
     auto action = client().error(std::string(101, 'm'), std::nullopt);
     bool announced = false;
-    action->addEventListener(telemetry::IAsyncAction::COMPLETE, this,
-                             [&](platform::Event&) { announced = true; });
+    action->addEventListener(telemetry::IAsyncAction::COMPLETE, this, [&](platform::Event&) { announced = true; });
     EXPECT_FALSE(action->isComplete());
     build();
     EXPECT_TRUE(announced);
     EXPECT_EQ(client().queue().count(), 0u);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(),
-              "SilentValidationQueue => enqueue :: Value for Message must be less than 100 characters.");
+    EXPECT_EQ(lines.back(), "SilentValidationQueue => enqueue :: Value for Message must be less than 100 characters.");
 }
 
 TEST_F(Operations, AThousandOperationsAreBuiltInOrderOverTheTicksTheirWorkNeeds) {

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "support/CompressedXml.hpp"
 #include "app/api/ISoundManager.hpp"
 #include "app/assets/KivAssetManager.hpp"
 #include "platform/Clock.hpp"
@@ -18,6 +17,7 @@
 #include "platform/Runtime.hpp"
 #include "platform/audio/NullAudioBackend.hpp"
 #include "platform/display/DisplayTestSupport.hpp"
+#include "support/CompressedXml.hpp"
 #include "support/NullServices.hpp"
 
 namespace quorvale::test {

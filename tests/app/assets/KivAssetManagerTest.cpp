@@ -91,10 +91,8 @@ TEST_F(AssetManager, TexturesAreListedByNameIgnoringCaseWithACaseSensitivePrefix
         std::string prefix;
         std::vector<std::string> names;
     };
-    for (const Case& c : {Case{"run", {"run1", "run10", "run11", "run2"}},
-                          Case{"Run", {"Run3"}},
-                          Case{"", {"run1", "run10", "run11", "run2", "Run3", "walk"}},
-                          Case{"jump", {}}}) {
+    for (const Case& c : {Case{"run", {"run1", "run10", "run11", "run2"}}, Case{"Run", {"Run3"}},
+                          Case{"", {"run1", "run10", "run11", "run2", "Run3", "walk"}}, Case{"jump", {}}}) {
         EXPECT_EQ(assets->getTextureNames(c.prefix), c.names) << c.prefix;
         auto textures = assets->getTextures(c.prefix);
         ASSERT_EQ(textures.size(), c.names.size()) << c.prefix;
@@ -332,7 +330,7 @@ TEST_F(AssetManager, CompressedSettingsAreReadInBothHeaderForms) {
 
 TEST_F(AssetManager, ListedNamesAreReadCompressedAndFilesInTheWrongFormEndWithAnError) {
     write("assets/config/floor/floor1.xml", test::compressedXml("<floor v=\"1\"/>", false));
-    write("assets/config/floor/floor2.xml", "<floor v=\"2\"/>");                      // listed, but plain
+    write("assets/config/floor/floor2.xml", "<floor v=\"2\"/>");                     // listed, but plain
     write("assets/config/floor/floor3.xml", test::compressedXml("<floor/>", true));  // compressed, not listed
     write("assets/config/floor/floor4.xml", "<floor v=\"4\"/>");
     assets->setEncryptedXMLNames({"floor1", "floor2"});
@@ -342,8 +340,7 @@ TEST_F(AssetManager, ListedNamesAreReadCompressedAndFilesInTheWrongFormEndWithAn
     EXPECT_EQ(configValue("floor2"), "<none>");
     EXPECT_EQ(configValue("floor3"), "<none>");
     EXPECT_EQ(configValue("floor4"), "4");
-    EXPECT_TRUE(hasError("Cannot decompress '" + (app / "assets/config/floor/floor2.xml").string() + "'"))
-        << errors();
+    EXPECT_TRUE(hasError("Cannot decompress '" + (app / "assets/config/floor/floor2.xml").string() + "'")) << errors();
     EXPECT_TRUE(hasError("Malformed XML in")) << errors();
     EXPECT_EQ(reports.back(), complete());
 }

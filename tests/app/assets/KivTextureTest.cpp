@@ -52,8 +52,8 @@ TEST(KivTexture, ColourAndEmptyTexturesTakeTheContentScaleWhenNoneIsGiven) {
 TEST(KivTexture, AtfDataIsRejectedWithAReason) {
     bool called = false;
     std::string why;
-    EXPECT_EQ(KivTexture::fromAtfData(std::string("ATF\0\0\0", 6), 1, true,
-                                      [&called](KivTexture::TexturePtr) { called = true; }, &why),
+    EXPECT_EQ(KivTexture::fromAtfData(
+                  std::string("ATF\0\0\0", 6), 1, true, [&called](KivTexture::TexturePtr) { called = true; }, &why),
               nullptr);
     EXPECT_NE(why.find("not supported"), std::string::npos) << why;
     EXPECT_FALSE(called);

@@ -2,24 +2,24 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/api/IAnalyticsManager.hpp"
 #include "app/api/IFloorsManager.hpp"
+#include "app/api/IKivPanelManager.hpp"
 #include "app/api/IMBXAdsManager.hpp"
 #include "app/api/ISocialManager.hpp"
 #include "app/api/IStore.hpp"
-#include "app/main/RecordingAnalytics.hpp"
-#include "app/main/StartUpFolders.hpp"
-#include "app/api/IKivPanelManager.hpp"
 #include "app/assets/KivAssetManager.hpp"
 #include "app/core/CommonConstants.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/main/Main.hpp"
+#include "app/main/RecordingAnalytics.hpp"
+#include "app/main/StartUpFolders.hpp"
 #include "app/net/KivNetConnection.hpp"
 #include "app/storage/LocalStorage.hpp"
 #include "app/storage/SharedObjectManager.hpp"
@@ -85,8 +85,12 @@ TEST(MainScale, AssetScaleFromWidthAndSystem) {
         int width;
         const char* os;
         int scale;
-    } cases[] = {{479, "Linux", 1}, {480, "Linux", 2}, {1280, "Linux", 2},
-                 {2048, "iPhone OS 6.1 iPod4,1", 1}, {2048, "iPod4,1 iPhone OS", 2}, {320, "", 1}};
+    } cases[] = {{479, "Linux", 1},
+                 {480, "Linux", 2},
+                 {1280, "Linux", 2},
+                 {2048, "iPhone OS 6.1 iPod4,1", 1},
+                 {2048, "iPod4,1 iPhone OS", 2},
+                 {320, "", 1}};
     for (const auto& c : cases) EXPECT_EQ(Main::assetScaleFor(c.width, c.os), c.scale) << c.width << " " << c.os;
 }
 
@@ -122,11 +126,27 @@ TEST_F(MainTest, ServicesAreCreatedInTheirOrderAndAnOfflineStartHandsOverAtOnce)
     EXPECT_EQ(CommonConstants::ASSETS_SCALE_FACTOR, 2);
     EXPECT_EQ(root->initialized, 0) << "the root exists only from the next loop turn";
     runtime.advance(1);
-    const std::vector<std::string> order = {
-        "deviceUtils", "depot", "localStorage", "analyticsManager", "substitution", "assetManager", "inventory",
-        "store", "user", "soundManager", "localizationManager", "rageManager", "panelManager", "configsManager",
-        "floorsManager", "flumpAnimation", "dailyRewards", "notificationManager", "encryption", "sharedObject",
-        "chartboostManager"};
+    const std::vector<std::string> order = {"deviceUtils",
+                                            "depot",
+                                            "localStorage",
+                                            "analyticsManager",
+                                            "substitution",
+                                            "assetManager",
+                                            "inventory",
+                                            "store",
+                                            "user",
+                                            "soundManager",
+                                            "localizationManager",
+                                            "rageManager",
+                                            "panelManager",
+                                            "configsManager",
+                                            "floorsManager",
+                                            "flumpAnimation",
+                                            "dailyRewards",
+                                            "notificationManager",
+                                            "encryption",
+                                            "sharedObject",
+                                            "chartboostManager"};
     EXPECT_EQ(main.creationOrder(), order);
     auto& registry = CommonManager::instance();
     EXPECT_NE(registry.assetManager(), nullptr);
@@ -139,8 +159,8 @@ TEST_F(MainTest, ServicesAreCreatedInTheirOrderAndAnOfflineStartHandsOverAtOnce)
     EXPECT_EQ(registry.localStorage()->getValue("gameVersion").textForm(), "2.0");
     ASSERT_NE(analytics, nullptr);
     EXPECT_EQ(analytics->initialized, 1);
-    EXPECT_EQ(analytics->loadingKeys(), (std::vector<std::string>{"1_managersInitialized", "2_localStorageReady",
-                                                                   "3_mainClipInitialized"}));
+    EXPECT_EQ(analytics->loadingKeys(),
+              (std::vector<std::string>{"1_managersInitialized", "2_localStorageReady", "3_mainClipInitialized"}));
 }
 
 TEST_F(MainTest, LoadingScreenAppearsAfterTheLogoFollowsTheRootAndGoesOnReady) {
@@ -308,10 +328,15 @@ TEST_F(MainTest, SessionSummaryFillsEveryKeyFromItsService) {
     CommonManager::instance().setSocialManager(nullptr);
     const auto* tag = analytics->last("App - Session Ended");
     ASSERT_NE(tag, nullptr);
-    const nlohmann::json expected = {{"Current Screen", "Rage Panel"}, {"Stage #", "floor1"}, {"Level #", "005"},
-                                     {"# of Levels Played", 2}, {"Coins Purchased", "No"},
-                                     {"Rage Level Purchased", "Yes"}, {"Item Purchased", "Yes"},
-                                     {"Facebook Single Sign-on Enabled", "Yes"}, {"App Shared on Facebook", "Yes"}};
+    const nlohmann::json expected = {{"Current Screen", "Rage Panel"},
+                                     {"Stage #", "floor1"},
+                                     {"Level #", "005"},
+                                     {"# of Levels Played", 2},
+                                     {"Coins Purchased", "No"},
+                                     {"Rage Level Purchased", "Yes"},
+                                     {"Item Purchased", "Yes"},
+                                     {"Facebook Single Sign-on Enabled", "Yes"},
+                                     {"App Shared on Facebook", "Yes"}};
     for (const auto& [key, value] : expected.items()) EXPECT_EQ(tag->data[key], value) << key;
     runtime.activate();
 }
@@ -432,10 +457,11 @@ TEST_F(MainTest, AnErrorAnywhereInTheRunIsTaggedAndEndsItWithOne) {
         EXPECT_EQ(CommonManager::instance().analyticsManager(), nullptr);
     }
     // A run that ends normally returns its loop's code.
-    EXPECT_EQ(Main::run(setup(), [this](Main&) {
-                  runtime.advance(1);
-                  return 7;
-              }),
+    EXPECT_EQ(Main::run(setup(),
+                        [this](Main&) {
+                            runtime.advance(1);
+                            return 7;
+                        }),
               7);
 }
 
@@ -462,9 +488,8 @@ TEST_F(MainTest, AHeadlessRunEndsWithTheExitingEventAndTheExitSave) {
         EXPECT_EQ(exiting, 1);
         runtime.removeAllListeners(this);
     }
-    testing::withLocalStore(runtime, [](LocalStorage& storage) {
-        EXPECT_EQ(storage.getValue("headlessProbe").textForm(), "kept");
-    });
+    testing::withLocalStore(
+        runtime, [](LocalStorage& storage) { EXPECT_EQ(storage.getValue("headlessProbe").textForm(), "kept"); });
 }
 
 TEST_F(MainTest, TheGameVersionIsStoredForTheNextStart) {
@@ -473,9 +498,8 @@ TEST_F(MainTest, TheGameVersionIsStoredForTheNextStart) {
         runtime.advance(1);
     }
     // A second start: a new store over the same folder reads what the first one wrote.
-    testing::withLocalStore(runtime, [](LocalStorage& storage) {
-        EXPECT_EQ(storage.getValue("gameVersion").textForm(), "2.0");
-    });
+    testing::withLocalStore(
+        runtime, [](LocalStorage& storage) { EXPECT_EQ(storage.getValue("gameVersion").textForm(), "2.0"); });
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ std::string contentArchive(const std::string& tag) {
 }
 
 // The description's files as (name, path, entry), in document order.
-std::vector<std::tuple<std::string, std::string, std::string>> describedFiles(
-    const std::string& text, std::string* gameVersion = nullptr) {
+std::vector<std::tuple<std::string, std::string, std::string>> describedFiles(const std::string& text,
+                                                                              std::string* gameVersion = nullptr) {
     pugi::xml_document doc;
     EXPECT_TRUE(doc.load_string(text.c_str())) << text;
     EXPECT_STREQ(doc.document_element().name(), "updates");
@@ -57,9 +57,8 @@ TEST_F(Update, OfflineStartsCompleteBeforeInitializeReturnsWithNoProgress) {
          [&] {
              auto& net = KivNetConnection::instance();
              net.initialize({.address = closed.url("/"), .timeoutMs = 2000, .intervalMs = 0}, runtime);
-             ASSERT_TRUE(spinUntil(runtime, [&] {
-                 return net.monitor()->lastAnswer() == platform::Reachability::Unavailable;
-             }));
+             ASSERT_TRUE(spinUntil(runtime,
+                                   [&] { return net.monitor()->lastAnswer() == platform::Reachability::Unavailable; }));
          }},
         {"monitor never started", [] {}},
     };
@@ -84,13 +83,12 @@ TEST_F(Update, OfflineStartsCompleteBeforeInitializeReturnsWithNoProgress) {
 TEST_F(Update, AnOfflineStartInstallsInTheBackgroundOnceConnected) {
     offer("1", contentArchive("a"));
     // Probing starts, but its first answer is not in when the update asks.
-    KivNetConnection::instance().initialize(
-        {.address = server.url("/probe"), .timeoutMs = 2000, .intervalMs = 0}, runtime);
+    KivNetConnection::instance().initialize({.address = server.url("/probe"), .timeoutMs = 2000, .intervalMs = 0},
+                                            runtime);
     std::vector<UpdateCompleteData> completions;
     AssetsUpdateManager manager(fastOptions(), runtime);
-    manager.addEventListener(AssetsUpdateManagerEvent::UPDATE_COMPLETE, this, [&](platform::Event& e) {
-        completions.push_back(*e.dataAs<UpdateCompleteData>());
-    });
+    manager.addEventListener(AssetsUpdateManagerEvent::UPDATE_COMPLETE, this,
+                             [&](platform::Event& e) { completions.push_back(*e.dataAs<UpdateCompleteData>()); });
     manager.initialize();
     ASSERT_EQ(completions.size(), 1u);
     EXPECT_EQ(completions[0].ratio, std::optional<double>(1.0));
@@ -146,13 +144,12 @@ TEST_F(Update, InstallsIntoTheFoldersInTurnSwitchingOnlyAtTheEnd) {
     EXPECT_EQ(gameVersion, "2.0");
     // One element per file: the 1x and 2x pictures and the atlas beside its picture all stay apart.
     using F = std::tuple<std::string, std::string, std::string>;
-    EXPECT_EQ(files,
-              (std::vector<F>{
-                  {"gameConfig", "update1/assets/config/gameConfig.xml", "assets/config/gameConfig.xml"},
-                  {"common", "update1/assets/1x/common/common.png", "assets/1x/common/common.png"},
-                  {"common", "update1/assets/2x/common/common.png", "assets/2x/common/common.png"},
-                  {"common", "update1/assets/2x/common/common.xml", "assets/2x/common/common.xml"},
-              }));
+    EXPECT_EQ(files, (std::vector<F>{
+                         {"gameConfig", "update1/assets/config/gameConfig.xml", "assets/config/gameConfig.xml"},
+                         {"common", "update1/assets/1x/common/common.png", "assets/1x/common/common.png"},
+                         {"common", "update1/assets/2x/common/common.png", "assets/2x/common/common.png"},
+                         {"common", "update1/assets/2x/common/common.xml", "assets/2x/common/common.xml"},
+                     }));
     // Each path is a file of the storage folder holding the entry's bytes.
     for (const auto& [name, path, entry] : files) EXPECT_TRUE(fs::is_regular_file(folder / path)) << path;
 
@@ -192,8 +189,7 @@ TEST_F(Update, InstallsIntoTheFoldersInTurnSwitchingOnlyAtTheEnd) {
     EXPECT_EQ(third.completions[0].status, std::optional<bool>(true));
     EXPECT_EQ(stored(LocalStorageKey::ASSETS_UPDATE_BASE_PATH), "update1/");
     EXPECT_EQ(fileText("update1/assets/config/floors.xml"), "<floors/>");
-    EXPECT_FALSE(
-        fs::exists(folder / "update1/assets/2x/common/common.png"));  // updates are complete in themselves
+    EXPECT_FALSE(fs::exists(folder / "update1/assets/2x/common/common.png"));  // updates are complete in themselves
     EXPECT_EQ(fileText("update2/assets/2x/common/common.png"), "png-2x-b");
 }
 
@@ -259,14 +255,12 @@ TEST_F(Update, AFailureAtAnyStepLeavesTheUpdateInForce) {
          [](AssetsUpdateManager::Options&) {}, false},
         {"offer without an update version",
          [&] {
-             server.set(version,
-                        {.body = "<v><build id=\"2.0\" path=\"" + server.url("/u.zip") + "\"/></v>"});
+             server.set(version, {.body = "<v><build id=\"2.0\" path=\"" + server.url("/u.zip") + "\"/></v>"});
              server.set("/u.zip", {.body = good});
          }},
         {"version file never answers", [&] { server.set(version, {.hang = true}); },
          [](AssetsUpdateManager::Options& o) { o.versionTotalTimeoutMs = kWaitedTimeoutMs; }},
-        {"version file too large",
-         [&] { server.set(version, {.body = "<v>" + std::string(4096, ' ') + "</v>"}); },
+        {"version file too large", [&] { server.set(version, {.body = "<v>" + std::string(4096, ' ') + "</v>"}); },
          [](AssetsUpdateManager::Options& o) { o.versionMaxBytes = 1024; }},
         {"archive 404",
          [&] {
@@ -274,10 +268,7 @@ TEST_F(Update, AFailureAtAnyStepLeavesTheUpdateInForce) {
              server.set("/update2.zip", {.status = 404, .body = "no"});
          }},
         {"archive at an address that is not http",
-         [&] {
-             server.set(version,
-                        {.body = "<v><build id=\"2.0\" update=\"2\" path=\"file:///etc/passwd\"/></v>"});
-         }},
+         [&] { server.set(version, {.body = "<v><build id=\"2.0\" update=\"2\" path=\"file:///etc/passwd\"/></v>"}); }},
         {"archive never answers",
          [&] {
              offer("2", good);
@@ -361,8 +352,8 @@ TEST_F(Update, UpdateVersionsAreWholeNumbersComparedAsNumbers) {
         {"1", "1234567890123456789", false, "1", true},  // more digits than any version needs
         {"1", "01", false, "1", false},                  // the same number: nothing to do
         {"1", "0002", true, "2", false},
-        {"10", "9", true, "9", false},                   // the server may go back to an earlier update
-        {"seven", "7", true, "7", false},                // a stored version that is no number is none
+        {"10", "9", true, "9", false},     // the server may go back to an earlier update
+        {"seven", "7", true, "7", false},  // a stored version that is no number is none
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("installed " + c.installed + ", offered '" + c.offered + "'");
@@ -457,9 +448,8 @@ TEST_F(Update, AnArchiveWithAnEntryLeavingItsFolderIsRejectedWhole) {
     connect();
     const fs::path outside = folder.parent_path() / ("quorvale-slip-" + folder.filename().string() + ".xml");
     const std::string absolute = "/etc/quorvale-slip-" + folder.filename().string() + ".xml";
-    for (const std::string& unsafe :
-         {"../" + outside.filename().string(), absolute, "assets/../../" + outside.filename().string(),
-          std::string("C:x.xml")}) {
+    for (const std::string& unsafe : {"../" + outside.filename().string(), absolute,
+                                      "assets/../../" + outside.filename().string(), std::string("C:x.xml")}) {
         SCOPED_TRACE(unsafe);
         offer("1", makeZip({{"assets/config/store.xml", "<store/>"}, {unsafe, "<evil/>"}}));
         UpdateRun r = run();

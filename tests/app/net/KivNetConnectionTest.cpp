@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "app/net/KivNetConnection.hpp"
-#include "support/ReplyServer.hpp"
 #include "platform/Clock.hpp"
 #include "platform/Runtime.hpp"
 #include "platform/net/LoopbackServer.hpp"
+#include "support/ReplyServer.hpp"
 
 namespace quorvale::test {
 namespace {
@@ -68,8 +68,8 @@ TEST_F(KivNetConnectionTest, AnnouncesOnlyChanges) {
 
     server.stop();
     ASSERT_TRUE(spinUntil(runtime, [&] { return net.monitor()->lastAnswer() == Reachability::Unavailable; }));
-    EXPECT_EQ(events, (std::vector<std::string>{KivNetConnectionEvent::CONNECTED,
-                                                KivNetConnectionEvent::DISCONNECTED}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{KivNetConnectionEvent::CONNECTED, KivNetConnectionEvent::DISCONNECTED}));
     const int seen = answers;
     waitForAnswers(answers, seen + 3);
     EXPECT_FALSE(net.isConnected());
@@ -97,8 +97,8 @@ TEST_F(KivNetConnectionTest, OthersMaySendItsEventsWithoutChangingItsState) {
     net.initialize({.address = server.url("/probe"), .timeoutMs = 1000, .intervalMs = 0}, runtime);
     ASSERT_TRUE(spinUntil(runtime, [&] { return !events.empty(); }));
     net.dispatchEventWith(KivNetConnectionEvent::DISCONNECTED);
-    EXPECT_EQ(events, (std::vector<std::string>{KivNetConnectionEvent::CONNECTED,
-                                                KivNetConnectionEvent::DISCONNECTED}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{KivNetConnectionEvent::CONNECTED, KivNetConnectionEvent::DISCONNECTED}));
     EXPECT_TRUE(net.isConnected());
     // The probe's next reachable answer is no change and sends nothing.
     ASSERT_TRUE(spinUntil(runtime, [&] { return !net.monitor()->isChecking(); }));

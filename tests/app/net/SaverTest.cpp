@@ -64,8 +64,7 @@ TEST_F(SaverTest, RefusesNamesOutsideTheFolderAndReportsFailedWrites) {
 
     ASSERT_TRUE(Files::writeAtomic(folder / "plain.xml", "<p/>"));
     std::vector<bool> results;
-    ASSERT_TRUE(
-        saver.saveTo("plain.xml/inner.xml", std::string("x"), [&](bool ok) { results.push_back(ok); }));
+    ASSERT_TRUE(saver.saveTo("plain.xml/inner.xml", std::string("x"), [&](bool ok) { results.push_back(ok); }));
     runtime.advance(16);
     EXPECT_EQ(results, std::vector<bool>{false});
     EXPECT_FALSE(saver.isBusy());

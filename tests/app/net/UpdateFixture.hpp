@@ -11,7 +11,6 @@
 #include "app/core/CommonManager.hpp"
 #include "app/net/AssetsUpdateManager.hpp"
 #include "app/net/KivNetConnection.hpp"
-#include "support/ReplyServer.hpp"
 #include "app/storage/LocalStorage.hpp"
 #include "app/storage/LocalStorageKey.hpp"
 #include "app/storage/SharedObjectManager.hpp"
@@ -22,6 +21,7 @@
 #include "platform/Settings.hpp"
 #include "platform/files/ZipFixture.hpp"
 #include "platform/net/LoopbackServer.hpp"
+#include "support/ReplyServer.hpp"
 
 namespace quorvale::test {
 
@@ -37,7 +37,7 @@ struct UpdateRun {
 // A storage folder of its own with a real local store, the connectivity monitor probing a loopback
 // server and the update server setting pointing at it. reopenStorage() is a restart of the store.
 class UpdateFixture : public ::testing::Test {
-  protected:
+protected:
     explicit UpdateFixture(bool https = false) : server(https) {}
 
     void SetUp() override {
@@ -112,8 +112,7 @@ class UpdateFixture : public ::testing::Test {
 
     // Creates a manager, runs it until its completion (or a few seconds), then a little longer to show
     // that nothing more arrives. onProgress runs at each progress report.
-    UpdateRun run(AssetsUpdateManager::Options options = fastOptions(),
-                  std::function<void(double)> onProgress = {}) {
+    UpdateRun run(AssetsUpdateManager::Options options = fastOptions(), std::function<void(double)> onProgress = {}) {
         UpdateRun result;
         bool inside = true;
         auto manager = std::make_unique<AssetsUpdateManager>(options, runtime);
@@ -165,8 +164,7 @@ class UpdateFixture : public ::testing::Test {
 
 inline void expectMonotonicEndingAtOne(const std::vector<double>& progress) {
     ASSERT_FALSE(progress.empty());
-    for (std::size_t i = 1; i < progress.size(); ++i)
-        EXPECT_GE(progress[i], progress[i - 1]) << "report " << i;
+    for (std::size_t i = 1; i < progress.size(); ++i) EXPECT_GE(progress[i], progress[i - 1]) << "report " << i;
     EXPECT_GE(progress.front(), 0.0);
     EXPECT_DOUBLE_EQ(progress.back(), 1.0);
 }

@@ -16,10 +16,10 @@ struct Layout {
 // Background 800x400 and bar 400x40: s = min(W/800, H/400).
 TEST(IntroPreloader, LayoutScalesByTheTighterSideAndCentres) {
     const Layout cases[] = {
-        {800, 400, 1.0, 0, 200, 252},         // exact fit
-        {1600, 400, 1.0, 400, 600, 252},      // wide screen: height limits, centred
-        {400, 800, 0.5, 0, 100, 504},         // tall screen: width limits
-        {1280, 720, 1.6, 0, 320, 453.6},      // 16:9
+        {800, 400, 1.0, 0, 200, 252},     // exact fit
+        {1600, 400, 1.0, 400, 600, 252},  // wide screen: height limits, centred
+        {400, 800, 0.5, 0, 100, 504},     // tall screen: width limits
+        {1280, 720, 1.6, 0, 320, 453.6},  // 16:9
     };
     for (const auto& c : cases) {
         IntroPreloader p(Texture::fromColor(800, 400), Texture::fromColor(400, 40), c.screenW, c.screenH);
@@ -60,9 +60,9 @@ TEST(IntroPreloader, MissingPicturesStillTrackProgressAndDestroyTwiceIsHarmless)
 #include <SDL.h>
 
 #include "platform/Files.hpp"
+#include "platform/display/DisplayTestSupport.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/Window.hpp"
-#include "platform/display/DisplayTestSupport.hpp"
 
 namespace quorvale {
 namespace {

@@ -46,9 +46,8 @@ TEST(ShippedSounds, PackOneLoadsAtStartAndPackTwoOnRequest) {
     bool initialized = false;
     int packLoaded = -1;
     sounds.addEventListener(SoundManagerEvent::INITIALIZED, this, [&](platform::Event&) { initialized = true; });
-    sounds.addEventListener(SoundManagerEvent::SOUNDS_PACK_LOADED, this, [&](platform::Event& e) {
-        packLoaded = e.dataAs<SoundPackLoadedData>()->packNumber;
-    });
+    sounds.addEventListener(SoundManagerEvent::SOUNDS_PACK_LOADED, this,
+                            [&](platform::Event& e) { packLoaded = e.dataAs<SoundPackLoadedData>()->packNumber; });
     auto root = list.document_element();
     sounds.initialize(&root);
     for (int i = 0; i < 2000 && !initialized; ++i) runtime.advance(16);

@@ -28,7 +28,8 @@ namespace quorvale::test {
 // is tested with the real asset manager.
 class FakeAssetManager final : public testing::NullAssetManager {
 public:
-    FakeAssetManager(platform::Runtime& runtime, platform::AudioBackend& backend) : runtime_(runtime), backend_(backend) {}
+    FakeAssetManager(platform::Runtime& runtime, platform::AudioBackend& backend)
+        : runtime_(runtime), backend_(backend) {}
     ~FakeAssetManager() override {
         if (step_ != 0) runtime_.cancel(step_);
     }
@@ -55,6 +56,7 @@ public:
     void enqueue(const std::vector<std::string>& addresses) override {
         for (const auto& address : addresses) addToLoadQueue(address);
     }
+
 private:
     struct Caller {
         ProgressFunction onProgress;

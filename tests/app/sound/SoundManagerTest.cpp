@@ -93,8 +93,8 @@ TEST_F(SoundTest, ListAttributesAndTheBaseNameRule) {
         int type;
         double volume;
     };
-    for (const Case& c : {Case{"btn_click", 0, 0.3}, Case{"a", 0, 1.0}, Case{"b", 0, 0.0}, Case{"c", 2, 1.0},
-                          Case{"d", 0, 0.25}}) {
+    for (const Case& c :
+         {Case{"btn_click", 0, 0.3}, Case{"a", 0, 1.0}, Case{"b", 0, 0.0}, Case{"c", 2, 1.0}, Case{"d", 0, 0.25}}) {
         const SoundClipParams* params = sounds->listedParams(c.name);
         ASSERT_NE(params, nullptr) << c.name;
         EXPECT_EQ(params->type, c.type) << c.name;
@@ -143,8 +143,8 @@ TEST_F(SoundTest, StoredSoundSwitchIsAppliedAndWrittenBack) {
 TEST_F(SoundTest, MusicLoopsEndlesslyAndEffectsPlayOnce) {
     initialize();
     int musicLoops = 0, musicEnds = 0, clickEnds = 0, voiceEnds = 0;
-    auto music = play("inGameMusicBasic", 1, SoundDefines::DEFAULT_LOOPS, 0, [&] { ++musicEnds; },
-                      [&] { ++musicLoops; });
+    auto music = play(
+        "inGameMusicBasic", 1, SoundDefines::DEFAULT_LOOPS, 0, [&] { ++musicEnds; }, [&] { ++musicLoops; });
     auto click = play("btn_click", 1, SoundDefines::DEFAULT_LOOPS, 0, [&] { ++clickEnds; });
     auto voice = play("startBanzaiVO", 1, SoundDefines::DEFAULT_LOOPS, 0, [&] { ++voiceEnds; });
     ASSERT_TRUE(music && click && voice);
@@ -185,7 +185,8 @@ TEST_F(SoundTest, LoopCountsReachTheBackendAsPassesInTotal) {
         const std::uint64_t started = now();
         std::uint64_t endedAt = 0;
         int starts = 0;
-        auto channel = play(c.name, 1, c.loops, 0, [&] { endedAt = now(); }, [&] { ++starts; });
+        auto channel = play(
+            c.name, 1, c.loops, 0, [&] { endedAt = now(); }, [&] { ++starts; });
         ASSERT_TRUE(channel && channel->channel());
         EXPECT_EQ(channel->channel()->repeatCount(), c.repeatCount);
         runtime.advance(5000);
@@ -338,8 +339,7 @@ TEST_F(SoundTest, StoppingOrPausingByNameOrTypeCancelsAWaitingPlay) {
         {"pauseAllSounds", [](SoundManager& m) { m.pauseAllSounds(); }, true},
         {"pauseAllSounds(music)", [](SoundManager& m) { m.pauseAllSounds(SoundDefines::TYPE_MUSIC); }, true},
         {"stopAllSounds(effects)", [](SoundManager& m) { m.stopAllSounds(SoundDefines::TYPE_SFX); }, false},
-        {"pauseAllSounds(voice-overs)", [](SoundManager& m) { m.pauseAllSounds(SoundDefines::TYPE_VOICEOVER); },
-         false},
+        {"pauseAllSounds(voice-overs)", [](SoundManager& m) { m.pauseAllSounds(SoundDefines::TYPE_VOICEOVER); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -764,8 +764,8 @@ TEST_F(SoundTest, APlayThatGetsNoChannelStillCompletes) {
 
     for (int loops : {0, SoundDefines::INFINITE_LOOPS}) {
         int ends = 0;
-        auto click = std::dynamic_pointer_cast<SoundClipChannel>(
-            manager.playSound("click", 1, loops, 0, [&] { ++ends; }));
+        auto click =
+            std::dynamic_pointer_cast<SoundClipChannel>(manager.playSound("click", 1, loops, 0, [&] { ++ends; }));
         ASSERT_NE(click, nullptr);
         EXPECT_EQ(click->channel(), nullptr);
         EXPECT_EQ(ends, 0) << "not inside the play";
@@ -785,7 +785,8 @@ TEST_F(SoundTest, APlayThatGetsNoChannelStillCompletes) {
 
 TEST_F(SoundTest, SingleChannelSoundKeepsItsEndlessPlayAndReplacesOthers) {
     initialize();
-    sounds->addSound(audio.loadSound(makeWavMs(1000), "solo"), SoundClipParams("solo", SoundDefines::TYPE_MUSIC, 1, false));
+    sounds->addSound(audio.loadSound(makeWavMs(1000), "solo"),
+                     SoundClipParams("solo", SoundDefines::TYPE_MUSIC, 1, false));
     auto first = play("solo");
     runtime.advance(300);
     int ends = 0;
@@ -817,9 +818,9 @@ TEST_F(SoundTest, ChangingTheLoopCountOfAPlayingChannelTakesEffect) {
 }
 
 TEST_F(SoundTest, ClipWithoutManagerPlaysAtItsOwnVolume) {
-    auto jingle = std::make_shared<SoundClip>(audio, audio.loadSound(makeWavMs(100), "jingle"),
-                                              SoundClipParams("jingle", SoundDefines::TYPE_MUSIC, 0.5), nullptr,
-                                              &runtime);
+    auto jingle =
+        std::make_shared<SoundClip>(audio, audio.loadSound(makeWavMs(100), "jingle"),
+                                    SoundClipParams("jingle", SoundDefines::TYPE_MUSIC, 0.5), nullptr, &runtime);
     sounds->muteSoundType(SoundDefines::TYPE_ALL, true);  // no manager: no type state reaches it
     auto channel = std::dynamic_pointer_cast<SoundClipChannel>(jingle->play(0.5));
     EXPECT_DOUBLE_EQ(heard(channel), 0.25);

@@ -12,6 +12,7 @@
 #include "app/sound/SoundClip.hpp"
 #include "app/sound/SoundClipChannel.hpp"
 #include "app/sound/SoundClipEvent.hpp"
+#include "app/sound/SoundFakes.hpp"
 #include "app/sound/SoundManager.hpp"
 #include "app/sound/SoundManagerEvent.hpp"
 #include "platform/Runtime.hpp"
@@ -19,7 +20,6 @@
 #include "platform/audio/NullAudioBackend.hpp"
 #include "platform/audio/SoundData.hpp"
 #include "platform/audio/WavBytes.hpp"
-#include "app/sound/SoundFakes.hpp"
 
 namespace quorvale::test {
 
@@ -43,7 +43,7 @@ struct SoundFile {
     double ms;
 };
 inline const std::vector<SoundFile> kSoundFiles = {
-    {"inGameMusicBasic", 1000}, {"LevelSelectMusic", 1000}, {"btn_click", 100}, {"startBanzaiVO", 200},
+    {"inGameMusicBasic", 1000}, {"LevelSelectMusic", 1000}, {"btn_click", 100},         {"startBanzaiVO", 200},
     {"ragePanelFallIn", 100},   {"monsterAmbient_1", 1000}, {"doorUnlockedSound", 100}, {"pullSwitch", 100},
     {"lostLevel", 1000},        {"neverAsked", 100},
 };

@@ -57,7 +57,9 @@ TEST_F(Interstitials, ACoinPurchaseOnRecordSwitchesEverythingOffAtOnce) {
         LocalValue stored;
         bool supported;
     } cases[] = {
-        {LocalValue(), true},   {LocalValue(0), true},   {LocalValue("0"), true},
+        {LocalValue(), true},
+        {LocalValue(0), true},
+        {LocalValue("0"), true},
         {LocalValue(1766800000000.0), false},
         {LocalValue("1766800000000"), false},  // as read back after a restart
     };
@@ -116,9 +118,9 @@ TEST_F(Interstitials, ShowsAndPreloadsCountTowardsTheSameLimits) {
         bool show;  // else a preload that counts
         bool shown;
     } steps[] = {
-        {true, false}, {true, false}, {true, true},     // the third show
-        {false, false}, {true, false}, {true, true},    // a preload counts towards it
-        {false, false}, {false, true},                  // the second preload reaches the cache
+        {true, false},  {true, false}, {true, true},  // the third show
+        {false, false}, {true, false}, {true, true},  // a preload counts towards it
+        {false, false}, {false, true},                // the second preload reaches the cache
     };
     int shows = 0;
     for (const Step& s : steps) {

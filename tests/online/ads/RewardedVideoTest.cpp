@@ -176,14 +176,24 @@ TEST(RewardedVideoPlays, ListenersHearTheRewardBeforeTheCloseOrNoRewardAtAll) {
         std::vector<std::string> heard;
         bool reloaded;
     } cases[] = {
-        {"reward", true, Play::Reward, play,
+        {"reward",
+         true,
+         Play::Reward,
+         play,
          {"event.ad.started Android_Rescue", "event.reward.confirm Android_Rescue", "event.ad.stopped Android_Rescue"},
          true},
-        {"close before reward", true, Play::CloseBeforeReward, play + 300,
+        {"close before reward",
+         true,
+         Play::CloseBeforeReward,
+         play + 300,
          {"event.ad.started Android_Rescue", "event.reward.confirm Android_Rescue", "event.ad.stopped Android_Rescue"},
          true},
-        {"close, the reward never comes", true, Play::Skip, play + ZIVAdsManager::REWARD_GRACE_MS,
-         {"event.ad.started Android_Rescue", "event.ad.stopped Android_Rescue"}, true},
+        {"close, the reward never comes",
+         true,
+         Play::Skip,
+         play + ZIVAdsManager::REWARD_GRACE_MS,
+         {"event.ad.started Android_Rescue", "event.ad.stopped Android_Rescue"},
+         true},
         {"fail", true, Play::Fail, 0, {"event.ad.failed Android_Rescue"}, false},
         {"no fill", false, Play::Reward, 0, {"event.ad.failed Android_Rescue"}, false},
     };

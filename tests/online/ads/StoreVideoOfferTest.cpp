@@ -16,8 +16,8 @@ struct StoreVideoOffer : testing::StoreFixture, ::testing::Test {
     std::vector<StoreItemPressData> presses;
 
     std::shared_ptr<InGameStorePanel> openStore() {
-        auto store = StoreFixture::openStore(
-            std::make_shared<InGameStorePanel>(storeData({"sword_hit_doubleblade"}), InGameStorePanel::registryVideo()));
+        auto store = StoreFixture::openStore(std::make_shared<InGameStorePanel>(storeData({"sword_hit_doubleblade"}),
+                                                                                InGameStorePanel::registryVideo()));
         store->addEventListener(StoreItemRendererEvent::PRESS_PURCHASE, this,
                                 [this](platform::Event& e) { presses.push_back(*e.dataAs<StoreItemPressData>()); });
         return store;

@@ -35,7 +35,7 @@ TEST(Crittercism, ForwardsEveryCallOnlyOnAMobileDeviceWithTheExtension) {
         bool opened;
         bool forwarded;
     } cases[] = {
-        {"Android Linux", true, true}, {"iOS", true, true},     {"Google Android 14", true, true},
+        {"Android Linux", true, true}, {"iOS", true, true},       {"Google Android 14", true, true},
         {"Desktop", true, false},      {"Android", false, false}, {"", true, false},
     };
     for (const Case& c : cases) {

@@ -58,8 +58,7 @@ TEST_F(LeaderboardGoogleTest, LevelNumbersComeFromTheSecondWordWhateverTheSpacin
                                                                            {"Level one", std::nullopt},
                                                                            {"Level 1b", std::nullopt},
                                                                            {"", std::nullopt}};
-    for (const auto& [name, number] : cases)
-        EXPECT_EQ(LeaderboardGoogle::levelNumberOf(name), number) << name;
+    for (const auto& [name, number] : cases) EXPECT_EQ(LeaderboardGoogle::levelNumberOf(name), number) << name;
 
     service->leaderboards = {{"Level  7", "seven"}, {"Level 07", "seven-again"}, {"Bonus", "none"}};
     board->login();
@@ -118,8 +117,7 @@ TEST_F(LeaderboardGoogleTest, AScoreMadeBeforeTheListArrivesWaitsForIt) {
     service->listLoads = true;
     board->submitScoreByLevelNum(5, 300);  // asks for the list again
     runtime.advance(1);
-    EXPECT_EQ(service->scores,
-              (std::vector<Score>{{"fake-leaderboard-4", 900}, {"fake-leaderboard-5", 300}}));
+    EXPECT_EQ(service->scores, (std::vector<Score>{{"fake-leaderboard-4", 900}, {"fake-leaderboard-5", 300}}));
 }
 
 TEST_F(LeaderboardGoogleTest, TheCommandRunsOnceAfterTheSignInAndTheList) {

@@ -123,20 +123,40 @@ TEST(ModuleContainerChain, RunsInDependencyOrderAndAlwaysCompletes) {
         std::vector<Module> modules;
         std::vector<std::string> atOnce;  // initialised within initialize()
         bool completeAtOnce;
-        std::uint64_t waitMs;             // then this long on the clock
+        std::uint64_t waitMs;  // then this long on the clock
         std::vector<std::string> atTheEnd;
-        std::string realization;          // the last module to report wins the key
+        std::string realization;  // the last module to report wins the key
     } cases[] = {
         {"empty", {}, {}, true, 0, {}, "none"},
         {"one", {{"A", {}, Report::AtOnce}}, {"A"}, true, 0, {"A"}, "A"},
-        {"several, B after A", {{"B", {"A"}, Report::AtOnce}, {"A", {}, Report::AtOnce}, {"C", {}, Report::AtOnce}},
-         {"A", "C", "B"}, true, 0, {"A", "C", "B"}, "B"},
-        {"one reporting later", {{"A", {}, Report::Later}, {"B", {"A"}, Report::AtOnce}},
-         {"A"}, false, ScriptedModule::LATER_MS, {"A", "B"}, "B"},
-        {"one silent", {{"A", {}, Report::Never}, {"B", {}, Report::AtOnce}},
-         {"A"}, false, DefaultModuleRegistrator::INITIALIZATION_TIMEOUT_MS, {"A", "B"}, "B"},
-        {"the last silent", {{"A", {}, Report::AtOnce}, {"B", {}, Report::Never}},
-         {"A", "B"}, false, DefaultModuleRegistrator::INITIALIZATION_TIMEOUT_MS, {"A", "B"}, "A"},
+        {"several, B after A",
+         {{"B", {"A"}, Report::AtOnce}, {"A", {}, Report::AtOnce}, {"C", {}, Report::AtOnce}},
+         {"A", "C", "B"},
+         true,
+         0,
+         {"A", "C", "B"},
+         "B"},
+        {"one reporting later",
+         {{"A", {}, Report::Later}, {"B", {"A"}, Report::AtOnce}},
+         {"A"},
+         false,
+         ScriptedModule::LATER_MS,
+         {"A", "B"},
+         "B"},
+        {"one silent",
+         {{"A", {}, Report::Never}, {"B", {}, Report::AtOnce}},
+         {"A"},
+         false,
+         DefaultModuleRegistrator::INITIALIZATION_TIMEOUT_MS,
+         {"A", "B"},
+         "B"},
+        {"the last silent",
+         {{"A", {}, Report::AtOnce}, {"B", {}, Report::Never}},
+         {"A", "B"},
+         false,
+         DefaultModuleRegistrator::INITIALIZATION_TIMEOUT_MS,
+         {"A", "B"},
+         "A"},
     };
     for (const Case& c : cases) {
         Container f;

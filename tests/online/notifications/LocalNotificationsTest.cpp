@@ -52,8 +52,12 @@ TEST(LocalNotifications, TheReminderIsReplacedOnlyWhereNotificationsWork) {
     } cases[] = {
         {"desktop", "Desktop", 1000, 0, {}, -1},
         {"first start", "Android", -1, 0, {"removeAllNotifications", "scheduleEvent"}, 60'000},
-        {"earlier reminder pending", "Google Android 14", 5000, 4000,
-         {"removeEvent", "removeAllNotifications", "scheduleEvent"}, 64'000},
+        {"earlier reminder pending",
+         "Google Android 14",
+         5000,
+         4000,
+         {"removeEvent", "removeAllNotifications", "scheduleEvent"},
+         64'000},
         {"earlier reminder fired", "iOS", 5000, 5000, {"removeAllNotifications", "scheduleEvent"}, 65'000},
     };
     TenInTheMorning wallClock;
@@ -62,7 +66,8 @@ TEST(LocalNotifications, TheReminderIsReplacedOnlyWhereNotificationsWork) {
         platform::Runtime runtime{clock};
         auto extension = std::make_unique<FakeLocalNotificationsExtension>();
         FakeLocalNotificationsExtension& device = *extension;
-        if (c.earlierReminderInMs >= 0) device.scheduleEvent(1, "t", "m", static_cast<std::int32_t>(c.earlierReminderInMs));
+        if (c.earlierReminderInMs >= 0)
+            device.scheduleEvent(1, "t", "m", static_cast<std::int32_t>(c.earlierReminderInMs));
         device.calls.clear();
         runtime.advance(c.startsAfterMs);
         LocalNotifications notifications(c.manufacturer, std::move(extension));

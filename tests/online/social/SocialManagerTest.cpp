@@ -33,7 +33,7 @@ constexpr std::uint64_t kTimeoutMs = 5000;
 
 // Keeps what telemetry is told of the player.
 class ProfileAnalytics : public testing::RecordingAnalytics {
-  public:
+public:
     std::vector<std::string> identities;
     std::vector<std::string> customEvents;
     void trackCustomEvent(const std::string& type, const nlohmann::json&, bool) override {
@@ -91,18 +91,16 @@ struct SocialManagerTest : ::testing::Test {
         options.loginTimeoutMs = kTimeoutMs;
         options.monitor = &monitor;
         options.isConnected = [this] { return online; };
-        social = std::make_unique<SocialManager>(std::move(extension),
-                                                 std::make_unique<FakeGamesServiceExtension>(false, runtime),
-                                                 options, runtime);
+        social = std::make_unique<SocialManager>(
+            std::move(extension), std::make_unique<FakeGamesServiceExtension>(false, runtime), options, runtime);
         social->init();
         pugi::xml_document config;
         config.load_string(rewards);
         social->deserializeRewards(config.document_element());
         logins.clear();
         posted.clear();
-        social->addEventListener(SocialEvents::LOGGED_IN, this, [this](platform::Event& e) {
-            logins.push_back(e.dataAs<SocialLoginData>()->status);
-        });
+        social->addEventListener(SocialEvents::LOGGED_IN, this,
+                                 [this](platform::Event& e) { logins.push_back(e.dataAs<SocialLoginData>()->status); });
         social->addEventListener(SocialEvents::GRAPH_POSTED, this, [this](platform::Event& e) {
             posted.push_back(e.dataAs<SocialStatusData>()->status);
         });
@@ -136,8 +134,8 @@ TEST_F(SocialManagerTest, EveryLoginEndsWithOneAnswer) {
         {"failed", answering(Answer::Fail), 1, false, 1},
         {"never answered", answering(Answer::Silent), kTimeoutMs, false, 1},
         {"already logged in", [](SocialManagerTest& t) { return t.fake(true); }, 1, true, 0},
-        {"no network on the platform",
-         [](SocialManagerTest&) { return std::make_unique<NullSocialExtension>(); }, 1, false, 0},
+        {"no network on the platform", [](SocialManagerTest&) { return std::make_unique<NullSocialExtension>(); }, 1,
+         false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

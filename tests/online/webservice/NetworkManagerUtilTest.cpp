@@ -23,8 +23,7 @@ struct NetworkManagerUtilTest : ::testing::Test {
 TEST_F(NetworkManagerUtilTest, SignaturesAreTheMd5OfTheJoinedValuesAndTheSalt) {
     // The MD5 test vectors of RFC 1321.
     EXPECT_EQ(NetworkManagerUtil::md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
-    EXPECT_EQ(NetworkManagerUtil::createSignature({"message", " ", "digest"}),
-              "f96b697d7cb7938d525a2f31aaf161d0");
+    EXPECT_EQ(NetworkManagerUtil::createSignature({"message", " ", "digest"}), "f96b697d7cb7938d525a2f31aaf161d0");
     NetworkCallParams::setData(NetworkCallParams::MD5_SIGN, "est");
     // None and the text "null" add nothing; numbers count by their decimal text.
     EXPECT_EQ(NetworkManagerUtil::createSignature({"mess", nullptr, "null", "age dig"}),
@@ -38,8 +37,7 @@ TEST_F(NetworkManagerUtilTest, TheServerTimeIsAlwaysAWholeNumber) {
     runtime.advance(250);
     EXPECT_EQ(NetworkManagerUtil::getServerTime(), "1700000000250");
     // Unset or unusable: the device's clock, never "NaN".
-    for (std::optional<std::string> start :
-         {std::optional<std::string>(), std::optional<std::string>("soon")}) {
+    for (std::optional<std::string> start : {std::optional<std::string>(), std::optional<std::string>("soon")}) {
         NetworkCallParams::setData(NetworkCallParams::START_SERVER_TIME, start);
         const std::string ts = NetworkManagerUtil::getServerTime();
         ASSERT_FALSE(ts.empty());
@@ -60,8 +58,7 @@ TEST_F(NetworkManagerUtilTest, ServiceTimesAddTheirOffsetInHoursAndMinutes) {
         {"no digits", std::nullopt},
         {"", std::nullopt},
     };
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(NetworkManagerUtil::msFromServerTime(text), expected) << text;
+    for (const auto& [text, expected] : cases) EXPECT_EQ(NetworkManagerUtil::msFromServerTime(text), expected) << text;
     EXPECT_EQ(BaseEntity::parseAsUnixData(""), std::nullopt);
     EXPECT_EQ(BaseEntity::parseAsUnixData("/Date(5)/"), 5.0);
 }
@@ -71,8 +68,7 @@ TEST_F(NetworkManagerUtilTest, RelativePathsAreThoseWithoutHttpBeforeTheirScheme
         {"http://quorvale.org/a", false}, {"https://quorvale.org/a", false}, {"ftp://host/http/a", true},
         {"assets/config/a.xml", true},    {"assets/http/a.xml", false},
     };
-    for (const auto& [path, relative] : cases)
-        EXPECT_EQ(NetworkManagerUtil::isRelativePath(path), relative) << path;
+    for (const auto& [path, relative] : cases) EXPECT_EQ(NetworkManagerUtil::isRelativePath(path), relative) << path;
 }
 
 TEST_F(NetworkManagerUtilTest, KeyListsGoToTextAndBack) {
@@ -102,8 +98,7 @@ TEST_F(NetworkManagerUtilTest, ResultDataIsWrappedInAnEnvelope) {
          R"({"ErrorCode":7,"ErrorMessage":"no","Result":{"error_code":7,"error_message":"no"}})"},
     };
     for (const auto& [data, envelope] : cases) {
-        EXPECT_EQ(nlohmann::json::parse(NetworkManagerUtil::createResultData(data)),
-                  nlohmann::json::parse(envelope));
+        EXPECT_EQ(nlohmann::json::parse(NetworkManagerUtil::createResultData(data)), nlohmann::json::parse(envelope));
     }
 }
 

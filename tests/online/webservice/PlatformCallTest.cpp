@@ -33,14 +33,11 @@ const std::string kStart = "1700000000000";
 
 // A call kind whose answers are verified: its Result is signed.
 class SignedCall : public AbstractPlatformNetworkCall {
-  public:
-    explicit SignedCall(Callback callback)
-        : AbstractPlatformNetworkCall("Test/Signed", {}, std::move(callback)) {}
+public:
+    explicit SignedCall(Callback callback) : AbstractPlatformNetworkCall("Test/Signed", {}, std::move(callback)) {}
 
-  protected:
-    std::vector<nlohmann::json> signatureKeys(const nlohmann::json& result) const override {
-        return {result};
-    }
+protected:
+    std::vector<nlohmann::json> signatureKeys(const nlohmann::json& result) const override { return {result}; }
 };
 
 // Every report of one call, in order.
@@ -134,11 +131,7 @@ TEST_F(PlatformCallTest, EveryFailureEndsTheCallOnceAsAFailure) {
         int code;
     };
     const std::vector<Case> cases = {
-        {"HTTP 500",
-         {500, R"({"R":{"ErrorCode":0,"Result":1}})"},
-         {},
-         {"connectionLost 1003", "callComplete"},
-         1003},
+        {"HTTP 500", {500, R"({"R":{"ErrorCode":0,"Result":1}})"}, {}, {"connectionLost 1003", "callComplete"}, 1003},
         {"empty body", {200, ""}, {}, {"callComplete"}, 1005},
         {"not JSON", {200, "<html>busy</html>"}, {}, {"callComplete"}, 1005},
         {"two envelopes",
@@ -191,8 +184,7 @@ TEST_F(PlatformCallTest, ASignedResultNeedsItsSignatureAndTimeStamp) {
     };
     const std::vector<Case> cases = {
         {R"({"ErrorCode":0,"Result":"v","ts":1700000000123,"sign":")" + good + R"("})", 0},
-        {R"({"ErrorCode":0,"Result":"w","ts":1700000000123,"sign":")" + good + R"("})",
-         501},  // forged Result
+        {R"({"ErrorCode":0,"Result":"w","ts":1700000000123,"sign":")" + good + R"("})", 501},  // forged Result
         {R"({"ErrorCode":0,"Result":"v","ts":1700000000124,"sign":")" + good + R"("})", 501},  // another time
         {R"({"ErrorCode":0,"Result":"v","ts":1700000000123})", 501},
         {R"({"ErrorCode":0,"Result":"v","ts":0,"sign":")" + good + R"("})", 501},
@@ -221,13 +213,12 @@ TEST_F(PlatformCallTest, DestroyCancelsTheRequestUnderWay) {
 }
 
 TEST_F(PlatformCallTest, ABatchAnswerGivesOneEnvelopePerMethod) {
-    server.set(
-        "/svc/quorvale/Misc/BatchExecute",
-        {200, R"({"BatchExecuteResult":{"ErrorCode":0,"Result":[{"MethodResult":{"ErrorCode":0,"Result":1}},
+    server.set("/svc/quorvale/Misc/BatchExecute",
+               {200, R"({"BatchExecuteResult":{"ErrorCode":0,"Result":[{"MethodResult":{"ErrorCode":0,"Result":1}},
                         {"MethodResult":{"ErrorCode":352}},{"Other":1}]}})"});
     Ending ending;
-    run(std::make_shared<AbstractPlatformNetworkCall>(NetworkCallTypes::BATCH_CALL,
-                                                      AbstractNetworkCall::Params{}, ending.callback()),
+    run(std::make_shared<AbstractPlatformNetworkCall>(NetworkCallTypes::BATCH_CALL, AbstractNetworkCall::Params{},
+                                                      ending.callback()),
         ending);
     const auto* batch = dynamic_cast<const BatchCallResult*>(ending.callbacks.at(0).get());
     ASSERT_NE(batch, nullptr);
@@ -290,8 +281,7 @@ TEST_F(AccountLinkingTest, TheUserIdIsKeptUnderAKeyThatCannotMeetTheGamesOwn) {
     storage.values["inventory"] = "<inventory/>";
     server.set(base + "User/Register", {200, R"({"RegisterResult":{"ErrorCode":0,"Result":"777"}})"});
     server.set(base + "User/GetToken", {200, R"({"GetTokenResult":{"ErrorCode":0,"Result":"tok"}})"});
-    server.set(base + "User/ConnectAccounts",
-               {200, R"({"ConnectAccountsResult":{"ErrorCode":0,"Result":true}})"});
+    server.set(base + "User/ConnectAccounts", {200, R"({"ConnectAccountsResult":{"ErrorCode":0,"Result":true}})"});
     LeaderboardKivPlatform platform;
     EXPECT_EQ(NetworkCallParams::getData(NetworkCallParams::MD5_SIGN), "salt");
     EXPECT_EQ(NetworkCallParams::getData(NetworkCallParams::AUTHORIZATION_KEY), "stand_alone_app");
@@ -312,8 +302,7 @@ TEST_F(AccountLinkingTest, TheUserIdIsKeptUnderAKeyThatCannotMeetTheGamesOwn) {
 }
 
 TEST_F(AccountLinkingTest, AFailedStepEndsTheLinking) {
-    server.set(base + "User/Register",
-               {200, R"({"RegisterResult":{"ErrorCode":200,"ErrorMessage":"wrong key"}})"});
+    server.set(base + "User/Register", {200, R"({"RegisterResult":{"ErrorCode":200,"ErrorMessage":"wrong key"}})"});
     LeaderboardKivPlatform platform;
     platform.initialize("player");
     std::vector<bool> outcomes;

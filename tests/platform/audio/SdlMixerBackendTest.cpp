@@ -24,7 +24,7 @@ struct SdlMixer : ::testing::Test {
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     Runtime runtime{clock};
     std::unique_ptr<SdlMixerBackend> audio;
-    std::shared_ptr<SoundData> tone;  // 100 ms
+    std::shared_ptr<SoundData> tone;      // 100 ms
     std::shared_ptr<SoundData> longTone;  // 10 s
 
     void SetUp() override {

@@ -73,7 +73,8 @@ TEST(DisplayBitmapFont, ParsesMetricsGlyphsKerningsAndPages) {
     EXPECT_EQ(BitmapFont::fromXml("<font><chars>", Texture::fromColor(4, 4), &error), nullptr);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(BitmapFont::fromXml("<TextureAtlas/>", Texture::fromColor(4, 4), &error), nullptr);
-    const char* twoPages = R"(<font><info size="8"/><chars><char id="65" width="2" height="2" page="1"/></chars></font>)";
+    const char* twoPages =
+        R"(<font><info size="8"/><chars><char id="65" width="2" height="2" page="1"/></chars></font>)";
     EXPECT_EQ(BitmapFont::fromXml(twoPages, Texture::fromColor(4, 4), &error), nullptr);
     EXPECT_NE(error.find("page 1"), std::string::npos) << error;
 }
@@ -97,7 +98,8 @@ TEST(DisplayBitmapFont, LaysOutWithOffsetsKerningAlignmentAndSize) {
         double x;
         double y;
     };
-    const Case cases[] = {{HAlign::Center, VAlign::Center, 40.5, 43 + 2}, {HAlign::Right, VAlign::Bottom, 81, 86 + 2},
+    const Case cases[] = {{HAlign::Center, VAlign::Center, 40.5, 43 + 2},
+                          {HAlign::Right, VAlign::Bottom, 81, 86 + 2},
                           {HAlign::Left, VAlign::Bottom, 0, 88}};
     for (const auto& c : cases) {
         auto a = arrange(*font, "AB", 100, 100, c.h, c.v);
@@ -166,8 +168,8 @@ TEST(DisplayBitmapFont, DamagedMetricsAreBoundedSoLayoutEndsAndFitsItsBox) {
         std::string xml = std::string(R"(<font><info face="Damaged" size=")") + c.size + R"("/><common lineHeight=")" +
                           c.lineHeight + R"(" base="12"/><pages><page id="0" file="d.png"/></pages><chars>)";
         for (const char* id : {"65", "66", "32"})
-            xml += std::string(R"(<char id=")") + id + R"(" x=")" + c.x + R"(" y="0" width="8" height="10" xadvance=")" +
-                   c.advance + R"(" page="0"/>)";
+            xml += std::string(R"(<char id=")") + id + R"(" x=")" + c.x +
+                   R"(" y="0" width="8" height="10" xadvance=")" + c.advance + R"(" page="0"/>)";
         xml += "</chars></font>";
         std::string error;
         auto font = BitmapFont::fromXml(xml, Texture::fromColor(64, 32), &error);
@@ -202,7 +204,9 @@ TEST(DisplayBitmapFont, DamagedMetricsAreBoundedSoLayoutEndsAndFitsItsBox) {
 TEST(DisplayBitmapFont, UnmappedAndMalformedCharactersAreSkipped) {
     auto font = makeFont();
     // A snowman, a control character, a lone continuation byte, a cut-short sequence.
-    auto l = arrange(*font, "A\xE2\x98\x83\x01\x80" "B\xE2\x98");
+    auto l = arrange(*font,
+                     "A\xE2\x98\x83\x01\x80"
+                     "B\xE2\x98");
     ASSERT_EQ(l.glyphs.size(), 2u);
     EXPECT_DOUBLE_EQ(l.glyphs[1].rect.x, 10);  // right after A, as if nothing were between
     EXPECT_EQ(BitmapFont::decodeUtf8("\xC3\xA9\xF0\x9F\x98\x80z"), (std::vector<std::uint32_t>{0xE9, 0x1F600, 'z'}));

@@ -73,7 +73,8 @@ TEST(DisplayContainer, StageSeenByRemovedFromStageListenersAndReparenting) {
     auto b = stage->addChild(named("b"));
     auto child = a->addChild(named("child"));
     bool sawStage = false;
-    child->addEventListener(DisplayEvent::REMOVED_FROM_STAGE, this, [&](Event&) { sawStage = child->stage() != nullptr; });
+    child->addEventListener(DisplayEvent::REMOVED_FROM_STAGE, this,
+                            [&](Event&) { sawStage = child->stage() != nullptr; });
     int addedToStage = 0;
     child->addEventListener(DisplayEvent::ADDED_TO_STAGE, this, [&](Event&) { ++addedToStage; });
 
@@ -136,16 +137,20 @@ TEST(DisplayContainer, BroadcastsStartedFromInsideABroadcastKeepTheirOwnTargetsA
     auto c = named("c");
     auto c1 = c->addChild(named("c1"));
     Recorder rec;
-    for (auto* o : std::initializer_list<DisplayObject*>{a.get(), a1.get(), a2.get(), b.get(), b1.get(), c.get(), c1.get()})
+    for (auto* o :
+         std::initializer_list<DisplayObject*>{a.get(), a1.get(), a2.get(), b.get(), b1.get(), c.get(), c1.get()})
         rec.watch(*o);
-    a1->addEventListener(DisplayEvent::REMOVED_FROM_STAGE, &rec, [&](Event&) {
-        b->removeFromParent();
-        stage->addChild(c);
-    }, 1);
+    a1->addEventListener(
+        DisplayEvent::REMOVED_FROM_STAGE, &rec,
+        [&](Event&) {
+            b->removeFromParent();
+            stage->addChild(c);
+        },
+        1);
     a->removeFromParent();
     EXPECT_EQ(rec.log, (std::vector<std::string>{"removed:a", "removedFromStage:a", "removedFromStage:a1", "removed:b",
-                                                 "removedFromStage:b", "removedFromStage:b1", "added:c", "addedToStage:c",
-                                                 "addedToStage:c1", "removedFromStage:a2"}));
+                                                 "removedFromStage:b", "removedFromStage:b1", "added:c",
+                                                 "addedToStage:c", "addedToStage:c1", "removedFromStage:a2"}));
 
     std::vector<int> got;
     for (auto* o : std::initializer_list<DisplayObject*>{c.get(), c1.get()}) {

@@ -26,11 +26,11 @@ struct DisplayHitTest : ::testing::Test {
 }  // namespace
 
 TEST_F(DisplayHitTest, TopmostChildWinsAndTheStageAnswersForEmptySpace) {
-    EXPECT_EQ(at(125, 125), top.get());    // overlap
-    EXPECT_EQ(at(60, 60), bottom.get());   // bottom only
-    EXPECT_EQ(at(190, 190), top.get());    // top only
-    EXPECT_EQ(at(10, 10), stage.get());    // nothing there
-    EXPECT_EQ(at(-1, 10), nullptr);        // outside the stage
+    EXPECT_EQ(at(125, 125), top.get());   // overlap
+    EXPECT_EQ(at(60, 60), bottom.get());  // bottom only
+    EXPECT_EQ(at(190, 190), top.get());   // top only
+    EXPECT_EQ(at(10, 10), stage.get());   // nothing there
+    EXPECT_EQ(at(-1, 10), nullptr);       // outside the stage
     EXPECT_EQ(at(400, 10), nullptr);
     // Raising the bottom quad changes the winner.
     layer->setChildIndex(bottom.get(), 1);
@@ -59,8 +59,8 @@ TEST_F(DisplayHitTest, InvisibleAndUntouchableObjectsAreSkipped) {
 TEST_F(DisplayHitTest, ClippedAreaOutsideTheClipRectIsNotHit) {
     layer->setClipRect(Rectangle(0, 0, 80, 80));  // layer space
     EXPECT_EQ(at(60, 60), bottom.get());
-    EXPECT_EQ(at(125, 125), top.get());        // layer (75, 75): inside the clip
-    EXPECT_EQ(at(140, 140), stage.get());      // layer (90, 90): top is there but clipped away
+    EXPECT_EQ(at(125, 125), top.get());    // layer (75, 75): inside the clip
+    EXPECT_EQ(at(140, 140), stage.get());  // layer (90, 90): top is there but clipped away
     EXPECT_EQ(at(190, 190), stage.get());
 }
 
@@ -69,7 +69,7 @@ TEST_F(DisplayHitTest, TransformedObjectsAndTouchGroups) {
     top->setPosition(250, 150);
     top->setRotation(0.785398163397);  // 45°: a diamond around (300, 200) globally
     EXPECT_EQ(at(300, 200), top.get());
-    EXPECT_EQ(at(300, 265), top.get());  // near the lower tip (70.7 from the centre)
+    EXPECT_EQ(at(300, 265), top.get());    // near the lower tip (70.7 from the centre)
     EXPECT_EQ(at(350, 250), stage.get());  // the unrotated square's corner is not part of it
     layer->setTouchGroup(true);
     EXPECT_EQ(at(300, 200), layer.get());

@@ -109,15 +109,15 @@ TEST_F(DisplayRender, QuadsImagesAlphaTintClippingAndTransforms) {
     bar->setRotation(std::numbers::pi / 2);
 
     Frame f = frame();
-    EXPECT_EQ(f.at(5, 5), 0xFF0000FFu);                        // stage colour
-    EXPECT_EQ(f.at(20, 20), 0xFFFF0000u);                      // red alone
+    EXPECT_EQ(f.at(5, 5), 0xFF0000FFu);                                        // stage colour
+    EXPECT_EQ(f.at(20, 20), 0xFFFF0000u);                                      // red alone
     EXPECT_TRUE(near(f.at(50, 50), 0xFF808000u)) << std::hex << f.at(50, 50);  // half green over red
     EXPECT_TRUE(near(f.at(75, 75), 0xFF008080u)) << std::hex << f.at(75, 75);  // half green over blue
-    EXPECT_EQ(f.at(125, 15), 0xFFFFFF00u);                     // inside the clip
-    EXPECT_EQ(f.at(145, 15), 0xFF0000FFu);                     // the rest of the yellow quad is cut
+    EXPECT_EQ(f.at(125, 15), 0xFFFFFF00u);                                     // inside the clip
+    EXPECT_EQ(f.at(145, 15), 0xFF0000FFu);                                     // the rest of the yellow quad is cut
     EXPECT_EQ(f.at(125, 45), 0xFF0000FFu);
-    EXPECT_EQ(f.at(184, 84), 0xFFFF0000u);                     // tinted
-    EXPECT_EQ(f.at(155, 80), 0xFFFFFFFFu);                     // the bar now spans x 150..160, y 60..90
+    EXPECT_EQ(f.at(184, 84), 0xFFFF0000u);  // tinted
+    EXPECT_EQ(f.at(155, 80), 0xFFFFFFFFu);  // the bar now spans x 150..160, y 60..90
     EXPECT_EQ(f.at(165, 65), 0xFF0000FFu);
     // Hidden objects and objects with no alpha draw nothing.
     red->setVisible(false);
@@ -260,7 +260,8 @@ TEST_F(DisplayRender, RuntimeFramesRenderAndWindowResizesReachTheStage) {
     EXPECT_EQ(window->renderer().stats().quads, 1);
 
     std::vector<int> widths;
-    stage->addEventListener(DisplayEvent::RESIZE, this, [&](Event& e) { widths.push_back(e.dataAs<ResizeData>()->width); });
+    stage->addEventListener(DisplayEvent::RESIZE, this,
+                            [&](Event& e) { widths.push_back(e.dataAs<ResizeData>()->width); });
     SDL_Event resized{};
     resized.type = SDL_WINDOWEVENT;
     resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;

@@ -138,8 +138,10 @@ TEST(DisplayTextureAtlas, MalformedDescriptionsAreRefusedWithAReason) {
     const Case cases[] = {
         {"broken XML", "<TextureAtlas><SubTexture name=\"a\"", "atlas XML"},
         {"wrong root", "<font/>", "TextureAtlas"},
-        {"nameless region", "<TextureAtlas><SubTexture x=\"0\" y=\"0\" width=\"2\" height=\"2\"/></TextureAtlas>", "no name"},
-        {"negative size", "<TextureAtlas><SubTexture name=\"a\" width=\"-2\" height=\"2\"/></TextureAtlas>", "bad size"},
+        {"nameless region", "<TextureAtlas><SubTexture x=\"0\" y=\"0\" width=\"2\" height=\"2\"/></TextureAtlas>",
+         "no name"},
+        {"negative size", "<TextureAtlas><SubTexture name=\"a\" width=\"-2\" height=\"2\"/></TextureAtlas>",
+         "bad size"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

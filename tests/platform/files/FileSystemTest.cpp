@@ -71,8 +71,8 @@ TEST_F(FileSystemTest, ListingReportsFlagsNamesAndExtensionsInByteOrder) {
 
     // Recursive: each folder followed by its contents; the hidden folder is listed but not entered.
     auto all = FileSystem::list(root, {.recursive = true});
-    EXPECT_EQ(relativePaths(all), (std::vector<std::string>{".hidden", "A.PNG", "a.b.xml", "b.txt", "noext",
-                                                            "sub", "sub/.secret", "sub/c.xml"}));
+    EXPECT_EQ(relativePaths(all), (std::vector<std::string>{".hidden", "A.PNG", "a.b.xml", "b.txt", "noext", "sub",
+                                                            "sub/.secret", "sub/c.xml"}));
     EXPECT_TRUE(all[6].isHidden);
     EXPECT_TRUE(all[6].isDirectory);
     EXPECT_EQ(all[7].path, root / "sub" / "c.xml");
@@ -172,7 +172,6 @@ TEST(FileSystemResolveInside, ConfinesNamesToTheFolder) {
 
 TEST_F(FileSystemTest, InStorageFolderJoinsOntoTheStorageFolder) {
     Files::setStorageFolder(root);
-    EXPECT_EQ(FileSystem::inStorageFolder("update1/updateDescription.xml"),
-              root / "update1" / "updateDescription.xml");
+    EXPECT_EQ(FileSystem::inStorageFolder("update1/updateDescription.xml"), root / "update1" / "updateDescription.xml");
     EXPECT_FALSE(FileSystem::inStorageFolder("../settings.json").has_value());
 }

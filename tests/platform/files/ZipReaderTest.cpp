@@ -60,8 +60,7 @@ TEST(ZipReader, DescriptionIsStableForOneArchiveAndDiffersBetweenArchives) {
 TEST(ZipReader, BrokenArchivesFailWithAMessageAndNoEntries) {
     std::string good = makeZip({{"a.xml", std::string(5000, 'a') + binaryBytes(5000)}, {"b.xml", "<b/>"}});
     std::string corrupted = good;
-    corrupted[60] =
-        static_cast<char>(corrupted[60] ^ 0x5a);  // inside a's deflated data: CRC or inflate fails
+    corrupted[60] = static_cast<char>(corrupted[60] ^ 0x5a);  // inside a's deflated data: CRC or inflate fails
     struct Case {
         const char* what;
         std::string bytes;
@@ -93,12 +92,10 @@ TEST(ZipReader, ReportsUnsafeEntryNamesInArchiveOrder) {
     ZipReader reader;
     ASSERT_TRUE(reader.read(zip)) << reader.error();
     EXPECT_TRUE(reader.hasUnsafeNames());
-    EXPECT_EQ(reader.unsafeNames(),
-              (std::vector<std::string>{"../x", "/etc/x", "C:x", "a/../../x", "a\\..\\..\\x"}));
+    EXPECT_EQ(reader.unsafeNames(), (std::vector<std::string>{"../x", "/etc/x", "C:x", "a/../../x", "a\\..\\..\\x"}));
     ASSERT_EQ(reader.entries().size(), 6u);
     EXPECT_TRUE(reader.entries()[0].safeName);
-    for (std::size_t i = 1; i < 6; ++i)
-        EXPECT_FALSE(reader.entries()[i].safeName) << reader.entries()[i].name;
+    for (std::size_t i = 1; i < 6; ++i) EXPECT_FALSE(reader.entries()[i].safeName) << reader.entries()[i].name;
 }
 
 TEST(ZipReader, LimitsRejectTheWholeArchive) {

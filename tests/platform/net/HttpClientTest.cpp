@@ -141,13 +141,11 @@ TEST_F(HttpClientTest, EveryFailureEndsInOneErrorOfItsKind) {
     // All at once: the client runs them side by side.
     std::vector<Recorder> recs(cases.size());
     std::vector<std::shared_ptr<HttpRequest>> requests;
-    for (std::size_t i = 0; i < cases.size(); ++i)
-        requests.push_back(fetch(recs[i], cases[i].url, cases[i].options));
+    for (std::size_t i = 0; i < cases.size(); ++i) requests.push_back(fetch(recs[i], cases[i].url, cases[i].options));
     for (const auto& r : recs) EXPECT_EQ(r.reports(), 0u);
 
-    ASSERT_TRUE(spinUntil(runtime, [&] {
-        return std::all_of(recs.begin(), recs.end(), [](const Recorder& r) { return r.ended(); });
-    }));
+    ASSERT_TRUE(spinUntil(
+        runtime, [&] { return std::all_of(recs.begin(), recs.end(), [](const Recorder& r) { return r.ended(); }); }));
     spinFor(runtime);
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const auto& c = cases[i];
@@ -159,8 +157,7 @@ TEST_F(HttpClientTest, EveryFailureEndsInOneErrorOfItsKind) {
             EXPECT_EQ(r.error->status, c.status) << c.what;
         }
         EXPECT_FALSE(r.error->message.empty()) << c.what;
-        EXPECT_EQ(r.error->message.find("127.0.0.1"), std::string::npos)
-            << c.what << ": " << r.error->message;
+        EXPECT_EQ(r.error->message.find("127.0.0.1"), std::string::npos) << c.what << ": " << r.error->message;
         EXPECT_EQ(r.order.back(), "error") << c.what;
         EXPECT_EQ(std::count(r.order.begin(), r.order.end(), "error"), 1) << c.what;
         EXPECT_EQ(requests[i]->state(), HttpRequest::State::Failed) << c.what;
@@ -180,9 +177,8 @@ TEST_F(HttpClientTest, AnswersOtherThan2xxCompleteWhenAskedAndRedirectsAreFollow
     noRedirects.maxRedirects = 0;
     fetch(notFollowed, server.url("/redirect"), noRedirects);
 
-    ASSERT_TRUE(spinUntil(runtime, [&] {
-        return missing.ended() && redirected.ended() && headOnly.ended() && notFollowed.ended();
-    }));
+    ASSERT_TRUE(spinUntil(
+        runtime, [&] { return missing.ended() && redirected.ended() && headOnly.ended() && notFollowed.ended(); }));
     ASSERT_TRUE(missing.response.has_value());
     EXPECT_EQ(missing.response->status, 404);
     ASSERT_TRUE(redirected.response.has_value()) << redirected.error->message;
@@ -256,7 +252,7 @@ TEST(HttpClient, DestroyingTheClientEndsItsTransfersSilently) {
 TEST(HttpClient, AllowsOnlyHttpAndHttpsAddresses) {
     EXPECT_TRUE(HttpClient::isAllowedAddress("http://127.0.0.1/vevad/updates/version.xml"));
     EXPECT_TRUE(HttpClient::isAllowedAddress("HTTPS://example.com/a.zip"));
-    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/",
-                            "dict://127.0.0.1/", "/relative/path", "", "http//missing-colon"})
+    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "dict://127.0.0.1/",
+                            "/relative/path", "", "http//missing-colon"})
         EXPECT_FALSE(HttpClient::isAllowedAddress(url)) << url;
 }

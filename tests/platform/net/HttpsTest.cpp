@@ -16,7 +16,7 @@ namespace {
 
 // An HTTPS server on 127.0.0.1 with a self-signed certificate made afresh for each run.
 class LoopbackHttpsServer {
-  public:
+public:
     LoopbackHttpsServer() {
         server_ = std::make_unique<httplib::SSLServer>(cert_.certificate(), cert_.key());
         server_->Get("/text", [](const httplib::Request&, httplib::Response& res) {
@@ -36,7 +36,7 @@ class LoopbackHttpsServer {
     }
     std::string caFile() const { return cert_.caFile().string(); }
 
-  private:
+private:
     quorvale::testing::TestCertificate cert_{"quorvale-ca-"};
     std::unique_ptr<httplib::SSLServer> server_;
     int port_ = 0;

@@ -37,7 +37,7 @@ inline std::string patternBytes(std::size_t n = 256 * 1024) {
 //   /loop            302 to itself
 //   anything else    404
 class LoopbackServer {
-  public:
+public:
     LoopbackServer() {
         // One request a connection: stopping the server never waits for an idle client's keep-alive.
         server_.set_keep_alive_max_count(1);
@@ -102,12 +102,10 @@ class LoopbackServer {
     }
 
     int port() const { return port_; }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     int requests() const { return requests_.load(); }
 
-  private:
+private:
     httplib::Server server_;
     int port_ = 0;
     std::thread thread_;
@@ -119,7 +117,7 @@ class LoopbackServer {
 
 // A loopback port that refuses connections for the life of the object: bound, never listening.
 class ClosedPort {
-  public:
+public:
     ClosedPort() {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
@@ -133,11 +131,9 @@ class ClosedPort {
         port_ = ntohs(addr.sin_port);
     }
     ~ClosedPort() { ::close(fd_); }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
-  private:
+private:
     int fd_ = -1;
     int port_ = 0;
 };
@@ -145,8 +141,7 @@ class ClosedPort {
 // Steps the loop until done() holds or a few seconds of real time have passed. The runtime runs on the
 // manual clock, so frames come as fast as the loop can turn; libcurl works in real time meanwhile.
 template <class Done>
-bool spinUntil(platform::Runtime& runtime, Done done,
-               std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+bool spinUntil(platform::Runtime& runtime, Done done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
     auto end = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;

@@ -76,7 +76,8 @@ TEST_F(ReachabilityProbeTest, AnyAnswerCounts) {
 }
 
 TEST_F(ReachabilityProbeTest, ASilentServerIsUnavailableAfterTheTimeout) {
-    ReachabilityProbe probe(client, server.url("/hang"), {.timeoutMs = quorvale::test::kWaitedTimeoutMs, .intervalMs = 0}, runtime);
+    ReachabilityProbe probe(client, server.url("/hang"),
+                            {.timeoutMs = quorvale::test::kWaitedTimeoutMs, .intervalMs = 0}, runtime);
     std::vector<bool> answers;
     record(probe, answers);
     probe.checkNow();

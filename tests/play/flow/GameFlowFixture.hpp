@@ -11,10 +11,9 @@
 #include "platform/Files.hpp"
 #include "platform/audio/NullAudioBackend.hpp"
 #include "platform/display/Stage.hpp"
-#include "play/MainClip.hpp"
 #include "play/HeadlessGame.hpp"
+#include "play/MainClip.hpp"
 #include "play/PlayFakes.hpp"
-#include "support/ShippedLevels.hpp"
 #include "play/flow/IGameScreens.hpp"
 #include "play/flow/ScreenCloseData.hpp"
 #include "play/game/VevadGame.hpp"
@@ -27,6 +26,7 @@
 #include "progress/rage/RageManager.hpp"
 #include "progress/store/Store.hpp"
 #include "progress/userdata/UserData.hpp"
+#include "support/ShippedLevels.hpp"
 #include "toolkit/flump/KivFlumpAnimationMaster.hpp"
 #include "toolkit/panels/KivPanel.hpp"
 #include "toolkit/panels/KivPanelEvent.hpp"
@@ -55,9 +55,7 @@ public:
         closeData = std::move(data);
         simulatePressClose();
     }
-    void send(const std::string& type, std::any data = {}) override {
-        dispatchEventWith(type, false, std::move(data));
-    }
+    void send(const std::string& type, std::any data = {}) override { dispatchEventWith(type, false, std::move(data)); }
 
 protected:
     void onFinishClosed() override {
@@ -106,9 +104,7 @@ public:
         completeScores.push_back(data.totalScore());
         return made({}, "complete");
     }
-    std::shared_ptr<KivPanel> makeLevelFailPanel(const LevelFailPanelData& data) override {
-        return made(data, "fail");
-    }
+    std::shared_ptr<KivPanel> makeLevelFailPanel(const LevelFailPanelData& data) override { return made(data, "fail"); }
     std::shared_ptr<KivPanel> makeOptionsPanel() override { return made<ScriptedOptionsPanel>({}); }
     std::shared_ptr<KivPanel> makeHelpPanel() override { return made({}, "help"); }
     std::shared_ptr<KivPanel> makeAreYouSureQuitPanel() override { return made({}, "quit"); }

@@ -3,8 +3,8 @@
 // screen follows which, the pause counter, the in-level store and leaving levels.
 #include <gtest/gtest.h>
 
-#include "play/flow/GameFlowFixture.hpp"
 #include "app/api/ISocialManager.hpp"
+#include "play/flow/GameFlowFixture.hpp"
 #include "support/ShippedLevels.hpp"
 
 namespace quorvale {
@@ -172,20 +172,20 @@ TEST_F(GameFlow, TheInLevelStoreChargesTheStorePriceAndGivesTheWeapon) {
     inventory().removeQuantity(CatalogItemKey::CURRENCY_SOFT, inventory().getQuantity(CatalogItemKey::CURRENCY_SOFT));
     engines.send(EngineEvents::SHOW_MONK_STORE);
     settle();
-    auto storePanel = CommonManager::instance().panelManager()->getPopUpWhere(
-        [](const platform::DisplayObject& p) {
-            const auto* scripted = dynamic_cast<const Scripted*>(&p);
-            return scripted && scripted->kind == "store";
-        });
+    auto storePanel = CommonManager::instance().panelManager()->getPopUpWhere([](const platform::DisplayObject& p) {
+        const auto* scripted = dynamic_cast<const Scripted*>(&p);
+        return scripted && scripted->kind == "store";
+    });
     ASSERT_NE(storePanel, nullptr);
-    dynamic_cast<Scripted&>(*storePanel).send(StoreItemRendererEvent::PRESS_PURCHASE,
-                                                  StoreItemPressData{key, price, nullptr});
+    dynamic_cast<Scripted&>(*storePanel)
+        .send(StoreItemRendererEvent::PRESS_PURCHASE, StoreItemPressData{key, price, nullptr});
     settle();
     EXPECT_EQ(engines.last->swords.size(), 1u);
     EXPECT_TRUE(CommonManager::instance().panelManager()->isPopUp(storePanel.get()));
     // Whatever the coin store did meanwhile, closing the weapon store resumes the level.
     while (CommonManager::instance().panelManager()->getTopPanel() != storePanel) {
-        CommonManager::instance().panelManager()->removePopUp(CommonManager::instance().panelManager()->getTopPanel(), true);
+        CommonManager::instance().panelManager()->removePopUp(CommonManager::instance().panelManager()->getTopPanel(),
+                                                              true);
     }
     dynamic_cast<Scripted&>(*storePanel).closeWith();
     settle();
@@ -280,7 +280,9 @@ public:
     bool loggedIn() const override { return logged; }
     bool hasOGPermission() const override { return permission; }
     bool facebookDisabled() const override { return disabled; }
-    void postGraghFacebook(std::shared_ptr<const FacebookGraphObject> story, bool) override { stories.push_back(story); }
+    void postGraghFacebook(std::shared_ptr<const FacebookGraphObject> story, bool) override {
+        stories.push_back(story);
+    }
 };
 
 class GameFlowWithSocial : public GameFlow {
@@ -301,7 +303,8 @@ protected:
         ASSERT_EQ(topKind(), "store");
         const auto* keys = std::any_cast<std::vector<std::string>>(&top()->input);
         ASSERT_TRUE(keys != nullptr && !keys->empty());
-        const std::int32_t price = CommonManager::instance().store()->getCost(keys->front(), CatalogItemKey::CURRENCY_SOFT);
+        const std::int32_t price =
+            CommonManager::instance().store()->getCost(keys->front(), CatalogItemKey::CURRENCY_SOFT);
         top()->send(StoreItemRendererEvent::PRESS_PURCHASE, StoreItemPressData{keys->front(), price, nullptr});
         settle();
     }

@@ -44,9 +44,12 @@ protected:
         for (std::size_t i = from; i < client->sent.size(); ++i) {
             const auto& sent = client->sent[i];
             if (sent.name == "InventoryUpdate") continue;
-            if (sent.name == "Pageview") names.push_back("Pageview:" + sent.payload["PageName"].get<std::string>());
-            else if (sent.name == "FUE") names.push_back("FUE:" + sent.payload["StepName"].get<std::string>());
-            else names.push_back(sent.name);
+            if (sent.name == "Pageview")
+                names.push_back("Pageview:" + sent.payload["PageName"].get<std::string>());
+            else if (sent.name == "FUE")
+                names.push_back("FUE:" + sent.payload["StepName"].get<std::string>());
+            else
+                names.push_back(sent.name);
         }
         return names;
     }

@@ -13,6 +13,7 @@
 #include "engine/engine/IPlatformerEngine.hpp"
 #include "platform/Clock.hpp"
 #include "platform/Runtime.hpp"
+#include "play/PlayFakes.hpp"
 #include "play/game/VevadGame.hpp"
 #include "play/game/VevadGameEventData.hpp"
 #include "play/hud/GemsUI.hpp"
@@ -21,7 +22,6 @@
 #include "play/stats/LevelFailType.hpp"
 #include "play/stats/LevelStatisticCollector.hpp"
 #include "progress/rage/RageItem.hpp"
-#include "play/PlayFakes.hpp"
 #include "support/NullServices.hpp"
 
 namespace quorvale {
@@ -77,7 +77,8 @@ public:
     std::vector<std::shared_ptr<RageItem>> active;
 };
 
-std::shared_ptr<engine::LevelConfig> levelOf(int seconds, const std::string& camera = R"(cameraW="640" cameraH="360")") {
+std::shared_ptr<engine::LevelConfig> levelOf(int seconds,
+                                             const std::string& camera = R"(cameraW="640" cameraH="360")") {
     pugi::xml_document file;
     std::string text = R"(<level startLocationId="main"><location id="main"><physics width="1200" height="480" )" +
                        camera + R"(/></location></level>)";
@@ -123,7 +124,8 @@ struct LevelController : ::testing::Test {
         s.stageWidth = 1280;
         s.stageHeight = 720;
         s.assetScale = 1;
-        s.makeEngine = [this, readyInInit, refuse](const engine::PlatfromerConstants&, std::shared_ptr<platform::Sprite>,
+        s.makeEngine = [this, readyInInit, refuse](const engine::PlatfromerConstants&,
+                                                   std::shared_ptr<platform::Sprite>,
                                                    std::shared_ptr<platform::DisplayObject>) {
             auto scripted = std::make_unique<ScriptedEngine>();
             scripted->readyInInit = readyInInit;
@@ -139,8 +141,9 @@ struct LevelController : ::testing::Test {
 
     bool start(std::shared_ptr<engine::LevelConfig> level, VevadGameServices s) {
         game = VevadGame::create(std::move(s));
-        for (const std::string* type : {&VevadGameEvent::VIEW_IS_READY_TO_PLAY, &VevadGameEvent::OPEN_IN_GAME_STORE,
-                                        &VevadGameEvent::PRESS_PAUSE, &VevadGameEvent::FAIL, &VevadGameEvent::COMPLETE}) {
+        for (const std::string* type :
+             {&VevadGameEvent::VIEW_IS_READY_TO_PLAY, &VevadGameEvent::OPEN_IN_GAME_STORE, &VevadGameEvent::PRESS_PAUSE,
+              &VevadGameEvent::FAIL, &VevadGameEvent::COMPLETE}) {
             game->addEventListener(*type, this, [this](platform::Event& e) {
                 events.push_back(e.type());
                 if (auto* f = e.dataAs<GameFailData>()) failed = *f;
@@ -174,11 +177,11 @@ TEST_F(LevelController, RefusesLevelsWithoutTimeOrCameraAndEnginesThatRefuse) {
         bool engineRefuses;
         const char* mentions;
     };
-    for (const Case& c : {Case{"no time", levelOf(0), false, "time limit"},
-                          Case{"negative time", levelOf(-5), false, "time limit"},
-                          Case{"no camera", levelOf(60, ""), false, "camera"},
-                          Case{"zero camera", levelOf(60, R"(cameraW="0" cameraH="360")"), false, "camera"},
-                          Case{"engine refuses", levelOf(60), true, "refused"}}) {
+    for (const Case& c :
+         {Case{"no time", levelOf(0), false, "time limit"}, Case{"negative time", levelOf(-5), false, "time limit"},
+          Case{"no camera", levelOf(60, ""), false, "camera"},
+          Case{"zero camera", levelOf(60, R"(cameraW="0" cameraH="360")"), false, "camera"},
+          Case{"engine refuses", levelOf(60), true, "refused"}}) {
         events.clear();
         EXPECT_FALSE(start(c.level, services(true, c.engineRefuses))) << c.what;
         EXPECT_NE(lastError.find(c.mentions), std::string::npos) << c.what << ": " << lastError;
@@ -447,7 +450,8 @@ TEST_F(LevelController, ReportsBecomeScoreSoundsAndHudUpdates) {
     send(EngineEvents::WEAPON_CHANGE, engine::WeaponData{3, "sword_hit_club"});
     send(EngineEvents::WEAPON_CHANGE, engine::WeaponData{2, "sword_hit_club"});
     EXPECT_EQ(sounds.count("gotSwordSound"), 2);
-    EXPECT_EQ(sounds.count("intenseMusicWhenHoldingSword"), 2) << "the sound was not loaded: the next report tries again";
+    EXPECT_EQ(sounds.count("intenseMusicWhenHoldingSword"), 2)
+        << "the sound was not loaded: the next report tries again";
     engine->weaponInHand = {};
     send(EngineEvents::WEAPON_CHANGE, engine::WeaponData{0, ""});
 

@@ -5,6 +5,8 @@
 #include <typeinfo>
 
 #include "engine/engine/EngineEvents.hpp"
+#include "platform/Tween.hpp"
+#include "platform/display/Image.hpp"
 #include "play/hints/GestureHintDownSwipeAnimation.hpp"
 #include "play/hints/GestureHintLeftSwipeAnimation.hpp"
 #include "play/hints/GestureHintRightSwipeAnimation.hpp"
@@ -15,8 +17,6 @@
 #include "play/hints/GestureHintUpSwipeAnimation.hpp"
 #include "play/hints/GestureHintWallClimbSwipeAnimation.hpp"
 #include "play/hints/GestureHintWallJumpSwipeAnimation.hpp"
-#include "platform/Tween.hpp"
-#include "platform/display/Image.hpp"
 #include "play/hud/HudTestSupport.hpp"
 
 using namespace hud_test;

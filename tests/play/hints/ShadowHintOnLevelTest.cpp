@@ -41,8 +41,10 @@ TEST_F(ShadowHintOnLevel, TheFingerStandsOnTheTargetShadow) {
     namespace fs = std::filesystem;
     const fs::path content = QUORVALE_BAKED_CONTENT;
     pugi::xml_document config;
-    ASSERT_TRUE(config.load_string(TEAEncryption::inflateXml(
-        platform::Files::read(content / "assets/config/gameConfig.xml").value_or(std::string())).c_str()));
+    ASSERT_TRUE(
+        config.load_string(TEAEncryption::inflateXml(
+                               platform::Files::read(content / "assets/config/gameConfig.xml").value_or(std::string()))
+                               .c_str()));
     flump.mode = FakeFlump::Mode::AtOnce;
     CommonConstants::SCREEN_SCALE_FACTOR = 0.5;
     for (const char* stem : {"floor1/level002", "floor1/level003"}) {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/main/RecordingAnalytics.hpp"
 #include "app/api/IKivFlumpAnimationMaster.hpp"
-#include "support/ScriptedFlump.hpp"
+#include "app/main/RecordingAnalytics.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/Texture.hpp"
+#include "support/ScriptedFlump.hpp"
 #include "toolkit/ToolkitTestSupport.hpp"
 #include "toolkit/flump/FlumpTestSupport.hpp"
 #include "toolkit/flump/Movie.hpp"
@@ -30,7 +30,8 @@ public:
 private:
     static std::shared_ptr<flump::Library> library() {
         using namespace quorvale::flumptest;
-        return makeLibrary({{"ring", 0xFFFFD27A}}, {movie("FUE_tap", {layer("ring", {key(0, 17, {{"ref", "ring"}})})})});
+        return makeLibrary({{"ring", 0xFFFFD27A}},
+                           {movie("FUE_tap", {layer("ring", {key(0, 17, {{"ref", "ring"}})})})});
     }
 };
 
@@ -42,7 +43,9 @@ public:
         bool withGamePlay;
     };
     std::vector<Step> steps;
-    void trackFueEvent(const FUEAnalyticsData& data, bool withGamePlay) override { steps.push_back({data, withGamePlay}); }
+    void trackFueEvent(const FUEAnalyticsData& data, bool withGamePlay) override {
+        steps.push_back({data, withGamePlay});
+    }
 };
 
 // The pictures the HUD and the hints ask for, at asset scale 1 on a 400 x 300 stage.

@@ -15,9 +15,9 @@
 #include "platform/display/DisplayTestSupport.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/Window.hpp"
-#include "play/hud/HudAssets.hpp"
 #include "play/hints/GestureHintAnimation.hpp"
 #include "play/hints/GestureHintUI.hpp"
+#include "play/hud/HudAssets.hpp"
 #include "play/hud/TopUI.hpp"
 #include "toolkit/flump/KivFlumpAnimationMaster.hpp"
 

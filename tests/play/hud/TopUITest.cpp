@@ -57,7 +57,7 @@ TEST_F(TopUITest, ClockShowsMinutesAndTwoDigitSeconds) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<std::pair<double, std::string>> cases = {
-        {0, "0:00"},  {9, "0:09"},     {75, "1:15"}, {600, "10:00"}, {3600, "60:00"},
+        {0, "0:00"},    {9, "0:09"},    {75, "1:15"}, {600, "10:00"}, {3600, "60:00"},
         {19.9, "0:19"}, {20.0, "0:20"}, {-3, "0:00"}, {nan, "0:00"},  {inf, "0:00"}};
     for (const auto& [seconds, shown] : cases) {
         hud->updateTime(seconds);
@@ -151,8 +151,8 @@ TEST_F(TopUITest, TimedBarGlidesToTheShareOfTimeLeft) {
     EXPECT_DOUBLE_EQ(hud->sword()->timed()->clipped()->clipRect()->x, 24);
 
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const std::vector<std::tuple<double, double, double>> cases = {
-        {10, 10, 72}, {3, 0, 0}, {3, -2, 0}, {20, 10, 72}, {nan, 10, 0}, {4, nan, 0}};
+    const std::vector<std::tuple<double, double, double>> cases = {{10, 10, 72}, {3, 0, 0},    {3, -2, 0},
+                                                                   {20, 10, 72}, {nan, 10, 0}, {4, nan, 0}};
     for (const auto& [left, from, width] : cases) {
         hud->updateTimedSword(10, 10, "");
         seconds(1.1);

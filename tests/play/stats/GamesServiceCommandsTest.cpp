@@ -8,8 +8,8 @@
 #include "app/core/CommonManager.hpp"
 #include "play/stats/CommandShowAchievements.hpp"
 #include "play/stats/CommandShowLeaderboard.hpp"
-#include "progress/ProgressTestSupport.hpp"
 #include "play/stats/StatsTestSupport.hpp"
+#include "progress/ProgressTestSupport.hpp"
 
 namespace quorvale {
 namespace {
@@ -18,8 +18,7 @@ using testing::GamesSocialManager;
 using testing::OpenedLevelsFloors;
 using testing::ProgressFixture;
 
-const char* const kPowers =
-    "<ragemechanics><rage key='rage-backpack'/><rage key='rage-move-faster'/></ragemechanics>";
+const char* const kPowers = "<ragemechanics><rage key='rage-backpack'/><rage key='rage-move-faster'/></ragemechanics>";
 
 class GamesServiceCommandsTest : public ::testing::Test, protected ProgressFixture {
 protected:
@@ -44,14 +43,8 @@ TEST_F(GamesServiceCommandsTest, AchievementsFromProgress) {
         std::vector<int> achievements;
     };
     const Case cases[] = {
-        {1, -1, false, {}},
-        {2, -1, false, {1}},
-        {11, -1, false, {1, 2}},
-        {31, -1, false, {1, 2, 3}},
-        {60, 0, false, {1, 2, 3}},
-        {60, 1, false, {1, 2, 3, 4}},
-        {59, 1, false, {1, 2, 3}},
-        {0, -1, true, {5}},
+        {1, -1, false, {}},        {2, -1, false, {1}},          {11, -1, false, {1, 2}},   {31, -1, false, {1, 2, 3}},
+        {60, 0, false, {1, 2, 3}}, {60, 1, false, {1, 2, 3, 4}}, {59, 1, false, {1, 2, 3}}, {0, -1, true, {5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.opened << " open, " << c.lastLevelStars << " on the last level");

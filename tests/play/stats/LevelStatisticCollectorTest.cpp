@@ -8,9 +8,9 @@
 
 #include "app/core/CommonManager.hpp"
 #include "play/stats/LevelStatisticCollector.hpp"
+#include "play/stats/StatsTestSupport.hpp"
 #include "progress/ProgressTestSupport.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
-#include "play/stats/StatsTestSupport.hpp"
 
 namespace quorvale {
 namespace {
@@ -104,9 +104,9 @@ TEST_F(LevelStatisticCollectorTest, StarsRewardsAndWritesOverReplays) {
         const char* name;
         int total;
         int stars;
-        int starRecord;    // "star-004" after the finish
-        int playerStars;   // "stars" after
-        int best;          // "score-004" after (0: absent)
+        int starRecord;   // "star-004" after the finish
+        int playerStars;  // "stars" after
+        int best;         // "score-004" after (0: absent)
         int coinsEarned;
         int rageEarned;
         std::vector<std::string> lastRewards;
@@ -118,7 +118,15 @@ TEST_F(LevelStatisticCollectorTest, StarsRewardsAndWritesOverReplays) {
         {"a better score without a star is written", 60, 0, 0, 0, 60, 0, 0, {}, 1},
         {"two stars: first-time rewards of stars 1 and 2", 250, 2, 2, 2, 250, 30, 1, {"currency-soft,20"}, 1},
         {"three stars: replay rewards of 1 and 2, first-time of 3",
-         350, 3, 3, 3, 350, 1 + 2 + 30, 0, {"currency-soft,30", "save_vevad_pu,1"}, 1},
+         350,
+         3,
+         3,
+         3,
+         350,
+         1 + 2 + 30,
+         0,
+         {"currency-soft,30", "save_vevad_pu,1"},
+         1},
         {"fewer stars than owned: replay rewards only, stars kept", 150, 1, 3, 3, 350, 1, 0, {"currency-soft,1"}, 1},
         {"no star below the best score: nothing written", 50, 0, 3, 3, 350, 0, 0, {}, 0},
         {"a threshold exactly reached counts", 300, 3, 3, 3, 350, 1 + 2 + 3, 0, {"currency-soft,3"}, 1},
@@ -175,8 +183,7 @@ TEST_F(LevelStatisticCollectorTest, RageRewardsStopAtTheUnlockedPowers) {
         {"room for one", 0, "rage-level,1;currency-soft,50", "", 1},
         {"meter full: coins still granted, no rage", 2, "rage-level,1;currency-soft,50", "", 0},
         {"a reward worth three fills the room of two", 0, "rage-level,3;currency-soft,50", "", 2},
-        {"each reward checked: the second finds the meter full", 1, "rage-level,1;currency-soft,50",
-         "rage-level,1", 1},
+        {"each reward checked: the second finds the meter full", 1, "rage-level,1;currency-soft,50", "rage-level,1", 1},
         {"nothing or less is no reward", 0, "rage-level,0;rage-level,-2;currency-soft,50", "currency-soft,-5", 0},
     };
     int index = 10;
@@ -187,9 +194,10 @@ TEST_F(LevelStatisticCollectorTest, RageRewardsStopAtTheUnlockedPowers) {
         const int coins = quantity(CatalogItemKey::CURRENCY_SOFT);
         analytics.updates.clear();
         const std::string id = "0" + std::to_string(index++);
-        auto config = levelWithSettings(id, 20, std::string("<settings time='10'><stars><star score='0' originalRewards='") +
-                                                    c.star1 + "'/><star score='0' originalRewards='" + c.star2 +
-                                                    "'/></stars></settings>");
+        auto config =
+            levelWithSettings(id, 20,
+                              std::string("<settings time='10'><stars><star score='0' originalRewards='") + c.star1 +
+                                  "'/><star score='0' originalRewards='" + c.star2 + "'/></stars></settings>");
         auto collector = finish(1, config);
         EXPECT_EQ(collector->numRage(), c.gained);
         EXPECT_EQ(quantity(CatalogItemKey::RAGE_LEVEL), c.meter + c.gained);

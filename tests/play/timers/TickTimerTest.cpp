@@ -46,7 +46,8 @@ TEST(TickTimer, WholeSecondsFollowRunningTime) {
         {"16 ms steps: the first second passes from 992 to 1008, the second from 1984 to 2000", sixteens, {62, 124}},
         {"one long step spans two seconds and reports once", {2500}, {0}},
         {"exactly on the second", {999, 1, 999, 1}, {1, 3}},
-        {"negative and non-finite steps count nothing", {900, -500, std::numeric_limits<double>::quiet_NaN(), 100},
+        {"negative and non-finite steps count nothing",
+         {900, -500, std::numeric_limits<double>::quiet_NaN(), 100},
          {3}},
     };
     for (const Case& c : cases) {
@@ -247,8 +248,8 @@ TEST(CountdownTickTimer, RestartForARevive) {
 }
 
 TEST(CountdownTickTimer, RemainingSecondsRoundToTheNearest) {
-    const std::pair<double, int> cases[] = {{0, 0},         {499, 0},      {500, 1},      {9400, 9},
-                                            {9500, 10},     {9600, 10},    {19600, 20},   {20000, 20}};
+    const std::pair<double, int> cases[] = {{0, 0},     {499, 0},   {500, 1},    {9400, 9},
+                                            {9500, 10}, {9600, 10}, {19600, 20}, {20000, 20}};
     for (auto [milliseconds, seconds] : cases) {
         CountdownTickTimer countdown(milliseconds);
         EXPECT_EQ(countdown.remainingSeconds(), seconds) << milliseconds;
@@ -282,15 +283,15 @@ TEST(CountdownTickTimer, ShownSecondsAgreeAcrossAnAdd) {
 TEST(CountdownTickTimer, TimeSpentIsTheRunningTime) {
     CountdownTickTimer countdown(10000, 1);
     countdown.update(4400);
-    countdown.addTime(10000);   // an hourglass
+    countdown.addTime(10000);  // an hourglass
     countdown.subtractTime(2000);
     countdown.update(1000);
     EXPECT_EQ(countdown.spentSeconds(), 5);
-    countdown.update(20000);    // runs out and restarts at its start time
+    countdown.update(20000);  // runs out and restarts at its start time
     EXPECT_EQ(countdown.timeLeft(), 20000);
     EXPECT_EQ(countdown.spentSeconds(), 25) << "not start time minus time left";
     countdown.stop();
-    countdown.restart(30000);   // a revive
+    countdown.restart(30000);  // a revive
     EXPECT_EQ(countdown.spentSeconds(), 25);
     EXPECT_GE(CountdownTickTimer(5000).spentSeconds(), 0);
 }

@@ -45,8 +45,8 @@ struct Cutscenes : testing::StoryFixture, ::testing::Test {
 TEST_F(Cutscenes, EachSituationShowsItsPagesAndClosesSayingWhetherTheCreditsFollow) {
     const struct {
         bool fromButton, start;
-        int lifts;        // to reach the last page; 0: no pages
-        bool intro;       // the intro animation plays after Play (or alone)
+        int lifts;   // to reach the last page; 0: no pages
+        bool intro;  // the intro animation plays after Play (or alone)
         std::vector<std::string> pageViews;
     } cases[] = {{false, true, 0, true, {}}, {true, true, 7, true, {"StoryComplete"}}, {true, false, 8, false, {}}};
     for (const auto& c : cases) {
@@ -94,9 +94,11 @@ TEST_F(Cutscenes, EachSituationShowsItsPagesAndClosesSayingWhetherTheCreditsFoll
         turn();
         EXPECT_TRUE(story->isDisposed());
         EXPECT_TRUE(played(CutscenesPanel::MUSIC)) << "the level select's music comes back as the screen goes";
-        EXPECT_NE(std::find(flump.disposed.begin(), flump.disposed.end(), CutscenesPanel::LIB_NAME), flump.disposed.end());
-        EXPECT_NE(std::find(storyAssets.removedAtlases.begin(), storyAssets.removedAtlases.end(), CutscenesPanel::ATLAS),
-                  storyAssets.removedAtlases.end());
+        EXPECT_NE(std::find(flump.disposed.begin(), flump.disposed.end(), CutscenesPanel::LIB_NAME),
+                  flump.disposed.end());
+        EXPECT_NE(
+            std::find(storyAssets.removedAtlases.begin(), storyAssets.removedAtlases.end(), CutscenesPanel::ATLAS),
+            storyAssets.removedAtlases.end());
         EXPECT_EQ(flump.moviesAlive(), 0u) << "every movie the screen was given is gone, the readiness answer's too";
     }
 }

@@ -9,8 +9,8 @@
 
 #include <pugixml.hpp>
 
-#include "../ScreenshotSupport.hpp"
 #include "../ScreensTestSupport.hpp"
+#include "../ScreenshotSupport.hpp"
 #include "app/assets/KivAssetManager.hpp"
 #include "platform/display/DisplayTestSupport.hpp"
 #include "platform/display/Image.hpp"
@@ -60,7 +60,8 @@ struct StoryScreenshot : testing::ScreensFixture, ::testing::Test {
         CommonManager::instance().setAssetManager(&baked);
         CommonManager::instance().setFlumpAnimation(&flump);
         std::vector<std::string> folders;
-        for (const char* folder : {"panels/common", "panels/cutscenes", "panels/dailyRewards", "panels/credits", "common"})
+        for (const char* folder :
+             {"panels/common", "panels/cutscenes", "panels/dailyRewards", "panels/credits", "common"})
             folders.push_back(kContent + "/assets/2x/" + folder);
         folders.push_back(kContent + "/assets/2x/fonts");
         folders.push_back(kContent + "/assets/config/credits/credits.xml");
@@ -177,7 +178,8 @@ TEST_F(StoryScreenshot, OnTheFifthDayTheChestStandsAloneOnTheCard) {
     run(1500);
     ASSERT_NE(capture("daily-reward-chest"), nullptr);
     ASSERT_NE(tiles[4]->animation(), nullptr);
-    EXPECT_GT(shareNear(shot, tiles[4]->animation()->getBounds(stage.get()), 0xFFC8901E, 30), 0.02) << "the chest's gold band";
+    EXPECT_GT(shareNear(shot, tiles[4]->animation()->getBounds(stage.get()), 0xFFC8901E, 30), 0.02)
+        << "the chest's gold band";
     const platform::Rectangle where(first.x + 4, first.y + first.height / 2, first.width - 8, first.height / 2 - 4);
     EXPECT_LT(shareNear(shot, where, 0xFFE0A83A, 30) + shareNear(shot, where, 0xFF4A3A80, 30), 0.05)
         << "the tiles have gone";
@@ -188,7 +190,8 @@ TEST_F(StoryScreenshot, OnTheFifthDayTheChestStandsAloneOnTheCard) {
 TEST_F(StoryScreenshot, EveryCoinValueOfTheShippedCycleFitsItsDayLabel) {
     pugi::xml_document config;
     const auto file =
-        (std::filesystem::path(QUORVALE_TEST_FIXTURES) / ".." / ".." / "content" / "config" / "gameConfig.xml").lexically_normal();
+        (std::filesystem::path(QUORVALE_TEST_FIXTURES) / ".." / ".." / "content" / "config" / "gameConfig.xml")
+            .lexically_normal();
     ASSERT_TRUE(config.load_file(file.c_str()));
     std::vector<AwardConfig> days;
     for (pugi::xml_node day : config.document_element().child("dailyRewards").children("day")) {
@@ -196,7 +199,8 @@ TEST_F(StoryScreenshot, EveryCoinValueOfTheShippedCycleFitsItsDayLabel) {
         if (id == daily::TitleIcon::DAY_5) continue;  // the chest tile has no value label
         std::vector<int> values;
         for (pugi::xml_node item : day.child("original").children("item"))
-            if (std::string(item.attribute("key").value()) == "currency-soft") values.push_back(item.attribute("value").as_int());
+            if (std::string(item.attribute("key").value()) == "currency-soft")
+                values.push_back(item.attribute("value").as_int());
         for (pugi::xml_node group : day.child("random").children("items"))
             if (std::string(group.attribute("key").value()) == "currency-soft")
                 for (pugi::xml_node option : group.children()) values.push_back(option.attribute("value").as_int());
@@ -218,7 +222,8 @@ TEST_F(StoryScreenshot, EveryCoinValueOfTheShippedCycleFitsItsDayLabel) {
         platform::TextField unbounded(0, 0, digits, label->fontName(), label->fontSize());
         ASSERT_GT(unbounded.textBounds().width, 0.0) << "the baked font is loaded";
         EXPECT_EQ(label->numLines(), 1) << "day " << one.day << ": " << digits;
-        EXPECT_DOUBLE_EQ(label->textBounds().width, unbounded.textBounds().width) << "day " << one.day << ": " << digits;
+        EXPECT_DOUBLE_EQ(label->textBounds().width, unbounded.textBounds().width)
+            << "day " << one.day << ": " << digits;
         tile->destroy();
     }
 }
@@ -235,8 +240,8 @@ TEST_F(StoryScreenshot, TheCreditsShowTheLogoAndTheNamesOverTheTiledSheet) {
     const auto& names = credits->renderers().front()->names();
     ASSERT_FALSE(names.empty());
     EXPECT_GT(shareNear(shot, names.front()->getBounds(stage.get()), 0xFFFFEAB0, 40), 0.05) << "the first name";
-    EXPECT_TRUE(near(pixelAt(shot, 4, 700), 0xFF2A1D5C, 20)) << "the sheet's tile reaches the bottom: "
-                                                            << std::hex << pixelAt(shot, 4, 700);
+    EXPECT_TRUE(near(pixelAt(shot, 4, 700), 0xFF2A1D5C, 20))
+        << "the sheet's tile reaches the bottom: " << std::hex << pixelAt(shot, 4, 700);
 }
 
 }  // namespace

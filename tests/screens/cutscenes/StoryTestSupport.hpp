@@ -12,8 +12,8 @@
 
 #include "../ScreensTestSupport.hpp"
 #include "app/api/IKivFlumpAnimationMaster.hpp"
-#include "support/ScriptedFlump.hpp"
 #include "platform/display/Texture.hpp"
+#include "support/ScriptedFlump.hpp"
 #include "toolkit/flump/FlumpTestSupport.hpp"
 #include "toolkit/flump/LibraryImpl.hpp"
 #include "toolkit/flump/Movie.hpp"

@@ -42,7 +42,8 @@ struct DailyRewards : testing::StoryFixture, ::testing::Test {
         color("daily_rewards_divider", 4, 60, 0xFF2A1D5C);
         color("daily_rewards_line", 40, 4, 0xFFFFD23C);
         color("daily_rewards_numberBaseDisabled", 30, 18, 0xFF2A1D5C);
-        for (int d = 1; d <= 5; ++d) color("daily_rewards_number_" + std::to_string(d) + "_disabled", 12, 12, 0xFFFFFFFF);
+        for (int d = 1; d <= 5; ++d)
+            color("daily_rewards_number_" + std::to_string(d) + "_disabled", 12, 12, 0xFFFFFFFF);
         color("daily_rewards_coinSmall", 14, 14, 0xFFFFD23C);
         color("dailyRewards_btn_next_normal", 56, 56, 0xFF3FBF5A);
         color("daily_rewards_vevad", 150, 90, 0xFF14121F);
@@ -51,7 +52,9 @@ struct DailyRewards : testing::StoryFixture, ::testing::Test {
     std::shared_ptr<DailyRewardsPanel> openDay(int today, std::vector<AwardConfig> days = cycle()) {
         return open(std::make_shared<DailyRewardsPanel>(today, std::move(days)));
     }
-    const std::vector<std::shared_ptr<TitleIcon>>& tiles(const DailyRewardsPanel& panel) { return panel.row()->tiles(); }
+    const std::vector<std::shared_ptr<TitleIcon>>& tiles(const DailyRewardsPanel& panel) {
+        return panel.row()->tiles();
+    }
     int count(const std::string& sound) const {
         return static_cast<int>(std::count(screenSounds.played.begin(), screenSounds.played.end(), sound));
     }
@@ -122,7 +125,8 @@ TEST_F(DailyRewards, OnTheFifthDayTheChestStandsAloneAndAsksForItsRageCount) {
     const struct {
         std::vector<AwardItem> items;
         std::string movie;
-    } cases[] = {{{coins(150), rage(2)}, "dailyawardsChest2"}, {{coins(150)}, "dailyawardsChest0"}, {{}, "dailyawardsChest0"}};
+    } cases[] = {
+        {{coins(150), rage(2)}, "dailyawardsChest2"}, {{coins(150)}, "dailyawardsChest0"}, {{}, "dailyawardsChest0"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.movie);
         auto days = cycle();
@@ -218,7 +222,8 @@ TEST_F(DailyRewards, DisposalReleasesTheFolderAndBothLibraries) {
     run(1000);
     turn();
     EXPECT_TRUE(panel->isDisposed());
-    EXPECT_NE(std::find(flump.disposed.begin(), flump.disposed.end(), TitleIcon::ANIMATION_LIBRARY_ID), flump.disposed.end());
+    EXPECT_NE(std::find(flump.disposed.begin(), flump.disposed.end(), TitleIcon::ANIMATION_LIBRARY_ID),
+              flump.disposed.end());
     EXPECT_NE(std::find(flump.disposed.begin(), flump.disposed.end(), TitleIcon::ANIMATION_LIBRARY_CHEST_ID),
               flump.disposed.end());
     EXPECT_EQ(storyAssets.removedAtlases, std::vector<std::string>{DailyRewardsPanel::ATLAS});

@@ -32,9 +32,7 @@ struct CurrencyBalanceTest : LevelWidgetsFixture, ::testing::Test {
         widget->setPosition(200, 150);
         return widget;
     }
-    void setCoins(int coins) {
-        inventory.addQuantity("currency-soft", coins - inventory.getQuantity("currency-soft"));
-    }
+    void setCoins(int coins) { inventory.addQuantity("currency-soft", coins - inventory.getQuantity("currency-soft")); }
 };
 
 TEST_F(CurrencyBalanceTest, ShowsTheCoinsGroupedByThreeAndFollowsEveryChange) {

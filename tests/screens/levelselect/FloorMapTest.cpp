@@ -104,7 +104,8 @@ TEST_F(FloorMap, ADragMovesOneAndAHalfTimesTheFingerAndAReleaseFlingsUntilTheNex
 }
 
 TEST_F(FloorMap, StairsFollowTheLevelCountAndTheLockStaysInView) {
-    for (const auto& [levels, visible] : std::vector<std::pair<int, int>>{{6, 3}, {10, 5}, {0, 5}, {11, 5}, {-1, 5}, {1, 1}})
+    for (const auto& [levels, visible] :
+         std::vector<std::pair<int, int>>{{6, 3}, {10, 5}, {0, 5}, {11, 5}, {-1, 5}, {1, 1}})
         EXPECT_EQ(LevelSelectRendererBack::visibleStairs(levels), visible) << levels;
 
     const auto bands = LevelSelectRenderer::bandsFor(100, 1);
@@ -112,9 +113,7 @@ TEST_F(FloorMap, StairsFollowTheLevelCountAndTheLockStaysInView) {
     EXPECT_DOUBLE_EQ(bands.bottomFrom, 132.5);
     EXPECT_DOUBLE_EQ(bands.least, 20);
     EXPECT_DOUBLE_EQ(bands.greatest, 225);
-    const struct {
-        double tileTop, expected;
-    } cases[] = {{-150, 190}, {-300, 225}, {200, 65}, {0, 132.5}};
+    const struct { double tileTop, expected; } cases[] = {{-150, 190}, {-300, 225}, {200, 65}, {0, 132.5}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(LevelSelectRenderer::lockOffset(bands, c.tileTop, 100, 132.5, 1), c.expected) << c.tileTop;
 }
@@ -129,7 +128,8 @@ TEST_F(FloorMap, AFloorIsBoughtOnlyWithEnoughCoinsAndOpensAfterItsChainBreak) {
     } cases[] = {{100, false}, {2000, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.coins);
-        inventory.addQuantity(CatalogItemKey::CURRENCY_SOFT, c.coins - inventory.getQuantity(CatalogItemKey::CURRENCY_SOFT));
+        inventory.addQuantity(CatalogItemKey::CURRENCY_SOFT,
+                              c.coins - inventory.getQuantity(CatalogItemKey::CURRENCY_SOFT));
         screenSounds.played.clear();
         flump.mode = hud_test::FakeFlump::Mode::Missing;  // the chain-break then ends at once
         auto select = openSelect();
@@ -144,7 +144,8 @@ TEST_F(FloorMap, AFloorIsBoughtOnlyWithEnoughCoinsAndOpensAfterItsChainBreak) {
         const bool open = !tower.floors()[1]->locked();
         EXPECT_EQ(open, c.bought);
         EXPECT_EQ(inventory.getQuantity(CatalogItemKey::CURRENCY_SOFT), c.bought ? c.coins - 1050 : c.coins);
-        EXPECT_EQ(std::count(screenSounds.played.begin(), screenSounds.played.end(), "levelChainBreak"), c.bought ? 1 : 0);
+        EXPECT_EQ(std::count(screenSounds.played.begin(), screenSounds.played.end(), "levelChainBreak"),
+                  c.bought ? 1 : 0);
         if (c.bought) {
             EXPECT_EQ(tile->lock(), nullptr);
             ASSERT_EQ(tile->nodes().size(), 2u) << "rebuilt as open";
@@ -240,7 +241,8 @@ TEST_F(FloorMap, ABoughtFloorIsReportedAsAVirtualPurchaseOfItsUnlockKeyAndAShort
     finishLevel("003", 2);
     for (int coins : {100, 2000}) {
         analytics.clear();
-        inventory.addQuantity(CatalogItemKey::CURRENCY_SOFT, coins - inventory.getQuantity(CatalogItemKey::CURRENCY_SOFT));
+        inventory.addQuantity(CatalogItemKey::CURRENCY_SOFT,
+                              coins - inventory.getQuantity(CatalogItemKey::CURRENCY_SOFT));
         flump.mode = hud_test::FakeFlump::Mode::Missing;
         auto select = openSelect();
         tapOn(*select->floorList()->nodesList()->floorTiles()[1]->lock()->buyButton());
@@ -248,11 +250,16 @@ TEST_F(FloorMap, ABoughtFloorIsReportedAsAVirtualPurchaseOfItsUnlockKeyAndAShort
         ASSERT_EQ(bought != nullptr, coins == 2000) << coins;
         if (bought != nullptr) {
             const std::string unlockKey = tower.floors()[1]->floorConfig().unlockKey;
-            const nlohmann::json expected = {{"Location", "LevelSelect"}, {"ItemKey", unlockKey},
-                                             {"ItemName", unlockKey}, {"ItemType", "StageClear"},
-                                             {"ItemQuantity", 1}, {"PaymentItemKey", "currency-soft"},
-                                             {"PaymentItemName", "currency-soft"}, {"PaymentItemType", "SoftCurrency"},
-                                             {"PaymentItemQuantity", 1050}, {"TransactionResult", "Success"},
+            const nlohmann::json expected = {{"Location", "LevelSelect"},
+                                             {"ItemKey", unlockKey},
+                                             {"ItemName", unlockKey},
+                                             {"ItemType", "StageClear"},
+                                             {"ItemQuantity", 1},
+                                             {"PaymentItemKey", "currency-soft"},
+                                             {"PaymentItemName", "currency-soft"},
+                                             {"PaymentItemType", "SoftCurrency"},
+                                             {"PaymentItemQuantity", 1050},
+                                             {"TransactionResult", "Success"},
                                              {"TransactionProvider", "app"}};
             for (const auto& [key, value] : expected.items()) EXPECT_EQ((*bought)[key], value) << key;
             EXPECT_FALSE(bought->contains("GamePlayId"));

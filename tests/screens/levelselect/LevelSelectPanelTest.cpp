@@ -2,11 +2,11 @@
 
 #include "../ScreenAnalytics.hpp"
 #include "LevelSelectTestSupport.hpp"
-#include "app/utils/Utils.hpp"
 #include "app/storage/LocalStorageKey.hpp"
+#include "app/utils/Utils.hpp"
+#include "play/hud/ButtonWithCallback.hpp"
 #include "screens/levelselect/FloorList.hpp"
 #include "screens/levelselect/LevelNode.hpp"
-#include "play/hud/ButtonWithCallback.hpp"
 #include "screens/levelselect/StarsBalance.hpp"
 #include "screens/pause/AreYouSureQuitPanel.hpp"
 #include "toolkit/buttons/Button.hpp"
@@ -162,7 +162,8 @@ TEST_F(LevelSelect, TheSoundButtonTogglesWithAForcedSaveAndALongPressShowsTheLog
     EXPECT_TRUE(screenSounds.isSoundTypeMuted(1));
     EXPECT_FALSE(screenSounds.isSoundTypeMuted(2)) << "voice-overs are left alone";
     sound = select->soundButton();
-    EXPECT_EQ(std::dynamic_pointer_cast<platform::Image>(sound->upSkin())->texture(), assets.textures["btn_pause_volumeOff_normal"]);
+    EXPECT_EQ(std::dynamic_pointer_cast<platform::Image>(sound->upSkin())->texture(),
+              assets.textures["btn_pause_volumeOff_normal"]);
     EXPECT_NE(std::dynamic_pointer_cast<platform::Image>(sound->upSkin())->texture(), onTexture);
     EXPECT_EQ(eventsOf("EnvironmentChanged"), 1);
     EXPECT_FALSE(log.shown);

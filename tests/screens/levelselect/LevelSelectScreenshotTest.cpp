@@ -36,8 +36,8 @@ bool addBakedAtlases(testing::FakeAssetManager& assets, const std::vector<std::s
             std::ifstream in(entry.path());
             std::stringstream xml;
             xml << in.rdbuf();
-            auto page = platform::Texture::fromFile(entry.path().parent_path() /
-                                                    platform::TextureAtlas::imagePath(xml.str()));
+            auto page =
+                platform::Texture::fromFile(entry.path().parent_path() / platform::TextureAtlas::imagePath(xml.str()));
             auto atlas = page ? platform::TextureAtlas::fromXml(page, xml.str()) : nullptr;
             if (!atlas) return false;
             for (const auto& name : atlas->getNames()) assets.textures[name] = atlas->getTexture(name);

@@ -182,12 +182,13 @@ struct LevelSelectFixture : LevelWidgetsFixture {
         color("levelSelect_icon_coin", 28, 28, 0xFFFFD23D);
         color("comingSoon_bubble", 300, 128, 0xFFFFF4DC);
         color("help_bubble", 320, 112, 0xFFFFF4DD);
-        for (const char* link : {"btn_comingSoon_fb_normal", "btn_comingSoon_email_normal", "btn_comingSoon_twiiter_normal"})
+        for (const char* link :
+             {"btn_comingSoon_fb_normal", "btn_comingSoon_email_normal", "btn_comingSoon_twiiter_normal"})
             color(link, 88, 88, 0xFF3B5BB0);
         color("gradient_cutscenes", 128, 120, 0x800D0824);
-        for (const char* button : {"btn_cutscene_normal", "btn_feedback_normal", "btn_pause_volume_normal",
-                                   "btn_pause_volumeOff_normal", "btn_facebook_login", "btn_facebook_logout",
-                                   "btn_leaderboard"})
+        for (const char* button :
+             {"btn_cutscene_normal", "btn_feedback_normal", "btn_pause_volume_normal", "btn_pause_volumeOff_normal",
+              "btn_facebook_login", "btn_facebook_logout", "btn_leaderboard"})
             color(button, 88, 88, 0xFFB07A3D);
         color("levelSelect_currency_balane_back", 320, 52, kBalanceBack);
         color("levelSelect_currency_balane_btn_add_normal", 52, 52, kAddButton);

@@ -127,8 +127,7 @@ TEST_F(LevelWidgetsScreenshot, NodesShowTheirStarsTitlesAndLocksAndTheBalanceIts
     // The balance: its plate, the add button right of the text, and white digits in the text box.
     EXPECT_TRUE(near(pixelAt(shot, 400 - 140, 300 + 17), 0xFF2A1D5C, 12));
     const auto button = balance->addButton()->getBounds(stage.get());
-    EXPECT_TRUE(near(pixelAt(shot, static_cast<int>(button.x + 30), static_cast<int>(button.y + 32)),
-                     0xFF3FBF5A, 16));
+    EXPECT_TRUE(near(pixelAt(shot, static_cast<int>(button.x + 30), static_cast<int>(button.y + 32)), 0xFF3FBF5A, 16));
     EXPECT_TRUE(anyNear(shot, 400 - 60, 300 - 10, 120, 30, 0xFFFFFFFF, 8));
     // The whole number fits left of the button: its last digit is drawn there.
     EXPECT_TRUE(anyNear(shot, static_cast<int>(button.x) - 16, 300 - 10, 16, 30, 0xFFFFFFFF, 8));

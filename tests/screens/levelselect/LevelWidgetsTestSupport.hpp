@@ -9,8 +9,8 @@
 
 #include "../ScreensTestSupport.hpp"
 #include "app/api/IInAppPurchaseManager.hpp"
-#include "play/hud/HudTestSupport.hpp"
 #include "platform/display/Texture.hpp"
+#include "play/hud/HudTestSupport.hpp"
 #include "progress/gate/ICoinStoreScreens.hpp"
 #include "progress/gate/InAppStorePanelData.hpp"
 

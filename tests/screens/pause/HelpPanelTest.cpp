@@ -38,7 +38,7 @@ TEST_F(HelpPages, PagesWrapRoundAndEveryTurnLeavesOneLiveMovie) {
         bool toRight;
         int index;
         std::string icon;
-    } turns[] = {{true, 1, "help_icon_wallJump"}, {true, 2, "help_icon_shadow"}, {true, 3, "help_icon_weapon"},
+    } turns[] = {{true, 1, "help_icon_wallJump"}, {true, 2, "help_icon_shadow"},   {true, 3, "help_icon_weapon"},
                  {true, 4, "help_icon_stop"},     {true, 0, "help_icon_movement"}, {false, 4, "help_icon_stop"},
                  {false, 3, "help_icon_weapon"}};
     for (const auto& t : turns) {

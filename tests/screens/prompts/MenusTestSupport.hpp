@@ -9,13 +9,13 @@
 
 #include "../ScreensTestSupport.hpp"
 #include "app/api/IKivFlumpAnimationMaster.hpp"
-#include "support/ScriptedFlump.hpp"
 #include "app/main/RecordingAnalytics.hpp"
 #include "app/storage/LocalStorageKey.hpp"
 #include "platform/UrlOpener.hpp"
 #include "platform/display/Texture.hpp"
 #include "screens/pause/HelpPanel.hpp"
 #include "screens/prompts/PanelParts.hpp"
+#include "support/ScriptedFlump.hpp"
 #include "toolkit/flump/FlumpTestSupport.hpp"
 #include "toolkit/flump/Movie.hpp"
 
@@ -95,8 +95,8 @@ struct MenusFixture : ScreensFixture {
         color("btn_help_arrowL_normal", 24, 40, 0xFFFFD23C);
         color("btn_help_arrowR_normal", 24, 40, 0xFFFFD23D);
         color("help_icon_base", 80, 24, 0xFFD8342C);
-        for (const char* icon : {"help_icon_movement", "help_icon_wallJump", "help_icon_shadow",
-                                        "help_icon_weapon", "help_icon_stop"}) {
+        for (const char* icon :
+             {"help_icon_movement", "help_icon_wallJump", "help_icon_shadow", "help_icon_weapon", "help_icon_stop"}) {
             color(icon, 16, 16, 0xFFFFFFFF);
         }
         color("vevad-crying", 120, 80, 0xFF1B1B2A);

@@ -110,7 +110,8 @@ TEST_F(Prompts, AConfirmWhileThePromptRisesClosesItOnceAndNothingFiresLater) {
 }
 
 TEST_F(Prompts, TheStoreMessageHasAHelpButtonOnlyWithAnAddress) {
-    auto plain = open(std::make_shared<MessagePanel>(MessagePanelData{MessageData::STORE_NOT_SUPPORTED, std::nullopt, ""}));
+    auto plain =
+        open(std::make_shared<MessagePanel>(MessagePanelData{MessageData::STORE_NOT_SUPPORTED, std::nullopt, ""}));
     EXPECT_EQ(plain->questionButton(), nullptr);
     ASSERT_NE(plain->picture(), nullptr) << "every type shows the store error";
     auto* picture = dynamic_cast<platform::Image*>(plain->picture().get());
@@ -129,7 +130,8 @@ TEST_F(Prompts, TheStoreMessageHasAHelpButtonOnlyWithAnAddress) {
     EXPECT_TRUE(panels.isPopUp(withHelp.get())) << "the message stays";
 
     // The game's own messages show their words in place of the picture.
-    auto words = open(std::make_shared<MessagePanel>(MessagePanelData{"", std::nullopt, "This level could not be opened."}));
+    auto words =
+        open(std::make_shared<MessagePanel>(MessagePanelData{"", std::nullopt, "This level could not be opened."}));
     auto* text = dynamic_cast<platform::TextField*>(words->picture().get());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), "This level could not be opened.");
@@ -178,8 +180,8 @@ TEST_F(Prompts, RepeatedPressesLogInOnceAndAClosingAfterSuccessIsNoCancel) {
         EXPECT_EQ(s->rewardBubble(), nullptr) << succeeds;
         ASSERT_NE(s->resultPicture(), nullptr) << succeeds;
         ASSERT_NE(s->nextButton(), nullptr) << succeeds;
-        EXPECT_EQ(s->resultPicture()->texture(), assets.textures[succeeds ? FacebookLoginPanel::SUCCESS
-                                                                          : FacebookLoginPanel::FAIL]);
+        EXPECT_EQ(s->resultPicture()->texture(),
+                  assets.textures[succeeds ? FacebookLoginPanel::SUCCESS : FacebookLoginPanel::FAIL]);
         EXPECT_TRUE(backKey());
         turn();
         EXPECT_EQ(closes.size(), 1u) << succeeds;

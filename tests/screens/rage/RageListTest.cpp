@@ -2,6 +2,7 @@
 
 #include "RageTestSupport.hpp"
 #include "app/utils/Utils.hpp"
+#include "platform/display/TouchPhase.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
 #include "screens/common/FUEFingerClip.hpp"
 #include "screens/rage/RageBuyButton.hpp"
@@ -9,7 +10,6 @@
 #include "screens/rage/RageListDispatcher.hpp"
 #include "screens/rage/RageListEvent.hpp"
 #include "screens/rage/RageListRenderer.hpp"
-#include "platform/display/TouchPhase.hpp"
 #include "toolkit/touch/GestureController.hpp"
 #include "toolkit/touch/GestureControllerEvent.hpp"
 #include "toolkit/touch/SwipeGestureEventData.hpp"
@@ -37,10 +37,10 @@ struct RageListTest : RageFixture, ::testing::Test {
                                             fillData.push_back(*e.dataAs<RageFillData>());
                                         });
         }
-        dispatcher.addEventListener(RageListEvent::COMPLETE_RAGE_LIST_ANIMATION, this, [this](platform::Event&) { ++completes; });
-        dispatcher.addEventListener(RageListEvent::PRESS_FOR_REVIEW, this, [this](platform::Event& e) {
-            reviews.push_back(e.dataAs<RageKeyData>()->key);
-        });
+        dispatcher.addEventListener(RageListEvent::COMPLETE_RAGE_LIST_ANIMATION, this,
+                                    [this](platform::Event&) { ++completes; });
+        dispatcher.addEventListener(RageListEvent::PRESS_FOR_REVIEW, this,
+                                    [this](platform::Event& e) { reviews.push_back(e.dataAs<RageKeyData>()->key); });
     }
     ~RageListTest() {
         RageListDispatcher::instance().removeAllListeners(this);
@@ -92,11 +92,15 @@ TEST_F(RageListTest, EachRowOffersTheUnlockOrTheChargeItsPowerNeeds) {
         {{"rage-increase-time-10"}, 1, {"", "rage-magnet-ability-42", "", "", ""}},
         {{"rage-increase-time-10", "rage-magnet-ability-42", "rage-survive-hit-1"}, 2, {"", "", "rage-level", "", ""}},
         // The lock button of "rage-move-faster" unlocks that power; only its charge is the cheap level.
-        {{"rage-increase-time-10", "rage-magnet-ability-42", "rage-survive-hit-1"}, 3, {"", "", "", "rage-move-faster", ""}},
-        {{"rage-increase-time-10", "rage-magnet-ability-42", "rage-survive-hit-1", "rage-move-faster"}, 3,
+        {{"rage-increase-time-10", "rage-magnet-ability-42", "rage-survive-hit-1"},
+         3,
+         {"", "", "", "rage-move-faster", ""}},
+        {{"rage-increase-time-10", "rage-magnet-ability-42", "rage-survive-hit-1", "rage-move-faster"},
+         3,
          {"", "", "", "cheap-rage-level", ""}},
         // Infinite rage charges every power: the locked ones offer their unlock.
-        {{"rage-increase-time-10", "infinite-rage-level"}, 0,
+        {{"rage-increase-time-10", "infinite-rage-level"},
+         0,
          {"", "rage-magnet-ability-42", "rage-survive-hit-1", "rage-move-faster", "rage-backpack"}},
     };
     for (const ButtonCase& c : cases) {
@@ -131,7 +135,8 @@ TEST_F(RageListTest, NewChargesFillBottomFirstInHalfASecondThenTheMeterReportsOn
     list->showIncreseRageLevel({"rage-survive-hit-1", "rage-magnet-ability-42", "rage-increase-time-10"});
     EXPECT_TRUE(list->gesturesLocked());
     runtime.advance(1000);
-    EXPECT_EQ(fillKeys, (std::vector<std::string>{"rage-increase-time-10", "rage-magnet-ability-42", "rage-survive-hit-1"}));
+    EXPECT_EQ(fillKeys,
+              (std::vector<std::string>{"rage-increase-time-10", "rage-magnet-ability-42", "rage-survive-hit-1"}));
     ASSERT_EQ(fillData.size(), 3u);
     for (const auto& fill : fillData) EXPECT_NEAR(fill.time, 0.5 / 3, 1e-9);
     EXPECT_FALSE(fillData[0].backEase);
@@ -199,7 +204,6 @@ TEST_F(RageListTest, ATapOnAChargedOwnedRowAsksToShowItsPower) {
     tapOn(*tileOf(2));  // locked
     EXPECT_EQ(reviews.size(), 1u);
 }
-
 
 TEST_F(RageListTest, TheMeterFollowsTheFingerStopsAtItsEndsAndANewTouchCutsAGlide) {
     makeList(2);  // five rows, two in view

@@ -31,8 +31,9 @@ struct RagePanelTest : RageFixture, ::testing::Test {
     RagePanelTest() {
         for (const auto& rage : rages.rages()) {
             const std::string key = rage->key();
-            RageListDispatcher::instance().addEventListener(
-                RageListEvent::START_RENDERER_RECIEVE_RAGE_ANIMATION + key, this, [this, key](platform::Event&) { fills.push_back(key); });
+            RageListDispatcher::instance().addEventListener(RageListEvent::START_RENDERER_RECIEVE_RAGE_ANIMATION + key,
+                                                            this,
+                                                            [this, key](platform::Event&) { fills.push_back(key); });
         }
     }
     ~RagePanelTest() { RageListDispatcher::instance().removeAllListeners(this); }
@@ -85,11 +86,11 @@ TEST_F(RagePanelTest, AfterAWinTheEarnedRowsFillThenTheRedFlashThenTheButtons) {
     auto rage = opening(3, true);
     EXPECT_EQ(rage->newKeys(), (std::vector<std::string>{"rage-backpack", "rage-move-faster", "rage-survive-hit-1"}));
     const auto& rows = rage->list()->dataProvider();
-    auto pointerRow = std::find_if(rows.begin(), rows.end(), [](const std::any& r) {
-        return std::any_cast<RageRowPtr>(r)->showPointer;
-    });
+    auto pointerRow = std::find_if(rows.begin(), rows.end(),
+                                   [](const std::any& r) { return std::any_cast<RageRowPtr>(r)->showPointer; });
     ASSERT_NE(pointerRow, rows.end());
-    EXPECT_EQ(std::any_cast<RageRowPtr>(*pointerRow)->rage->key(), "rage-magnet-ability-42") << "the pointer on power 1";
+    EXPECT_EQ(std::any_cast<RageRowPtr>(*pointerRow)->rage->key(), "rage-magnet-ability-42")
+        << "the pointer on power 1";
 
     runtime.advance(500 + 750);  // the move in, and not quite the 0.8 s after it
     EXPECT_TRUE(fills.empty());
@@ -196,10 +197,15 @@ TEST_F(RagePanelTest, EachPurchaseIsReportedAsAVirtualPurchaseUnderTheRageLevelK
         ASSERT_EQ(rage->rageLevel(), c.rageBefore + 1) << c.key << " at " << c.rageBefore;
         const nlohmann::json* bought = real.last("PurchaseVirtual");
         ASSERT_NE(bought, nullptr) << c.key;
-        const nlohmann::json expected = {{"Location", "RagePanel"}, {"ItemKey", c.itemKey}, {"ItemName", c.itemKey},
-                                         {"ItemType", c.itemType}, {"ItemQuantity", 1},
-                                         {"PaymentItemKey", "currency-soft"}, {"PaymentItemName", "currency-soft"},
-                                         {"PaymentItemType", "SoftCurrency"}, {"PaymentItemQuantity", c.price},
+        const nlohmann::json expected = {{"Location", "RagePanel"},
+                                         {"ItemKey", c.itemKey},
+                                         {"ItemName", c.itemKey},
+                                         {"ItemType", c.itemType},
+                                         {"ItemQuantity", 1},
+                                         {"PaymentItemKey", "currency-soft"},
+                                         {"PaymentItemName", "currency-soft"},
+                                         {"PaymentItemType", "SoftCurrency"},
+                                         {"PaymentItemQuantity", c.price},
                                          {"TransactionResult", "Success"}};
         for (const auto& [key, value] : expected.items()) EXPECT_EQ((*bought)[key], value) << c.key << " " << key;
         EXPECT_FALSE(bought->contains("GamePlayId")) << c.key;
@@ -227,10 +233,15 @@ TEST_F(RagePanelTest, ClosingTagsTheVisitsSummaryAndThenTheScreensOwnStageAndLev
         if (entry == "tag:Rage Panel - Summary") tags.push_back(map);
     }
     ASSERT_EQ(tags.size(), 2u) << "the summary's, then the screen's own";
-    const nlohmann::json summary = {{"Stage #", "f1"}, {"Level #", "001"}, {"# of Coins - Old", 1000},
-                                    {"# of Coins - New", 850}, {"Rage Level - Old", 3}, {"Rage Level - New", 4},
-                                    {"Ability Name", "rage-increase-time-10,rage-magnet-ability-42,rage-survive-hit-1,rage-move-faster"},
-                                    {"Ability Cost", 1000}};
+    const nlohmann::json summary = {
+        {"Stage #", "f1"},
+        {"Level #", "001"},
+        {"# of Coins - Old", 1000},
+        {"# of Coins - New", 850},
+        {"Rage Level - Old", 3},
+        {"Rage Level - New", 4},
+        {"Ability Name", "rage-increase-time-10,rage-magnet-ability-42,rage-survive-hit-1,rage-move-faster"},
+        {"Ability Cost", 1000}};
     for (const auto& [key, value] : summary.items()) EXPECT_EQ(tags[0][key], value) << key;
     EXPECT_EQ(tags[1], (nlohmann::json{{"Stage #", "f1"}, {"Level #", "001"}, {"Version", 0.0}}));
     EXPECT_TRUE(real.summaries().ragePanelSummary().abilities.empty()) << "reset for the next visit";
@@ -356,8 +367,8 @@ TEST_F(RagePanelTest, AShownAdvertSuspendsTheApplicationUntilItEnds) {
     runtime.addEventListener(platform::Runtime::DEACTIVATE, this, [&](platform::Event&) { ++suspends; });
     runtime.addEventListener(platform::Runtime::ACTIVATE, this, [&](platform::Event&) { ++resumes; });
     std::vector<std::string> ends;
-    for (const std::string& type : {IRageAdverts::DISMISS_AD, IRageAdverts::CLOSE_AD, IRageAdverts::AD_STARTED,
-                                    IRageAdverts::AD_STOPPED}) {
+    for (const std::string& type :
+         {IRageAdverts::DISMISS_AD, IRageAdverts::CLOSE_AD, IRageAdverts::AD_STARTED, IRageAdverts::AD_STOPPED}) {
         adverts.addEventListener(type, this, [&ends, type](platform::Event&) { ends.push_back(type); });
     }
     adverts.interstitialSupported = true;
@@ -374,8 +385,8 @@ TEST_F(RagePanelTest, AShownAdvertSuspendsTheApplicationUntilItEnds) {
     EXPECT_EQ(suspends, 2);
     runtime.advance(RageAdvertsStandIn::DEFAULT_SHOW_MS + 20);
     EXPECT_EQ(resumes, 2);
-    EXPECT_EQ(ends, (std::vector<std::string>{IRageAdverts::DISMISS_AD, IRageAdverts::CLOSE_AD, IRageAdverts::AD_STARTED,
-                                              IRageAdverts::AD_STOPPED}));
+    EXPECT_EQ(ends, (std::vector<std::string>{IRageAdverts::DISMISS_AD, IRageAdverts::CLOSE_AD,
+                                              IRageAdverts::AD_STARTED, IRageAdverts::AD_STOPPED}));
     runtime.removeAllListeners(this);
     adverts.removeAllListeners(this);
 }

@@ -19,14 +19,14 @@ struct RowsCase {
 TEST(RageRules, RowsMarkTheNewPowersThePointerAndTheFirstScroll) {
     constexpr int count = 13;
     const std::vector<RowsCase> cases{
-        {5, 3, true, {2, 3, 4}, 1, 8},    // after a win: the pointer stays on the highest power charged before
-        {2, 2, true, {0, 1}, 0, 11},      // the pointer would fall below power 0: the bottom row takes it
-        {0, 0, true, {}, 0, 12},          // from the level select with nothing charged: bottom row, scrolled to it
-        {4, 0, false, {}, 3, 9},          // after a fail: nothing new, the pointer on the highest charged power
-        {5, 2, false, {3, 4}, 3, 8},      // new rows without a win: the pointer on the lowest of them
-        {13, 1, true, {12}, 11, 0},       // every power charged: the top row is in view
-        {3, 7, true, {0, 1, 2}, 0, 10},   // more reported than charged: only what is charged counts
-        {2, -4, true, {}, 1, 11},         // a negative report counts as none
+        {5, 3, true, {2, 3, 4}, 1, 8},   // after a win: the pointer stays on the highest power charged before
+        {2, 2, true, {0, 1}, 0, 11},     // the pointer would fall below power 0: the bottom row takes it
+        {0, 0, true, {}, 0, 12},         // from the level select with nothing charged: bottom row, scrolled to it
+        {4, 0, false, {}, 3, 9},         // after a fail: nothing new, the pointer on the highest charged power
+        {5, 2, false, {3, 4}, 3, 8},     // new rows without a win: the pointer on the lowest of them
+        {13, 1, true, {12}, 11, 0},      // every power charged: the top row is in view
+        {3, 7, true, {0, 1, 2}, 0, 10},  // more reported than charged: only what is charged counts
+        {2, -4, true, {}, 1, 11},        // a negative report counts as none
     };
     for (const RowsCase& c : cases) {
         const auto plan = RageRules::planRows(count, c.rage, c.obtained, c.succeeded);
@@ -64,12 +64,18 @@ struct RateCase {
 TEST(RageRules, TheRatingPromptComesBeforeEveryThirteenthLevelOnceAndNotAfterARating) {
     const std::optional<std::string> version = "2.0";
     const std::vector<RateCase> cases{
-        {11, std::nullopt, std::nullopt, false}, {13, std::nullopt, std::nullopt, false},
-        {12, std::nullopt, std::nullopt, true},  {12, std::nullopt, "11", true},
-        {12, std::nullopt, "12", false},         {12, std::nullopt, "25", false},
-        {25, std::nullopt, "12", true},          {12, "2.0", std::nullopt, false},
-        {12, "1.9", "0", true},                  {12, std::nullopt, "not a number", true},
-        {0, std::nullopt, std::nullopt, false},  {-1, std::nullopt, std::nullopt, false},
+        {11, std::nullopt, std::nullopt, false},
+        {13, std::nullopt, std::nullopt, false},
+        {12, std::nullopt, std::nullopt, true},
+        {12, std::nullopt, "11", true},
+        {12, std::nullopt, "12", false},
+        {12, std::nullopt, "25", false},
+        {25, std::nullopt, "12", true},
+        {12, "2.0", std::nullopt, false},
+        {12, "1.9", "0", true},
+        {12, std::nullopt, "not a number", true},
+        {0, std::nullopt, std::nullopt, false},
+        {-1, std::nullopt, std::nullopt, false},
     };
     for (const RateCase& c : cases) {
         EXPECT_EQ(RageRules::offerRatePrompt(c.index, version, c.rated, c.tried), c.offered)

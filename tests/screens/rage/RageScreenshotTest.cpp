@@ -19,10 +19,10 @@
 namespace quorvale {
 namespace {
 
-using testing::kPowerCount;
-using testing::RageFixture;
 using platform::testing::near;
 using platform::testing::pixelAt;
+using testing::kPowerCount;
+using testing::RageFixture;
 
 namespace fs = std::filesystem;
 
@@ -64,8 +64,8 @@ bool anyNear(const SDL_Surface* shot, int x0, int y0, int w, int h, std::uint32_
 TEST_F(RageScreenshot, BeforeALevelTheMeterTheBackgroundAndPlayAreDrawn) {
     ASSERT_NE(window, nullptr);
     assets.textures.clear();
-    for (const char* atlas : {"panels/rage/rage.xml", "panels/levelselect/levelselect.xml", "panels/common/panels_common.xml",
-                              "panels/additional/panels_additional.xml"}) {
+    for (const char* atlas : {"panels/rage/rage.xml", "panels/levelselect/levelselect.xml",
+                              "panels/common/panels_common.xml", "panels/additional/panels_additional.xml"}) {
         ASSERT_TRUE(addBakedAtlas(assets, kAssets / atlas)) << atlas;
     }
     own({"rage-increase-time-10"});
@@ -85,7 +85,8 @@ TEST_F(RageScreenshot, BeforeALevelTheMeterTheBackgroundAndPlayAreDrawn) {
     const auto bottom = rage->list()->tileAt(kPowerCount - 1)->getBounds(stage.get());
     const auto locked = rage->list()->tileAt(kPowerCount - 3)->getBounds(stage.get());
     EXPECT_TRUE(anyNear(shot, static_cast<int>(bottom.x + 10), static_cast<int>(bottom.y + bottom.height / 2), 20, 10,
-                        0xFFE0303A, 24)) << "the red charge of the bottom row";
+                        0xFFE0303A, 24))
+        << "the red charge of the bottom row";
     EXPECT_TRUE(anyNear(shot, static_cast<int>(locked.x + 10), static_cast<int>(locked.y + 8), 20, 20, 0xFF3A3550, 16))
         << "a locked row";
     // The dusk wall beside it, the moon high on the right.
@@ -94,7 +95,8 @@ TEST_F(RageScreenshot, BeforeALevelTheMeterTheBackgroundAndPlayAreDrawn) {
     const auto play = rage->playButton()->getBounds(stage.get());
     EXPECT_GT(play.x + play.width, kWidth - 30);
     EXPECT_GT(play.y + play.height, kHeight - 30);
-    EXPECT_TRUE(near(pixelAt(shot, static_cast<int>(play.x + 12), static_cast<int>(play.y + play.height / 2)), 0xFF3FBF5A, 24));
+    EXPECT_TRUE(
+        near(pixelAt(shot, static_cast<int>(play.x + 12), static_cast<int>(play.y + play.height / 2)), 0xFF3FBF5A, 24));
     SDL_FreeSurface(shot);
     rage->hidePanel();
     runtime.advance(1000);

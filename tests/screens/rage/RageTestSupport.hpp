@@ -11,7 +11,6 @@
 #include "../ScreensTestSupport.hpp"
 #include "app/api/IDailyRewardsManager.hpp"
 #include "app/api/IKivFlumpAnimationMaster.hpp"
-#include "support/ScriptedFlump.hpp"
 #include "app/core/Depot.hpp"
 #include "app/core/DepotKey.hpp"
 #include "app/main/RecordingAnalytics.hpp"
@@ -21,6 +20,7 @@
 #include "screens/rage/RageAdverts.hpp"
 #include "screens/rage/RagePanel.hpp"
 #include "screens/rage/VevadAnimations.hpp"
+#include "support/ScriptedFlump.hpp"
 #include "toolkit/flump/FlumpTestSupport.hpp"
 #include "toolkit/flump/Movie.hpp"
 
@@ -46,7 +46,8 @@ private:
         std::vector<json> movies;
         std::vector<std::string> names = VevadAnimations::movieNames();
         names.insert(names.end(), {"buttonEffect", "lockBreak"});
-        for (const std::string& name : names) movies.push_back(movie(name, {layer("dot", {key(0, FRAMES, {{"ref", "dot"}})})}));
+        for (const std::string& name : names)
+            movies.push_back(movie(name, {layer("dot", {key(0, FRAMES, {{"ref", "dot"}})})}));
         return makeLibrary({{"dot", 0xFF20C0E0}}, movies);
     }
 };
@@ -75,7 +76,9 @@ public:
     void trackCustomEvent(const std::string& type, const nlohmann::json& payload, bool) override {
         custom.emplace_back(type, payload);
     }
-    void trackPageView(const std::string& page, bool) override { custom.emplace_back("Pageview", nlohmann::json{{"PageName", page}}); }
+    void trackPageView(const std::string& page, bool) override {
+        custom.emplace_back("Pageview", nlohmann::json{{"PageName", page}});
+    }
     void trackBeginGamePlay(const std::string& level, bool replay, const std::string&, const std::string&) override {
         custom.emplace_back("BeginGamePlay", nlohmann::json{{"Level", level}, {"IsReplay", replay}});
     }
@@ -134,17 +137,23 @@ struct RageFixture : ScreensFixture {
         settings.saveValue("gameVersion", "2.0");
         depot.setData(DepotKey::NUM_PLAYS, 0);
         pugi::xml_document units;
-        const std::string markup = storeFile({{"rage-increase-time-10", 100}, {"rage-magnet-ability-42", 200},
-                                              {"rage-survive-hit-1", 300}, {"rage-move-faster", 400},
-                                              {"rage-backpack", 500}, {"rage-level", 150}, {"cheap-rage-level", 75},
-                                              {"infinite-rage-level", 5000}, {"base-infinite-rage-level", 1000}});
+        const std::string markup = storeFile({{"rage-increase-time-10", 100},
+                                              {"rage-magnet-ability-42", 200},
+                                              {"rage-survive-hit-1", 300},
+                                              {"rage-move-faster", 400},
+                                              {"rage-backpack", 500},
+                                              {"rage-level", 150},
+                                              {"cheap-rage-level", 75},
+                                              {"infinite-rage-level", 5000},
+                                              {"base-infinite-rage-level", 1000}});
         EXPECT_TRUE(units.load_string(markup.c_str()));
         shop.initialize(units);
         // rage-level and cheap-rage-level grant one rage level.
         pugi::xml_document levels;
         EXPECT_TRUE(levels.load_string(
             "<store><purchasableunit key='cheap-rage-level'><catalogitems><catalogitem key='rage-level' quantity='1'/>"
-            "</catalogitems><costs><catalogitem key='currency-soft' quantity='75'/></costs></purchasableunit></store>"));
+            "</catalogitems><costs><catalogitem key='currency-soft' "
+            "quantity='75'/></costs></purchasableunit></store>"));
         shop.initialize(levels);
         inventory.setRageLevelLimit(kPowerCount);
         EXPECT_TRUE(powers.load_string(kRagePowers));

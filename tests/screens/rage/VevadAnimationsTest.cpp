@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "RageTestSupport.hpp"
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "RageTestSupport.hpp"
 
 #include "platform/Juggler.hpp"
 #include "platform/files/ZipReader.hpp"
@@ -47,8 +47,10 @@ TEST_F(VevadAnimationsTest, ASequencePlaysEachMovieOnceWithItsSoundThenLoopsIdle
         oneMovie();
         shown.push_back(ninja->currentType());
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"vevad_firedUp", "vevad_power_timeUp", "vevad_power_sword", "vevad_idle"}));
-    EXPECT_EQ(soundsSince(mark), (std::vector<std::string>{"ragePanelFlameUp", "ragePanelEarnPower", "ragePanelEarnPower"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"vevad_firedUp", "vevad_power_timeUp", "vevad_power_sword", "vevad_idle"}));
+    EXPECT_EQ(soundsSince(mark),
+              (std::vector<std::string>{"ragePanelFlameUp", "ragePanelEarnPower", "ragePanelEarnPower"}));
     auto idle = ninja->movie();
     ASSERT_NE(idle, nullptr);
     runtime.advance(3000);
@@ -102,7 +104,8 @@ TEST_F(VevadAnimationsTest, WhileTheServiceWaitsOnlyTheNewestSequenceIsShown) {
     EXPECT_EQ(ninja->currentType(), "vevad_coolDown");
     oneMovie();
     EXPECT_EQ(ninja->currentType(), "vevad_idle");
-    for (const std::string& name : moviesAsked()) EXPECT_NE(name, "vevad_power_sword") << "the first sequence never went on";
+    for (const std::string& name : moviesAsked())
+        EXPECT_NE(name, "vevad_power_sword") << "the first sequence never went on";
 }
 
 TEST_F(VevadAnimationsTest, AMovieTheLibraryCannotGiveCountsAsPlayedAtOnce) {
@@ -142,7 +145,8 @@ TEST(VevadAnimationsContent, TheBakedLibraryHoldsEveryMovieTheNinjaAsksFor) {
             const nlohmann::json library = nlohmann::json::parse(entry.bytes);
             for (const auto& movie : library["movies"]) ids.insert(movie["id"].get<std::string>());
         }
-        for (const std::string& name : VevadAnimations::movieNames()) EXPECT_EQ(ids.count(name), 1u) << scale << " " << name;
+        for (const std::string& name : VevadAnimations::movieNames())
+            EXPECT_EQ(ids.count(name), 1u) << scale << " " << name;
     }
 }
 

@@ -196,7 +196,8 @@ TEST_F(LevelComplete, TheCupComesWithItsLibraryOnlyForTheSecondRageLevel) {
         EXPECT_EQ(flump.requests[0].library, "level_complete_animations");
         EXPECT_EQ(flump.requests[0].movie, "Cup");
         using namespace flumptest;
-        auto library = makeLibrary({{"cup", 0xFFFFD23C}}, {movie("Cup", {layer("cup", {key(0, 12, {{"ref", "cup"}})})})});
+        auto library =
+            makeLibrary({{"cup", 0xFFFFD23C}}, {movie("Cup", {layer("cup", {key(0, 12, {{"ref", "cup"}})})})});
         auto answer = flump.requests[0].callBack;
         answer(library->createMovie("Cup"));
         ASSERT_NE(panel->cup(), nullptr);

@@ -63,8 +63,8 @@ TEST_F(LevelFail, ThePictureTellsHowTheLevelWasLost) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LevelFailPanel::failPicture(c.type, c.monster), c.type == std::string("killed_by_monster")
-                                                                     ? std::string("fail_monster_") + c.monster
-                                                                     : std::string(c.picture));
+                                                                      ? std::string("fail_monster_") + c.monster
+                                                                      : std::string(c.picture));
         auto panel = openFail(c.type, c.monster);
         play(1300);
         EXPECT_EQ(panel->failImageName(), c.picture) << c.type << " " << c.monster;

@@ -27,7 +27,8 @@ TEST_F(ResultAnalytics, EachScreenSendsItsPageViewWhenCreatedWithTheGamePlayIdOn
     } cases[] = {
         {"GameEndFail", true, [] { return std::make_shared<LevelFailPanel>(LevelFailPanelData{}); }},
         {"GameEndSuccess", true, [&level] { return std::make_shared<LevelCompletePanel>(level); }},
-        {"DailyBonusAccept", false, [] { return std::make_shared<daily::DailyRewardsPanel>(1, std::vector<AwardConfig>{}); }},
+        {"DailyBonusAccept", false,
+         [] { return std::make_shared<daily::DailyRewardsPanel>(1, std::vector<AwardConfig>{}); }},
     };
     for (const auto& c : cases) {
         analytics.clear();

@@ -11,19 +11,19 @@
 #include "../ScreenshotSupport.hpp"
 #include "ResultsTestSupport.hpp"
 #include "app/assets/KivAssetManager.hpp"
-#include "toolkit/flump/KivFlumpAnimationMaster.hpp"
-#include "toolkit/flump/Movie.hpp"
 #include "platform/Files.hpp"
 #include "platform/display/DisplayTestSupport.hpp"
 #include "platform/display/TextField.hpp"
 #include "screens/common/CurrencyBalance.hpp"
 #include "screens/results/CurrencyReward.hpp"
 #include "screens/results/FacebookLoginButton.hpp"
-#include "screens/results/StatisticBar.hpp"
 #include "screens/results/LevelCompletePanel.hpp"
 #include "screens/results/LevelFailPanel.hpp"
 #include "screens/results/SaveVevadBuyButton.hpp"
 #include "screens/results/StarsBar.hpp"
+#include "screens/results/StatisticBar.hpp"
+#include "toolkit/flump/KivFlumpAnimationMaster.hpp"
+#include "toolkit/flump/Movie.hpp"
 
 namespace quorvale {
 namespace {
@@ -62,7 +62,8 @@ struct ResultScreensShot : testing::ResultsFixture, ::testing::Test {
 
     SDL_Surface* shoot(const std::string& name) {
         SDL_Surface* shot = window->capture();
-        if (shot != nullptr) IMG_SavePNG(shot, (std::string(QUORVALE_BAKED_CONTENT) + "/../screens-" + name + ".png").c_str());
+        if (shot != nullptr)
+            IMG_SavePNG(shot, (std::string(QUORVALE_BAKED_CONTENT) + "/../screens-" + name + ".png").c_str());
         return shot;
     }
     // The share of the object's box (on the stage) whose pixels are nearly that colour.
@@ -165,14 +166,26 @@ TEST_F(ResultScreensShot, TheFailedScreenShowsHowTheCoinsAndTheRevivePrice) {
 }
 
 TEST_F(ResultScreensShot, EveryPictureFontLibraryAndSoundTheScreensAskForIsBaked) {
-    std::vector<std::string> pictures = {
-        LevelCompletePanel::BOTTOM_BACK,      LevelCompletePanel::REPLAY_TEXTURE, LevelCompletePanel::ACHIEVEMENTS_TEXTURE,
-        LevelCompletePanel::ICON_TIMER,       LevelCompletePanel::ICON_ENEMY,     LevelCompletePanel::ICON_SCROLL,
-        CurrencyReward::ICON,                 StarBarRenderer::DISABLED_STAR,     StarBarRenderer::METER,
-        StarBarRenderer::ENABLED_STAR,        FacebookLoginButton::ON_TEXTURE,    FacebookLoginButton::OFF_TEXTURE,
-        LevelFailPanel::REVIVE_ICON,          LevelFailPanel::REVIVE_UP,          LevelFailPanel::REVIVE_DOWN,
-        LevelFailPanel::PRICE_ICON,           CurrencyBalance::DEFAULT_BACK,      CurrencyBalance::DEFAULT_BUTTON};
-    for (const char* type : {"time_is_over", "killed_by_falling", "other"}) pictures.push_back(LevelFailPanel::failPicture(type, ""));
+    std::vector<std::string> pictures = {LevelCompletePanel::BOTTOM_BACK,
+                                         LevelCompletePanel::REPLAY_TEXTURE,
+                                         LevelCompletePanel::ACHIEVEMENTS_TEXTURE,
+                                         LevelCompletePanel::ICON_TIMER,
+                                         LevelCompletePanel::ICON_ENEMY,
+                                         LevelCompletePanel::ICON_SCROLL,
+                                         CurrencyReward::ICON,
+                                         StarBarRenderer::DISABLED_STAR,
+                                         StarBarRenderer::METER,
+                                         StarBarRenderer::ENABLED_STAR,
+                                         FacebookLoginButton::ON_TEXTURE,
+                                         FacebookLoginButton::OFF_TEXTURE,
+                                         LevelFailPanel::REVIVE_ICON,
+                                         LevelFailPanel::REVIVE_UP,
+                                         LevelFailPanel::REVIVE_DOWN,
+                                         LevelFailPanel::PRICE_ICON,
+                                         CurrencyBalance::DEFAULT_BACK,
+                                         CurrencyBalance::DEFAULT_BUTTON};
+    for (const char* type : {"time_is_over", "killed_by_falling", "other"})
+        pictures.push_back(LevelFailPanel::failPicture(type, ""));
     for (int monster = 0; monster <= 5; ++monster) {
         pictures.push_back(LevelFailPanel::failPicture("killed_by_monster", std::to_string(monster)));
     }
@@ -185,14 +198,14 @@ TEST_F(ResultScreensShot, EveryPictureFontLibraryAndSoundTheScreensAskForIsBaked
     const fs::path content = QUORVALE_BAKED_CONTENT;
     for (const char* scale : {"1", "2"}) {
         CommonConstants::ASSETS_SCALE_FACTOR = std::stoi(scale);
-        EXPECT_TRUE(fs::is_regular_file(content / LevelCompletePanel::cupFolder() /
-                                        (LevelCompletePanel::CUP_LIBRARY + ".zip")))
+        EXPECT_TRUE(
+            fs::is_regular_file(content / LevelCompletePanel::cupFolder() / (LevelCompletePanel::CUP_LIBRARY + ".zip")))
             << scale;
     }
     std::ifstream list(content / "assets/config/sounds.xml");
     std::string sounds((std::istreambuf_iterator<char>(list)), std::istreambuf_iterator<char>());
-    for (const std::string name : {"gainStar1", "gainStar2", "gainStar3", "starGainRage", "messageWindowOpen",
-                                   "btn_click"}) {
+    for (const std::string name :
+         {"gainStar1", "gainStar2", "gainStar3", "starGainRage", "messageWindowOpen", "btn_click"}) {
         EXPECT_NE(sounds.find("assets/sounds/" + name + ".wav"), std::string::npos) << name;
     }
 }

@@ -8,12 +8,12 @@
 
 #include "../ScreensTestSupport.hpp"
 #include "app/api/IAnalyticsManager.hpp"
-#include "play/records/LevelCompletePanelData.hpp"
-#include "screens/results/IStorySharing.hpp"
 #include "app/api/ISocialManager.hpp"
-#include "play/hud/HudTestSupport.hpp"
-#include "progress/ProgressTestSupport.hpp"
 #include "platform/display/Texture.hpp"
+#include "play/hud/HudTestSupport.hpp"
+#include "play/records/LevelCompletePanelData.hpp"
+#include "progress/ProgressTestSupport.hpp"
+#include "screens/results/IStorySharing.hpp"
 
 namespace quorvale::testing {
 
@@ -31,7 +31,10 @@ public:
     }
     void trackPurchaseVirtual(const PurchaseVirtualAnalyticsData& r, bool withGamePlay) override {
         sent.push_back({"PurchaseVirtual",
-                        {{"ItemKey", r.itemKey}, {"ItemType", r.itemType}, {"TransactionId", r.transactionId}, {"PaymentItemQuantity", r.paymentItemQuantity}},
+                        {{"ItemKey", r.itemKey},
+                         {"ItemType", r.itemType},
+                         {"TransactionId", r.transactionId},
+                         {"PaymentItemQuantity", r.paymentItemQuantity}},
                         withGamePlay});
     }
     void trackPageView(const std::string& page, bool withGamePlay) override {
@@ -89,8 +92,9 @@ public:
 struct Finished {
     int score = 1234;
     // Three thresholds, the first two with their rewards.
-    std::string stars = "<star score='100' originalRewards='currency-soft,150'/><star score='1000'/>"
-                        "<star score='5000'/>";
+    std::string stars =
+        "<star score='100' originalRewards='currency-soft,150'/><star score='1000'/>"
+        "<star score='5000'/>";
     int monsters = 0, killed = 0, scrolls = 0, collected = 0, timeLeft = 75;
 };
 
@@ -107,7 +111,8 @@ struct ResultsFixture : ScreensFixture {
         registry.setSocialManager(&social);
         // Three owned powers: room for three rage levels.
         pugi::xml_document powers;
-        powers.load_string("<ragemechanics><rage key='rage-a-1'/><rage key='rage-b-1'/><rage key='rage-c-1'/></ragemechanics>");
+        powers.load_string(
+            "<ragemechanics><rage key='rage-a-1'/><rage key='rage-b-1'/><rage key='rage-c-1'/></ragemechanics>");
         for (const char* key : {"rage-a-1", "rage-b-1", "rage-c-1"}) inventory.addQuantity(key, 1);
         rages.deserialize(powers.document_element());
         registry.setRageManager(&rages);
@@ -129,7 +134,8 @@ struct ResultsFixture : ScreensFixture {
         color("btn_revive_press", 60, 30, 0xFF801010);
         color("balance_Back_rageMeter", 90, 24, 0xFF402060);
         color("btn_add_normal", 20, 20, 0xFF30A030);
-        for (const char* picture : {"fail_by_time", "fail_fall", "fail_monster_1", "fail"}) color(picture, 50, 30, 0xFF808080);
+        for (const char* picture : {"fail_by_time", "fail_fall", "fail_monster_1", "fail"})
+            color(picture, 50, 30, 0xFF808080);
     }
     ~ResultsFixture() {
         turn();

@@ -90,17 +90,19 @@ TEST_F(ShareToggle, TheStoryIsPostedOnTheFirstCloseWhenSharingIsOnAndPostingAllo
 TEST_F(ShareToggle, TheStoryTakesItsLevelsMessageOrTheFirstOne) {
     ConfigsManager configs;
     pugi::xml_document posts;
-    ASSERT_TRUE(posts.load_string("<data><graphs id='completeLevel' request='me/quorvale:conquer'>"
-                                  "<graph messageId='1' objectId='111'/><graph messageId='8' objectId='888'/>"
-                                  "</graphs></data>"));
+    ASSERT_TRUE(
+        posts.load_string("<data><graphs id='completeLevel' request='me/quorvale:conquer'>"
+                          "<graph messageId='1' objectId='111'/><graph messageId='8' objectId='888'/>"
+                          "</graphs></data>"));
     configs.deserializeFBConfig(posts.document_element());
     CommonManager::instance().setConfigsManager(&configs);
     auto eighth = LevelCompletePanel::levelStory(finished({}));  // level "007" is the eighth
     EXPECT_EQ(eighth.graphRequest, "me/quorvale:conquer");
     EXPECT_EQ(eighth.graphObjectUrl, "888");
     pugi::xml_document onlyFirst;
-    ASSERT_TRUE(onlyFirst.load_string("<data><graphs id='completeLevel' request='r'><graph messageId='1' objectId='111'/>"
-                                      "</graphs></data>"));
+    ASSERT_TRUE(
+        onlyFirst.load_string("<data><graphs id='completeLevel' request='r'><graph messageId='1' objectId='111'/>"
+                              "</graphs></data>"));
     ConfigsManager fewer;
     fewer.deserializeFBConfig(onlyFirst.document_element());
     CommonManager::instance().setConfigsManager(&fewer);

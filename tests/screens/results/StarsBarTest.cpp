@@ -33,14 +33,10 @@ TEST_F(StarsBarTest, TheMeterFillsInProportionAndNeverDividesByZero) {
         double value, from, threshold, expected;
         const char* what;
     } cases[] = {
-        {50, 0, 100, 10, "half way to the first star"},
-        {100, 0, 100, 20, "exactly at the threshold: full"},
-        {150, 100, 200, 10, "half way from the previous star"},
-        {900, 100, 200, 20, "above: cut to the meter"},
-        {50, 100, 200, 0, "below the previous star: no fill"},
-        {200, 200, 200, 20, "equal thresholds, reached"},
-        {150, 200, 200, 0, "equal thresholds, not reached"},
-        {0, 0, 0, 20, "a first threshold of 0"},
+        {50, 0, 100, 10, "half way to the first star"},         {100, 0, 100, 20, "exactly at the threshold: full"},
+        {150, 100, 200, 10, "half way from the previous star"}, {900, 100, 200, 20, "above: cut to the meter"},
+        {50, 100, 200, 0, "below the previous star: no fill"},  {200, 200, 200, 20, "equal thresholds, reached"},
+        {150, 200, 200, 0, "equal thresholds, not reached"},    {0, 0, 0, 20, "a first threshold of 0"},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(StarBarRenderer::fillWidth(c.value, c.from, c.threshold, 20), c.expected) << c.what;

@@ -4,8 +4,6 @@
 #include "app/api/IStore.hpp"
 #include "app/net/KivNetConnection.hpp"
 #include "screens/common/CurrencyBalance.hpp"
-#include "toolkit/text/KivTextureTextField.hpp"
-#include "toolkit/transitions/StorePanelTransitionOut.hpp"
 #include "screens/store/DiscrountVidget.hpp"
 #include "screens/store/InAppStoreItemRenderer.hpp"
 #include "screens/store/InAppStorePanel.hpp"
@@ -15,6 +13,8 @@
 #include "screens/store/StorePanelsController.hpp"
 #include "screens/store/StoreScreensSetup.hpp"
 #include "toolkit/buttons/Button.hpp"
+#include "toolkit/text/KivTextureTextField.hpp"
+#include "toolkit/transitions/StorePanelTransitionOut.hpp"
 
 namespace quorvale {
 namespace {
@@ -46,7 +46,8 @@ struct CoinStore : StoreFixture, ::testing::Test {
 };
 
 TEST_F(CoinStore, PackTilesShowCoinsAndPriceAndOnlyTheFourthItsBonus) {
-    for (const auto& [fraction, percent] : std::vector<std::pair<double, int>>{{0.3, 30}, {2.3, 230}, {0.0, 0}, {0.1, 10}}) {
+    for (const auto& [fraction, percent] :
+         std::vector<std::pair<double, int>>{{0.3, 30}, {2.3, 230}, {0.0, 0}, {0.1, 10}}) {
         EXPECT_EQ(DiscrountVidget::percentOf(fraction), percent) << fraction;
     }
     auto store = open();
@@ -134,10 +135,15 @@ TEST_F(CoinStore, ABillingAnswerIsOnePurchaseRecordAndOnlyASaleAddsSaleRTBAndCou
         tapOn(*tile(*store, 0).back());
         const nlohmann::json* purchase = telemetry.last("Purchase");
         ASSERT_NE(purchase, nullptr) << c.result;
-        const nlohmann::json expected = {{"Location", "LevelSelect"}, {"ItemType", "SoftCurrency"},
-                                         {"TransactionResult", c.result}, {"TransactionProvider", "Android"},
-                                         {"ItemKey", "pack.10"}, {"ItemName", "pack.10"},
-                                         {"ItemQuantity", "1"}, {"Amount", 0.99}, {"Price", 0.99},
+        const nlohmann::json expected = {{"Location", "LevelSelect"},
+                                         {"ItemType", "SoftCurrency"},
+                                         {"TransactionResult", c.result},
+                                         {"TransactionProvider", "Android"},
+                                         {"ItemKey", "pack.10"},
+                                         {"ItemName", "pack.10"},
+                                         {"ItemQuantity", "1"},
+                                         {"Amount", 0.99},
+                                         {"Price", 0.99},
                                          {"CurrencyCode", "$"}};
         for (const auto& [key, value] : expected.items()) EXPECT_EQ((*purchase)[key], value) << c.result << " " << key;
         const std::string id = (*purchase)["TransactionId"].get<std::string>();
@@ -170,7 +176,8 @@ TEST_F(CoinStore, ClosingTagsTheSummaryBeforeTheCloseAndFreesTheAssetsUnlessTheI
         monkLibrary.disposed.clear();
         closes.clear();
         auto store = open(fromInGameStore);
-        store->addEventListener(KivPanelEvent::CLOSED, this, [&](platform::Event&) { telemetry.log.push_back("closed"); });
+        store->addEventListener(KivPanelEvent::CLOSED, this,
+                                [&](platform::Event&) { telemetry.log.push_back("closed"); });
         EXPECT_TRUE(backKey());
         EXPECT_EQ(telemetry.indexOf("closed"), -1) << "the closing transition runs first";
         runtime.advance(StorePanelTransitionOut::TIME * 1000 + 20);
@@ -206,12 +213,12 @@ struct Controller : StoreFixture, ::testing::Test {
     bool gateOpens = true;
     std::shared_ptr<InAppStorePanel> lastStore;
     StorePanelsController controller{&shop, [this](const InAppStorePanelData& data, const IAnalyticsObject& obj) {
-        opened.push_back(data);
-        if (!gateOpens) return std::shared_ptr<platform::DisplayObject>();
-        lastStore = std::make_shared<InAppStorePanel>(data, true, obj, true);
-        panels.addPopUp(lastStore, true, false);
-        return std::static_pointer_cast<platform::DisplayObject>(lastStore);
-    }};
+                                         opened.push_back(data);
+                                         if (!gateOpens) return std::shared_ptr<platform::DisplayObject>();
+                                         lastStore = std::make_shared<InAppStorePanel>(data, true, obj, true);
+                                         panels.addPopUp(lastStore, true, false);
+                                         return std::static_pointer_cast<platform::DisplayObject>(lastStore);
+                                     }};
 
     PurchaseResult buy(const std::string& key) {
         IAnalyticsObject obj;

@@ -100,9 +100,22 @@ TEST_F(InGameStore, TheFreeWeaponComesOnlyWithItsOwnVideosReward) {
         int price;  // of the one request; -1: none
         bool stillWaiting;
     } cases[] = {
-        {"reward", true, true, {{AdEvent::EVENT_AD_STARTED, rescue}, {AdEvent::EVENT_REWARD_CONFIRM, rescue},
-                                {AdEvent::EVENT_AD_STOPPED, rescue}}, 1, 0, false},
-        {"closed early", true, true, {{AdEvent::EVENT_AD_STARTED, rescue}, {AdEvent::EVENT_AD_STOPPED, rescue}}, 1, -1, false},
+        {"reward",
+         true,
+         true,
+         {{AdEvent::EVENT_AD_STARTED, rescue},
+          {AdEvent::EVENT_REWARD_CONFIRM, rescue},
+          {AdEvent::EVENT_AD_STOPPED, rescue}},
+         1,
+         0,
+         false},
+        {"closed early",
+         true,
+         true,
+         {{AdEvent::EVENT_AD_STARTED, rescue}, {AdEvent::EVENT_AD_STOPPED, rescue}},
+         1,
+         -1,
+         false},
         {"failed", true, true, {{AdEvent::EVENT_AD_FAILED, rescue}}, 1, -1, false},
         {"error", true, true, {{AdEvent::EVENT_ERROR, rescue}}, 1, -1, false},
         {"clicked", true, true, {{AdEvent::EVENT_AD_CLICKED, rescue}}, 1, -1, true},
@@ -234,9 +247,9 @@ TEST_F(InGameStore, AddCoinsHidesTheStoreUnderTheCoinStoreWhichLeavesTheStoreAss
 // The store pauses the play it opens over and resumes it when it goes, whichever way it goes; the
 // visit's summary follows the resume.
 TEST_F(InGameStore, PausesThePlayWhenBuiltAndResumesItAtDisposalBeforeItsSummary) {
-    const std::vector<std::string> watched = {"PageView:InGameStore", "PauseGamePlay", "ResumeGamePlay",
-                                              "PageView:GameContinue", "tag:Item Store - Summary",
-                                              "PageView:PurchaseVirtualCancel"};
+    const std::vector<std::string> watched = {"PageView:InGameStore",     "PauseGamePlay",
+                                              "ResumeGamePlay",           "PageView:GameContinue",
+                                              "tag:Item Store - Summary", "PageView:PurchaseVirtualCancel"};
     for (bool buy : {false, true}) {
         telemetry.clear();
         telemetry.setGamePlayId("play-7");

@@ -10,14 +10,14 @@
 #include "app/assets/KivAssetManager.hpp"
 #include "platform/display/DisplayTestSupport.hpp"
 #include "platform/display/Window.hpp"
-#include "toolkit/flump/KivFlumpAnimationMaster.hpp"
 #include "screens/common/CurrencyBalance.hpp"
 #include "screens/store/DiscrountVidget.hpp"
 #include "screens/store/InAppStoreItemRenderer.hpp"
-#include "screens/store/StoreLabel.hpp"
 #include "screens/store/InAppStorePanel.hpp"
 #include "screens/store/StoreItemRenderer.hpp"
+#include "screens/store/StoreLabel.hpp"
 #include "toolkit/buttons/Button.hpp"
+#include "toolkit/flump/KivFlumpAnimationMaster.hpp"
 
 namespace quorvale {
 namespace {
@@ -63,9 +63,11 @@ struct StoreScreenshot : testing::StoreFixture, ::testing::Test {
         for (int i = 0; i < 2000 && !loaded; ++i) runtime.advance(1);
         EXPECT_TRUE(baked.hasAtlas(StorePanelBase::ATLAS));
         // The test's packs show the shipped pack pictures.
-        for (const auto& [sku, picture] : std::vector<std::pair<std::string, std::string>>{
-                 {"pack.10", "quorvale.coins.pack1"}, {"pack.45", "quorvale.coins.pack2"},
-                 {"pack.120", "quorvale.coins.pack3"}, {"pack.250", "quorvale.coins.pack4"}}) {
+        for (const auto& [sku, picture] :
+             std::vector<std::pair<std::string, std::string>>{{"pack.10", "quorvale.coins.pack1"},
+                                                              {"pack.45", "quorvale.coins.pack2"},
+                                                              {"pack.120", "quorvale.coins.pack3"},
+                                                              {"pack.250", "quorvale.coins.pack4"}}) {
             baked.addTexture(sku, baked.getTexture(picture));
         }
         auto& registry = CommonManager::instance();
@@ -138,8 +140,7 @@ TEST_F(StoreScreenshot, TheCoinStoreShowsItsPacksPricesAndTheFourthPacksBadge) {
     const auto badge = fourth.discount()->getBounds(stage.get());
     EXPECT_TRUE(anyNear(shot, badge, 0xFFD8372F, 14)) << "the bonus badge";
     EXPECT_TRUE(anyNear(shot, badge, 0xFFFFFFFF, 10)) << "its digits";
-    EXPECT_TRUE(anyNear(shot, fourth.back()->getBounds(stage.get()), 0xFFFFD23C, 30))
-        << "the pack's coins picture";
+    EXPECT_TRUE(anyNear(shot, fourth.back()->getBounds(stage.get()), 0xFFFFD23C, 30)) << "the pack's coins picture";
     EXPECT_EQ(store->balance()->addButton(), nullptr);
     SDL_FreeSurface(shot);
 }

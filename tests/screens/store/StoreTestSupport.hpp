@@ -15,9 +15,7 @@
 #include "app/api/IConfigsManager.hpp"
 #include "app/api/IInAppPurchaseManager.hpp"
 #include "app/api/IKivFlumpAnimationMaster.hpp"
-#include "support/ScriptedFlump.hpp"
 #include "app/storage/LocalStorageKey.hpp"
-#include "toolkit/flump/Movie.hpp"
 #include "engine/level/SwordConfig.hpp"
 #include "platform/display/Texture.hpp"
 #include "progress/BillingKeys.hpp"
@@ -28,7 +26,9 @@
 #include "screens/store/IRewardedVideo.hpp"
 #include "screens/store/InGameStorePanel.hpp"
 #include "screens/store/MonkAnimation.hpp"
+#include "support/ScriptedFlump.hpp"
 #include "toolkit/flump/FlumpTestSupport.hpp"
+#include "toolkit/flump/Movie.hpp"
 
 namespace quorvale::testing {
 
@@ -60,8 +60,8 @@ private:
     static std::shared_ptr<flump::Library> library() {
         using namespace quorvale::flumptest;
         auto steps = [](int frames) { return layer("monk", {key(0, frames, {{"ref", "robe"}})}); };
-        return makeLibrary({{"robe", kMonk}}, {movie(MonkAnimation::FALL, {steps(6)}),
-                                               movie(MonkAnimation::IDLE, {steps(10)})});
+        return makeLibrary({{"robe", kMonk}},
+                           {movie(MonkAnimation::FALL, {steps(6)}), movie(MonkAnimation::IDLE, {steps(10)})});
     }
 };
 
@@ -108,7 +108,8 @@ public:
     void init() override {}
     IAppPurchaseAPI* currentPurchaseClient() const override { return client; }
     bool checkShowStore() override { return true; }
-    std::shared_ptr<platform::DisplayObject> showStore(const InAppStorePanelData&, const IAnalyticsObject&, bool) override {
+    std::shared_ptr<platform::DisplayObject> showStore(const InAppStorePanelData&, const IAnalyticsObject&,
+                                                       bool) override {
         return nullptr;
     }
     bool hadTransactions() const override { return false; }
@@ -153,7 +154,8 @@ struct StoreFixture : ScreensFixture {
         color("shop_weaponIcon_hit", 10, 10, 0xFFFFB23C);
         color("shop_free", 30, 16, 0xFF3FB56B);
         color("shop_discountBase", 40, 26, 0xFFD8372F);
-        for (int i = 0; i <= 11; ++i) color("discountFont/00" + std::string(i < 10 ? "0" : "") + std::to_string(i), 6, 10, 0xFFFFFFFF);
+        for (int i = 0; i <= 11; ++i)
+            color("discountFont/00" + std::string(i < 10 ? "0" : "") + std::to_string(i), 6, 10, 0xFFFFFFFF);
         color("balance_Back_rageMeter", 90, 24, 0xFF402060);
         color("btn_add_normal", 20, 20, 0xFF30A030);
         color("result_purchaseSuccessful", 120, 60, 0xFF20C060);
@@ -211,7 +213,8 @@ struct StoreFixture : ScreensFixture {
     InGameStorePanelData storeData(const std::vector<std::string>& keys, int levelIndex = 4) {
         std::string items;
         for (const auto& key : keys) items += (items.empty() ? "" : ";") + key;
-        InGameStorePanelData data(levelWithSettings("005", levelIndex, "<settings time='60'><store pu='" + items + "'/></settings>"));
+        InGameStorePanelData data(
+            levelWithSettings("005", levelIndex, "<settings time='60'><store pu='" + items + "'/></settings>"));
         data.currentLevelIndex = levelIndex;
         return data;
     }

@@ -16,9 +16,10 @@ using flump::Movie;
 using Status = KivFlumpAnimatorStatusType;
 
 json libraryDocument() {
-    return document({movie("walk", {layer("body", {key(0, 3, {{"ref", "red"}}), key(3, 2, {{"ref", "red"}, {"loc", {10, 0}}})})}),
-                     movie("jump", {layer("body", {key(0, 4, {{"ref", "blue"}})})})},
-                    {texture("red", 0, 0, 20, 20), texture("blue", 20, 0, 20, 20)});
+    return document(
+        {movie("walk", {layer("body", {key(0, 3, {{"ref", "red"}}), key(3, 2, {{"ref", "red"}, {"loc", {10, 0}}})})}),
+         movie("jump", {layer("body", {key(0, 4, {{"ref", "blue"}})})})},
+        {texture("red", 0, 0, 20, 20), texture("blue", 20, 0, 20, 20)});
 }
 
 // Answers collected per owner.
@@ -52,8 +53,14 @@ protected:
 TEST_F(AnimationMasterTest, RequestsWhileLoadingAreAnsweredInOrderAndLaterOnesAtOnce) {
     Answers a, b, c;
     std::vector<char> order;
-    master.loadAnimation("lib", "walk", &a, [&](std::shared_ptr<Movie> m) { order.push_back('a'); a.callback()(m); });
-    master.loadAnimation("lib", "walk", &b, [&](std::shared_ptr<Movie> m) { order.push_back('b'); b.callback()(m); });
+    master.loadAnimation("lib", "walk", &a, [&](std::shared_ptr<Movie> m) {
+        order.push_back('a');
+        a.callback()(m);
+    });
+    master.loadAnimation("lib", "walk", &b, [&](std::shared_ptr<Movie> m) {
+        order.push_back('b');
+        b.callback()(m);
+    });
     EXPECT_EQ(master.animator("lib")->status(), Status::LOADING);
     EXPECT_EQ(a.count, 0);
     settle();
@@ -258,7 +265,8 @@ protected:
 };
 
 TEST_F(AnimationMasterTest, AQueueAnimationPlaysEachMovieOnceThenEmpties) {
-    auto queue = KivFlumpQueueAnimation::create<TwoStep>(std::string("lib"), static_cast<IKivFlumpAnimationMaster*>(&master));
+    auto queue =
+        KivFlumpQueueAnimation::create<TwoStep>(std::string("lib"), static_cast<IKivFlumpAnimationMaster*>(&master));
     queue->showByType("walk");
     settle();
     ASSERT_TRUE(queue->animation());

@@ -33,8 +33,9 @@ std::map<std::string, std::string> entriesOf(const std::string& zip, std::vector
     return out;
 }
 
-const std::vector<std::string> kLibraries = {"assets/1x/logo/kivandorBlandFlump.zip", "assets/2x/logo/kivandorBlandFlump.zip",
-                                             "assets/1x/demo/flumpDemo.zip", "assets/2x/demo/flumpDemo.zip"};
+const std::vector<std::string> kLibraries = {"assets/1x/logo/kivandorBlandFlump.zip",
+                                             "assets/2x/logo/kivandorBlandFlump.zip", "assets/1x/demo/flumpDemo.zip",
+                                             "assets/2x/demo/flumpDemo.zip"};
 
 TEST(BakedLibraries, EveryArchiveHasTheEntriesTheLoaderNeeds) {
     for (const std::string& path : kLibraries) {

@@ -63,8 +63,8 @@ inline json document(json movies, json textures = json::array(), const std::stri
 }
 
 // A library archive: library.json, version "2" and the atlases, in the order given (entries first).
-inline std::string archive(const json& doc, std::vector<test::ZipMember> extra = {},
-                           const std::string& version = "2", bool withVersion = true, bool withLibrary = true) {
+inline std::string archive(const json& doc, std::vector<test::ZipMember> extra = {}, const std::string& version = "2",
+                           bool withVersion = true, bool withLibrary = true) {
     std::vector<test::ZipMember> members = std::move(extra);
     if (withLibrary) members.push_back({"library.json", doc.dump()});
     if (withVersion) members.push_back({"version", version});

@@ -18,8 +18,9 @@ using flump::LibraryLoader;
 
 // One movie "walk" showing the red image, and the image "blue" unused.
 json walkDocument(const std::string& atlasFile = "atlas0.png") {
-    return document({movie("walk", {layer("body", {key(0, 3, {{"ref", "red"}}), key(3, 2, {{"ref", "red"}, {"loc", {10, 0}}})})})},
-                    {texture("red", 0, 0, 20, 20, 10, 10), texture("blue", 20, 0, 20, 20)}, atlasFile);
+    return document(
+        {movie("walk", {layer("body", {key(0, 3, {{"ref", "red"}}), key(3, 2, {{"ref", "red"}, {"loc", {10, 0}}})})})},
+        {texture("red", 0, 0, 20, 20, 10, 10), texture("blue", 20, 0, 20, 20)}, atlasFile);
 }
 
 class LibraryLoaderTest : public ::testing::Test {
@@ -82,14 +83,18 @@ TEST_F(LibraryLoaderTest, EachFaultOfAnArchiveFailsItsLoad) {
         std::string message;  // the start of the error
     };
     const std::vector<Row> rows = {
-        {"no document", archive(walkDocument(), {{"atlas0.png", atlas}}, "2", true, false), "library.json missing from zip"},
+        {"no document", archive(walkDocument(), {{"atlas0.png", atlas}}, "2", true, false),
+         "library.json missing from zip"},
         {"no version", archive(walkDocument(), {{"atlas0.png", atlas}}, "2", false), "version missing from zip"},
         {"version 3", archive(walkDocument(), {{"atlas0.png", atlas}}, "3"), "Zip is version 3 but the code needs 2"},
-        {"version with a line end", archive(walkDocument(), {{"atlas0.png", atlas}}, "2\n"), "Zip is version 2\n but the code needs 2"},
+        {"version with a line end", archive(walkDocument(), {{"atlas0.png", atlas}}, "2\n"),
+         "Zip is version 2\n but the code needs 2"},
         {"missing atlas", archive(walkDocument()), "Expected an atlas 'atlas0.png', but it wasn't in the zip"},
-        {"atlas that is no image", archive(walkDocument(), {{"atlas0.png", "not a picture at all"}}), "Atlas 'atlas0.png' cannot be decoded"},
+        {"atlas that is no image", archive(walkDocument(), {{"atlas0.png", "not a picture at all"}}),
+         "Atlas 'atlas0.png' cannot be decoded"},
         {"not JSON", test::makeZip({{"library.json", "{oops"}, {"version", "2"}}), "[json.exception.parse_error"},
-        {"required key missing", archive(json{{"frameRate", 24}, {"md5", ""}, {"movies", json::array()}}), "Required field 'textureGroups' not present"},
+        {"required key missing", archive(json{{"frameRate", 24}, {"md5", ""}, {"movies", json::array()}}),
+         "Required field 'textureGroups' not present"},
         {"not a zip", "PK but not really", ""},
         {"ATF atlases", archive(atf, {{"atlas0.atf", "ATF..."}}), "ATF texture atlases are not supported"},
         {"region outside its atlas", archive(document({}, {texture("big", 30, 0, 20, 20)}), {{"atlas0.png", atlas}}),
@@ -108,21 +113,25 @@ TEST_F(LibraryLoaderTest, EverySymbolAKeyframeShowsIsCheckedWhenTheLibraryLoads)
     // "wave" shows an image of the 2x group only, which a load at scale 1 does not make.
     json otherGroup = document({movie("wave", {layer("hand", {key(0, 2, {{"ref", "red2x"}})})})}, {red});
     otherGroup["textureGroups"].push_back(
-        {{"scaleFactor", 2}, {"atlases", {{{"file", "atlas0@2x.png"}, {"textures", {texture("red2x", 0, 0, 20, 20)}}}}}});
+        {{"scaleFactor", 2},
+         {"atlases", {{{"file", "atlas0@2x.png"}, {"textures", {texture("red2x", 0, 0, 20, 20)}}}}}});
     struct Row {
         std::string name;
         json document;
         std::string message;  // empty: the library loads and every movie of it can be made
     };
     const std::vector<Row> rows = {
-        {"a missing image", document({movie("walk", {layer("body", {key(0, 2, {{"ref", "red"}}), key(2, 1, {{"ref", "ghost"}})})})}, {red}),
+        {"a missing image",
+         document({movie("walk", {layer("body", {key(0, 2, {{"ref", "red"}}), key(2, 1, {{"ref", "ghost"}})})})},
+                  {red}),
          "Movie 'walk' shows the symbol 'ghost', which the library does not hold"},
         {"a missing nested movie", document({movie("walk", {layer("body", {key(0, 2, {{"ref", "~legs"}})})})}, {red}),
          "Movie 'walk' shows the symbol '~legs'"},
         {"an image of another texture group", otherGroup, "Movie 'wave' shows the symbol 'red2x'"},
         {"an image and a nested movie that exist",
          document({movie("~legs", {layer("l", {key(0, 2, {{"ref", "red"}})})}),
-                   movie("walk", {layer("body", {key(0, 2, {{"ref", "~legs"}})}), layer("top", {key(0, 2, {{"ref", "red"}})})})},
+                   movie("walk", {layer("body", {key(0, 2, {{"ref", "~legs"}})}),
+                                  layer("top", {key(0, 2, {{"ref", "red"}})})})},
                   {red}),
          ""},
     };
@@ -154,7 +163,8 @@ TEST_F(LibraryLoaderTest, EntriesLargerThanTheLimitsAreRefusedBeforeTheyAreInfla
 
 TEST_F(LibraryLoaderTest, AnAtlasOfAnotherTextureGroupMayBeMissing) {
     json doc = walkDocument();
-    doc["textureGroups"].push_back({{"scaleFactor", 2}, {"atlases", {{{"file", "atlas0@2x.png"}, {"textures", json::array()}}}}});
+    doc["textureGroups"].push_back(
+        {{"scaleFactor", 2}, {"atlases", {{{"file", "atlas0@2x.png"}, {"textures", json::array()}}}}});
     auto future = load(archive(doc, {{"atlas0.png", twoColourAtlas()}}));
     EXPECT_TRUE(future->isSuccessful()) << future->error();
 }
@@ -222,9 +232,9 @@ TEST_F(LibraryLoaderTest, TheCacheTellsArchivesWithTheSameEntryNamesApart) {
 TEST_F(LibraryLoaderTest, ADisposedLibraryRefusesEverything) {
     auto lib = resultLibrary(load(archive(walkDocument(), {{"atlas0.png", twoColourAtlas()}})));
     lib->dispose();
-    for (const auto& call : std::vector<std::function<void()>>{
-             [&] { lib->dispose(); }, [&] { lib->createMovie("walk"); }, [&] { lib->movieSymbols(); },
-             [&] { lib->getImageTexture("red"); }}) {
+    for (const auto& call :
+         std::vector<std::function<void()>>{[&] { lib->dispose(); }, [&] { lib->createMovie("walk"); },
+                                            [&] { lib->movieSymbols(); }, [&] { lib->getImageTexture("red"); }}) {
         try {
             call();
             ADD_FAILURE() << "no error";
@@ -317,7 +327,8 @@ TEST(FlumpExecutor, ShutdownAndShutdownNow) {
     int terminated = 0;
     executor->terminated().connect([&](Executor&) { ++terminated; });
     std::shared_ptr<FutureTask> running;
-    executor->submit(Executor::Task([&](FutureTask& f) { running = std::static_pointer_cast<FutureTask>(f.shared_from_this()); }));
+    executor->submit(
+        Executor::Task([&](FutureTask& f) { running = std::static_pointer_cast<FutureTask>(f.shared_from_this()); }));
     auto queued = executor->submit(Executor::Task([](FutureTask& f) { f.succeed(); }));
     rt.advance(2);
     auto dropped = executor->shutdownNow();

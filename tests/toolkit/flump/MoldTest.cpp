@@ -47,10 +47,18 @@ TEST(FlumpMold, KeyframeWithOnlyIndexAndDurationTakesEveryDefault) {
 }
 
 TEST(FlumpMold, KeyframeReadsEveryKey) {
-    const KeyframeMold k = KeyframeMold::fromJSON({{"index", 0},    {"duration", 4},      {"ref", "a"},
-                                                   {"loc", {1, 2}}, {"scale", {3, 4}},    {"skew", {0.5, 0.25}},
-                                                   {"pivot", {5, 6}}, {"alpha", 0.5},     {"visible", false},
-                                                   {"ease", -1},    {"tweened", false},   {"label", "go"}});
+    const KeyframeMold k = KeyframeMold::fromJSON({{"index", 0},
+                                                   {"duration", 4},
+                                                   {"ref", "a"},
+                                                   {"loc", {1, 2}},
+                                                   {"scale", {3, 4}},
+                                                   {"skew", {0.5, 0.25}},
+                                                   {"pivot", {5, 6}},
+                                                   {"alpha", 0.5},
+                                                   {"visible", false},
+                                                   {"ease", -1},
+                                                   {"tweened", false},
+                                                   {"label", "go"}});
     EXPECT_EQ(*k.ref, "a");
     EXPECT_EQ(*k.label, "go");
     EXPECT_EQ(k.x + k.y, 3);
@@ -70,14 +78,29 @@ TEST(FlumpMold, MissingRequiredFieldsNameTheFieldAndTheObject) {
         std::string message;
     };
     const std::vector<Row> rows = {
-        {[] { KeyframeMold::fromJSON({{"duration", 1}}); }, R"(Required field 'index' not present in {"duration":1})"},
-        {[] { KeyframeMold::fromJSON({{"index", 0}}); }, R"(Required field 'duration' not present in {"index":0})"},
-        {[] { LayerMold::fromJSON({{"keyframes", json::array()}}); },
+        {[] {
+             KeyframeMold::fromJSON({{"duration", 1}});
+         },
+         R"(Required field 'index' not present in {"duration":1})"},
+        {[] {
+             KeyframeMold::fromJSON({{"index", 0}});
+         },
+         R"(Required field 'duration' not present in {"index":0})"},
+        {[] {
+             LayerMold::fromJSON({{"keyframes", json::array()}});
+         },
          R"(Required field 'name' not present in {"keyframes":[]})"},
-        {[] { MovieMold::fromJSON({{"id", "m"}}); }, R"(Required field 'layers' not present in {"id":"m"})"},
-        {[] { AtlasMold::fromJSON({{"file", "a.png"}}); },
+        {[] {
+             MovieMold::fromJSON({{"id", "m"}});
+         },
+         R"(Required field 'layers' not present in {"id":"m"})"},
+        {[] {
+             AtlasMold::fromJSON({{"file", "a.png"}});
+         },
          R"(Required field 'textures' not present in {"file":"a.png"})"},
-        {[] { LibraryMold::fromJSON({{"frameRate", 24}, {"movies", json::array()}, {"textureGroups", json::array()}}); },
+        {[] {
+             LibraryMold::fromJSON({{"frameRate", 24}, {"movies", json::array()}, {"textureGroups", json::array()}});
+         },
          R"(Required field 'md5' not present in {"frameRate":24,"movies":[],"textureGroups":[]})"},
     };
     for (const Row& row : rows) EXPECT_EQ(errorOf(row.read), row.message);
@@ -90,11 +113,18 @@ TEST(FlumpMold, NullCountsAsPresentAndANullArrayReadsAsEmpty) {
 }
 
 TEST(FlumpMold, WrongTypesFailWithAClearMessage) {
-    EXPECT_EQ(errorOf([] { KeyframeMold::fromJSON({{"index", "zero"}, {"duration", 1}}); }).rfind("Field 'index' must be", 0), 0u);
-    EXPECT_EQ(errorOf([] { KeyframeMold::fromJSON({{"index", 0}, {"duration", 1}, {"loc", {1}}}); })
-                  .rfind("Field 'loc' must be an array of 2 numbers", 0),
+    EXPECT_EQ(errorOf([] {
+                  KeyframeMold::fromJSON({{"index", "zero"}, {"duration", 1}});
+              }).rfind("Field 'index' must be", 0),
               0u);
-    EXPECT_EQ(errorOf([] { KeyframeMold::fromJSON({{"index", 1.5}, {"duration", 1}}); }).rfind("Field 'index' must be a whole number", 0), 0u);
+    EXPECT_EQ(errorOf([] {
+                  KeyframeMold::fromJSON({{"index", 0}, {"duration", 1}, {"loc", {1}}});
+              }).rfind("Field 'loc' must be an array of 2 numbers", 0),
+              0u);
+    EXPECT_EQ(errorOf([] {
+                  KeyframeMold::fromJSON({{"index", 1.5}, {"duration", 1}});
+              }).rfind("Field 'index' must be a whole number", 0),
+              0u);
 }
 
 TEST(FlumpMold, AnyFlipbookKeyMakesAFlipbookLayer) {
@@ -138,9 +168,10 @@ TEST(FlumpMold, TextureGroupSelection) {
 
 TEST(FlumpMold, ExtractScaleFactor) {
     const std::vector<std::pair<std::string, int>> rows = {
-        {"atlas0.png", 1},          {"atlas0@2x.png", 2}, {"some/folder/atlas0@2x", 2}, {"a/b@3x.png", 3},
-        {"atlas@x.png", 1},         {"atlas2x.png", 1},   {"@2x.png", 2},               {"atlas@2x.png.bak", 1},
-        {"atlas@16x.atf", 16},      {"atlas@2y.png", 1},
+        {"atlas0.png", 1},   {"atlas0@2x.png", 2},    {"some/folder/atlas0@2x", 2},
+        {"a/b@3x.png", 3},   {"atlas@x.png", 1},      {"atlas2x.png", 1},
+        {"@2x.png", 2},      {"atlas@2x.png.bak", 1}, {"atlas@16x.atf", 16},
+        {"atlas@2y.png", 1},
     };
     for (const auto& [name, scale] : rows) EXPECT_EQ(AtlasMold::extractScaleFactor(name), scale) << name;
 }
@@ -168,8 +199,9 @@ TEST(FlumpMold, LabelsForNoneOneAndManyFrames) {
     ASSERT_EQ(one.labels->size(), 1u);
     EXPECT_EQ(*(*one.labels)[0], (std::vector<std::string>{flump::Movie::FIRST_FRAME, flump::Movie::LAST_FRAME}));
 
-    const MovieMold many = moldOf(movie("many", {layer("a", {key(0, 2, {{"label", "x"}}), key(2, 3, {{"label", "y"}})}),
-                                                 layer("b", {key(0, 4, {{"label", "z"}}), key(4, 1, {{"label", "w"}})})}));
+    const MovieMold many =
+        moldOf(movie("many", {layer("a", {key(0, 2, {{"label", "x"}}), key(2, 3, {{"label", "y"}})}),
+                              layer("b", {key(0, 4, {{"label", "z"}}), key(4, 1, {{"label", "w"}})})}));
     ASSERT_EQ(many.labels->size(), 5u);
     EXPECT_EQ(*(*many.labels)[0], (std::vector<std::string>{flump::Movie::FIRST_FRAME, "x", "z"}));
     EXPECT_FALSE((*many.labels)[1]);
@@ -203,16 +235,21 @@ TEST(FlumpMold, DocumentsThatPlaybackCouldNotSurviveAreRefused) {
         json doc;
         std::string starts;
     };
-    json selfNested = withMovies({movie("a", {layer("l", {key(0, 2, {{"ref", "b"}})})}),
-                                  movie("b", {layer("l", {key(0, 2, {{"ref", "a"}})})})});
+    json selfNested = withMovies(
+        {movie("a", {layer("l", {key(0, 2, {{"ref", "b"}})})}), movie("b", {layer("l", {key(0, 2, {{"ref", "a"}})})})});
     json badRate = withMovies(json::array());
     badRate["frameRate"] = 0;
     const std::vector<Row> rows = {
-        {withMovies({movie("m", {layer("l", {key(1, 2)})})}), "Keyframe at 1 of layer 'l' of movie 'm' should begin at frame 0"},
-        {withMovies({movie("m", {layer("l", {key(0, 2), key(3, 1)})})}), "Keyframe at 3 of layer 'l' of movie 'm' should begin at frame 2"},
-        {withMovies({movie("m", {layer("l", {key(0, 2), key(1, 2)})})}), "Keyframe at 1 of layer 'l' of movie 'm' should begin at frame 2"},
-        {withMovies({movie("m", {layer("l", {key(0, 0)})})}), "Keyframe at 0 of layer 'l' of movie 'm' must last at least one frame"},
-        {withMovies({movie("m", {layer("l", {key(0, 1.5), key(1, 1)})})}), "Keyframe at 1 of layer 'l' of movie 'm' should begin"},
+        {withMovies({movie("m", {layer("l", {key(1, 2)})})}),
+         "Keyframe at 1 of layer 'l' of movie 'm' should begin at frame 0"},
+        {withMovies({movie("m", {layer("l", {key(0, 2), key(3, 1)})})}),
+         "Keyframe at 3 of layer 'l' of movie 'm' should begin at frame 2"},
+        {withMovies({movie("m", {layer("l", {key(0, 2), key(1, 2)})})}),
+         "Keyframe at 1 of layer 'l' of movie 'm' should begin at frame 2"},
+        {withMovies({movie("m", {layer("l", {key(0, 0)})})}),
+         "Keyframe at 0 of layer 'l' of movie 'm' must last at least one frame"},
+        {withMovies({movie("m", {layer("l", {key(0, 1.5), key(1, 1)})})}),
+         "Keyframe at 1 of layer 'l' of movie 'm' should begin"},
         {withMovies({movie("m", {layer("l", {key(0, 1e9)})})}), "layer 'l' of movie 'm' is longer than"},
         {selfNested, "Movie 'a' contains itself"},
         {badRate, "frameRate must be above 0"},
@@ -229,8 +266,9 @@ TEST(FlumpMold, AMovieThatWouldBuildTooManyObjectsIsRefused) {
     for (int level = 0; level < 6; ++level) {
         json layers = json::array();
         for (int i = 0; i < 10; ++i) {
-            layers.push_back(layer("l" + std::to_string(i),
-                                   {key(0, 1, level == 5 ? json::object() : json{{"ref", "m" + std::to_string(level + 1)}})}));
+            layers.push_back(
+                layer("l" + std::to_string(i),
+                      {key(0, 1, level == 5 ? json::object() : json{{"ref", "m" + std::to_string(level + 1)}})}));
         }
         movies.push_back(movie("m" + std::to_string(level), layers));
     }

@@ -158,7 +158,8 @@ TEST_F(MovieTest, PositionsAreFramesOrLabels) {
     EXPECT_EQ(errorOf([&] { movie->goTo("nowhere"); }), "No such label 'nowhere'");
     EXPECT_EQ(errorOf([&] { movie->goTo(15); }), "Invalid frame [frame=15 validRange=0-14]");
     EXPECT_EQ(errorOf([&] { movie->advanceTime(-1); }), "Invalid time [dt=-1]");
-    EXPECT_EQ(errorOf([&] { make(flumptest::movie("empty", {layer("l", json::array())})); }), "Invalid frame [frame=0 validRange=0--1]");
+    EXPECT_EQ(errorOf([&] { make(flumptest::movie("empty", {layer("l", json::array())})); }),
+              "Invalid frame [frame=0 validRange=0--1]");
 }
 
 TEST_F(MovieTest, LabelsPassedOnTheWayAndAListenerThatMovesTheMovie) {
@@ -193,9 +194,10 @@ TEST_F(MovieTest, EasedTweens) {
 }
 
 TEST_F(MovieTest, UntweenedKeyframesHoldAndPivotAndVisibilityJump) {
-    auto m = make(movie("m", {layer("l", {key(0, 4, {{"ref", "red"}, {"tweened", false}, {"pivot", {0, 0}}}),
-                                          key(4, 4, {{"ref", "red"}, {"loc", {100, 50}}, {"pivot", {10, 10}}, {"visible", false}}),
-                                          key(8, 1, {{"ref", "red"}, {"loc", {0, 0}}})})}));
+    auto m = make(movie(
+        "m", {layer("l", {key(0, 4, {{"ref", "red"}, {"tweened", false}, {"pivot", {0, 0}}}),
+                          key(4, 4, {{"ref", "red"}, {"loc", {100, 50}}, {"pivot", {10, 10}}, {"visible", false}}),
+                          key(8, 1, {{"ref", "red"}, {"loc", {0, 0}}})})}));
     auto d = m->getChildAt(0);
     m->goTo(3);
     EXPECT_EQ(d->x(), 0);
@@ -208,8 +210,12 @@ TEST_F(MovieTest, UntweenedKeyframesHoldAndPivotAndVisibilityJump) {
 }
 
 TEST_F(MovieTest, KeyframeValuesMakeTheDisplayTransform) {
-    auto m = make(movie("m", {layer("l", {key(0, 1, {{"ref", "red"}, {"loc", {30, 40}}, {"scale", {2, 3}},
-                                                     {"skew", {0.5, 0.25}}, {"pivot", {5, 5}}})})}));
+    auto m = make(movie(
+        "m",
+        {layer(
+            "l",
+            {key(0, 1,
+                 {{"ref", "red"}, {"loc", {30, 40}}, {"scale", {2, 3}}, {"skew", {0.5, 0.25}}, {"pivot", {5, 5}}})})}));
     const auto& t = m->getChildAt(0)->transformationMatrix();
     EXPECT_NEAR(t.a, 2 * std::cos(0.25), 1e-9);
     EXPECT_NEAR(t.b, 2 * std::sin(0.25), 1e-9);
@@ -255,7 +261,8 @@ TEST_F(MovieTest, AFlipbookMovieIsItsFirstLayerAlone) {
 TEST_F(MovieTest, AParentAdvancedFromItsNestedMoviesListenerAdvancesEveryChild) {
     json a = movie("~a", {layer("l", {key(0, 3)})});
     json b = movie("~b", {layer("l", {key(0, 30)})});
-    json outer = movie("outer", {layer("first", {key(0, 40, {{"ref", "~b"}})}), layer("last", {key(0, 40, {{"ref", "~a"}})})});
+    json outer =
+        movie("outer", {layer("first", {key(0, 40, {{"ref", "~b"}})}), layer("last", {key(0, 40, {{"ref", "~a"}})})});
     auto parent = make(outer, {a, b});
     auto last = std::dynamic_pointer_cast<Movie>(parent->getChildAt(1));
     auto first = std::dynamic_pointer_cast<Movie>(parent->getChildAt(0));

@@ -1,8 +1,8 @@
 // The start-up logo splash over our baked logo library: loading, the jingle's timing, the background,
 // a picture taken half-way, the end, and every way it must end without the logo.
-#include "app/sound/SoundClipParams.hpp"
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include "app/sound/SoundClipParams.hpp"
 
 #include <filesystem>
 

@@ -29,7 +29,7 @@ struct Journal {
 };
 
 class TestTile : public platform::Sprite, public IKivTileListRenderer {
-  public:
+public:
     TestTile(int id, Journal& journal, double w, double h) : id_(id), journal_(journal) {
         addChild(std::make_shared<platform::Quad>(w, h));
     }
@@ -52,7 +52,7 @@ class TestTile : public platform::Sprite, public IKivTileListRenderer {
     bool selected() const { return selected_; }
     int item() const { return data_.has_value() ? std::any_cast<int>(data_) : -1; }
 
-  private:
+private:
     void note(const std::string& what) { journal_.lines.push_back(std::to_string(id_) + " " + what); }
     int id_;
     Journal& journal_;
@@ -61,12 +61,12 @@ class TestTile : public platform::Sprite, public IKivTileListRenderer {
 };
 
 class CountingList : public KivTileList {
-  public:
+public:
     using KivTileList::KivTileList;
     int updates = 0;
     using KivTileList::_tilesPool;
 
-  protected:
+protected:
     void updateViewPort() override {
         ++updates;
         KivTileList::updateViewPort();
@@ -88,8 +88,7 @@ struct TileList : GestureFixture {
         area->removeFromParent();
         assets.docs["gameConfig"].load_string(
             ("<gameConfig><gestures><swipes dpi='160'>" + swipeXml("default", {{0, 359, "right", 50}}) +
-             swipeXml("rageList", {{0, 179, "top", 1}, {180, 359, "bottom", 1}}) +
-             "</swipes></gestures></gameConfig>")
+             swipeXml("rageList", {{0, 179, "top", 1}, {180, 359, "bottom", 1}}) + "</swipes></gestures></gameConfig>")
                 .c_str());
         CommonManager::instance().setAssetManager(&assets);
     }
@@ -246,8 +245,8 @@ TEST_F(TileList, InitializeClipsAndAppliesTheListScheme) {
     list->initialize();
     ASSERT_TRUE(list->clipRect().has_value());
     EXPECT_EQ(*list->clipRect(), platform::Rectangle(0, 0, 200, 200));
-    auto swipe = std::dynamic_pointer_cast<SwipeGestureDetector>(
-        list->gesture()->getDetector(GestureDetectorKey::SWIPE));
+    auto swipe =
+        std::dynamic_pointer_cast<SwipeGestureDetector>(list->gesture()->getDetector(GestureDetectorKey::SWIPE));
     ASSERT_NE(swipe, nullptr);
     EXPECT_EQ(swipe->sectorAt(90)->key, "top");
     EXPECT_EQ(swipe->sectorAt(270)->key, "bottom");

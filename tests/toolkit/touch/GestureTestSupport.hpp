@@ -32,7 +32,7 @@ namespace quorvale::testing {
 
 // Frame timing with a fixed coefficient.
 class FixedDeviceUtils final : public IDeviceUtils {
-  public:
+public:
     double coef = 1.0;
     double fpsCoef() override { return coef; }
     int targetTimeSpan() const override { return 16; }
@@ -40,7 +40,7 @@ class FixedDeviceUtils final : public IDeviceUtils {
 
 // An asset manager that holds configuration documents and nothing else.
 class ConfigOnlyAssets final : public NullAssetManager {
-  public:
+public:
     std::map<std::string, pugi::xml_document> docs;
 
     const pugi::xml_document* getConfigXML(const std::string& name) const override {
@@ -64,9 +64,8 @@ struct EventLog {
 
     void listen(GestureController& controller) {
         for (const std::string* type :
-             {&GestureControllerEvent::TAP, &GestureControllerEvent::SCROLL_OUT,
-              &GestureControllerEvent::SCROLL_IN, &GestureControllerEvent::SWIPE,
-              &GestureControllerEvent::PRESS, &GestureControllerEvent::LIFT,
+             {&GestureControllerEvent::TAP, &GestureControllerEvent::SCROLL_OUT, &GestureControllerEvent::SCROLL_IN,
+              &GestureControllerEvent::SWIPE, &GestureControllerEvent::PRESS, &GestureControllerEvent::LIFT,
               &GestureControllerEvent::SWIPE_LEFT, &GestureControllerEvent::SWIPE_RIGHT,
               &GestureControllerEvent::SWIPE_TOP, &GestureControllerEvent::SWIPE_BOTTOM,
               &GestureControllerEvent::SWIPE_BOTTOM_LEFT, &GestureControllerEvent::SWIPE_BOTTOM_RIGHT,
@@ -172,8 +171,8 @@ inline std::string swipeXml(const std::string& id, const std::vector<Sector>& se
     for (std::size_t i = 0; i < sectors.size(); ++i) {
         const auto& s = sectors[i];
         if (i > 0) json += ",";
-        json += "{\"from\":" + std::to_string(s.from) + ",\"to\":" + std::to_string(s.to) + ",\"key\":\"" +
-                s.key + "\",\"distance\":" + std::to_string(s.distance) + ",\"velocity\":0}";
+        json += "{\"from\":" + std::to_string(s.from) + ",\"to\":" + std::to_string(s.to) + ",\"key\":\"" + s.key +
+                "\",\"distance\":" + std::to_string(s.distance) + ",\"velocity\":0}";
     }
     json += "]}";
     return "<swipe id=\"" + id + "\" scheme='" + json + "'/>";

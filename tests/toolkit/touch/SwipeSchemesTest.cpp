@@ -24,14 +24,14 @@ int occurrences(const std::string& text, const std::string& part) {
 TEST_F(Schemes, ReadsIdsSectorsAndDensity) {
     SwipeSchemesStorage storage;
     EXPECT_EQ(storage.getScheme("default"), nullptr);  // nothing read yet
-    auto faults = storage.deserialize(xml(
-        "<swipes dpi='240'>"
-        "<swipe id='default' "
-        "scheme='{\"json\":[{\"from\":10.9,\"to\":20.2,\"key\":\"top\",\"distance\":4.5,\"velocity\":3}]}'/>"
-        "<swipe id='rageList' "
-        "scheme='{\"json\":[{\"from\":0,\"to\":360,\"key\":\"bottom\",\"distance\":1}]}'/>"
-        "<swipe id='default' scheme='{\"json\":[{\"from\":1,\"to\":2,\"key\":\"left\",\"distance\":2}]}'/>"
-        "</swipes>"));
+    auto faults = storage.deserialize(
+        xml("<swipes dpi='240'>"
+            "<swipe id='default' "
+            "scheme='{\"json\":[{\"from\":10.9,\"to\":20.2,\"key\":\"top\",\"distance\":4.5,\"velocity\":3}]}'/>"
+            "<swipe id='rageList' "
+            "scheme='{\"json\":[{\"from\":0,\"to\":360,\"key\":\"bottom\",\"distance\":1}]}'/>"
+            "<swipe id='default' scheme='{\"json\":[{\"from\":1,\"to\":2,\"key\":\"left\",\"distance\":2}]}'/>"
+            "</swipes>"));
     EXPECT_TRUE(faults.empty());
     EXPECT_DOUBLE_EQ(storage.dpi(), 240);
     const SchemeData* rage = storage.getScheme("rageList");
@@ -87,8 +87,8 @@ TEST_F(Schemes, FaultyConfigurationIsReportedAndNeverLeavesAnInfiniteThreshold) 
         {"dpi not a number", "<swipes dpi='high'>" + good + "</swipes>", "positive dpi", false},
         {"dpi with trailing text", "<swipes dpi='160dpi'>" + good + "</swipes>", "positive dpi", false},
         {"no swipes element", "<other/>", "no swipes element", false},
-        {"scheme not JSON", "<swipes dpi='160'><swipe id='default' scheme='{json: [}'/></swipes>",
-         "not valid JSON", true},
+        {"scheme not JSON", "<swipes dpi='160'><swipe id='default' scheme='{json: [}'/></swipes>", "not valid JSON",
+         true},
         {"no json array", "<swipes dpi='160'><swipe id='default' scheme='{\"list\":[]}'/></swipes>",
          "no \"json\" array", true},
         {"entry without a key",
@@ -146,8 +146,7 @@ TEST_F(Schemes, AFaultyLaterSchemeLeavesTheEarlierAndTheOthersInPlace) {
 
 TEST_F(Schemes, AFaultIsLoggedOncePerRun) {
     Log::clear();
-    const std::string text =
-        "<gestures><swipes dpi='160'><swipe id='twice' scheme='[oops'/></swipes></gestures>";
+    const std::string text = "<gestures><swipes dpi='160'><swipe id='twice' scheme='[oops'/></swipes></gestures>";
     for (int i = 0; i < 3; ++i) {
         GestureController controller;  // every button and list reads the same element
         EXPECT_EQ(controller.deserialize(xml(text)).size(), 1u);
@@ -156,8 +155,8 @@ TEST_F(Schemes, AFaultIsLoggedOncePerRun) {
 }
 
 TEST_F(Schemes, StartUpCheckTakesTheGameConfigurationsElement) {
-    auto root = xml("<gameConfig><swords/><gestures><swipes dpi='160'>" +
-                    swipeXml("default", {{0, 9, "right", 1}}) + "</swipes></gestures></gameConfig>");
+    auto root = xml("<gameConfig><swords/><gestures><swipes dpi='160'>" + swipeXml("default", {{0, 9, "right", 1}}) +
+                    "</swipes></gestures></gameConfig>");
     EXPECT_TRUE(GesturesConfig::load(GesturesConfig::gesturesOf(docs.back().get())).empty());
     EXPECT_NE(SwipeSchemesStorage().getScheme("default"), nullptr);
     EXPECT_EQ(root.child("gestures"), GesturesConfig::gesturesOf(docs.back().get()));

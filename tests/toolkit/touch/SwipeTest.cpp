@@ -106,8 +106,7 @@ TEST_F(Swipe, ThresholdIsReachedExactlyOrNotAtAll) {
         {80, 1, 3, 3.9999, false, 0},
     };
     for (const auto& c : table) {
-        SCOPED_TRACE(std::to_string(c.deviceDpi) + " " + std::to_string(c.fpsCoef) + " " +
-                     std::to_string(c.dy));
+        SCOPED_TRACE(std::to_string(c.deviceDpi) + " " + std::to_string(c.fpsCoef) + " " + std::to_string(c.dy));
         ScreenDensity::setDpi(c.deviceDpi);
         device.coef = c.fpsCoef;
         swipe->applyScheme("default");
@@ -207,8 +206,7 @@ TEST_F(Swipe, DownAndUpWithoutAFrameFiresOnlyAtDegreeZeroWithDistanceZero) {
 
 TEST_F(Swipe, GameDetectorSendsAnUpwardKeyOncePerRun) {
     setUp<GameSwipeGestureDetector>(swipeXml(
-        "default",
-        {{0, 44, "right", 1}, {45, 80, "top_right", 1}, {81, 135, "top", 1}, {136, 359, "left", 1}}));
+        "default", {{0, 44, "right", 1}, {45, 80, "top_right", 1}, {81, 135, "top", 1}, {136, 359, "left", 1}}));
 
     // A long upward drag over many frames: one "top".
     down(50, 90);
@@ -300,8 +298,8 @@ TEST_F(Swipe, EachDetectorKeepsItsOwnSectorsAndDensityFactor) {
     listArea->setPosition(300, 200);
     ScreenDensity::setDpi(320);
     GestureController listController;
-    listController.deserialize(gestures(
-        swipeXml("default", {{0, 359, "right", 1}}) + swipeXml("rageList", {{0, 359, "top", 1}}), "80"));
+    listController.deserialize(
+        gestures(swipeXml("default", {{0, 359, "right", 1}}) + swipeXml("rageList", {{0, 359, "top", 1}}), "80"));
     auto list = std::make_shared<SwipeGestureDetector>();
     listController.addDetector(list);
     listController.initialize(listArea);

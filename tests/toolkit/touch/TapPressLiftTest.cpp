@@ -66,11 +66,7 @@ const std::vector<TapCase> kTapCases = {
     {"slid out of the bounds and lifted outside, still within the slope: a tap after scroll_out",
      10,
      {{"began", 2, 50}, {"moved", -3, 50}, {"ended", -5, 50}},
-     {{TAP, "began", 2, 50},
-      {PRESS, "", 2, 50},
-      {OUT, "ended", 2, 50},
-      {TAP, "ended", -5, 50},
-      {LIFT, "", -5, 50}},
+     {{TAP, "began", 2, 50}, {PRESS, "", 2, 50}, {OUT, "ended", 2, 50}, {TAP, "ended", -5, 50}, {LIFT, "", -5, 50}},
      "recognized"},
     {"lift exactly one slope away sends nothing at lift",
      10,
@@ -156,8 +152,7 @@ TEST_F(Tap, BoundsAreTheSizeAtInitialize) {
 }
 
 TEST_F(Tap, DefaultSlopeFollowsTheScreenDensity) {
-    const std::vector<std::pair<double, int>> table = {{160, 6},  {240, 10}, {320, 13},
-                                                       {480, 19}, {96, 4},   {63, 3}};
+    const std::vector<std::pair<double, int>> table = {{160, 6}, {240, 10}, {320, 13}, {480, 19}, {96, 4}, {63, 3}};
     for (auto [dpi, slope] : table) {
         SCOPED_TRACE(dpi);
         ScreenDensity::setDpi(dpi);

@@ -17,11 +17,19 @@ std::string zoneOf(const AdParams* params) {
 }  // namespace
 
 const std::vector<std::string>& AdsProviderMobileImpl::variableNames() {
-    static const std::vector<std::string> names{
-        AD_PARAM_USE_MBUTTON, AD_PARAM_OPTIN_BUTTON_TEXT, AD_PARAM_ENTICE_TEXT,   AD_PARAM_RESCUE_TITLE,
-        AD_PARAM_RESCUE_TEXT, AD_PARAM_LOADING_TEXT,      AD_PARAM_UID,           AD_PARAM_REWARD_TEXT,
-        AD_PARAM_REWARD_ICON, AD_PARAM_ACHIEVEMENT_TEXT,  AD_PARAM_FACEBOOK_APP_ID, AD_PARAM_GAME_NAME,
-        AD_PARAM_TITLE};
+    static const std::vector<std::string> names{AD_PARAM_USE_MBUTTON,
+                                                AD_PARAM_OPTIN_BUTTON_TEXT,
+                                                AD_PARAM_ENTICE_TEXT,
+                                                AD_PARAM_RESCUE_TITLE,
+                                                AD_PARAM_RESCUE_TEXT,
+                                                AD_PARAM_LOADING_TEXT,
+                                                AD_PARAM_UID,
+                                                AD_PARAM_REWARD_TEXT,
+                                                AD_PARAM_REWARD_ICON,
+                                                AD_PARAM_ACHIEVEMENT_TEXT,
+                                                AD_PARAM_FACEBOOK_APP_ID,
+                                                AD_PARAM_GAME_NAME,
+                                                AD_PARAM_TITLE};
     return names;
 }
 

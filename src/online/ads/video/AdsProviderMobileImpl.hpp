@@ -11,9 +11,7 @@ namespace quorvale {
 // value the caller gives for a name, else the provider's default for it (empty texts, "useMBbutton"
 // "true"); a name with neither is left out. The extension's callbacks become AdEvent events whose
 // message is the callback's text.
-class AdsProviderMobileImpl final : public IAdsProvider,
-                                    public AdVariableNames,
-                                    private IMediaBrixListener {
+class AdsProviderMobileImpl final : public IAdsProvider, public AdVariableNames, private IMediaBrixListener {
 public:
     static inline const std::string AD_PARAM_GAME_NAME = "gameName";
     static inline const std::string AD_PARAM_TITLE = "title";

@@ -11,10 +11,9 @@
 namespace quorvale {
 
 namespace {
-const std::string* const kProviderEvents[] = {&AdEvent::EVENT_AD_CLICKED, &AdEvent::EVENT_AD_FAILED,
-                                              &AdEvent::EVENT_ERROR,      &AdEvent::EVENT_AD_STARTED,
-                                              &AdEvent::EVENT_AD_STOPPED, &AdEvent::EVENT_REWARD_CONFIRM,
-                                              &AdEvent::EVENT_READY};
+const std::string* const kProviderEvents[] = {
+    &AdEvent::EVENT_AD_CLICKED, &AdEvent::EVENT_AD_FAILED,      &AdEvent::EVENT_ERROR, &AdEvent::EVENT_AD_STARTED,
+    &AdEvent::EVENT_AD_STOPPED, &AdEvent::EVENT_REWARD_CONFIRM, &AdEvent::EVENT_READY};
 }  // namespace
 
 ZIVAdsManager::ZIVAdsManager(MediaBrixObtainer obtainExtension) : obtainExtension_(std::move(obtainExtension)) {

@@ -70,7 +70,7 @@ private:
         std::string loadLine;
         bool rewarding = false;
         bool loaded = false;
-        bool awaitingReward = false;       // shown, and neither confirmed nor failed since
+        bool awaitingReward = false;  // shown, and neither confirmed nor failed since
         platform::Runtime::TimerId heldClose = 0;
     };
 
