@@ -9,8 +9,8 @@ void BaseShortEffect::initialize(std::shared_ptr<platform::DisplayObjectContaine
                                  const ViewContext& context) {
     container_ = std::move(container);
     context_ = context;
-    _xX = xX;
-    _yY = yY;
+    xX_ = xX;
+    yY_ = yY;
 }
 
 void BaseShortEffect::finish() {

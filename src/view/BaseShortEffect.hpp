@@ -28,8 +28,8 @@ protected:
 
     std::shared_ptr<platform::DisplayObjectContainer> container_;
     ViewContext context_;
-    double _xX = 0;
-    double _yY = 0;
+    double xX_ = 0;
+    double yY_ = 0;
     bool finished_ = false;
 };
 

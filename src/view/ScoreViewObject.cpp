@@ -24,7 +24,7 @@ void ScoreViewObject::start() {
     text_->setColor(0xFFFFFF);
     text_->setPosition(-text_->width() / 2, -text_->height() / 2);
     holder_->addChild(text_);
-    holder_->setPosition(_xX, _yY);
+    holder_->setPosition(xX_, yY_);
     holder_->setScale(0);
     if (container_) container_->addChild(holder_);
     step(0.3, 50, 1, 1, platform::Transitions::EASE_OUT_BACK, &ScoreViewObject::rise);

@@ -269,7 +269,7 @@ class PriceButton : public DefaultBuyButton {
 public:
     PriceButton(std::string key, int cost, std::string fontPrefix = {}, std::string downSkin = {})
         : DefaultBuyButton(std::move(key), cost, std::move(fontPrefix), {}, std::move(downSkin)) {
-        _iconPrice = "subclass-icon";
+        iconPrice_ = "subclass-icon";
         mine = "set by the subclass";
     }
     std::string mine;
@@ -278,16 +278,16 @@ public:
 
 protected:
     void drawBuyButton(const std::string& iconAsset, int cost) override {
-        seen = {iconAsset, std::to_string(cost), _fontPrefix, _defaultSkinName, _downSkinName, _iconPrice, mine};
+        seen = {iconAsset, std::to_string(cost), fontPrefix_, defaultSkinName_, downSkinName_, iconPrice_, mine};
         auto up = std::make_shared<Sprite>();
         auto back = up->addChild(std::make_shared<Quad>(80, 30));
         price = std::make_shared<KivTextureTextField>(std::vector<std::string>{"1", "2"},
                                                       std::vector<std::string>{"d1", "d2"}, std::to_string(cost));
         up->addChild(price);
-        _upStateItems = {back, price};
+        upStateItems_ = {back, price};
         auto down = std::make_shared<Sprite>();
         auto downBack = down->addChild(std::make_shared<Quad>(80, 30));
-        _downStateItems = {downBack};
+        downStateItems_ = {downBack};
         setDefaultSkin(up);
         setDownSkin(down);
     }
@@ -318,23 +318,23 @@ TEST_F(ButtonFixture, BuyButtonDrawsThroughTheSubclassHookWithEveryFieldSet) {
 
 namespace {
 struct ProbeBuyButton : DefaultBuyButton {
-    using DefaultBuyButton::_defaultSkinName, DefaultBuyButton::_downSkinName, DefaultBuyButton::_fontPrefix,
-        DefaultBuyButton::_iconPrice;
+    using DefaultBuyButton::defaultSkinName_, DefaultBuyButton::downSkinName_, DefaultBuyButton::fontPrefix_,
+        DefaultBuyButton::iconPrice_;
     using DefaultBuyButton::DefaultBuyButton;
 };
 }  // namespace
 
 TEST_F(ButtonFixture, BuyButtonArgumentsReplaceOnlyWhenNotEmpty) {
     auto p = DefaultBuyButton::create<ProbeBuyButton>("key", 5);
-    EXPECT_EQ(p->_fontPrefix, "DomCasualStd_rage_cost_");
-    EXPECT_EQ(p->_defaultSkinName, "rage-renderer-button-up");
-    EXPECT_EQ(p->_downSkinName, "rage-renderer-button-down");
-    EXPECT_EQ(p->_iconPrice, "rageMeter_icon_coin");
+    EXPECT_EQ(p->fontPrefix_, "DomCasualStd_rage_cost_");
+    EXPECT_EQ(p->defaultSkinName_, "rage-renderer-button-up");
+    EXPECT_EQ(p->downSkinName_, "rage-renderer-button-down");
+    EXPECT_EQ(p->iconPrice_, "rageMeter_icon_coin");
     auto c = DefaultBuyButton::create<ProbeBuyButton>("key", 5, "F_", "up", "down", "coin");
-    EXPECT_EQ(c->_fontPrefix, "F_");
-    EXPECT_EQ(c->_defaultSkinName, "up");
-    EXPECT_EQ(c->_downSkinName, "down");
-    EXPECT_EQ(c->_iconPrice, "coin");
+    EXPECT_EQ(c->fontPrefix_, "F_");
+    EXPECT_EQ(c->defaultSkinName_, "up");
+    EXPECT_EQ(c->downSkinName_, "down");
+    EXPECT_EQ(c->iconPrice_, "coin");
     EXPECT_EQ(c->puKey(), "key");
     EXPECT_EQ(c->cost(), 5);
 }

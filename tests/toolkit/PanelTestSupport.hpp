@@ -59,7 +59,7 @@ protected:
     }
     void pushdAssetsToLoadQueue() override {
         note("pushdAssetsToLoadQueue");
-        _preloadAssetsList = toLoad;
+        preloadAssetsList_ = toLoad;
     }
     void construct() override {
         note("construct");

@@ -172,7 +172,7 @@ namespace {
 class Counting : public KivPanelDefaultTransition {
 public:
     using KivPanelDefaultTransition::KivPanelDefaultTransition;
-    void setCount(int n) { _countTransitions = n; }
+    void setCount(int n) { countTransitions_ = n; }
     void oneDone() { checkAndFinishTrasition(); }
 };
 

@@ -28,7 +28,7 @@ public:
     DeviceUtils& operator=(const DeviceUtils&) = delete;
 
     double fpsCoef() override;
-    int targetTimeSpan() const override { return _targetTimeSpan; }
+    int targetTimeSpan() const override { return targetTimeSpan_; }
     // Stops the sampling.
     void destroy();
 
@@ -36,13 +36,13 @@ private:
     void sample();
     void reset();
 
-    platform::Runtime* _runtime;
-    int _bufferSize;
-    int _targetTimeSpan;
-    std::vector<int> _framesTime;
-    int _framesIndexCounter = 0;
-    long long _lastTime = 0;
-    int _thisFrameFPS = 0;  // -1: not yet computed for this frame
+    platform::Runtime* runtime_;
+    int bufferSize_;
+    int targetTimeSpan_;
+    std::vector<int> framesTime_;
+    int framesIndexCounter_ = 0;
+    long long lastTime_ = 0;
+    int thisFrameFPS_ = 0;  // -1: not yet computed for this frame
 };
 
 }  // namespace quorvale

@@ -71,7 +71,7 @@ AssetsUpdateManager::AssetsUpdateManager(Options options, platform::Runtime& run
     : options_(std::move(options)),
       runtime_(runtime),
       client_(std::make_unique<platform::HttpClient>(runtime)),
-      _saver(runtime) {}
+      saver_(runtime) {}
 
 AssetsUpdateManager::~AssetsUpdateManager() { destroy(); }
 
@@ -81,8 +81,8 @@ void AssetsUpdateManager::destroy() {
         listeningForConnection_ = false;
     }
     stopTransfers();
-    _saver.destroy();
-    _queue.clear();
+    saver_.destroy();
+    queue_.clear();
     if (client_) {
         // The client may be in the middle of one of its reports: release it after this loop turn.
         if (platform::Runtime::current() == &runtime_)
@@ -93,7 +93,7 @@ void AssetsUpdateManager::destroy() {
 }
 
 void AssetsUpdateManager::stopTransfers() {
-    for (auto* request : {&_loader, &archive_}) {
+    for (auto* request : {&loader_, &archive_}) {
         if (*request) {
             (*request)->cancel();
             request->reset();
@@ -102,12 +102,12 @@ void AssetsUpdateManager::stopTransfers() {
 }
 
 void AssetsUpdateManager::readKeys() {
-    _currentVersion.reset();
-    _updateBasePath.reset();
+    currentVersion_.reset();
+    updateBasePath_.reset();
     gameVersion_ = GameVersion::version(2);
     if (auto* storage = CommonManager::instance().localStorage()) {
-        _currentVersion = storedText(*storage, LocalStorageKey::ASSETS_UPDATE_VERSION);
-        _updateBasePath = storedText(*storage, LocalStorageKey::ASSETS_UPDATE_BASE_PATH);
+        currentVersion_ = storedText(*storage, LocalStorageKey::ASSETS_UPDATE_VERSION);
+        updateBasePath_ = storedText(*storage, LocalStorageKey::ASSETS_UPDATE_BASE_PATH);
         if (auto stored = storedText(*storage, LocalStorageKey::BUILD_VERSION); stored && !stored->empty())
             gameVersion_ = *stored;
     }
@@ -120,7 +120,7 @@ void AssetsUpdateManager::initialize() {
     }
     if (!client_) return;  // destroyed
     readKeys();
-    _progress.reset();
+    progress_.reset();
 
     if (UPDATES_VERSION_FILE_URL().empty() || CommonManager::instance().localStorage() == nullptr) {
         Trace::line("AssetsUpdateManager :: no update server or local storage: nothing to check");
@@ -142,7 +142,7 @@ void AssetsUpdateManager::initialize() {
                 if (state_ != State::Offline) return;
                 // The check serves the next start; its completion is heard by whoever still listens.
                 readKeys();
-                _progress.reset();
+                progress_.reset();
                 startCheck();
             });
         }
@@ -159,8 +159,8 @@ void AssetsUpdateManager::initialize() {
 
 void AssetsUpdateManager::startCheck() {
     state_ = State::Checking;
-    _updates.clear();
-    _queue.clear();
+    updates_.clear();
+    queue_.clear();
     written_ = 0;
     target_.clear();
 
@@ -169,14 +169,14 @@ void AssetsUpdateManager::startCheck() {
     o.totalTimeoutMs = options_.versionTotalTimeoutMs;
     o.maxBodyBytes = options_.versionMaxBytes;
     o.caFile = options_.caFile;
-    _loader = client_->get(UPDATES_VERSION_FILE_URL(), o);
-    _loader->onProgress = [this](const HttpProgress& p) { report(0.1 * p.ratio()); };
-    _loader->onError = [this](const HttpError& e) {
+    loader_ = client_->get(UPDATES_VERSION_FILE_URL(), o);
+    loader_->onProgress = [this](const HttpProgress& p) { report(0.1 * p.ratio()); };
+    loader_->onError = [this](const HttpError& e) {
         Trace::warning(std::string("AssetsUpdateManager :: UPDATE VERSION FILE FAILED (") + platform::toString(e.kind) +
                        ": " + e.message + ")");
         complete(false);
     };
-    _loader->onComplete = [this](const HttpResponse& r) { onVersionFile(r.body); };
+    loader_->onComplete = [this](const HttpResponse& r) { onVersionFile(r.body); };
 }
 
 void AssetsUpdateManager::onVersionFile(const std::string& text) {
@@ -206,7 +206,7 @@ void AssetsUpdateManager::onVersionFile(const std::string& text) {
         complete(false);
         return;
     }
-    const auto current = _currentVersion ? versionNumber(*_currentVersion) : std::nullopt;
+    const auto current = currentVersion_ ? versionNumber(*currentVersion_) : std::nullopt;
     if (current && *current == *number) {
         Trace::line("AssetsUpdateManager :: NO UPDATES");
         complete(false);
@@ -221,7 +221,7 @@ void AssetsUpdateManager::onVersionFile(const std::string& text) {
             return;
         }
     }
-    _updateVersion = std::to_string(*number);
+    updateVersion_ = std::to_string(*number);
     state_ = State::Downloading;
 
     HttpOptions o;
@@ -242,8 +242,8 @@ void AssetsUpdateManager::onVersionFile(const std::string& text) {
 
 std::string AssetsUpdateManager::nextFolder() const {
     const auto& folders = UPDATES_BASE_PATHS;
-    if (_updateBasePath) {
-        auto it = std::find(folders.begin(), folders.end(), *_updateBasePath);
+    if (updateBasePath_) {
+        auto it = std::find(folders.begin(), folders.end(), *updateBasePath_);
         if (it != folders.end()) {
             ++it;
             return it == folders.end() ? folders.front() : *it;
@@ -280,11 +280,11 @@ void AssetsUpdateManager::onArchive(const std::string& bytes) {
             Trace::warning("AssetsUpdateManager :: skipped an entry named like the update description");
             continue;
         }
-        _updates.push_back({Utils::getAssetNameFromUrl(entry.name).value_or(""), entry.name,
+        updates_.push_back({Utils::getAssetNameFromUrl(entry.name).value_or(""), entry.name,
                             platform::Digest::sha256Hex(entry.bytes)});
-        _queue.push_back({target_ + entry.name, std::move(entry.bytes)});
+        queue_.push_back({target_ + entry.name, std::move(entry.bytes)});
     }
-    if (_updates.empty()) {
+    if (updates_.empty()) {
         Trace::warning("AssetsUpdateManager :: update failed ::some xmls are malformed ");
         complete(false);
         return;
@@ -293,15 +293,15 @@ void AssetsUpdateManager::onArchive(const std::string& bytes) {
     pugi::xml_document description;
     pugi::xml_node root = description.append_child("updates");
     root.append_attribute("gameversion") = gameVersion_.c_str();
-    for (const auto& file : _updates) {
+    for (const auto& file : updates_) {
         pugi::xml_node node = root.append_child("file");
         node.append_attribute("name") = file.name.c_str();
         node.append_attribute("path") = (target_ + file.entry).c_str();
         node.append_attribute("entry") = file.entry.c_str();
         node.append_attribute("sha256") = file.sha256.c_str();
     }
-    _queue.push_back({target_ + UPDATE_DESCRIPTION_FILE_NAME, Saver::xmlText(description)});
-    _ratioForSavingFile = 0.5 / static_cast<double>(_queue.size());
+    queue_.push_back({target_ + UPDATE_DESCRIPTION_FILE_NAME, Saver::xmlText(description)});
+    ratioForSavingFile_ = 0.5 / static_cast<double>(queue_.size());
 
     state_ = State::Writing;
     std::string error;
@@ -315,20 +315,20 @@ void AssetsUpdateManager::onArchive(const std::string& bytes) {
 }
 
 void AssetsUpdateManager::writeNext() {
-    if (_queue.empty()) {
+    if (queue_.empty()) {
         complete(true);
         return;
     }
-    QueuedFile file = std::move(_queue.front());
-    _queue.pop_front();
-    bool accepted = _saver.saveTo(file.path, file.content, [this](bool written) {
+    QueuedFile file = std::move(queue_.front());
+    queue_.pop_front();
+    bool accepted = saver_.saveTo(file.path, file.content, [this](bool written) {
         if (!written) {
             Trace::warning("AssetsUpdateManager :: update failed: a file could not be written");
             complete(false);
             return;
         }
         ++written_;
-        report(0.5 + _ratioForSavingFile * static_cast<double>(written_));
+        report(0.5 + ratioForSavingFile_ * static_cast<double>(written_));
         writeNext();
     });
     if (!accepted) {
@@ -339,23 +339,23 @@ void AssetsUpdateManager::writeNext() {
 
 void AssetsUpdateManager::report(double ratio) {
     ratio = std::clamp(ratio, 0.0, 1.0);
-    if (_progress && ratio <= *_progress) return;
-    _progress = ratio;
+    if (progress_ && ratio <= *progress_) return;
+    progress_ = ratio;
     dispatchEventWith(AssetsUpdateManagerEvent::UPDATE_PROGRESS, false, UpdateProgressData{ratio});
 }
 
 void AssetsUpdateManager::complete(bool status) {
     if (state_ == State::Ended || state_ == State::Created || state_ == State::Offline) return;
     stopTransfers();
-    _saver.destroy();
-    _queue.clear();
-    if (_progress && *_progress < 1.0) report(1.0);
+    saver_.destroy();
+    queue_.clear();
+    if (progress_ && *progress_ < 1.0) report(1.0);
     state_ = State::Ended;
     if (status) {
-        _currentVersion = _updateVersion;
-        _updateBasePath = target_;
+        currentVersion_ = updateVersion_;
+        updateBasePath_ = target_;
         if (auto* storage = CommonManager::instance().localStorage()) {
-            storage->saveValue(LocalStorageKey::ASSETS_UPDATE_VERSION, _updateVersion);
+            storage->saveValue(LocalStorageKey::ASSETS_UPDATE_VERSION, updateVersion_);
             storage->saveValue(LocalStorageKey::ASSETS_UPDATE_BASE_PATH, target_, true);
         }
     }

@@ -120,20 +120,20 @@ private:
     State state_ = State::Created;
     bool listeningForConnection_ = false;
 
-    std::optional<std::string> _currentVersion;
-    std::optional<std::string> _updateBasePath;
-    std::string _updateVersion;
+    std::optional<std::string> currentVersion_;
+    std::optional<std::string> updateBasePath_;
+    std::string updateVersion_;
     std::optional<std::string> expectedDigest_;  // the offer's sha256 of the archive, lower case
     std::string gameVersion_;
     std::string target_;
-    std::shared_ptr<platform::HttpRequest> _loader;
+    std::shared_ptr<platform::HttpRequest> loader_;
     std::shared_ptr<platform::HttpRequest> archive_;
-    std::vector<UpdateFile> _updates;
-    std::deque<QueuedFile> _queue;
+    std::vector<UpdateFile> updates_;
+    std::deque<QueuedFile> queue_;
     std::size_t written_ = 0;
-    Saver _saver;
-    std::optional<double> _progress;
-    double _ratioForSavingFile = 0.0;
+    Saver saver_;
+    std::optional<double> progress_;
+    double ratioForSavingFile_ = 0.0;
 };
 
 }  // namespace quorvale

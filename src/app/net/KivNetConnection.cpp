@@ -15,48 +15,48 @@ std::string KivNetConnection::URL_CHECK() { return platform::ReachabilityProbe::
 void KivNetConnection::initialize() { initialize(Options{}); }
 
 void KivNetConnection::initialize(Options options, platform::Runtime& runtime) {
-    if (_monitor) return;
+    if (monitor_) return;
     runtime_ = &runtime;
     std::string address = options.address.empty() ? URL_CHECK() : options.address;
     client_ = std::make_unique<platform::HttpClient>(runtime);
-    _monitor = std::make_unique<KivUrlMonitor>(
+    monitor_ = std::make_unique<KivUrlMonitor>(
         *client_, std::move(address),
         platform::ReachabilityProbe::Options{.timeoutMs = options.timeoutMs, .intervalMs = options.intervalMs},
         runtime);
-    _monitor->addEventListener(platform::ReachabilityProbe::STATUS, this, [this](platform::Event& event) {
+    monitor_->addEventListener(platform::ReachabilityProbe::STATUS, this, [this](platform::Event& event) {
         if (const auto* data = event.dataAs<platform::ProbeStatusData>()) onProbeAnswer(data->available);
     });
-    _monitor->start();
+    monitor_->start();
 }
 
 bool KivNetConnection::isConnected() {
-    if (!_monitor) return _status;
-    _monitor->checkInternetStatus();
-    _status = _monitor->available();
-    return _status;
+    if (!monitor_) return status_;
+    monitor_->checkInternetStatus();
+    status_ = monitor_->available();
+    return status_;
 }
 
 void KivNetConnection::onProbeAnswer(bool available) {
-    if (available == _status) return;
-    _status = available;
+    if (available == status_) return;
+    status_ = available;
     Trace::line(std::string("KivNetConnection :: ") + (available ? "connected" : "disconnected"));
     dispatchEventWith(available ? KivNetConnectionEvent::CONNECTED : KivNetConnectionEvent::DISCONNECTED);
 }
 
 void KivNetConnection::destroy() {
-    if (_monitor) {
-        _monitor->removeAllListeners(this);
-        _monitor->stop();
+    if (monitor_) {
+        monitor_->removeAllListeners(this);
+        monitor_->stop();
         // The probe and its client may be in the middle of reporting: release them after this turn.
         if (runtime_ != nullptr && platform::Runtime::current() == runtime_) {
-            runtime_->disposeLater(std::shared_ptr<KivUrlMonitor>(std::move(_monitor)));
+            runtime_->disposeLater(std::shared_ptr<KivUrlMonitor>(std::move(monitor_)));
             runtime_->disposeLater(std::shared_ptr<platform::HttpClient>(std::move(client_)));
         }
-        _monitor.reset();
+        monitor_.reset();
         client_.reset();
     }
     runtime_ = nullptr;
-    _status = false;
+    status_ = false;
 }
 
 }  // namespace quorvale

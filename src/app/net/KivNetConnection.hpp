@@ -41,9 +41,9 @@ public:
     // known state without any announcement. False before initialize() and before the first answer.
     bool isConnected();
 
-    bool isInitialized() const { return _monitor != nullptr; }
+    bool isInitialized() const { return monitor_ != nullptr; }
     // The probe; nullptr before initialize().
-    KivUrlMonitor* monitor() const { return _monitor.get(); }
+    KivUrlMonitor* monitor() const { return monitor_.get(); }
 
     // Stops probing and forgets the known state; initialize() may start again afterwards. Listeners
     // that others added stay. Safe inside one of the monitor's own announcements.
@@ -57,10 +57,10 @@ private:
     ~KivNetConnection() override = default;
     void onProbeAnswer(bool available);
 
-    bool _status = false;
+    bool status_ = false;
     platform::Runtime* runtime_ = nullptr;
     std::unique_ptr<platform::HttpClient> client_;
-    std::unique_ptr<KivUrlMonitor> _monitor;
+    std::unique_ptr<KivUrlMonitor> monitor_;
 };
 
 }  // namespace quorvale

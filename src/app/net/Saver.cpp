@@ -28,29 +28,29 @@ bool Saver::saveTo(const std::string& filename, const pugi::xml_node& data, Call
 }
 
 bool Saver::saveTo(const std::string& filename, const std::string& data, Callback callback) {
-    if (_isBusy) return false;
+    if (isBusy_) return false;
     Trace::line("3: Save " + filename);
     auto path = FileSystem::inStorageFolder(filename);
     if (!path) {
         Trace::warning("Saver :: refused a name outside the storage folder: " + filename);
         return false;
     }
-    _appFile = *path;
-    _callback = std::move(callback);
-    _isBusy = true;
+    appFile_ = *path;
+    callback_ = std::move(callback);
+    isBusy_ = true;
 
-    const bool written = Files::writeAtomic(_appFile, data);
+    const bool written = Files::writeAtomic(appFile_, data);
     if (written) {
-        FileSystem::excludeFromBackup(_appFile);
-        Trace::line("Saver :: close " + _appFile.filename().string() + " " + _appFile.string());
+        FileSystem::excludeFromBackup(appFile_);
+        Trace::line("Saver :: close " + appFile_.filename().string() + " " + appFile_.string());
     } else {
-        Trace::line("Saver :: ioError " + _appFile.string());
+        Trace::line("Saver :: ioError " + appFile_.string());
     }
     report_ = runtime_.callLater(0, [this, written] {
         report_ = 0;
-        _isBusy = false;
-        Callback callback = std::move(_callback);
-        _callback = nullptr;
+        isBusy_ = false;
+        Callback callback = std::move(callback_);
+        callback_ = nullptr;
         if (callback) callback(written);
     });
     return true;
@@ -61,8 +61,8 @@ void Saver::destroy() {
         runtime_.cancel(report_);
         report_ = 0;
     }
-    _callback = nullptr;
-    _isBusy = false;
+    callback_ = nullptr;
+    isBusy_ = false;
 }
 
 }  // namespace quorvale

@@ -29,9 +29,9 @@ public:
     bool saveTo(const std::string& filename, const std::string& data, Callback callback);
     bool saveTo(const std::string& filename, const pugi::xml_node& data, Callback callback);
 
-    bool isBusy() const { return _isBusy; }
+    bool isBusy() const { return isBusy_; }
     // The file being written, or the last one.
-    const std::filesystem::path& file() const { return _appFile; }
+    const std::filesystem::path& file() const { return appFile_; }
 
     // Forgets the callback of a write under way; nothing is called afterwards.
     void destroy();
@@ -41,9 +41,9 @@ public:
 
 private:
     platform::Runtime& runtime_;
-    bool _isBusy = false;
-    Callback _callback;
-    std::filesystem::path _appFile;
+    bool isBusy_ = false;
+    Callback callback_;
+    std::filesystem::path appFile_;
     platform::Runtime::TimerId report_ = 0;
 };
 

@@ -11,6 +11,6 @@ std::int32_t drawMask() {
 }
 }  // namespace
 
-EncryptedInt::EncryptedInt(std::int32_t initialValue) : _xor(drawMask()) { setValue(initialValue); }
+EncryptedInt::EncryptedInt(std::int32_t initialValue) : xor_(drawMask()) { setValue(initialValue); }
 
 }  // namespace quorvale

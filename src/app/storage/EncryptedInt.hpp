@@ -10,14 +10,14 @@ class EncryptedInt {
 public:
     explicit EncryptedInt(std::int32_t initialValue = 0);
 
-    std::int32_t value() const { return _value ^ _xor; }
-    void setValue(std::int32_t value) { _value = value ^ _xor; }
+    std::int32_t value() const { return value_ ^ xor_; }
+    void setValue(std::int32_t value) { value_ = value ^ xor_; }
     // The masked word as held (tests).
-    std::int32_t maskedWord() const { return _value; }
+    std::int32_t maskedWord() const { return value_; }
 
 private:
-    std::int32_t _xor;
-    std::int32_t _value = 0;
+    std::int32_t xor_;
+    std::int32_t value_ = 0;
 };
 
 }  // namespace quorvale

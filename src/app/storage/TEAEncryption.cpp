@@ -93,7 +93,7 @@ std::string fromHex(const std::string& text) {
 }  // namespace
 
 std::array<std::uint32_t, 4> TEAEncryption::keyWords() const {
-    std::string bytes = _key.substr(0, 16);
+    std::string bytes = key_.substr(0, 16);
     bytes.resize(16, '\0');
     auto words = toWords(bytes);
     return {words[0], words[1], words[2], words[3]};

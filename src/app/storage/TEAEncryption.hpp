@@ -16,8 +16,8 @@ public:
     // The largest text a compressed XML file may inflate to.
     static constexpr std::size_t kMaxInflatedBytes = 64u * 1024u * 1024u;
 
-    void initialize(const std::string& key) override { _key = key; }
-    const std::string& key() const override { return _key; }
+    void initialize(const std::string& key) override { key_ = key; }
+    const std::string& key() const override { return key_; }
     // "" gives ""; otherwise 8 hexadecimal digits per 32-bit word, at least two words.
     std::string encrypt(const std::string& text) const override;
     // Throws std::invalid_argument for hexadecimal text that is malformed or too short to be a
@@ -25,7 +25,7 @@ public:
     // inflate beyond kMaxInflatedBytes.
     std::string decrypt(const std::string& data, bool compressed = false) const override;
     nlohmann::json decryptAndParse(const std::string& text, nlohmann::json target) const override;
-    void destroy() override { _key.clear(); }
+    void destroy() override { key_.clear(); }
 
     // The text of a compressed XML file, inflating to at most maxBytes.
     static std::string inflateXml(const std::string& bytes, std::size_t maxBytes = kMaxInflatedBytes);
@@ -35,7 +35,7 @@ public:
 
 private:
     std::array<std::uint32_t, 4> keyWords() const;
-    std::string _key;
+    std::string key_;
 };
 
 }  // namespace quorvale

@@ -75,10 +75,10 @@ void CurrencyBalance::unfollow() {
 
 void CurrencyBalance::drawText() {
     const double s = CommonConstants::ASSETS_SCALE_FACTOR;
-    _text = std::make_shared<platform::TextField>(_w * s, _h * s, std::string{}, _font, 15 * s, _color);
-    _text->setHAlign(platform::HAlign::Center);
-    _text->setTouchable(false);
-    addChild(_text);
+    text_ = std::make_shared<platform::TextField>(w_ * s, h_ * s, std::string{}, font_, 15 * s, color_);
+    text_->setHAlign(platform::HAlign::Center);
+    text_->setTouchable(false);
+    addChild(text_);
     if (!withButton_) return;
     button_ = std::make_shared<Button>();
     if (auto up = namedImage(upName_)) button_->setUpSkin(up);
@@ -88,12 +88,12 @@ void CurrencyBalance::drawText() {
 }
 
 void CurrencyBalance::align() {
-    const double backWidth = _icon ? _icon->width() : 0.0;
-    if (_icon) {
-        _icon->setPosition(withButton_ ? -backWidth * 0.5 : -backWidth * 0.6, -_icon->height() * 0.5);
-        setChildIndex(_icon.get(), 0);
+    const double backWidth = icon_ ? icon_->width() : 0.0;
+    if (icon_) {
+        icon_->setPosition(withButton_ ? -backWidth * 0.5 : -backWidth * 0.6, -icon_->height() * 0.5);
+        setChildIndex(icon_.get(), 0);
     }
-    if (_text) _text->setPosition(5 - _text->width() * 0.5, -_text->height() * 0.3);
+    if (text_) text_->setPosition(5 - text_->width() * 0.5, -text_->height() * 0.3);
     if (button_) {
         button_->setPosition(backWidth * 0.3, -button_->height() * 0.5);
         setChildIndex(button_.get(), numChildren() - 1);

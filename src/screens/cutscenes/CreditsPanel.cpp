@@ -24,7 +24,7 @@
 
 namespace quorvale {
 
-CreditsPanel::CreditsPanel() { _panelName = PANEL_NAME; }
+CreditsPanel::CreditsPanel() { panelName_ = PANEL_NAME; }
 
 CreditsPanel::~CreditsPanel() = default;
 
@@ -33,50 +33,50 @@ double CreditsPanel::minPosFor(double scaledSheetHeight, double stageHeight, dou
 }
 
 void CreditsPanel::pushdAssetsToLoadQueue() {
-    if (_assets == nullptr || _assets->hasAtlas(ATLAS)) return;
+    if (assets_ == nullptr || assets_->hasAtlas(ATLAS)) return;
     const int s = static_cast<int>(CommonConstants::ASSETS_SCALE_FACTOR);
-    _preloadAssetsList.emplace_back(std::filesystem::path("assets/" + std::to_string(s) + "x/panels/credits"));
+    preloadAssetsList_.emplace_back(std::filesystem::path("assets/" + std::to_string(s) + "x/panels/credits"));
 }
 
 void CreditsPanel::constructCommon() {
     const double W = CommonConstants::STAGE_WIDTH;
     const double H = CommonConstants::STAGE_HEIGHT;
     const double s = CommonConstants::ASSETS_SCALE_FACTOR;
-    auto texture = [this](const std::string& name) { return _assets != nullptr ? _assets->getTexture(name) : nullptr; };
+    auto texture = [this](const std::string& name) { return assets_ != nullptr ? assets_->getTexture(name) : nullptr; };
 
     auto sheet = std::make_shared<platform::Sprite>();
-    _back = sheet;
+    back_ = sheet;
     std::shared_ptr<platform::Image> logo;
     if (auto t = texture(LOGO)) {
         logo = std::make_shared<platform::Image>(t);
         logo->setY(10 * s);
         sheet->addChild(logo);
     }
-    _backContainer->addChild(sheet);
+    backContainer_->addChild(sheet);
 
-    _sections = CreditsSectionData::read(_assets != nullptr ? _assets->getConfigXML(CONFIG) : nullptr);
-    _listContainer = std::make_shared<platform::Sprite>();
+    sections_ = CreditsSectionData::read(assets_ != nullptr ? assets_->getConfigXML(CONFIG) : nullptr);
+    listContainer_ = std::make_shared<platform::Sprite>();
     double y = logo ? logo->y() + logo->height() + 5 * s : 10 * s;
     double smallestShift = 0.0;
-    for (const auto& section : _sections) {
-        auto block = std::make_shared<CreditsPanelRenderer>(_assets);
+    for (const auto& section : sections_) {
+        auto block = std::make_shared<CreditsPanelRenderer>(assets_);
         block->init(section.sectionImg, section.sectionPersons);
         block->setY(std::trunc(y));
         y = block->y() + block->height() + 5 * s;
         smallestShift = std::min(smallestShift, block->shiftX());
-        _listContainer->addChild(block);
-        _renderers.push_back(std::move(block));
+        listContainer_->addChild(block);
+        renderers_.push_back(std::move(block));
     }
     auto tile = texture(BACKGROUND_TILE);
     const double backWidth = tile && tile->width() > 0 ? tile->width() : std::max(1.0, sheet->width());
-    _listContainer->setX(backWidth * 0.5 - _listContainer->width() * 0.5 - smallestShift);
-    sheet->addChild(_listContainer);
+    listContainer_->setX(backWidth * 0.5 - listContainer_->width() * 0.5 - smallestShift);
+    sheet->addChild(listContainer_);
 
     sheetScale_ = W / backWidth;
     sheet->setScale(sheetScale_);
     const double scaledHeight = sheet->height();
-    _maxPos = 0.0;
-    _minPos = minPosFor(scaledHeight, H, logo ? logo->height() : 0.0);
+    maxPos_ = 0.0;
+    minPos_ = minPosFor(scaledHeight, H, logo ? logo->height() : 0.0);
 
     auto tiles = std::make_shared<platform::Sprite>();
     if (tile && tile->height() > 0) {
@@ -92,60 +92,60 @@ void CreditsPanel::constructCommon() {
         logo->setX(tiles->width() > 0 ? tiles->width() * 0.5 - logo->width() * 0.5
                                       : backWidth * 0.5 - logo->width() * 0.5);
 
-    _gesture = std::make_unique<GestureController>();
-    _gesture->deserialize(GesturesConfig::fromAssets());
+    gesture_ = std::make_unique<GestureController>();
+    gesture_->deserialize(GesturesConfig::fromAssets());
     auto swipe = std::make_shared<SwipeGestureDetector>();
-    _gesture->addDetector(swipe);
-    _gesture->initialize(shared_from_this());
+    gesture_->addDetector(swipe);
+    gesture_->initialize(shared_from_this());
     swipe->applyScheme(SchemeDataType::DEFAULT);
-    _gesture->addEventListener(GestureControllerEvent::SWIPE, this, [this](platform::Event& e) { onSwipe(e); });
+    gesture_->addEventListener(GestureControllerEvent::SWIPE, this, [this](platform::Event& e) { onSwipe(e); });
 
     if (auto t = texture(CLOSE_BUTTON_TEXTURE)) {
-        _btClose = std::make_shared<Button>();
-        _btClose->setDefaultSkin(std::make_shared<platform::Image>(t));
-        addChild(_btClose);
+        btClose_ = std::make_shared<Button>();
+        btClose_->setDefaultSkin(std::make_shared<platform::Image>(t));
+        addChild(btClose_);
     }
 }
 
 void CreditsPanel::alignBeforeTransition() {
     const double m = 3 * CommonConstants::ASSETS_SCALE_FACTOR;
-    if (_btClose) {
-        _btClose->setScale(0.6 * sheetScale_);
-        _btClose->setPosition(CommonConstants::STAGE_WIDTH - _btClose->width() - m,
-                              CommonConstants::STAGE_HEIGHT - _btClose->height() - m);
+    if (btClose_) {
+        btClose_->setScale(0.6 * sheetScale_);
+        btClose_->setPosition(CommonConstants::STAGE_WIDTH - btClose_->width() - m,
+                              CommonConstants::STAGE_HEIGHT - btClose_->height() - m);
     }
-    if (!_back) return;
-    _back->setY(0);
+    if (!back_) return;
+    back_->setY(0);
     platform::Runtime* runtime = platform::Runtime::current();
-    if (runtime == nullptr || _minPos >= 0) return;
+    if (runtime == nullptr || minPos_ >= 0) return;
     autoScroll_ = true;
     std::weak_ptr<CreditsPanel> weak = std::static_pointer_cast<CreditsPanel>(shared_from_this());
     runtime->juggler()
-        .tween(_back, AUTO_SCROLL_TIME, platform::Transitions::LINEAR)
-        ->animate("y", _minPos)
+        .tween(back_, AUTO_SCROLL_TIME, platform::Transitions::LINEAR)
+        ->animate("y", minPos_)
         .setOnComplete([weak] {
             if (auto self = weak.lock()) self->autoScroll_ = false;
         });
 }
 
 void CreditsPanel::stopSheetTweens() {
-    if (!_back) return;
-    if (platform::Runtime* runtime = platform::Runtime::current()) runtime->juggler().removeTweens(_back);
+    if (!back_) return;
+    if (platform::Runtime* runtime = platform::Runtime::current()) runtime->juggler().removeTweens(back_);
 }
 
 void CreditsPanel::onSwipe(platform::Event& e) {
     const auto* swipe = e.dataAs<SwipeGestureEventData>();
-    if (swipe == nullptr || !_back) return;
+    if (swipe == nullptr || !back_) return;
     stopSheetTweens();
     autoScroll_ = false;
     const bool ended = swipe->touchPhase == platform::TouchPhase::ENDED;
-    const double target = std::clamp(_back->y() - swipe->velocity.y * (ended ? THROW : FOLLOW), _minPos, _maxPos);
+    const double target = std::clamp(back_->y() - swipe->velocity.y * (ended ? THROW : FOLLOW), minPos_, maxPos_);
     if (!ended) {
-        _back->setY(target);
+        back_->setY(target);
         return;
     }
     if (platform::Runtime* runtime = platform::Runtime::current()) {
-        runtime->juggler().tween(_back, GLIDE_TIME)->animate("y", target);
+        runtime->juggler().tween(back_, GLIDE_TIME)->animate("y", target);
     }
 }
 
@@ -157,18 +157,18 @@ bool CreditsPanel::backButtonPressed() {
 void CreditsPanel::dispose() {
     if (isDisposed()) return;
     stopSheetTweens();
-    if (_gesture) {
-        _gesture->removeAllListeners(this);
-        _gesture->destroy();
-        _gesture.reset();
+    if (gesture_) {
+        gesture_->removeAllListeners(this);
+        gesture_->destroy();
+        gesture_.reset();
     }
-    for (auto& block : _renderers) block->destroy();
-    _renderers.clear();
-    if (_listContainer) {
-        _listContainer->removeFromParent(true);
-        _listContainer.reset();
+    for (auto& block : renderers_) block->destroy();
+    renderers_.clear();
+    if (listContainer_) {
+        listContainer_->removeFromParent(true);
+        listContainer_.reset();
     }
-    if (_assets != nullptr) _assets->removeTextureAtlas(ATLAS);
+    if (assets_ != nullptr) assets_->removeTextureAtlas(ATLAS);
     KivPanel::dispose();
 }
 

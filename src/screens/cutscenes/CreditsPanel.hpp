@@ -38,11 +38,11 @@ public:
     bool backButtonPressed() override;
     void dispose() override;
 
-    const std::vector<CreditsSectionData>& sections() const { return _sections; }
-    const std::vector<std::shared_ptr<CreditsPanelRenderer>>& renderers() const { return _renderers; }
-    const std::shared_ptr<platform::DisplayObject>& sheet() const { return _back; }
-    double minPos() const { return _minPos; }
-    double maxPos() const { return _maxPos; }
+    const std::vector<CreditsSectionData>& sections() const { return sections_; }
+    const std::vector<std::shared_ptr<CreditsPanelRenderer>>& renderers() const { return renderers_; }
+    const std::shared_ptr<platform::DisplayObject>& sheet() const { return back_; }
+    double minPos() const { return minPos_; }
+    double maxPos() const { return maxPos_; }
     bool autoScrolling() const { return autoScroll_; }
 
     // The scroll range's lower end for a sheet of that scaled height: never above 0.
@@ -58,13 +58,13 @@ private:
     void onSwipe(platform::Event& e);
     void stopSheetTweens();
 
-    std::vector<std::shared_ptr<CreditsPanelRenderer>> _renderers;
-    std::vector<CreditsSectionData> _sections;
-    std::unique_ptr<GestureController> _gesture;
-    double _maxPos = 0.0;
-    double _minPos = 0.0;
+    std::vector<std::shared_ptr<CreditsPanelRenderer>> renderers_;
+    std::vector<CreditsSectionData> sections_;
+    std::unique_ptr<GestureController> gesture_;
+    double maxPos_ = 0.0;
+    double minPos_ = 0.0;
     double sheetScale_ = 1.0;
-    std::shared_ptr<platform::Sprite> _listContainer;
+    std::shared_ptr<platform::Sprite> listContainer_;
     bool autoScroll_ = false;
 };
 

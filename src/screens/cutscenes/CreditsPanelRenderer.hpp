@@ -22,20 +22,20 @@ public:
     static inline const std::string FONT = "inappPrice";
     static constexpr std::uint32_t COLOR = 0xFFEAB0;
 
-    explicit CreditsPanelRenderer(IKivAssetManager* assets) : _assets(assets) {}
+    explicit CreditsPanelRenderer(IKivAssetManager* assets) : assets_(assets) {}
 
     void init(const std::string& logoName, const std::vector<std::string>& names);
     // The picture's x: minus its width (0 without a picture).
-    double shiftX() const { return _shiftX; }
-    const std::vector<std::shared_ptr<platform::TextField>>& names() const { return _names; }
+    double shiftX() const { return shiftX_; }
+    const std::vector<std::shared_ptr<platform::TextField>>& names() const { return names_; }
     void destroy();
 
 private:
-    IKivAssetManager* _assets;
-    std::shared_ptr<platform::Sprite> _bg = std::make_shared<platform::Sprite>();
-    std::shared_ptr<platform::Image> _logo;
-    double _shiftX = 0.0;
-    std::vector<std::shared_ptr<platform::TextField>> _names;
+    IKivAssetManager* assets_;
+    std::shared_ptr<platform::Sprite> bg_ = std::make_shared<platform::Sprite>();
+    std::shared_ptr<platform::Image> logo_;
+    double shiftX_ = 0.0;
+    std::vector<std::shared_ptr<platform::TextField>> names_;
 };
 
 }  // namespace quorvale

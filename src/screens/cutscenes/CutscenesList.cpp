@@ -18,16 +18,16 @@ CutscenesList::CutscenesList()
                   static_cast<int>(CutscenesData::IMAGE_HEIGHT_1X * CommonConstants::ASSETS_SCALE_FACTOR)) {}
 
 void CutscenesList::initialize() {
-    setClipRect(platform::Rectangle(0, 0, 2.0 * _tileWidth, static_cast<double>(_tileHeight) * _rows));
+    setClipRect(platform::Rectangle(0, 0, 2.0 * tileWidth_, static_cast<double>(tileHeight_) * rows_));
 }
 
 void CutscenesList::initSwipe() { KivTileList::initialize(); }
 
 void CutscenesList::scrollToIndex(int index) {
-    double target = -static_cast<double>(index) * _tileHeight;
-    if (target == _position) return;
-    target = std::clamp(target, _minPos, _maxPos);
-    _position = target;
+    double target = -static_cast<double>(index) * tileHeight_;
+    if (target == position_) return;
+    target = std::clamp(target, minPos_, maxPos_);
+    position_ = target;
     updateViewPort();
     auto tiles = tilesLayer();
     platform::Runtime* runtime = platform::Runtime::current();
@@ -37,20 +37,20 @@ void CutscenesList::scrollToIndex(int index) {
 }
 
 void CutscenesList::updateViewPort() {
-    if (_tileHeight <= 0) return;
-    const platform::Rectangle window(0, 0, _tileWidth, static_cast<double>(_tileHeight) * _rows);
-    for (int row = 0; row < static_cast<int>(_tiles.size()); ++row) {
+    if (tileHeight_ <= 0) return;
+    const platform::Rectangle window(0, 0, tileWidth_, static_cast<double>(tileHeight_) * rows_);
+    for (int row = 0; row < static_cast<int>(tiles_.size()); ++row) {
         if (!getTile(0, row)) continue;
-        const platform::Rectangle rect(0, _position + static_cast<double>(row) * _tileHeight, _tileWidth, _tileHeight);
+        const platform::Rectangle rect(0, position_ + static_cast<double>(row) * tileHeight_, tileWidth_, tileHeight_);
         if (!rect.intersects(window)) removeTile(row, 0, true);
     }
-    const int first = -static_cast<int>(std::trunc(_position / _tileHeight));
-    for (int row = std::max(first, 0); row <= first + _rows - 1 && row < itemCount(); ++row) addTile(row, 0);
+    const int first = -static_cast<int>(std::trunc(position_ / tileHeight_));
+    for (int row = std::max(first, 0); row <= first + rows_ - 1 && row < itemCount(); ++row) addTile(row, 0);
 }
 
 int CutscenesList::tilesInUse() const {
     int n = 0;
-    for (int row = 0; row < static_cast<int>(_tiles.size()); ++row) n += getTile(0, row) ? 1 : 0;
+    for (int row = 0; row < static_cast<int>(tiles_.size()); ++row) n += getTile(0, row) ? 1 : 0;
     return n;
 }
 

@@ -25,8 +25,8 @@ public:
     void scrollToIndex(int index) override;
     void destroy() override;
 
-    int tileHeight() const { return _tileHeight; }
-    int tileWidth() const { return _tileWidth; }
+    int tileHeight() const { return tileHeight_; }
+    int tileWidth() const { return tileWidth_; }
     // Rows that hold a renderer now.
     int tilesInUse() const;
 

@@ -53,10 +53,10 @@ void releaseLater(std::shared_ptr<void> object) {
 }  // namespace
 
 CutscenesPanel::CutscenesPanel(bool playFromButton, bool startCutscenes)
-    : _playFromButton(playFromButton),
-      _startCutscenes(startCutscenes),
-      _screens(startCutscenes ? SCREENS_START : SCREENS_END) {
-    _panelName = PANEL_NAME;
+    : playFromButton_(playFromButton),
+      startCutscenes_(startCutscenes),
+      screens_(startCutscenes ? SCREENS_START : SCREENS_END) {
+    panelName_ = PANEL_NAME;
 }
 
 CutscenesPanel::~CutscenesPanel() {
@@ -75,9 +75,9 @@ double CutscenesPanel::introFit() {
 }
 
 void CutscenesPanel::pushdAssetsToLoadQueue() {
-    if (_assets == nullptr || _assets->hasAtlas(ATLAS)) return;
+    if (assets_ == nullptr || assets_->hasAtlas(ATLAS)) return;
     const int s = static_cast<int>(CommonConstants::ASSETS_SCALE_FACTOR);
-    _preloadAssetsList.emplace_back(std::filesystem::path("assets/" + std::to_string(s) + "x/panels/cutscenes"));
+    preloadAssetsList_.emplace_back(std::filesystem::path("assets/" + std::to_string(s) + "x/panels/cutscenes"));
 }
 
 void CutscenesPanel::requestMovie(const std::string& name,
@@ -121,38 +121,38 @@ void CutscenesPanel::constructCommon() {
     const double H = CommonConstants::STAGE_HEIGHT;
     const double s = CommonConstants::ASSETS_SCALE_FACTOR;
 
-    _cutscenesList = KivTileList::create<CutscenesList>();
-    _cutscenesList->initialize();
+    cutscenesList_ = KivTileList::create<CutscenesList>();
+    cutscenesList_->initialize();
     std::vector<std::any> items;
     items.emplace_back(CutscenesItem{true, false, {}});
-    for (const auto& name : _screens) items.emplace_back(CutscenesItem{false, false, name});
+    for (const auto& name : screens_) items.emplace_back(CutscenesItem{false, false, name});
     items.emplace_back(CutscenesItem{true, false, {}});
-    _cutscenesList->setDataProvider(std::move(items));
+    cutscenesList_->setDataProvider(std::move(items));
     double scale = 1.0;
-    auto first = _assets != nullptr ? _assets->getTexture(_screens.front()) : nullptr;
+    auto first = assets_ != nullptr ? assets_->getTexture(screens_.front()) : nullptr;
     if (first && first->width() > 0 && first->height() > 0) {
         scale = std::min(W / (first->width() / 2 * s), H / (first->height() / 2 * s));
     }
-    _cutscenesList->setScale(scale);
-    const double scaledWidth = scale * _cutscenesList->tileWidth();
-    const double scaledHeight = scale * _cutscenesList->tileHeight() * CutscenesList::ROWS;
-    _cutscenesList->setPosition((W - scaledWidth) * 0.5, (H - scaledHeight) * 0.5);
-    addChild(_cutscenesList);
+    cutscenesList_->setScale(scale);
+    const double scaledWidth = scale * cutscenesList_->tileWidth();
+    const double scaledHeight = scale * cutscenesList_->tileHeight() * CutscenesList::ROWS;
+    cutscenesList_->setPosition((W - scaledWidth) * 0.5, (H - scaledHeight) * 0.5);
+    addChild(cutscenesList_);
     startHintTimer();
 
-    for (auto* gradient : {&_gradient, &_gradientDown}) {
+    for (auto* gradient : {&gradient_, &gradientDown_}) {
         *gradient = namedImage(GRADIENT);
         if (!*gradient) continue;
         (*gradient)->setTouchable(false);
         addChild(*gradient);
     }
 
-    _gesture = std::make_unique<GestureController>();
-    _gesture->addDetector(std::make_shared<LiftGestureDetector>());
-    if (platform::Stage* stage = this->stage()) _gesture->initialize(stage->shared_from_this());
-    _gesture->addEventListener(GestureControllerEvent::LIFT, this, [this](platform::Event&) { onLift(); });
+    gesture_ = std::make_unique<GestureController>();
+    gesture_->addDetector(std::make_shared<LiftGestureDetector>());
+    if (platform::Stage* stage = this->stage()) gesture_->initialize(stage->shared_from_this());
+    gesture_->addEventListener(GestureControllerEvent::LIFT, this, [this](platform::Event&) { onLift(); });
 
-    if (_playFromButton) {
+    if (playFromButton_) {
         phase_ = Phase::Pages;
         playSound(MUSIC);
     } else {
@@ -168,29 +168,29 @@ void CutscenesPanel::alignBeforeTransition() {
     const double W = CommonConstants::STAGE_WIDTH;
     const double H = CommonConstants::STAGE_HEIGHT;
     const double s = CommonConstants::ASSETS_SCALE_FACTOR;
-    if (_gradient && _gradient->texture()) {
-        _gradient->setScaleX(W / _gradient->texture()->width());
-        _gradient->setScaleY(CutscenesData::IMAGE_HEIGHT_1X * s * 0.5 / _gradient->texture()->height());
-        _gradient->setY(0);
+    if (gradient_ && gradient_->texture()) {
+        gradient_->setScaleX(W / gradient_->texture()->width());
+        gradient_->setScaleY(CutscenesData::IMAGE_HEIGHT_1X * s * 0.5 / gradient_->texture()->height());
+        gradient_->setY(0);
     }
-    if (_gradientDown && _gradientDown->texture()) {
-        _gradientDown->setScaleX(W / _gradientDown->texture()->width());
-        _gradientDown->setScaleY(-2.5);
-        _gradientDown->setY(H);
+    if (gradientDown_ && gradientDown_->texture()) {
+        gradientDown_->setScaleX(W / gradientDown_->texture()->width());
+        gradientDown_->setScaleY(-2.5);
+        gradientDown_->setY(H);
     }
 }
 
 void CutscenesPanel::onLift() {
-    if (phase_ != Phase::Pages || !_cutscenesList) return;
+    if (phase_ != Phase::Pages || !cutscenesList_) return;
     destroyHint();
-    ++_index;
-    _cutscenesList->scrollToIndex(_index);
+    ++index_;
+    cutscenesList_->scrollToIndex(index_);
     playSound(PAGE_SOUND);
-    if (_index == static_cast<int>(_screens.size()) - 1) {
+    if (index_ == static_cast<int>(screens_.size()) - 1) {
         phase_ = Phase::LastPage;
         stopHintTimer();
         destroyGesture();
-        _cutscenesList->initSwipe();
+        cutscenesList_->initSwipe();
         showPlay();
     } else {
         startHintTimer();
@@ -213,56 +213,56 @@ void CutscenesPanel::stopTimer(std::shared_ptr<platform::Timer>& timer) {
 }
 
 void CutscenesPanel::startHintTimer() {
-    stopTimer(_timerFue);
-    _timerFue = oneShot(TIME_FUE_SHOW, &CutscenesPanel::showHint);
+    stopTimer(timerFue_);
+    timerFue_ = oneShot(TIME_FUE_SHOW, &CutscenesPanel::showHint);
 }
 
-void CutscenesPanel::stopHintTimer() { stopTimer(_timerFue); }
+void CutscenesPanel::stopHintTimer() { stopTimer(timerFue_); }
 
 void CutscenesPanel::showHint() {
     if (phase_ != Phase::Pages) return;
-    if (!_fueFinger) {
-        _fueFinger = std::make_shared<FUEFingerClip>();
-        _fueFinger->init();
+    if (!fueFinger_) {
+        fueFinger_ = std::make_shared<FUEFingerClip>();
+        fueFinger_->init();
     }
-    _fueFinger->setScale(hintFit());
-    _fueFinger->setPosition(0.7 * CommonConstants::STAGE_WIDTH, 0.6 * CommonConstants::STAGE_HEIGHT);
-    addChild(_fueFinger);
+    fueFinger_->setScale(hintFit());
+    fueFinger_->setPosition(0.7 * CommonConstants::STAGE_WIDTH, 0.6 * CommonConstants::STAGE_HEIGHT);
+    addChild(fueFinger_);
 }
 
 void CutscenesPanel::destroyHint() {
-    if (!_fueFinger) return;
-    _fueFinger->destroy();
-    _fueFinger->removeFromParent(true);
-    _fueFinger.reset();
+    if (!fueFinger_) return;
+    fueFinger_->destroy();
+    fueFinger_->removeFromParent(true);
+    fueFinger_.reset();
 }
 
 void CutscenesPanel::destroyGesture() {
-    if (!_gesture) return;
-    _gesture->removeAllListeners(this);
-    _gesture->destroy();
-    releaseLater(std::shared_ptr<GestureController>(std::move(_gesture)));
+    if (!gesture_) return;
+    gesture_->removeAllListeners(this);
+    gesture_->destroy();
+    releaseLater(std::shared_ptr<GestureController>(std::move(gesture_)));
 }
 
 void CutscenesPanel::showPlay() {
-    auto texture = _assets != nullptr ? _assets->getTexture(CLOSE_BUTTON_TEXTURE) : nullptr;
+    auto texture = assets_ != nullptr ? assets_->getTexture(CLOSE_BUTTON_TEXTURE) : nullptr;
     if (!texture) Trace::warning("CutscenesPanel: no texture \"" + CLOSE_BUTTON_TEXTURE + "\"");
-    _play = std::make_shared<Button>();
-    if (texture) _play->setDefaultSkin(std::make_shared<platform::Image>(texture));
-    _play->setScale(1.2 * hintFit());
-    _play->setPosition((CommonConstants::STAGE_WIDTH - _play->width()) / 2,
-                       CommonConstants::STAGE_HEIGHT - _play->height());
-    addChild(_play);
-    _play->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onPlay(); });
+    play_ = std::make_shared<Button>();
+    if (texture) play_->setDefaultSkin(std::make_shared<platform::Image>(texture));
+    play_->setScale(1.2 * hintFit());
+    play_->setPosition((CommonConstants::STAGE_WIDTH - play_->width()) / 2,
+                       CommonConstants::STAGE_HEIGHT - play_->height());
+    addChild(play_);
+    play_->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onPlay(); });
 }
 
 void CutscenesPanel::onPlay() {
     if (playPressed_ || phase_ != Phase::LastPage) return;
     playPressed_ = true;
-    _play->removeAllListeners(this);
+    play_->removeAllListeners(this);
     playSound(CLICK_SOUND);
     stopSound(MUSIC);
-    if (_startCutscenes) {
+    if (startCutscenes_) {
         if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
             analytics->platform().trackPageView(STORY_COMPLETE_PAGE);
         }
@@ -274,11 +274,11 @@ void CutscenesPanel::onPlay() {
 }
 
 void CutscenesPanel::removeStrip() {
-    if (!_cutscenesList) return;
-    _cutscenesList->destroy();
-    _cutscenesList->removeFromParent(true);
-    releaseLater(std::move(_cutscenesList));
-    _cutscenesList.reset();
+    if (!cutscenesList_) return;
+    cutscenesList_->destroy();
+    cutscenesList_->removeFromParent(true);
+    releaseLater(std::move(cutscenesList_));
+    cutscenesList_.reset();
 }
 
 void CutscenesPanel::startIntro() {
@@ -295,39 +295,39 @@ void CutscenesPanel::placeIntroMovie(const std::shared_ptr<flump::Movie>& movie)
 }
 
 void CutscenesPanel::onIdleMovie(std::shared_ptr<flump::Movie> movie) {
-    if (phase_ != Phase::Idle || _timer) {
+    if (phase_ != Phase::Idle || timer_) {
         if (movie) movie->dispose();
         return;
     }
     if (movie) {
-        _introIdle = std::move(movie);
-        _introIdle->loop();
-        placeIntroMovie(_introIdle);
+        introIdle_ = std::move(movie);
+        introIdle_->loop();
+        placeIntroMovie(introIdle_);
     } else {
         Trace::warning("CutscenesPanel: no movie " + INTRO_IDLE + " in " + LIB_NAME);
     }
-    _gesture = std::make_unique<GestureController>();
-    _gesture->addDetector(std::make_shared<TapGestureDetector>());
-    if (platform::Stage* stage = this->stage()) _gesture->initialize(stage->shared_from_this());
-    _gesture->addEventListener(GestureControllerEvent::TAP, this, [this](platform::Event& e) {
+    gesture_ = std::make_unique<GestureController>();
+    gesture_->addDetector(std::make_shared<TapGestureDetector>());
+    if (platform::Stage* stage = this->stage()) gesture_->initialize(stage->shared_from_this());
+    gesture_->addEventListener(GestureControllerEvent::TAP, this, [this](platform::Event& e) {
         const auto* tap = e.dataAs<TapGestureEventData>();
         if (tap != nullptr && tap->phase == platform::TouchPhase::BEGAN) endIdle();
     });
-    _timer = oneShot(TIME_HIDE, &CutscenesPanel::endIdle);
+    timer_ = oneShot(TIME_HIDE, &CutscenesPanel::endIdle);
 }
 
 void CutscenesPanel::endIdle() {
     if (phase_ != Phase::Idle) return;
     phase_ = Phase::BreakOut;
-    stopTimer(_timer);
+    stopTimer(timer_);
     destroyGesture();
-    dropMovie(_introIdle);
-    _breakOutLimit = oneShot(BREAKOUT_LIMIT_MS, &CutscenesPanel::endBreakOut);
+    dropMovie(introIdle_);
+    breakOutLimit_ = oneShot(BREAKOUT_LIMIT_MS, &CutscenesPanel::endBreakOut);
     requestMovie(INTRO_TAP, &CutscenesPanel::onTapMovie);
 }
 
 void CutscenesPanel::onTapMovie(std::shared_ptr<flump::Movie> movie) {
-    if (phase_ != Phase::BreakOut || _introTap) {
+    if (phase_ != Phase::BreakOut || introTap_) {
         if (movie) movie->dispose();
         return;
     }
@@ -336,19 +336,19 @@ void CutscenesPanel::onTapMovie(std::shared_ptr<flump::Movie> movie) {
         endBreakOut();
         return;
     }
-    _introTap = std::move(movie);
+    introTap_ = std::move(movie);
     for (const auto& sound : INTRO_SOUNDS) playSound(sound);
-    _introTap->goTo(0);
-    _introTap->playOnce();
-    _introTap->addEventListener(flump::Movie::COMPLETE, this, [this](platform::Event&) { endBreakOut(); });
-    placeIntroMovie(_introTap);
+    introTap_->goTo(0);
+    introTap_->playOnce();
+    introTap_->addEventListener(flump::Movie::COMPLETE, this, [this](platform::Event&) { endBreakOut(); });
+    placeIntroMovie(introTap_);
 }
 
 void CutscenesPanel::endBreakOut() {
     if (phase_ != Phase::BreakOut) return;
     phase_ = Phase::Done;
-    stopTimer(_breakOutLimit);
-    dropMovie(_introTap);
+    stopTimer(breakOutLimit_);
+    dropMovie(introTap_);
     close();
 }
 
@@ -365,7 +365,7 @@ void CutscenesPanel::dropMovie(std::shared_ptr<flump::Movie>& movie) {
 void CutscenesPanel::close() {
     if (isDisposed()) return;
     // The closing of a screen without transitions: the close lock is set and the close is sent.
-    _lockedFromDestroy = true;
+    lockedFromDestroy_ = true;
     closeScreen();
 }
 
@@ -377,7 +377,7 @@ bool CutscenesPanel::backButtonPressed() {
 void CutscenesPanel::onFinishClosed() {
     auto keep = weak_from_this().lock();
     phase_ = Phase::Done;
-    KivPanelEvent closed(KivPanelEvent::CLOSED, false, CutscenesCloseData{_playFromButton});
+    KivPanelEvent closed(KivPanelEvent::CLOSED, false, CutscenesCloseData{playFromButton_});
     dispatchEvent(closed);
     removeFromStack();
 }
@@ -386,19 +386,19 @@ void CutscenesPanel::dispose() {
     if (isDisposed()) return;
     for (const auto& sound : INTRO_SOUNDS) stopSound(sound);
     playSound(MUSIC);
-    for (auto* gradient : {&_gradient, &_gradientDown}) {
+    for (auto* gradient : {&gradient_, &gradientDown_}) {
         if (!*gradient) continue;
         (*gradient)->removeFromParent(true);
         gradient->reset();
     }
     destroyHint();
-    stopTimer(_timer);
-    stopTimer(_timerFue);
-    stopTimer(_breakOutLimit);
-    if (_play) {
-        _play->removeAllListeners(this);
-        _play->removeFromParent(true);
-        _play.reset();
+    stopTimer(timer_);
+    stopTimer(timerFue_);
+    stopTimer(breakOutLimit_);
+    if (play_) {
+        play_->removeAllListeners(this);
+        play_->removeFromParent(true);
+        play_.reset();
     }
     removeStrip();
     IKivFlumpAnimationMaster* flump = CommonManager::instance().flumpAnimation();
@@ -406,10 +406,10 @@ void CutscenesPanel::dispose() {
         flump->removeCallBackByName(LIB_NAME, INTRO_IDLE, this);
         flump->removeCallBackByName(LIB_NAME, INTRO_TAP, this);
     }
-    dropMovie(_introIdle);
-    dropMovie(_introTap);
+    dropMovie(introIdle_);
+    dropMovie(introTap_);
     if (flump != nullptr) flump->disposeAnimator(LIB_NAME);
-    if (_assets != nullptr) _assets->removeTextureAtlas(ATLAS);
+    if (assets_ != nullptr) assets_->removeTextureAtlas(ATLAS);
     destroyGesture();
     KivPanel::dispose();
 }

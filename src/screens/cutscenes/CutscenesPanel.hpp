@@ -63,12 +63,12 @@ public:
     void dispose() override;
 
     Phase phase() const { return phase_; }
-    int index() const { return _index; }
-    const std::vector<std::string>& screens() const { return _screens; }
-    const std::shared_ptr<CutscenesList>& strip() const { return _cutscenesList; }
-    const std::shared_ptr<Button>& playButton() const { return _play; }
-    const std::shared_ptr<FUEFingerClip>& hint() const { return _fueFinger; }
-    const std::shared_ptr<flump::Movie>& introMovie() const { return _introTap ? _introTap : _introIdle; }
+    int index() const { return index_; }
+    const std::vector<std::string>& screens() const { return screens_; }
+    const std::shared_ptr<CutscenesList>& strip() const { return cutscenesList_; }
+    const std::shared_ptr<Button>& playButton() const { return play_; }
+    const std::shared_ptr<FUEFingerClip>& hint() const { return fueFinger_; }
+    const std::shared_ptr<flump::Movie>& introMovie() const { return introTap_ ? introTap_ : introIdle_; }
     // The two reference fits of the layout.
     static double hintFit();
     static double introFit();
@@ -107,22 +107,22 @@ private:
     void placeIntroMovie(const std::shared_ptr<flump::Movie>& movie);
     void close();
 
-    bool _playFromButton;
-    bool _startCutscenes;
-    std::vector<std::string> _screens;
-    int _index = 0;
+    bool playFromButton_;
+    bool startCutscenes_;
+    std::vector<std::string> screens_;
+    int index_ = 0;
     Phase phase_ = Phase::Waiting;
-    std::shared_ptr<CutscenesList> _cutscenesList;
-    std::shared_ptr<Button> _play;
-    std::shared_ptr<platform::Image> _gradient;
-    std::shared_ptr<platform::Image> _gradientDown;
-    std::unique_ptr<GestureController> _gesture;
-    std::shared_ptr<platform::Timer> _timer;
-    std::shared_ptr<platform::Timer> _timerFue;
-    std::shared_ptr<platform::Timer> _breakOutLimit;
-    std::shared_ptr<FUEFingerClip> _fueFinger;
-    std::shared_ptr<flump::Movie> _introIdle;
-    std::shared_ptr<flump::Movie> _introTap;
+    std::shared_ptr<CutscenesList> cutscenesList_;
+    std::shared_ptr<Button> play_;
+    std::shared_ptr<platform::Image> gradient_;
+    std::shared_ptr<platform::Image> gradientDown_;
+    std::unique_ptr<GestureController> gesture_;
+    std::shared_ptr<platform::Timer> timer_;
+    std::shared_ptr<platform::Timer> timerFue_;
+    std::shared_ptr<platform::Timer> breakOutLimit_;
+    std::shared_ptr<FUEFingerClip> fueFinger_;
+    std::shared_ptr<flump::Movie> introIdle_;
+    std::shared_ptr<flump::Movie> introTap_;
     bool waitingForLibrary_ = false;
     bool playPressed_ = false;
 };

@@ -8,18 +8,18 @@ namespace quorvale {
 
 void CutscenesRenderer::setData(const std::any& data) {
     destroy();
-    _data = data;
-    const auto* item = std::any_cast<CutscenesItem>(&_data);
+    data_ = data;
+    const auto* item = std::any_cast<CutscenesItem>(&data_);
     if (item == nullptr || item->empty || item->play) return;
-    _back = namedImage(item->screen);
-    if (_back) addChild(_back);
+    back_ = namedImage(item->screen);
+    if (back_) addChild(back_);
 }
 
 void CutscenesRenderer::destroy() {
-    _data.reset();
-    if (_back) {
-        _back->removeFromParent(true);
-        _back.reset();
+    data_.reset();
+    if (back_) {
+        back_->removeFromParent(true);
+        back_.reset();
     }
 }
 

@@ -17,16 +17,16 @@ class Image;
 class CutscenesRenderer : public platform::Sprite, public IKivTileListRenderer {
 public:
     std::shared_ptr<platform::DisplayObject> displayObject() override { return shared_from_this(); }
-    const std::any& data() const override { return _data; }
+    const std::any& data() const override { return data_; }
     void setData(const std::any& data) override;
     void setSelect(bool) override {}
     void destroy() override;
 
-    const std::shared_ptr<platform::Image>& page() const { return _back; }
+    const std::shared_ptr<platform::Image>& page() const { return back_; }
 
 private:
-    std::any _data;
-    std::shared_ptr<platform::Image> _back;
+    std::any data_;
+    std::shared_ptr<platform::Image> back_;
 };
 
 }  // namespace quorvale

@@ -10,9 +10,9 @@ namespace quorvale::daily {
 
 void ConteinerRewardsIcon::initialize(const std::vector<AwardConfig>& listDays, int dayNow, double originalScale) {
     const double s = CommonConstants::ASSETS_SCALE_FACTOR;
-    _topLine = namedImage("daily_rewards_line");
-    _bottomLine = namedImage("daily_rewards_line");
-    for (auto [line, y] : {std::pair{_topLine, 55 * s}, std::pair{_bottomLine, 126 * s}}) {
+    topLine_ = namedImage("daily_rewards_line");
+    bottomLine_ = namedImage("daily_rewards_line");
+    for (auto [line, y] : {std::pair{topLine_, 55 * s}, std::pair{bottomLine_, 126 * s}}) {
         if (!line) continue;
         line->setWidth(LINE_WIDTH);
         line->setY(y);
@@ -27,28 +27,28 @@ void ConteinerRewardsIcon::initialize(const std::vector<AwardConfig>& listDays, 
         tile->initialize();
         tile->addEventListener(TitleIcon::HIDE, this, [this](platform::Event&) { onHide(); });
         addChild(tile);
-        _listTile.push_back(std::move(tile));
+        listTile_.push_back(std::move(tile));
     }
 }
 
 void ConteinerRewardsIcon::onHide() {
-    for (auto& tile : _listTile) tile->setVisible(false);
-    if (_topLine) _topLine->setVisible(false);
-    if (_bottomLine) _bottomLine->setVisible(false);
+    for (auto& tile : listTile_) tile->setVisible(false);
+    if (topLine_) topLine_->setVisible(false);
+    if (bottomLine_) bottomLine_->setVisible(false);
 }
 
 bool ConteinerRewardsIcon::linesVisible() const {
-    return (_topLine && _topLine->visible()) || (_bottomLine && _bottomLine->visible());
+    return (topLine_ && topLine_->visible()) || (bottomLine_ && bottomLine_->visible());
 }
 
 void ConteinerRewardsIcon::finalize() {
-    for (auto& tile : _listTile) {
+    for (auto& tile : listTile_) {
         tile->removeAllListeners(this);
         tile->destroy();
         tile->removeFromParent(true);
     }
-    _listTile.clear();
-    for (auto* line : {&_topLine, &_bottomLine}) {
+    listTile_.clear();
+    for (auto* line : {&topLine_, &bottomLine_}) {
         if (!*line) continue;
         (*line)->removeFromParent(true);
         line->reset();

@@ -27,15 +27,15 @@ public:
     // Removes, unhooks and disposes every tile and both lines.
     void finalize();
 
-    const std::vector<std::shared_ptr<TitleIcon>>& tiles() const { return _listTile; }
+    const std::vector<std::shared_ptr<TitleIcon>>& tiles() const { return listTile_; }
     bool linesVisible() const;
 
 private:
     void onHide();
 
-    std::vector<std::shared_ptr<TitleIcon>> _listTile;
-    std::shared_ptr<platform::Image> _topLine;
-    std::shared_ptr<platform::Image> _bottomLine;
+    std::vector<std::shared_ptr<TitleIcon>> listTile_;
+    std::shared_ptr<platform::Image> topLine_;
+    std::shared_ptr<platform::Image> bottomLine_;
 };
 
 }  // namespace daily

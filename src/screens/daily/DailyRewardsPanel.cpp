@@ -21,8 +21,8 @@
 namespace quorvale::daily {
 
 DailyRewardsPanel::DailyRewardsPanel(int nowDay, std::vector<AwardConfig> listDays)
-    : _nowDay(nowDay), _listDays(std::move(listDays)) {
-    _panelName = PanelNames::DAILY_REWARDS;
+    : nowDay_(nowDay), listDays_(std::move(listDays)) {
+    panelName_ = PanelNames::DAILY_REWARDS;
     if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
         analytics->onTagScreen("Daily Reward");
         analytics->platform().trackPageView("DailyBonusAccept");
@@ -30,68 +30,68 @@ DailyRewardsPanel::DailyRewardsPanel(int nowDay, std::vector<AwardConfig> listDa
 }
 
 void DailyRewardsPanel::pushdAssetsToLoadQueue() {
-    if (_assets == nullptr || _assets->hasAtlas(ATLAS)) return;
+    if (assets_ == nullptr || assets_->hasAtlas(ATLAS)) return;
     const int s = static_cast<int>(CommonConstants::ASSETS_SCALE_FACTOR);
-    _preloadAssetsList.emplace_back(std::filesystem::path("assets/" + std::to_string(s) + "x/panels/dailyRewards"));
+    preloadAssetsList_.emplace_back(std::filesystem::path("assets/" + std::to_string(s) + "x/panels/dailyRewards"));
 }
 
 void DailyRewardsPanel::constructCommon() {
-    _back = namedImage(BACKGROUND_TEXTURE);
-    if (_back) {
-        _backContainer->addChild(_back);
-        if (_back->width() > 0 && _back->height() > 0) {
-            _originalScale = std::min(CommonConstants::STAGE_WIDTH / _back->width(),
-                                      CommonConstants::STAGE_HEIGHT / _back->height());
+    back_ = namedImage(BACKGROUND_TEXTURE);
+    if (back_) {
+        backContainer_->addChild(back_);
+        if (back_->width() > 0 && back_->height() > 0) {
+            originalScale_ = std::min(CommonConstants::STAGE_WIDTH / back_->width(),
+                                      CommonConstants::STAGE_HEIGHT / back_->height());
         }
     }
     if (auto skin = namedImage(BUTTON)) {
-        _btClose = std::make_shared<Button>();
-        _btClose->setDefaultSkin(skin);
-        _backContainer->addChild(_btClose);
+        btClose_ = std::make_shared<Button>();
+        btClose_->setDefaultSkin(skin);
+        backContainer_->addChild(btClose_);
     }
-    _vevadLogo = namedImage(LOGO);
-    if (_vevadLogo) {
-        _vevadLogo->setY(-(_vevadLogo->height() * _originalScale * 0.45));
-        _backContainer->addChild(_vevadLogo);
+    vevadLogo_ = namedImage(LOGO);
+    if (vevadLogo_) {
+        vevadLogo_->setY(-(vevadLogo_->height() * originalScale_ * 0.45));
+        backContainer_->addChild(vevadLogo_);
     }
-    _conteinerRewardsIcon = std::make_shared<ConteinerRewardsIcon>();
-    _conteinerRewardsIcon->initialize(_listDays, _nowDay, _originalScale);
-    _backContainer->addChild(_conteinerRewardsIcon);
+    conteinerRewardsIcon_ = std::make_shared<ConteinerRewardsIcon>();
+    conteinerRewardsIcon_->initialize(listDays_, nowDay_, originalScale_);
+    backContainer_->addChild(conteinerRewardsIcon_);
 }
 
 void DailyRewardsPanel::alignBeforeTransition() {
-    const double fit = _originalScale;
+    const double fit = originalScale_;
     double backWidth = 0.0;
     double backHeight = 0.0;
-    if (_back) {
-        _back->setScale(fit);
-        backWidth = _back->width();
-        backHeight = _back->height();
+    if (back_) {
+        back_->setScale(fit);
+        backWidth = back_->width();
+        backHeight = back_->height();
     }
-    _backContainer->setPosition((CommonConstants::STAGE_WIDTH - backWidth) * 0.5,
+    backContainer_->setPosition((CommonConstants::STAGE_WIDTH - backWidth) * 0.5,
                                 (CommonConstants::STAGE_HEIGHT - backHeight) * 0.5);
-    _conteinerRewardsIcon->setScale(fit);
-    if (_btClose) {
-        _btClose->setScale(1.0);
-        _btClose->setPivotX(_btClose->width() / 2);
-        _btClose->setPivotY(_btClose->height() / 2);
-        _btClose->setScale(fit);
-        _btClose->setPosition(backWidth / 2, backHeight - 0.4 * _btClose->height());
+    conteinerRewardsIcon_->setScale(fit);
+    if (btClose_) {
+        btClose_->setScale(1.0);
+        btClose_->setPivotX(btClose_->width() / 2);
+        btClose_->setPivotY(btClose_->height() / 2);
+        btClose_->setScale(fit);
+        btClose_->setPosition(backWidth / 2, backHeight - 0.4 * btClose_->height());
     }
-    if (_vevadLogo) {
-        _vevadLogo->setScale(fit);
-        _vevadLogo->setX(backWidth / 2 - 0.35 * _vevadLogo->width());
+    if (vevadLogo_) {
+        vevadLogo_->setScale(fit);
+        vevadLogo_->setX(backWidth / 2 - 0.35 * vevadLogo_->width());
     }
 }
 
 void DailyRewardsPanel::initTransitions() {
     if (ISoundManager* sounds = CommonManager::instance().soundManager()) sounds->playSound(OPEN_SOUND);
     PanelObjects objects;
-    if (_btClose) objects[CLOSE_BUTTON] = _btClose;
-    objects[BACKGROUND] = _backContainer;
-    if (_vevadLogo) objects[DailyRewardsTransitionIn::VEVAD_LOGO] = _vevadLogo;
-    _openTransition = PanelTransition::create<DailyRewardsTransitionIn>(this, objects, _originalScale);
-    _closeTransition = PanelTransition::create<DailyRewardsTransitionOut>(this, objects);
+    if (btClose_) objects[CLOSE_BUTTON] = btClose_;
+    objects[BACKGROUND] = backContainer_;
+    if (vevadLogo_) objects[DailyRewardsTransitionIn::VEVAD_LOGO] = vevadLogo_;
+    openTransition_ = PanelTransition::create<DailyRewardsTransitionIn>(this, objects, originalScale_);
+    closeTransition_ = PanelTransition::create<DailyRewardsTransitionOut>(this, objects);
 }
 
 void DailyRewardsPanel::onCloseScreen(platform::Event* e) {
@@ -107,19 +107,19 @@ bool DailyRewardsPanel::backButtonPressed() {
 
 void DailyRewardsPanel::dispose() {
     if (isDisposed()) return;
-    if (_conteinerRewardsIcon) {
-        _conteinerRewardsIcon->finalize();
-        _conteinerRewardsIcon->removeFromParent(true);
-        _conteinerRewardsIcon.reset();
+    if (conteinerRewardsIcon_) {
+        conteinerRewardsIcon_->finalize();
+        conteinerRewardsIcon_->removeFromParent(true);
+        conteinerRewardsIcon_.reset();
     }
     if (IKivFlumpAnimationMaster* flump = CommonManager::instance().flumpAnimation()) {
         flump->disposeAnimator(TitleIcon::ANIMATION_LIBRARY_ID);
         flump->disposeAnimator(TitleIcon::ANIMATION_LIBRARY_CHEST_ID);
     }
-    if (_assets != nullptr) _assets->removeTextureAtlas(ATLAS);
-    if (_vevadLogo) {
-        _vevadLogo->removeFromParent(true);
-        _vevadLogo.reset();
+    if (assets_ != nullptr) assets_->removeTextureAtlas(ATLAS);
+    if (vevadLogo_) {
+        vevadLogo_->removeFromParent(true);
+        vevadLogo_.reset();
     }
     KivPanel::dispose();
 }

@@ -34,10 +34,10 @@ public:
     bool backButtonPressed() override;
     void dispose() override;
 
-    int nowDay() const { return _nowDay; }
-    double originalScale() const { return _originalScale; }
-    const std::shared_ptr<ConteinerRewardsIcon>& row() const { return _conteinerRewardsIcon; }
-    const std::shared_ptr<platform::Image>& logo() const { return _vevadLogo; }
+    int nowDay() const { return nowDay_; }
+    double originalScale() const { return originalScale_; }
+    const std::shared_ptr<ConteinerRewardsIcon>& row() const { return conteinerRewardsIcon_; }
+    const std::shared_ptr<platform::Image>& logo() const { return vevadLogo_; }
 
 protected:
     void pushdAssetsToLoadQueue() override;
@@ -47,11 +47,11 @@ protected:
     void onCloseScreen(platform::Event* e) override;
 
 private:
-    int _nowDay;
-    std::vector<AwardConfig> _listDays;
-    std::shared_ptr<platform::Image> _vevadLogo;
-    double _originalScale = 1.0;
-    std::shared_ptr<ConteinerRewardsIcon> _conteinerRewardsIcon;
+    int nowDay_;
+    std::vector<AwardConfig> listDays_;
+    std::shared_ptr<platform::Image> vevadLogo_;
+    double originalScale_ = 1.0;
+    std::shared_ptr<ConteinerRewardsIcon> conteinerRewardsIcon_;
 };
 
 }  // namespace daily

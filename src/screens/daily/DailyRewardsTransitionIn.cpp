@@ -11,7 +11,7 @@
 namespace quorvale::daily {
 
 DailyRewardsTransitionIn::DailyRewardsTransitionIn(KivPanel* panel, PanelObjects objects, double originalScale)
-    : KivPanelDefaultTransition(panel, objects), _originalScale(originalScale), parts_(std::move(objects)) {}
+    : KivPanelDefaultTransition(panel, objects), originalScale_(originalScale), parts_(std::move(objects)) {}
 
 void DailyRewardsTransitionIn::start(Callback callBack) {
     PanelTransition::start(std::move(callBack));
@@ -26,7 +26,7 @@ void DailyRewardsTransitionIn::start(Callback callBack) {
         ->animate("y", (CommonConstants::STAGE_HEIGHT - back->height()) * 0.5)
         .setOnComplete(later(&DailyRewardsTransitionIn::onFinish));
     if (auto logo = part(VEVAD_LOGO)) {
-        const double fit = _originalScale;
+        const double fit = originalScale_;
         logo->setScale(1.8 * fit);
         juggler().tween(logo, 0.3)->scaleTo(fit);
         juggler().tween(logo, 0.1)->scaleTo(0.88 * fit).setDelay(0.3);
@@ -43,7 +43,7 @@ void DailyRewardsTransitionIn::showCloseButton() {
         return;
     }
     auto button = it->second;
-    const double fit = _originalScale;
+    const double fit = originalScale_;
     button->setVisible(true);
     button->setScaleX(0.11 * fit);
     button->setScaleY(0.68 * fit);

@@ -34,7 +34,7 @@ protected:
     void onFinish() override;
 
 private:
-    double _originalScale;
+    double originalScale_;
     PanelObjects parts_;
     std::shared_ptr<platform::DelayedCall> pop_;
 };

@@ -40,7 +40,7 @@ platform::Juggler* juggler() {
 int TitleIcon::TILE_WIDTH() { return static_cast<int>(52 * scaleFactor()); }
 
 TitleIcon::TitleIcon(AwardConfig awardConfig, int nowDay, double originalScale, platform::Sprite* row)
-    : _awardConfig(std::move(awardConfig)), _nowDay(nowDay), _originalScale(originalScale), _row(row) {}
+    : awardConfig_(std::move(awardConfig)), nowDay_(nowDay), originalScale_(originalScale), row_(row) {}
 
 TitleIcon::~TitleIcon() {
     if (waiting_) {
@@ -49,36 +49,36 @@ TitleIcon::~TitleIcon() {
     }
 }
 
-int TitleIcon::rageCount() const { return firstValueOf(_awardConfig, CatalogItemKey::RAGE_LEVEL); }
-int TitleIcon::coinCount() const { return firstValueOf(_awardConfig, CatalogItemKey::CURRENCY_SOFT); }
+int TitleIcon::rageCount() const { return firstValueOf(awardConfig_, CatalogItemKey::RAGE_LEVEL); }
+int TitleIcon::coinCount() const { return firstValueOf(awardConfig_, CatalogItemKey::CURRENCY_SOFT); }
 
-double TitleIcon::backWidth() const { return _back ? _back->width() : TILE_WIDTH(); }
-double TitleIcon::backHeight() const { return _back ? _back->height() : TILE_WIDTH(); }
+double TitleIcon::backWidth() const { return back_ ? back_->width() : TILE_WIDTH(); }
+double TitleIcon::backHeight() const { return back_ ? back_->height() : TILE_WIDTH(); }
 
 void TitleIcon::buildBase() {
-    _back = namedImage("daily_rewards_disabled");
-    if (_back) addChild(_back);
-    _backFill = namedImage("daily_rewards_enabled");
-    if (_backFill) {
-        _backFill->setVisible(false);
-        addChild(_backFill);
+    back_ = namedImage("daily_rewards_disabled");
+    if (back_) addChild(back_);
+    backFill_ = namedImage("daily_rewards_enabled");
+    if (backFill_) {
+        backFill_->setVisible(false);
+        addChild(backFill_);
     }
 }
 
 void TitleIcon::buildLabels() {
     const double bw = backWidth();
-    _topLabel = namedImage("daily_rewards_numberBaseDisabled");
-    if (_topLabel) {
-        _topLabel->setPosition((bw - _topLabel->width()) / 2, -0.2 * _topLabel->height());
-        addChild(_topLabel);
+    topLabel_ = namedImage("daily_rewards_numberBaseDisabled");
+    if (topLabel_) {
+        topLabel_->setPosition((bw - topLabel_->width()) / 2, -0.2 * topLabel_->height());
+        addChild(topLabel_);
     }
-    _dayLabel = namedImage("daily_rewards_number_" + std::to_string(_awardConfig.day) + "_disabled");
-    if (_dayLabel) {
-        const double topX = _topLabel ? _topLabel->x() : 0.0;
-        const double topW = _topLabel ? _topLabel->width() : bw;
-        const double topH = _topLabel ? _topLabel->height() : 0.0;
-        _dayLabel->setPosition(topX + (topW - _dayLabel->width()) / 2, 0.25 * topH);
-        addChild(_dayLabel);
+    dayLabel_ = namedImage("daily_rewards_number_" + std::to_string(awardConfig_.day) + "_disabled");
+    if (dayLabel_) {
+        const double topX = topLabel_ ? topLabel_->x() : 0.0;
+        const double topW = topLabel_ ? topLabel_->width() : bw;
+        const double topH = topLabel_ ? topLabel_->height() : 0.0;
+        dayLabel_->setPosition(topX + (topW - dayLabel_->width()) / 2, 0.25 * topH);
+        addChild(dayLabel_);
     }
 }
 
@@ -87,34 +87,34 @@ void TitleIcon::initialize() {
     buildBase();
     const double bw = backWidth();
     const double bh = backHeight();
-    _separator = namedImage("daily_rewards_divider");
-    if (_separator) {
-        _separator->setX(bw - _separator->width() / 2);
-        _separator->setHeight(bh);
-        addChild(_separator);
+    separator_ = namedImage("daily_rewards_divider");
+    if (separator_) {
+        separator_->setX(bw - separator_->width() / 2);
+        separator_->setHeight(bh);
+        addChild(separator_);
     }
-    _coin = namedImage("daily_rewards_day1-4_disabled");
-    if (_coin) {
-        _coin->setPosition((bw - _coin->width()) / 2, (bh - _coin->height()) / 2 + 10);
-        addChild(_coin);
+    coin_ = namedImage("daily_rewards_day1-4_disabled");
+    if (coin_) {
+        coin_->setPosition((bw - coin_->width()) / 2, (bh - coin_->height()) / 2 + 10);
+        addChild(coin_);
     }
     buildLabels();
     const int coins = coinCount();
-    _text = std::make_shared<platform::TextField>(40 * s, 20 * s, coins > 0 ? std::to_string(coins) : std::string(),
+    text_ = std::make_shared<platform::TextField>(40 * s, 20 * s, coins > 0 ? std::to_string(coins) : std::string(),
                                                   VALUE_FONT, 17 * s, 0xFFFFFF);
-    _text->setHAlign(platform::HAlign::Center);
-    _text->setTouchable(false);
-    _text->setPosition((bw - 40 * s) / 2, 0.75 * bh);
-    addChild(_text);
+    text_->setHAlign(platform::HAlign::Center);
+    text_->setTouchable(false);
+    text_->setPosition((bw - 40 * s) / 2, 0.75 * bh);
+    addChild(text_);
 
-    if (_awardConfig.day < _nowDay) {
-        if (_backFill) _backFill->setVisible(true);
-        if (_coin) _coin->setVisible(false);
-        _text->setVisible(false);
-        _select = namedImage("daily_rewards_check");
-        if (_select) {
-            _select->setPosition((bw - _select->width()) / 2, 0.6 * bh - _select->height() / 2);
-            addChild(_select);
+    if (awardConfig_.day < nowDay_) {
+        if (backFill_) backFill_->setVisible(true);
+        if (coin_) coin_->setVisible(false);
+        text_->setVisible(false);
+        select_ = namedImage("daily_rewards_check");
+        if (select_) {
+            select_->setPosition((bw - select_->width()) / 2, 0.6 * bh - select_->height() / 2);
+            addChild(select_);
         }
     } else if (isSelected()) {
         requestMovie(ANIMATION_LIBRARY_ID, ANIMATION_FLUMP_ID);
@@ -146,52 +146,52 @@ void TitleIcon::onMovie(std::shared_ptr<flump::Movie> movie) {
         Trace::line("error load");
         return;
     }
-    _animation = std::move(movie);
-    _animation->setTouchable(false);
-    _animation->setPosition(x() + backWidth() / 2, y() + 0.6 * backHeight());
+    animation_ = std::move(movie);
+    animation_->setTouchable(false);
+    animation_->setPosition(x() + backWidth() / 2, y() + 0.6 * backHeight());
     if (ISoundManager* sounds = CommonManager::instance().soundManager()) sounds->playSound(SOUND);
     startFill();
 }
 
 void TitleIcon::startFill() {
-    if (!_backFill) {
+    if (!backFill_) {
         onFillEnd();
         return;
     }
-    _backFill->setScaleX(0.1);
-    _backFill->setVisible(true);
+    backFill_->setScaleX(0.1);
+    backFill_->setVisible(true);
     platform::Juggler* clock = juggler();
     if (clock == nullptr) return;
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-    clock->tween(_backFill, FILL_TIME)->animate("scaleX", 1.0).setOnComplete([weak] {
+    clock->tween(backFill_, FILL_TIME)->animate("scaleX", 1.0).setOnComplete([weak] {
         auto self = std::static_pointer_cast<TitleIcon>(weak.lock());
         if (self && !self->destroyed_) self->onFillEnd();
     });
 }
 
 void TitleIcon::playMovieOnTop() {
-    if (!_animation) return;
-    _animation->addEventListener(flump::Movie::COMPLETE, this, [this](platform::Event&) {
-        _animation->removeEventListener(flump::Movie::COMPLETE, this);
+    if (!animation_) return;
+    animation_->addEventListener(flump::Movie::COMPLETE, this, [this](platform::Event&) {
+        animation_->removeEventListener(flump::Movie::COMPLETE, this);
         onMovieComplete();
     });
-    _animation->goTo(0);
-    _animation->playOnce();
-    if (_row != nullptr) _row->addChild(_animation);
-    if (platform::Juggler* clock = juggler()) clock->add(_animation);
+    animation_->goTo(0);
+    animation_->playOnce();
+    if (row_ != nullptr) row_->addChild(animation_);
+    if (platform::Juggler* clock = juggler()) clock->add(animation_);
 }
 
 void TitleIcon::onFillEnd() {
     playMovieOnTop();
-    if (_coin) _coin->setVisible(false);
-    if (_text) _text->setVisible(false);
+    if (coin_) coin_->setVisible(false);
+    if (text_) text_->setVisible(false);
 }
 
 void TitleIcon::onMovieComplete() { showBadge(x(), y() + 0.6 * backHeight(), false); }
 
 void TitleIcon::showBadge(double bx, double by, bool above) {
     const int coins = coinCount();
-    if (coins == 0 || _row == nullptr) return;
+    if (coins == 0 || row_ == nullptr) return;
     const double s = scaleFactor();
     auto skin = std::make_shared<platform::Sprite>();
     double iconWidth = 0.0;
@@ -203,22 +203,22 @@ void TitleIcon::showBadge(double bx, double by, bool above) {
         std::make_shared<platform::TextField>(35 * s, 20 * s, std::to_string(coins), BADGE_FONT, 15 * s, 0xFFFFFF);
     count->setX(iconWidth);
     skin->addChild(count);
-    _conteinerCoins = std::make_shared<Button>();
-    _conteinerCoins->setDefaultSkin(skin);
-    _conteinerCoins->setPivotX(_conteinerCoins->width() / 2);
-    _conteinerCoins->setPivotY(_conteinerCoins->height() / 2);
-    _conteinerCoins->setPosition(_conteinerCoins->width() * 0.5 + bx, by - (above ? _conteinerCoins->height() : 0.0));
-    _conteinerCoins->setScale(0.88);
-    _row->addChild(_conteinerCoins);
+    conteinerCoins_ = std::make_shared<Button>();
+    conteinerCoins_->setDefaultSkin(skin);
+    conteinerCoins_->setPivotX(conteinerCoins_->width() / 2);
+    conteinerCoins_->setPivotY(conteinerCoins_->height() / 2);
+    conteinerCoins_->setPosition(conteinerCoins_->width() * 0.5 + bx, by - (above ? conteinerCoins_->height() : 0.0));
+    conteinerCoins_->setScale(0.88);
+    row_->addChild(conteinerCoins_);
 
     platform::Juggler* clock = juggler();
     if (clock == nullptr) return;
-    clock->tween(_conteinerCoins, 0.2)->scaleTo(1.36);
-    clock->tween(_conteinerCoins, 0.2)->scaleTo(1.05).setDelay(0.2);
-    clock->tween(_conteinerCoins, 0.2)->scaleTo(1.2).setDelay(0.4);
-    const double rise = 1.5 * _conteinerCoins->height();
-    clock->tween(_conteinerCoins, 1.2)->animate("y", _conteinerCoins->y() - rise).setDelay(1.6);
-    clock->tween(_conteinerCoins, 0.3)->fadeTo(0.0).setDelay(2.4);
+    clock->tween(conteinerCoins_, 0.2)->scaleTo(1.36);
+    clock->tween(conteinerCoins_, 0.2)->scaleTo(1.05).setDelay(0.2);
+    clock->tween(conteinerCoins_, 0.2)->scaleTo(1.2).setDelay(0.4);
+    const double rise = 1.5 * conteinerCoins_->height();
+    clock->tween(conteinerCoins_, 1.2)->animate("y", conteinerCoins_->y() - rise).setDelay(1.6);
+    clock->tween(conteinerCoins_, 0.3)->fadeTo(0.0).setDelay(2.4);
 }
 
 void TitleIcon::destroy() {
@@ -230,20 +230,20 @@ void TitleIcon::destroy() {
             flump->removeCallBack(requestedLibrary_, this);
     }
     platform::Juggler* clock = juggler();
-    if (_backFill && clock != nullptr) clock->removeTweens(_backFill);
-    if (_animation) {
-        _animation->removeAllListeners(this);
+    if (backFill_ && clock != nullptr) clock->removeTweens(backFill_);
+    if (animation_) {
+        animation_->removeAllListeners(this);
         if (clock != nullptr) {
-            clock->remove(_animation.get());
-            clock->removeTweens(_animation);
+            clock->remove(animation_.get());
+            clock->removeTweens(animation_);
         }
-        _animation->removeFromParent(true);
-        _animation.reset();
+        animation_->removeFromParent(true);
+        animation_.reset();
     }
-    if (_conteinerCoins) {
-        if (clock != nullptr) clock->removeTweens(_conteinerCoins);
-        _conteinerCoins->removeFromParent(true);
-        _conteinerCoins.reset();
+    if (conteinerCoins_) {
+        if (clock != nullptr) clock->removeTweens(conteinerCoins_);
+        conteinerCoins_->removeFromParent(true);
+        conteinerCoins_.reset();
     }
 }
 

@@ -48,18 +48,18 @@ public:
     // the row.
     virtual void destroy();
 
-    bool isSelected() const { return _awardConfig.day == _nowDay; }
-    const AwardConfig& awardConfig() const { return _awardConfig; }
+    bool isSelected() const { return awardConfig_.day == nowDay_; }
+    const AwardConfig& awardConfig() const { return awardConfig_; }
     // The first "rage-level" and "currency-soft" quantities (0 when the day has none).
     int rageCount() const;
     int coinCount() const;
 
-    const std::shared_ptr<platform::Image>& backFill() const { return _backFill; }
-    const std::shared_ptr<platform::Image>& tick() const { return _select; }
-    const std::shared_ptr<platform::Image>& coin() const { return _coin; }
-    const std::shared_ptr<platform::TextField>& valueLabel() const { return _text; }
-    const std::shared_ptr<flump::Movie>& animation() const { return _animation; }
-    const std::shared_ptr<Button>& badge() const { return _conteinerCoins; }
+    const std::shared_ptr<platform::Image>& backFill() const { return backFill_; }
+    const std::shared_ptr<platform::Image>& tick() const { return select_; }
+    const std::shared_ptr<platform::Image>& coin() const { return coin_; }
+    const std::shared_ptr<platform::TextField>& valueLabel() const { return text_; }
+    const std::shared_ptr<flump::Movie>& animation() const { return animation_; }
+    const std::shared_ptr<Button>& badge() const { return conteinerCoins_; }
 
 protected:
     // The back and the lit back over it, hidden (shared with the fifth day).
@@ -80,20 +80,20 @@ protected:
     double backWidth() const;
     double backHeight() const;
 
-    std::shared_ptr<platform::Image> _back;
-    std::shared_ptr<platform::Image> _coin;
-    std::shared_ptr<platform::Image> _topLabel;
-    std::shared_ptr<platform::Image> _dayLabel;
-    std::shared_ptr<platform::TextField> _text;
-    AwardConfig _awardConfig;
-    int _nowDay;
-    std::shared_ptr<platform::Image> _backFill;
-    std::shared_ptr<platform::Image> _select;
-    std::shared_ptr<Button> _conteinerCoins;
-    std::shared_ptr<flump::Movie> _animation;
-    std::shared_ptr<platform::Image> _separator;
-    double _originalScale;
-    platform::Sprite* _row;
+    std::shared_ptr<platform::Image> back_;
+    std::shared_ptr<platform::Image> coin_;
+    std::shared_ptr<platform::Image> topLabel_;
+    std::shared_ptr<platform::Image> dayLabel_;
+    std::shared_ptr<platform::TextField> text_;
+    AwardConfig awardConfig_;
+    int nowDay_;
+    std::shared_ptr<platform::Image> backFill_;
+    std::shared_ptr<platform::Image> select_;
+    std::shared_ptr<Button> conteinerCoins_;
+    std::shared_ptr<flump::Movie> animation_;
+    std::shared_ptr<platform::Image> separator_;
+    double originalScale_;
+    platform::Sprite* row_;
     std::string requestedLibrary_;
     bool waiting_ = false;
     bool destroyed_ = false;

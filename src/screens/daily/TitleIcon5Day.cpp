@@ -25,24 +25,24 @@ void TitleIcon5Day::onMovie(std::shared_ptr<flump::Movie> movie) {
         Trace::line("error load");
         return;
     }
-    _animation = std::move(movie);
-    _animation->setTouchable(false);
-    _animation->setPosition(std::trunc(2.0 * TILE_WIDTH()), std::trunc(TILE_WIDTH() / 2.0 - TILE_WIDTH() / 8.0));
-    if (_row != nullptr) _row->addChild(_animation);
+    animation_ = std::move(movie);
+    animation_->setTouchable(false);
+    animation_->setPosition(std::trunc(2.0 * TILE_WIDTH()), std::trunc(TILE_WIDTH() / 2.0 - TILE_WIDTH() / 8.0));
+    if (row_ != nullptr) row_->addChild(animation_);
     if (isSelected()) {
         if (ISoundManager* sounds = CommonManager::instance().soundManager()) sounds->playSound(SOUND);
         startFill();
     } else {
-        _animation->goTo(0);
-        _animation->stop();
+        animation_->goTo(0);
+        animation_->stop();
     }
 }
 
 void TitleIcon5Day::onFillEnd() {
     playMovieOnTop();
-    if (_animation) {
+    if (animation_) {
         if (platform::Runtime* runtime = platform::Runtime::current()) {
-            runtime->juggler().tween(_animation, SLIDE_TIME)->animate("x", _animation->x() - _animation->width() / 6);
+            runtime->juggler().tween(animation_, SLIDE_TIME)->animate("x", animation_->x() - animation_->width() / 6);
         }
     }
     platform::Event hide(HIDE);

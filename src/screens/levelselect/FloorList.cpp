@@ -67,19 +67,19 @@ BackGroundList::BackGroundList(int width, int height) : KivTileList(nullptr, 1, 
 
 void BackGroundList::setDataProvider(std::vector<std::any> items) {
     dropWalls();
-    _dataProvider = std::move(items);
-    _minPos = -static_cast<double>(static_cast<int>(_dataProvider.size()) - 1) * _tileHeight;
-    if (_minPos > 0) _minPos = 0;
-    _maxPos = 0;
+    dataProvider_ = std::move(items);
+    minPos_ = -static_cast<double>(static_cast<int>(dataProvider_.size()) - 1) * tileHeight_;
+    if (minPos_ > 0) minPos_ = 0;
+    maxPos_ = 0;
 }
 
 void BackGroundList::initialize() {
     dropWalls();
     auto tiles = tilesLayer();
-    for (std::size_t r = 0; r < _dataProvider.size(); ++r) {
+    for (std::size_t r = 0; r < dataProvider_.size(); ++r) {
         auto wall = std::make_shared<BackGroundRenderer>();
-        wall->setPosition(0, static_cast<double>(r) * _tileHeight);
-        wall->setData(_dataProvider[r]);
+        wall->setPosition(0, static_cast<double>(r) * tileHeight_);
+        wall->setData(dataProvider_[r]);
         if (tiles) tiles->addChild(wall);
         walls_.push_back(wall);
     }
@@ -121,17 +121,17 @@ void LevelNodesList::setDataProvider(std::vector<std::any> items) {
     dropTiles();
     removeLayers();
     drawLayers();
-    _dataProvider = std::move(items);
+    dataProvider_ = std::move(items);
 
     std::vector<const FloorDescriptor*> floors;
     std::vector<int> counts;
-    for (const auto& item : _dataProvider) {
+    for (const auto& item : dataProvider_) {
         const auto* floor = std::any_cast<FloorDescriptor>(&item);
         floors.push_back(floor);
         counts.push_back(floor != nullptr ? levelCount(*floor) : 0);
     }
-    _minPos = minPosFor(counts, _tileHeight);
-    _maxPos = 0;
+    minPos_ = minPosFor(counts, tileHeight_);
+    maxPos_ = 0;
 
     double y = 0;
     for (std::size_t r = 0; r < floors.size(); ++r) {
@@ -139,7 +139,7 @@ void LevelNodesList::setDataProvider(std::vector<std::any> items) {
         if (r > 0) {
             // Each floor's stairs start right below those of the floor above. An empty floor is only
             // expected at the top (content checks keep it there); anywhere else it sits at the top.
-            y = n > 0 ? y + _tileHeight * (std::ceil(n / 2.0) / 5.0) : 0;
+            y = n > 0 ? y + tileHeight_ * (std::ceil(n / 2.0) / 5.0) : 0;
         }
         tileY_.push_back(y);
         auto tile = std::make_shared<LevelSelectRenderer>();
@@ -154,38 +154,38 @@ void LevelNodesList::setDataProvider(std::vector<std::any> items) {
         record.animationsContainer = layer(LAYER_ANIMATIONS);
         record.coords = platform::Point(0, y);
         tile->setData(record);
-        tile->updatePosition(_position);
+        tile->updatePosition(position_);
     }
-    for (const auto& [name, container] : _layers) container->setY(_position);
+    for (const auto& [name, container] : layers_) container->setY(position_);
 }
 
 void LevelNodesList::internalPosition(double value) {
-    if (value != _position) {
-        _position = std::min(_maxPos, std::max(_minPos, value));
-        for (const auto& [name, container] : _layers) container->setY(_position);
+    if (value != position_) {
+        position_ = std::min(maxPos_, std::max(minPos_, value));
+        for (const auto& [name, container] : layers_) container->setY(position_);
         for (std::size_t r = 0; r < tiles_.size(); ++r) {
-            const double top = _position + tileY_[r];
-            if (top < _tileHeight && top + _tileHeight > 0) tiles_[r]->updatePosition(_position);
+            const double top = position_ + tileY_[r];
+            if (top < tileHeight_ && top + tileHeight_ > 0) tiles_[r]->updatePosition(position_);
         }
     }
-    if (changePositionCallBack) changePositionCallBack(_minPos != 0 ? _position / _minPos : 0.0);
+    if (changePositionCallBack) changePositionCallBack(minPos_ != 0 ? position_ / minPos_ : 0.0);
 }
 
 void LevelNodesList::initialize() {
-    setClipRect(platform::Rectangle(0, 0, 2.0 * _tileWidth, _tileHeight));
-    if (_gesture) {
-        _gesture->removeAllListeners(this);
-        _gesture->destroy();
+    setClipRect(platform::Rectangle(0, 0, 2.0 * tileWidth_, tileHeight_));
+    if (gesture_) {
+        gesture_->removeAllListeners(this);
+        gesture_->destroy();
     }
     std::shared_ptr<platform::DisplayObject> watched = shared_from_this();
     if (parent() != nullptr) watched = parent()->shared_from_this();
-    _gesture = std::make_unique<GestureController>();
-    _gesture->deserialize(GesturesConfig::fromAssets());
+    gesture_ = std::make_unique<GestureController>();
+    gesture_->deserialize(GesturesConfig::fromAssets());
     auto swipe = std::make_shared<SwipeGestureDetector>();
-    _gesture->addDetector(swipe);
-    _gesture->initialize(watched);
+    gesture_->addDetector(swipe);
+    gesture_->initialize(watched);
     swipe->applyScheme(SchemeDataType::RAGE_LIST);
-    _gesture->addEventListener(GestureControllerEvent::SWIPE, this, [this](platform::Event& e) { onSwipe(e); });
+    gesture_->addEventListener(GestureControllerEvent::SWIPE, this, [this](platform::Event& e) { onSwipe(e); });
 }
 
 void LevelNodesList::onSwipe(platform::Event& e) {
@@ -211,7 +211,7 @@ void LevelNodesList::stopFling() {
 
 void LevelNodesList::scrollToLevel(int n) {
     const double step = std::trunc(FloorList::RENDERER_HEIGHT * assetScale() * 0.1);
-    setPosition(_minPos + std::max(n - 5, 0) * step);
+    setPosition(minPos_ + std::max(n - 5, 0) * step);
 }
 
 void LevelNodesList::dropTiles() {

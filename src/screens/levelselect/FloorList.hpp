@@ -49,7 +49,7 @@ public:
     void setDataProvider(std::vector<std::any> items) override;
     void initialize() override;
     // position = ratio × minPos.
-    void changePosition(double ratio) { setPosition(ratio * _minPos); }
+    void changePosition(double ratio) { setPosition(ratio * minPos_); }
     void destroy() override;
 
     const std::vector<std::shared_ptr<BackGroundRenderer>>& walls() const { return walls_; }

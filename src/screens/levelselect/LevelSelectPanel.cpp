@@ -106,7 +106,7 @@ void requestAdverts() {
 
 LevelSelectPanel::LevelSelectPanel(IFloorsManager& floors, bool rageWasWithoutPlayButton)
     : floors_(&floors), rageWasWithoutPlayButton_(rageWasWithoutPlayButton) {
-    _panelName = PanelNames::LEVEL_SELECT;
+    panelName_ = PanelNames::LEVEL_SELECT;
     if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
         analytics->onTagScreen("Level Select ");
         analytics->platform().trackPageView("LevelSelect");
@@ -161,18 +161,18 @@ std::vector<FloorDescriptor> LevelSelectPanel::floorDescriptors(const IFloorsMan
 void LevelSelectPanel::pushdAssetsToLoadQueue() {
     std::string folder = FOLDER;
     folder.replace(folder.find("{0}"), 3, std::to_string(static_cast<int>(assetScale())));
-    if (_assets == nullptr || !_assets->hasAtlas(ATLAS)) {
-        _preloadAssetsList.emplace_back(std::filesystem::path(folder));
+    if (assets_ == nullptr || !assets_->hasAtlas(ATLAS)) {
+        preloadAssetsList_.emplace_back(std::filesystem::path(folder));
         return;
     }
     // The atlas stays loaded after the first opening; the libraries are disposed with the screen, so
     // only they are loaded again.
-    for (const std::string& library : LIBRARIES) _preloadAssetsList.emplace_back(folder + "/" + library + ".zip");
+    for (const std::string& library : LIBRARIES) preloadAssetsList_.emplace_back(folder + "/" + library + ".zip");
 }
 
 void LevelSelectPanel::initTransitions() {
-    _openTransition = PanelTransition::create<OpenMaskTransition>(this);
-    _closeTransition.reset();
+    openTransition_ = PanelTransition::create<OpenMaskTransition>(this);
+    closeTransition_.reset();
 }
 
 std::shared_ptr<Button> LevelSelectPanel::makeButton(const std::string& texture, std::function<void()> onTap) {
@@ -186,14 +186,14 @@ std::shared_ptr<Button> LevelSelectPanel::makeButton(const std::string& texture,
 void LevelSelectPanel::constructCommon() {
     KivPanel::constructCommon();
     // The tower fills the screen: no base background card and no close button.
-    if (_back) {
-        _back->removeFromParent(true);
-        _back.reset();
+    if (back_) {
+        back_->removeFromParent(true);
+        back_.reset();
     }
-    if (_btClose) {
-        _btClose->destroy();
-        _btClose->removeFromParent(true);
-        _btClose.reset();
+    if (btClose_) {
+        btClose_->destroy();
+        btClose_->removeFromParent(true);
+        btClose_.reset();
     }
     // The night behind the tower, where the stage is wider than it.
     auto night = std::make_shared<platform::Quad>(CommonConstants::STAGE_WIDTH, CommonConstants::STAGE_HEIGHT, NIGHT);

@@ -98,11 +98,11 @@ std::vector<std::shared_ptr<platform::DisplayObject>> UnlockFloorBuyButton::draw
         out->addChild(unitImage);
         items.push_back(unitImage);
     }
-    auto icon = namedImage(_iconPrice);
+    auto icon = namedImage(iconPrice_);
     const double iconWidth = icon ? icon->width() : 0.0;
     auto price = std::make_shared<KivTextureTextField>(
         digitChars({"/", ",", "."}),
-        digitTextures(_fontPrefix, {_fontPrefix + "10", _fontPrefix + "11", _fontPrefix + "12"}),
+        digitTextures(fontPrefix_, {fontPrefix_ + "10", fontPrefix_ + "11", fontPrefix_ + "12"}),
         Utils::formatScore(cost), 2.0);
     const double priceScale = price->textureWidth() > 0 ? std::min(1.0, w * 0.6 / price->textureWidth()) : 1.0;
     price->setScale(priceScale);
@@ -122,8 +122,8 @@ std::vector<std::shared_ptr<platform::DisplayObject>> UnlockFloorBuyButton::draw
 void UnlockFloorBuyButton::drawBuyButton(const std::string& iconAsset, int cost) {
     std::shared_ptr<platform::Sprite> up;
     std::shared_ptr<platform::Sprite> down;
-    _upStateItems = drawSkin(_defaultSkinName, iconAsset, cost, up);
-    _downStateItems = drawSkin(_downSkinName, iconAsset, cost, down);
+    upStateItems_ = drawSkin(defaultSkinName_, iconAsset, cost, up);
+    downStateItems_ = drawSkin(downSkinName_, iconAsset, cost, down);
     setDefaultSkin(up);
     setDownSkin(down);
 }

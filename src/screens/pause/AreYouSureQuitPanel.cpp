@@ -9,19 +9,19 @@
 
 namespace quorvale {
 
-AreYouSureQuitPanel::AreYouSureQuitPanel(std::string picture) : _pictureName(std::move(picture)) {
-    _panelName = PanelNames::ARE_YOU_SURE;
+AreYouSureQuitPanel::AreYouSureQuitPanel(std::string picture) : pictureName_(std::move(picture)) {
+    panelName_ = PanelNames::ARE_YOU_SURE;
     panel_parts::trackPageView(PAGE_VIEW, true);
 }
 
 void AreYouSureQuitPanel::constructCommon() {
-    if ((_back = namedImage(BACKGROUND_TEXTURE))) _backContainer->addChild(_back);
-    _image = namedImage(_pictureName);
-    if ((_no = panel_parts::namedButton(NO_TEXTURE))) {
-        _no->addEventListener(Button::TRIGGERED, this, [this](platform::Event& e) { onCloseScreen(&e); });
+    if ((back_ = namedImage(BACKGROUND_TEXTURE))) backContainer_->addChild(back_);
+    image_ = namedImage(pictureName_);
+    if ((no_ = panel_parts::namedButton(NO_TEXTURE))) {
+        no_->addEventListener(Button::TRIGGERED, this, [this](platform::Event& e) { onCloseScreen(&e); });
     }
-    if ((_yes = panel_parts::namedButton(YES_TEXTURE))) {
-        _yes->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onYes(); });
+    if ((yes_ = panel_parts::namedButton(YES_TEXTURE))) {
+        yes_->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onYes(); });
     }
 }
 
@@ -35,37 +35,37 @@ void AreYouSureQuitPanel::alignAfterTransition() { align(); }
 void AreYouSureQuitPanel::align() {
     const double W = CommonConstants::STAGE_WIDTH;
     const double H = CommonConstants::STAGE_HEIGHT;
-    const double s = _back ? _back->scaleX() : 1.0;
+    const double s = back_ ? back_->scaleX() : 1.0;
     double below = H * 0.5;
-    if (_image) {
-        _image->setScale(s);
-        _image->setPosition((W - _image->width()) * 0.5, (H - _image->height()) * 0.5);
-        below = H * 0.5 + _image->height() * 0.2;
+    if (image_) {
+        image_->setScale(s);
+        image_->setPosition((W - image_->width()) * 0.5, (H - image_->height()) * 0.5);
+        below = H * 0.5 + image_->height() * 0.2;
     }
-    if (_no) {
-        _no->setScale(s);
-        _no->setPosition(W * 0.5 - _no->width() - BORDER, below);
+    if (no_) {
+        no_->setScale(s);
+        no_->setPosition(W * 0.5 - no_->width() - BORDER, below);
     }
-    if (_yes) {
-        _yes->setScale(s);
-        _yes->setPosition(W * 0.5 + BORDER, below);
+    if (yes_) {
+        yes_->setScale(s);
+        yes_->setPosition(W * 0.5 + BORDER, below);
     }
 }
 
 void AreYouSureQuitPanel::initTransitions() {
     panel_parts::playSound(SOUND_OPEN);
-    PanelObjects objects{{BACKGROUND, _backContainer}};
-    if (_no) objects[AreYouSureQuitTransitionOut::BTN_NO] = _no;
-    if (_yes) objects[AreYouSureQuitTransitionOut::BTN_YES] = _yes;
-    if (_image) objects[AreYouSureQuitTransitionOut::IMG_CONTENT] = _image;
-    _openTransition = PanelTransition::create<KivPanelDefaultTransition>(this, objects);
-    _closeTransition = PanelTransition::create<AreYouSureQuitTransitionOut>(this, objects);
+    PanelObjects objects{{BACKGROUND, backContainer_}};
+    if (no_) objects[AreYouSureQuitTransitionOut::BTN_NO] = no_;
+    if (yes_) objects[AreYouSureQuitTransitionOut::BTN_YES] = yes_;
+    if (image_) objects[AreYouSureQuitTransitionOut::IMG_CONTENT] = image_;
+    openTransition_ = PanelTransition::create<KivPanelDefaultTransition>(this, objects);
+    closeTransition_ = PanelTransition::create<AreYouSureQuitTransitionOut>(this, objects);
 }
 
 void AreYouSureQuitPanel::initialized() {
     if (isDisposed()) return;
-    for (const auto& part : {_image, std::static_pointer_cast<platform::DisplayObject>(_no),
-                             std::static_pointer_cast<platform::DisplayObject>(_yes)}) {
+    for (const auto& part : {image_, std::static_pointer_cast<platform::DisplayObject>(no_),
+                             std::static_pointer_cast<platform::DisplayObject>(yes_)}) {
         if (part) addChild(part);
     }
     ModalPanel::initialized();
@@ -80,14 +80,14 @@ void AreYouSureQuitPanel::onCloseScreen(platform::Event* event) {
 void AreYouSureQuitPanel::onYes() {
     if (isClosing() || isDisposed()) return;
     panel_parts::playSound(CLICK_SOUND);
-    _isYes = true;
-    _lockedFromDestroy = true;
+    isYes_ = true;
+    lockedFromDestroy_ = true;
     closeScreen();
 }
 
 void AreYouSureQuitPanel::onFinishClosed() {
     auto keep = weak_from_this().lock();
-    KivPanelEvent answer(_isYes ? KivPanelEvent::QUIT_GAME : KivPanelEvent::CONTINUE_GAME);
+    KivPanelEvent answer(isYes_ ? KivPanelEvent::QUIT_GAME : KivPanelEvent::CONTINUE_GAME);
     dispatchEvent(answer);
     if (isDisposed()) return;
     ModalPanel::onFinishClosed();
@@ -95,9 +95,9 @@ void AreYouSureQuitPanel::onFinishClosed() {
 
 void AreYouSureQuitPanel::dispose() {
     if (isDisposed()) return;
-    panel_parts::release(_yes, this);
-    panel_parts::release(_no, this);
-    panel_parts::release(_image);
+    panel_parts::release(yes_, this);
+    panel_parts::release(no_, this);
+    panel_parts::release(image_);
     ModalPanel::dispose();
 }
 

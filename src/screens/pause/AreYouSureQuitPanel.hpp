@@ -25,9 +25,9 @@ public:
 
     explicit AreYouSureQuitPanel(std::string picture = PICTURE);
 
-    const std::shared_ptr<Button>& yesButton() const { return _yes; }
-    const std::shared_ptr<Button>& noButton() const { return _no; }
-    const std::shared_ptr<platform::DisplayObject>& picture() const { return _image; }
+    const std::shared_ptr<Button>& yesButton() const { return yes_; }
+    const std::shared_ptr<Button>& noButton() const { return no_; }
+    const std::shared_ptr<platform::DisplayObject>& picture() const { return image_; }
 
 protected:
     void constructCommon() override;
@@ -40,14 +40,14 @@ protected:
     void dispose() override;
 
 private:
-    std::string _pictureName;
+    std::string pictureName_;
     void align();
     void onYes();
 
-    std::shared_ptr<Button> _yes;
-    std::shared_ptr<Button> _no;
-    std::shared_ptr<platform::DisplayObject> _image;
-    bool _isYes = false;
+    std::shared_ptr<Button> yes_;
+    std::shared_ptr<Button> no_;
+    std::shared_ptr<platform::DisplayObject> image_;
+    bool isYes_ = false;
 };
 
 }  // namespace quorvale

@@ -21,23 +21,23 @@ IKivFlumpAnimationMaster* flumpService() { return CommonManager::instance().flum
 }  // namespace
 
 HelpPanel::HelpPanel() {
-    _panelName = PanelNames::HELP;
+    panelName_ = PanelNames::HELP;
     panel_parts::trackPageView(PAGE_VIEW, true);
 }
 
 void HelpPanel::pushdAssetsToLoadQueue() {
-    if (_assets == nullptr || _assets->getZip(LIB_NAME) != nullptr) return;
+    if (assets_ == nullptr || assets_->getZip(LIB_NAME) != nullptr) return;
     std::string file = LIB_FILE;
     file.replace(file.find("{0}"), 3, std::to_string(static_cast<int>(CommonConstants::ASSETS_SCALE_FACTOR)));
-    _preloadAssetsList.emplace_back(file);
+    preloadAssetsList_.emplace_back(file);
 }
 
 void HelpPanel::construct() {
     // Constructed from here on: an overlay touch while the first page is awaited closes it once open.
-    _constructed = true;
+    constructed_ = true;
     IKivFlumpAnimationMaster* flump = flumpService();
     if (flump == nullptr) {
-        _firstAnswered = true;
+        firstAnswered_ = true;
         KivPanel::construct();
         return;
     }
@@ -45,88 +45,88 @@ void HelpPanel::construct() {
     const std::string name = SCREENS_NAME.front();
     flump->loadAnimation(LIB_NAME, name, this, [weak, name](std::shared_ptr<flump::Movie> movie) {
         auto self = std::static_pointer_cast<HelpPanel>(weak.lock());
-        if (!self || self->isDisposed() || self->_firstAnswered) return;
-        self->_firstAnswered = true;
+        if (!self || self->isDisposed() || self->firstAnswered_) return;
+        self->firstAnswered_ = true;
         if (IKivFlumpAnimationMaster* service = flumpService())
             service->removeCallBackByName(LIB_NAME, name, self.get());
-        self->_firstPage = std::move(movie);
+        self->firstPage_ = std::move(movie);
         self->KivPanel::construct();
     });
 }
 
 void HelpPanel::constructCommon() {
-    if ((_back = namedImage(BACKGROUND_TEXTURE))) _backContainer->addChild(_back);
-    if ((_btClose = panel_parts::namedButton(CLOSE_TEXTURE))) addChild(_btClose);
+    if ((back_ = namedImage(BACKGROUND_TEXTURE))) backContainer_->addChild(back_);
+    if ((btClose_ = panel_parts::namedButton(CLOSE_TEXTURE))) addChild(btClose_);
 }
 
 void HelpPanel::alignBeforeTransition() {
     const double W = CommonConstants::STAGE_WIDTH;
     const double H = CommonConstants::STAGE_HEIGHT;
-    if (_back && _back->width() > 0 && _back->height() > 0) {
-        _scale = std::min(W / _back->width(), H / _back->height());
-        _back->setScale(_scale);
+    if (back_ && back_->width() > 0 && back_->height() > 0) {
+        scale_ = std::min(W / back_->width(), H / back_->height());
+        back_->setScale(scale_);
     }
-    _backContainer->setX((W - (_back ? _back->width() : 0.0)) * 0.5);
-    if (_btClose) _btClose->setScale(_scale);
+    backContainer_->setX((W - (back_ ? back_->width() : 0.0)) * 0.5);
+    if (btClose_) btClose_->setScale(scale_);
 }
 
 void HelpPanel::initTransitions() {
     panel_parts::playSound(SOUND_OPEN);
     PanelObjects objects;
-    if (_btClose) objects[CLOSE_BUTTON] = _btClose;
-    objects[BACKGROUND] = _backContainer;
-    _openTransition = PanelTransition::create<HelpPanelTransitionIn>(this, objects);
-    _closeTransition = PanelTransition::create<HelpPanelTransitionOut>(this, objects);
+    if (btClose_) objects[CLOSE_BUTTON] = btClose_;
+    objects[BACKGROUND] = backContainer_;
+    openTransition_ = PanelTransition::create<HelpPanelTransitionIn>(this, objects);
+    closeTransition_ = PanelTransition::create<HelpPanelTransitionOut>(this, objects);
 }
 
 void HelpPanel::initialized() {
     ModalPanel::initialized();
     if (isDisposed() || isClosing()) return;
-    if ((_buttonLeft = panel_parts::namedButton(ARROW_LEFT))) {
-        _backContainer->addChild(_buttonLeft);
-        _buttonLeft->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onClickLeft(); });
+    if ((buttonLeft_ = panel_parts::namedButton(ARROW_LEFT))) {
+        backContainer_->addChild(buttonLeft_);
+        buttonLeft_->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onClickLeft(); });
     }
-    if ((_buttonRight = panel_parts::namedButton(ARROW_RIGHT))) {
-        _backContainer->addChild(_buttonRight);
-        _buttonRight->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onClickRight(); });
+    if ((buttonRight_ = panel_parts::namedButton(ARROW_RIGHT))) {
+        backContainer_->addChild(buttonRight_);
+        buttonRight_->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onClickRight(); });
     }
-    _titleBack = std::make_shared<help::TitleIcon>();
-    _titleBack->initialize();
-    _backContainer->addChild(_titleBack);
+    titleBack_ = std::make_shared<help::TitleIcon>();
+    titleBack_->initialize();
+    backContainer_->addChild(titleBack_);
     alignArrows();
-    _index = 0;
-    _titleBack->showFrame(_index);
+    index_ = 0;
+    titleBack_->showFrame(index_);
     // The first page was answered while the screen opened: show that movie rather than ask again.
     lockScroll();
-    onGetAnimation(SCREENS_NAME.front(), std::move(_firstPage));
+    onGetAnimation(SCREENS_NAME.front(), std::move(firstPage_));
 }
 
 void HelpPanel::alignArrows() {
-    const double w = _back ? _back->width() : 0.0;
-    const double h = _back ? _back->height() : 0.0;
-    if (_buttonLeft) {
-        _buttonLeft->setScale(_scale);
-        _buttonLeft->setPosition(0, (h - _buttonLeft->height()) * 0.5);
+    const double w = back_ ? back_->width() : 0.0;
+    const double h = back_ ? back_->height() : 0.0;
+    if (buttonLeft_) {
+        buttonLeft_->setScale(scale_);
+        buttonLeft_->setPosition(0, (h - buttonLeft_->height()) * 0.5);
     }
-    if (_buttonRight) {
-        _buttonRight->setScale(_scale);
-        _buttonRight->setPosition(w - _buttonRight->width(), (h - _buttonRight->height()) * 0.5);
+    if (buttonRight_) {
+        buttonRight_->setScale(scale_);
+        buttonRight_->setPosition(w - buttonRight_->width(), (h - buttonRight_->height()) * 0.5);
     }
-    if (_titleBack) {
-        _titleBack->setScale(_scale);
-        _titleBack->setPosition((w - _titleBack->width()) * 0.5, -_titleBack->height() * 0.5);
+    if (titleBack_) {
+        titleBack_->setScale(scale_);
+        titleBack_->setPosition((w - titleBack_->width()) * 0.5, -titleBack_->height() * 0.5);
     }
 }
 
 void HelpPanel::lockScroll() {
-    _lockScroll = true;
-    if (_buttonLeft) _buttonLeft->setEnabled(false);
-    if (_buttonRight) _buttonRight->setEnabled(false);
+    lockScroll_ = true;
+    if (buttonLeft_) buttonLeft_->setEnabled(false);
+    if (buttonRight_) buttonRight_->setEnabled(false);
 }
 
 void HelpPanel::createItem(int i) {
     lockScroll();
-    if (_titleBack) _titleBack->showFrame(i);
+    if (titleBack_) titleBack_->showFrame(i);
     IKivFlumpAnimationMaster* flump = flumpService();
     if (flump == nullptr) return;
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
@@ -138,37 +138,37 @@ void HelpPanel::createItem(int i) {
 
 void HelpPanel::onGetAnimation(const std::string& movieName, std::shared_ptr<flump::Movie> movie) {
     if (isDisposed() || !movie) return;
-    _lockScroll = false;
-    if (_buttonLeft) _buttonLeft->setEnabled(true);
-    if (_buttonRight) _buttonRight->setEnabled(true);
+    lockScroll_ = false;
+    if (buttonLeft_) buttonLeft_->setEnabled(true);
+    if (buttonRight_) buttonRight_->setEnabled(true);
     if (IKivFlumpAnimationMaster* flump = flumpService()) flump->removeCallBackByName(LIB_NAME, movieName, this);
     killScreen();
-    _screen = std::move(movie);
-    _screen->setTouchable(false);
-    _screen->goTo(0);
-    _screen->loop();
-    _screen->setScale(_scale);
-    _backContainer->addChildAt(_screen, 1);
+    screen_ = std::move(movie);
+    screen_->setTouchable(false);
+    screen_->goTo(0);
+    screen_->loop();
+    screen_->setScale(scale_);
+    backContainer_->addChildAt(screen_, 1);
     // The page stands centred in the lower part of the panel.
-    const auto bounds = _screen->getBounds(_backContainer.get());
-    const double w = _back ? _back->width() : 0.0;
-    const double h = _back ? _back->height() : 0.0;
-    _screen->setPosition(_screen->x() + w * 0.5 - (bounds.x + bounds.width * 0.5),
-                         _screen->y() + h * 0.6 - (bounds.y + bounds.height * 0.5));
-    platform::Runtime::get().juggler().add(_screen);
+    const auto bounds = screen_->getBounds(backContainer_.get());
+    const double w = back_ ? back_->width() : 0.0;
+    const double h = back_ ? back_->height() : 0.0;
+    screen_->setPosition(screen_->x() + w * 0.5 - (bounds.x + bounds.width * 0.5),
+                         screen_->y() + h * 0.6 - (bounds.y + bounds.height * 0.5));
+    platform::Runtime::get().juggler().add(screen_);
 }
 
 void HelpPanel::killScreen() {
     // The page left is gone for good: a page shown again is a fresh movie.
-    panel_parts::release(_screen);
+    panel_parts::release(screen_);
 }
 
 void HelpPanel::turn(int by) {
-    if (_lockScroll || isClosing() || isDisposed()) return;
+    if (lockScroll_ || isClosing() || isDisposed()) return;
     panel_parts::playSound(CLICK_SOUND);
     const int count = static_cast<int>(SCREENS_NAME.size());
-    _index = ((_index + by) % count + count) % count;
-    createItem(_index);
+    index_ = ((index_ + by) % count + count) % count;
+    createItem(index_);
 }
 
 void HelpPanel::onClickRight() { turn(1); }
@@ -188,13 +188,13 @@ void HelpPanel::dispose() {
         flump->disposeAnimator(LIB_NAME);
     }
     killScreen();
-    if (_firstPage) {
-        _firstPage->dispose();
-        _firstPage.reset();
+    if (firstPage_) {
+        firstPage_->dispose();
+        firstPage_.reset();
     }
-    panel_parts::release(_buttonLeft, this);
-    panel_parts::release(_buttonRight, this);
-    panel_parts::release(_titleBack);
+    panel_parts::release(buttonLeft_, this);
+    panel_parts::release(buttonRight_, this);
+    panel_parts::release(titleBack_);
     ModalPanel::dispose();
 }
 

@@ -39,12 +39,12 @@ public:
 
     HelpPanel();
 
-    int index() const { return _index; }
-    bool isScrollLocked() const { return _lockScroll; }
-    const std::shared_ptr<flump::Movie>& page() const { return _screen; }
-    const std::shared_ptr<Button>& leftArrow() const { return _buttonLeft; }
-    const std::shared_ptr<Button>& rightArrow() const { return _buttonRight; }
-    const std::shared_ptr<help::TitleIcon>& title() const { return _titleBack; }
+    int index() const { return index_; }
+    bool isScrollLocked() const { return lockScroll_; }
+    const std::shared_ptr<flump::Movie>& page() const { return screen_; }
+    const std::shared_ptr<Button>& leftArrow() const { return buttonLeft_; }
+    const std::shared_ptr<Button>& rightArrow() const { return buttonRight_; }
+    const std::shared_ptr<help::TitleIcon>& title() const { return titleBack_; }
 
 protected:
     void pushdAssetsToLoadQueue() override;
@@ -66,16 +66,16 @@ private:
     void onClickLeft();
     void turn(int by);
 
-    int _index = 0;
-    std::shared_ptr<Button> _buttonLeft;
-    std::shared_ptr<Button> _buttonRight;
-    std::shared_ptr<flump::Movie> _screen;
+    int index_ = 0;
+    std::shared_ptr<Button> buttonLeft_;
+    std::shared_ptr<Button> buttonRight_;
+    std::shared_ptr<flump::Movie> screen_;
     // The first page's movie, answered while the screen opens and shown once it has.
-    std::shared_ptr<flump::Movie> _firstPage;
-    bool _firstAnswered = false;
-    std::shared_ptr<help::TitleIcon> _titleBack;
-    double _scale = 1.0;
-    bool _lockScroll = false;
+    std::shared_ptr<flump::Movie> firstPage_;
+    bool firstAnswered_ = false;
+    std::shared_ptr<help::TitleIcon> titleBack_;
+    double scale_ = 1.0;
+    bool lockScroll_ = false;
 };
 
 }  // namespace quorvale

@@ -11,8 +11,8 @@ void HelpPanelTransitionIn::start(Callback callBack) {
     PanelTransition::start(std::move(callBack));
     auto back = part(KivPanel::BACKGROUND);
     auto button = part(KivPanel::CLOSE_BUTTON);
-    _countTransitions = (back ? 1 : 0) + (button ? 1 : 0);
-    if (_countTransitions == 0) {
+    countTransitions_ = (back ? 1 : 0) + (button ? 1 : 0);
+    if (countTransitions_ == 0) {
         onFinish();
         return;
     }

@@ -4,7 +4,7 @@ namespace quorvale {
 
 void HelpPanelTransitionOut::start(Callback callBack) {
     PanelTransition::start(std::move(callBack));
-    if (!_objects) {
+    if (!objects_) {
         finish();
         return;
     }

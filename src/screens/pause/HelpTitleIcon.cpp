@@ -5,28 +5,28 @@
 namespace quorvale::help {
 
 void TitleIcon::initialize() {
-    if (_titleBack) return;
-    if ((_titleBack = namedImage(BASE))) addChild(_titleBack);
+    if (titleBack_) return;
+    if ((titleBack_ = namedImage(BASE))) addChild(titleBack_);
 }
 
 void TitleIcon::showFrame(int i) {
-    if (_icon) {
-        _icon->removeFromParent(true);
-        _icon.reset();
+    if (icon_) {
+        icon_->removeFromParent(true);
+        icon_.reset();
     }
-    _iconName.clear();
+    iconName_.clear();
     if (i < 0 || i >= static_cast<int>(FRAMES.size())) return;
-    if (!(_icon = namedImage(FRAMES[i]))) return;
-    _iconName = FRAMES[i];
-    const double w = _titleBack ? _titleBack->width() : 0.0;
-    const double h = _titleBack ? _titleBack->height() : 0.0;
-    _icon->setPosition((w - _icon->width()) * 0.5, (h - _icon->height()) * 0.5);
-    addChild(_icon);
+    if (!(icon_ = namedImage(FRAMES[i]))) return;
+    iconName_ = FRAMES[i];
+    const double w = titleBack_ ? titleBack_->width() : 0.0;
+    const double h = titleBack_ ? titleBack_->height() : 0.0;
+    icon_->setPosition((w - icon_->width()) * 0.5, (h - icon_->height()) * 0.5);
+    addChild(icon_);
 }
 
 void TitleIcon::dispose() {
-    _icon.reset();
-    _titleBack.reset();
+    icon_.reset();
+    titleBack_.reset();
     platform::Sprite::dispose();
 }
 

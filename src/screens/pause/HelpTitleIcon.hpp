@@ -19,13 +19,13 @@ public:
     void initialize();
     // Replaces the icon by the one of page i (the previous icon is disposed).
     void showFrame(int i);
-    const std::string& shownIcon() const { return _iconName; }
+    const std::string& shownIcon() const { return iconName_; }
     void dispose() override;
 
 private:
-    std::shared_ptr<platform::DisplayObject> _titleBack;
-    std::shared_ptr<platform::DisplayObject> _icon;
-    std::string _iconName;
+    std::shared_ptr<platform::DisplayObject> titleBack_;
+    std::shared_ptr<platform::DisplayObject> icon_;
+    std::string iconName_;
 };
 
 }  // namespace quorvale::help

@@ -22,7 +22,7 @@ constexpr int kMusic = 1;
 }  // namespace
 
 OptionsPanel::OptionsPanel() {
-    _panelName = PanelNames::OPTIONS;
+    panelName_ = PanelNames::OPTIONS;
     if (ILevelCompleteSummary* summary = panel_parts::levelSummary()) summary->isLevelPaused = true;
 }
 
@@ -37,7 +37,7 @@ bool OptionsPanel::isSoundOn() {
 std::shared_ptr<Button> OptionsPanel::addToColumn(const std::string& texture, void (OptionsPanel::*handler)()) {
     auto button = panel_parts::namedButton(texture);
     if (!button) return nullptr;
-    _optionsContainer->addChild(button);
+    optionsContainer_->addChild(button);
     if (handler != nullptr) {
         button->addEventListener(Button::TRIGGERED, this, [this, handler](platform::Event&) { (this->*handler)(); });
     }
@@ -46,46 +46,46 @@ std::shared_ptr<Button> OptionsPanel::addToColumn(const std::string& texture, vo
 
 void OptionsPanel::constructCommon() {
     panel_parts::tagScreen("Options");
-    _optionsContainer = std::make_shared<platform::Sprite>();
-    addChild(_optionsContainer);
-    if ((_back = namedImage(BASE))) _optionsContainer->addChild(_back);
+    optionsContainer_ = std::make_shared<platform::Sprite>();
+    addChild(optionsContainer_);
+    if ((back_ = namedImage(BASE))) optionsContainer_->addChild(back_);
     // Resume is the close button, live once the menu has opened.
-    _btClose = addToColumn(RESUME, nullptr);
-    _btGoToLevelSelect = addToColumn(LEVEL_SELECT, &OptionsPanel::onGoToLevelSelect);
+    btClose_ = addToColumn(RESUME, nullptr);
+    btGoToLevelSelect_ = addToColumn(LEVEL_SELECT, &OptionsPanel::onGoToLevelSelect);
     drawSoundControlButton();
-    _btHelp = addToColumn(HELP, &OptionsPanel::onPressHelpPanel);
+    btHelp_ = addToColumn(HELP, &OptionsPanel::onPressHelpPanel);
 }
 
 void OptionsPanel::drawSoundControlButton() {
     int at = -1;
-    if (_btSoundControl) {
-        at = _optionsContainer->getChildIndex(_btSoundControl.get());
-        panel_parts::release(_btSoundControl, this);
+    if (btSoundControl_) {
+        at = optionsContainer_->getChildIndex(btSoundControl_.get());
+        panel_parts::release(btSoundControl_, this);
     }
-    _soundSkin = isSoundOn() ? SOUND_ON : SOUND_OFF;
-    _btSoundControl = addToColumn(_soundSkin, &OptionsPanel::onPressSound);
-    if (_btSoundControl && at >= 0) _optionsContainer->setChildIndex(_btSoundControl.get(), at);
+    soundSkin_ = isSoundOn() ? SOUND_ON : SOUND_OFF;
+    btSoundControl_ = addToColumn(soundSkin_, &OptionsPanel::onPressSound);
+    if (btSoundControl_ && at >= 0) optionsContainer_->setChildIndex(btSoundControl_.get(), at);
 }
 
 void OptionsPanel::alignBeforeTransition() {
     const double W = CommonConstants::STAGE_WIDTH;
     const double H = CommonConstants::STAGE_HEIGHT;
-    const double baseW = _back ? _back->width() : 0.0;
-    const double baseH = _back ? _back->height() : 0.0;
-    const std::shared_ptr<Button> column[] = {_btClose, _btGoToLevelSelect, _btSoundControl, _btHelp};
+    const double baseW = back_ ? back_->width() : 0.0;
+    const double baseH = back_ ? back_->height() : 0.0;
+    const std::shared_ptr<Button> column[] = {btClose_, btGoToLevelSelect_, btSoundControl_, btHelp_};
     const double step = baseH / 4.0;
     for (int i = 0; i < 4; ++i) {
         if (!column[i]) continue;
         column[i]->setPosition((baseW - column[i]->width()) * 0.5, step * (i + 0.5) - column[i]->height() * 0.5);
     }
-    if (baseW > 0 && baseH > 0) _optionsContainer->setScale(std::min(0.5 * W / baseW, 0.5 * H / baseH));
-    _optionsContainer->setX(W - _optionsContainer->width());
+    if (baseW > 0 && baseH > 0) optionsContainer_->setScale(std::min(0.5 * W / baseW, 0.5 * H / baseH));
+    optionsContainer_->setX(W - optionsContainer_->width());
 }
 
 void OptionsPanel::initTransitions() {
-    PanelObjects objects{{OptionsTransitionKey::TRANSITION_BACK, _optionsContainer}};
-    _openTransition = PanelTransition::create<OptionsTransitionIn>(this, objects);
-    _closeTransition = PanelTransition::create<OptionsTransitionOut>(this, objects);
+    PanelObjects objects{{OptionsTransitionKey::TRANSITION_BACK, optionsContainer_}};
+    openTransition_ = PanelTransition::create<OptionsTransitionIn>(this, objects);
+    closeTransition_ = PanelTransition::create<OptionsTransitionOut>(this, objects);
     panel_parts::playSound(SOUND_OPEN);
 }
 
@@ -114,7 +114,7 @@ void OptionsPanel::decide(const std::string& eventType) {
     KivPanelEvent decision(eventType);
     dispatchEvent(decision);
     if (isClosing() || isDisposed()) return;
-    _lockedFromDestroy = true;
+    lockedFromDestroy_ = true;
     closeScreen();
 }
 
@@ -138,10 +138,10 @@ void OptionsPanel::onCloseScreen(platform::Event* event) {
 
 void OptionsPanel::dispose() {
     if (isDisposed()) return;
-    panel_parts::release(_btGoToLevelSelect, this);
-    panel_parts::release(_btSoundControl, this);
-    panel_parts::release(_btHelp, this);
-    panel_parts::release(_optionsContainer);
+    panel_parts::release(btGoToLevelSelect_, this);
+    panel_parts::release(btSoundControl_, this);
+    panel_parts::release(btHelp_, this);
+    panel_parts::release(optionsContainer_);
     ModalPanel::dispose();
 }
 

@@ -36,12 +36,12 @@ public:
     // "soundTurnOn").
     static bool isSoundOn();
 
-    const std::shared_ptr<platform::Sprite>& group() const { return _optionsContainer; }
-    const std::shared_ptr<Button>& levelSelectButton() const { return _btGoToLevelSelect; }
-    const std::shared_ptr<Button>& soundButton() const { return _btSoundControl; }
-    const std::shared_ptr<Button>& helpButton() const { return _btHelp; }
+    const std::shared_ptr<platform::Sprite>& group() const { return optionsContainer_; }
+    const std::shared_ptr<Button>& levelSelectButton() const { return btGoToLevelSelect_; }
+    const std::shared_ptr<Button>& soundButton() const { return btSoundControl_; }
+    const std::shared_ptr<Button>& helpButton() const { return btHelp_; }
     // The texture the sound button is skinned with.
-    const std::string& soundSkin() const { return _soundSkin; }
+    const std::string& soundSkin() const { return soundSkin_; }
 
 protected:
     void constructCommon() override;
@@ -58,11 +58,11 @@ private:
     void decide(const std::string& eventType);
     std::shared_ptr<Button> addToColumn(const std::string& texture, void (OptionsPanel::*handler)());
 
-    std::shared_ptr<platform::Sprite> _optionsContainer;
-    std::shared_ptr<Button> _btGoToLevelSelect;
-    std::shared_ptr<Button> _btSoundControl;
-    std::shared_ptr<Button> _btHelp;
-    std::string _soundSkin;
+    std::shared_ptr<platform::Sprite> optionsContainer_;
+    std::shared_ptr<Button> btGoToLevelSelect_;
+    std::shared_ptr<Button> btSoundControl_;
+    std::shared_ptr<Button> btHelp_;
+    std::string soundSkin_;
 };
 
 }  // namespace quorvale

@@ -16,36 +16,36 @@
 namespace quorvale {
 
 FacebookLoginPanel::FacebookLoginPanel(std::shared_ptr<ISocialLogin> social, std::function<bool()> isConnected)
-    : _social(std::move(social)), _isConnected(std::move(isConnected)) {
+    : social_(std::move(social)), isConnected_(std::move(isConnected)) {
     panel_parts::trackPageView(PAGE_VIEW);
 }
 
 void FacebookLoginPanel::pushdAssetsToLoadQueue() {
     std::string folder = FOLDER;
     folder.replace(folder.find("{0}"), 3, std::to_string(static_cast<int>(CommonConstants::ASSETS_SCALE_FACTOR)));
-    _preloadAssetsList.emplace_back(std::filesystem::path(folder));
+    preloadAssetsList_.emplace_back(std::filesystem::path(folder));
 }
 
 void FacebookLoginPanel::constructCommon() {
-    _splash = std::make_shared<platform::Sprite>();
-    if (auto picture = namedImage(SPLASH)) _splash->addChild(picture);
-    addChild(_splash);
-    _back = _splash;
-    if ((_loginBtn = panel_parts::namedButton(LOGIN_UP, LOGIN_DOWN))) {
-        addChild(_loginBtn);
-        _loginBtn->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onLogin(); });
+    splash_ = std::make_shared<platform::Sprite>();
+    if (auto picture = namedImage(SPLASH)) splash_->addChild(picture);
+    addChild(splash_);
+    back_ = splash_;
+    if ((loginBtn_ = panel_parts::namedButton(LOGIN_UP, LOGIN_DOWN))) {
+        addChild(loginBtn_);
+        loginBtn_->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onLogin(); });
     }
-    if ((_btClose = panel_parts::namedButton(CLOSE_TEXTURE))) addChild(_btClose);
+    if ((btClose_ = panel_parts::namedButton(CLOSE_TEXTURE))) addChild(btClose_);
     IUserInventory* inventory = CommonManager::instance().inventory();
     if (inventory != nullptr && inventory->getQuantity(CatalogItemKey::SOCIAL_REWARD_FACEBOOK) == 0 &&
-        (_rewardBubble = namedImage(BUBBLE))) {
-        addChild(_rewardBubble);
-        const int amount = _social ? _social->rewardValue() : 0;
+        (rewardBubble_ = namedImage(BUBBLE))) {
+        addChild(rewardBubble_);
+        const int amount = social_ ? social_->rewardValue() : 0;
         const double s = CommonConstants::ASSETS_SCALE_FACTOR;
-        _text = std::make_shared<platform::TextField>(_rewardBubble->width(), 20 * s, Utils::formatScore(amount), FONT,
+        text_ = std::make_shared<platform::TextField>(rewardBubble_->width(), 20 * s, Utils::formatScore(amount), FONT,
                                                       15 * s, 0xFFFFFF);
-        _text->setTouchable(false);
-        addChild(_text);
+        text_->setTouchable(false);
+        addChild(text_);
     }
 }
 
@@ -53,30 +53,30 @@ void FacebookLoginPanel::alignBeforeTransition() {
     const double W = CommonConstants::STAGE_WIDTH;
     const double H = CommonConstants::STAGE_HEIGHT;
     const double s = CommonConstants::ASSETS_SCALE_FACTOR;
-    if (_splash->width() > 0 && _splash->height() > 0) {
+    if (splash_->width() > 0 && splash_->height() > 0) {
         // Cover the stage, cropped on one axis.
-        _originalScale = std::max(W / _splash->width(), H / _splash->height());
-        _splash->setScale(_originalScale);
-        _splash->setPosition((W - _splash->width()) * 0.5, (H - _splash->height()) * 0.5);
+        originalScale_ = std::max(W / splash_->width(), H / splash_->height());
+        splash_->setScale(originalScale_);
+        splash_->setPosition((W - splash_->width()) * 0.5, (H - splash_->height()) * 0.5);
     }
-    if (_btClose) {
-        _btClose->setScale(_originalScale);
-        _btClose->setPosition(W - _btClose->width() - BORDER, BORDER);
+    if (btClose_) {
+        btClose_->setScale(originalScale_);
+        btClose_->setPosition(W - btClose_->width() - BORDER, BORDER);
     }
     double top = H;
-    if (_loginBtn) {
-        _loginBtn->setScale(_originalScale);
-        _loginBtn->setPosition((W - _loginBtn->width()) * 0.5, H - _loginBtn->height() - 50 * s);
-        top = _loginBtn->y();
+    if (loginBtn_) {
+        loginBtn_->setScale(originalScale_);
+        loginBtn_->setPosition((W - loginBtn_->width()) * 0.5, H - loginBtn_->height() - 50 * s);
+        top = loginBtn_->y();
     }
-    if (_rewardBubble) {
-        _rewardBubble->setScale(_originalScale);
-        _rewardBubble->setPosition((W - _rewardBubble->width()) * 0.5, top - _rewardBubble->height());
+    if (rewardBubble_) {
+        rewardBubble_->setScale(originalScale_);
+        rewardBubble_->setPosition((W - rewardBubble_->width()) * 0.5, top - rewardBubble_->height());
     }
-    if (_text && _rewardBubble) {
-        _text->setScale(_originalScale);
-        _text->setPosition(_rewardBubble->x() + (_rewardBubble->width() - _text->width()) * 0.5,
-                           _rewardBubble->y() + (_rewardBubble->height() - _text->height()) * 0.5);
+    if (text_ && rewardBubble_) {
+        text_->setScale(originalScale_);
+        text_->setPosition(rewardBubble_->x() + (rewardBubble_->width() - text_->width()) * 0.5,
+                           rewardBubble_->y() + (rewardBubble_->height() - text_->height()) * 0.5);
     }
 }
 
@@ -85,37 +85,37 @@ void FacebookLoginPanel::initTransitions() {
 }
 
 void FacebookLoginPanel::onLogin() {
-    if (isClosing() || isDisposed() || _waiting) return;
-    if (_isConnected && !_isConnected()) {
+    if (isClosing() || isDisposed() || waiting_) return;
+    if (isConnected_ && !isConnected_()) {
         if (IKivPanelManager* panels = CommonManager::instance().panelManager()) {
             panels->addPopUp(std::make_shared<NetConnectionPanel>(), true, false);
         }
         return;
     }
     panel_parts::trackPageView(PAGE_VIEW_CONTINUE);
-    if (!_social) {
+    if (!social_) {
         onLoggedIn(false);
         return;
     }
-    _waiting = true;
-    _social->addEventListener(SocialEvents::LOGGED_IN, this, [this](platform::Event& e) {
+    waiting_ = true;
+    social_->addEventListener(SocialEvents::LOGGED_IN, this, [this](platform::Event& e) {
         const auto* answer = e.dataAs<SocialLoginData>();
         onLoggedIn(answer != nullptr && answer->status);
     });
-    _social->logIn();
+    social_->logIn();
 }
 
 void FacebookLoginPanel::onLoggedIn(bool status) {
     stopListening();
-    _waiting = false;
-    if (isClosing() || isDisposed() || _btNext) return;
-    _loggedIn = status;
-    if (_btClose) _btClose->setVisible(false);
-    panel_parts::release(_loginBtn, this);
-    panel_parts::release(_rewardBubble, this);
-    panel_parts::release(_text, this);
-    panel_parts::release(_splash, this);
-    _back.reset();
+    waiting_ = false;
+    if (isClosing() || isDisposed() || btNext_) return;
+    loggedIn_ = status;
+    if (btClose_) btClose_->setVisible(false);
+    panel_parts::release(loginBtn_, this);
+    panel_parts::release(rewardBubble_, this);
+    panel_parts::release(text_, this);
+    panel_parts::release(splash_, this);
+    back_.reset();
     createBGAfterLogin(status);
 }
 
@@ -123,57 +123,57 @@ void FacebookLoginPanel::createBGAfterLogin(bool status) {
     const double W = CommonConstants::STAGE_WIDTH;
     const double H = CommonConstants::STAGE_HEIGHT;
     double left = 0, bottom = H, width = W;
-    if ((_resultBack = namedImage(BACKGROUND_TEXTURE))) {
-        _originalScale = std::min(W / _resultBack->width(), H / _resultBack->height());
-        _resultBack->setScale(_originalScale);
-        _resultBack->setPosition((W - _resultBack->width()) * 0.5, (H - _resultBack->height()) * 0.5);
-        addChildAt(_resultBack, 0);
-        left = _resultBack->x();
-        width = _resultBack->width();
-        bottom = _resultBack->y() + _resultBack->height();
+    if ((resultBack_ = namedImage(BACKGROUND_TEXTURE))) {
+        originalScale_ = std::min(W / resultBack_->width(), H / resultBack_->height());
+        resultBack_->setScale(originalScale_);
+        resultBack_->setPosition((W - resultBack_->width()) * 0.5, (H - resultBack_->height()) * 0.5);
+        addChildAt(resultBack_, 0);
+        left = resultBack_->x();
+        width = resultBack_->width();
+        bottom = resultBack_->y() + resultBack_->height();
     }
-    if ((_resultPicture = namedImage(status ? SUCCESS : FAIL))) {
-        _resultPicture->setScale(_originalScale);
-        _resultPicture->setPosition((W - _resultPicture->width()) * 0.5, (H - _resultPicture->height()) * 0.5);
-        addChild(_resultPicture);
+    if ((resultPicture_ = namedImage(status ? SUCCESS : FAIL))) {
+        resultPicture_->setScale(originalScale_);
+        resultPicture_->setPosition((W - resultPicture_->width()) * 0.5, (H - resultPicture_->height()) * 0.5);
+        addChild(resultPicture_);
     }
-    if ((_btNext = panel_parts::namedButton(NEXT_TEXTURE))) {
-        _btNext->setScale(_originalScale);
-        _btNext->setPosition(left + (width - _btNext->width()) * 0.5, bottom - _btNext->height() * 0.5);
-        addChild(_btNext);
-        _btNext->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onNext(); });
+    if ((btNext_ = panel_parts::namedButton(NEXT_TEXTURE))) {
+        btNext_->setScale(originalScale_);
+        btNext_->setPosition(left + (width - btNext_->width()) * 0.5, bottom - btNext_->height() * 0.5);
+        addChild(btNext_);
+        btNext_->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onNext(); });
     }
 }
 
 void FacebookLoginPanel::onNext() {
     if (isClosing() || isDisposed()) return;
-    _lockedFromDestroy = true;
+    lockedFromDestroy_ = true;
     closeScreen();
 }
 
 void FacebookLoginPanel::onCloseScreen(platform::Event* event) {
     if (isClosing() || isDisposed()) return;
     // A close after a successful login is no cancel.
-    if (!_loggedIn) panel_parts::trackPageView(PAGE_VIEW_CANCEL);
+    if (!loggedIn_) panel_parts::trackPageView(PAGE_VIEW_CANCEL);
     ModalPanel::onCloseScreen(event);
 }
 
 void FacebookLoginPanel::stopListening() {
-    if (_social) _social->removeEventListener(SocialEvents::LOGGED_IN, this);
+    if (social_) social_->removeEventListener(SocialEvents::LOGGED_IN, this);
 }
 
 void FacebookLoginPanel::dispose() {
     if (isDisposed()) return;
     stopListening();
-    if (_assets != nullptr) _assets->removeTextureAtlas(ATLAS, true);
-    panel_parts::release(_loginBtn, this);
-    panel_parts::release(_rewardBubble, this);
-    panel_parts::release(_text, this);
-    panel_parts::release(_btNext, this);
-    panel_parts::release(_resultBack, this);
-    panel_parts::release(_resultPicture, this);
-    _back.reset();
-    panel_parts::release(_splash, this);
+    if (assets_ != nullptr) assets_->removeTextureAtlas(ATLAS, true);
+    panel_parts::release(loginBtn_, this);
+    panel_parts::release(rewardBubble_, this);
+    panel_parts::release(text_, this);
+    panel_parts::release(btNext_, this);
+    panel_parts::release(resultBack_, this);
+    panel_parts::release(resultPicture_, this);
+    back_.reset();
+    panel_parts::release(splash_, this);
     ModalPanel::dispose();
 }
 

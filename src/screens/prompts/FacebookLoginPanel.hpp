@@ -45,12 +45,12 @@ public:
 
     FacebookLoginPanel(std::shared_ptr<ISocialLogin> social, std::function<bool()> isConnected);
 
-    const std::shared_ptr<Button>& loginButton() const { return _loginBtn; }
-    const std::shared_ptr<Button>& nextButton() const { return _btNext; }
-    const std::shared_ptr<platform::Image>& rewardBubble() const { return _rewardBubble; }
-    const std::shared_ptr<platform::TextField>& rewardText() const { return _text; }
-    const std::shared_ptr<platform::Image>& resultPicture() const { return _resultPicture; }
-    bool waitingForLogin() const { return _waiting; }
+    const std::shared_ptr<Button>& loginButton() const { return loginBtn_; }
+    const std::shared_ptr<Button>& nextButton() const { return btNext_; }
+    const std::shared_ptr<platform::Image>& rewardBubble() const { return rewardBubble_; }
+    const std::shared_ptr<platform::TextField>& rewardText() const { return text_; }
+    const std::shared_ptr<platform::Image>& resultPicture() const { return resultPicture_; }
+    bool waitingForLogin() const { return waiting_; }
 
 protected:
     void pushdAssetsToLoadQueue() override;
@@ -67,18 +67,18 @@ private:
     void onNext();
     void stopListening();
 
-    std::shared_ptr<ISocialLogin> _social;
-    std::function<bool()> _isConnected;
-    double _originalScale = 1.0;
-    std::shared_ptr<platform::Sprite> _splash;
-    std::shared_ptr<Button> _loginBtn;
-    std::shared_ptr<Button> _btNext;
-    std::shared_ptr<platform::Image> _rewardBubble;
-    std::shared_ptr<platform::Image> _resultBack;
-    std::shared_ptr<platform::Image> _resultPicture;
-    std::shared_ptr<platform::TextField> _text;
-    bool _waiting = false;
-    bool _loggedIn = false;
+    std::shared_ptr<ISocialLogin> social_;
+    std::function<bool()> isConnected_;
+    double originalScale_ = 1.0;
+    std::shared_ptr<platform::Sprite> splash_;
+    std::shared_ptr<Button> loginBtn_;
+    std::shared_ptr<Button> btNext_;
+    std::shared_ptr<platform::Image> rewardBubble_;
+    std::shared_ptr<platform::Image> resultBack_;
+    std::shared_ptr<platform::Image> resultPicture_;
+    std::shared_ptr<platform::TextField> text_;
+    bool waiting_ = false;
+    bool loggedIn_ = false;
 };
 
 }  // namespace quorvale

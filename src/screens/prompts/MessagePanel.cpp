@@ -9,40 +9,40 @@
 namespace quorvale {
 
 MessagePanel::MessagePanel(MessagePanelData data)
-    : PicturePanel(PanelNames::MESSAGE_PANEL, data.text.empty() ? STORE_DATA : std::string()), _data(std::move(data)) {}
+    : PicturePanel(PanelNames::MESSAGE_PANEL, data.text.empty() ? STORE_DATA : std::string()), data_(std::move(data)) {}
 
 void MessagePanel::constructCommon() {
     PicturePanel::constructCommon();
-    if (!_data.text.empty()) {
-        const double w = _back ? _back->width() * 0.8 : 400.0;
-        _image = std::make_shared<platform::TextField>(w, 120, _data.text, TEXT_FONT, -1.0, 0xFFFFFF);
+    if (!data_.text.empty()) {
+        const double w = back_ ? back_->width() * 0.8 : 400.0;
+        image_ = std::make_shared<platform::TextField>(w, 120, data_.text, TEXT_FONT, -1.0, 0xFFFFFF);
     }
-    if (_data.urlQuestion && (_btnQuestion = panel_parts::namedButton(QUESTION_BUTTON))) {
-        _backContainer->addChild(_btnQuestion);
-        _btnQuestion->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onClickQuestions(); });
+    if (data_.urlQuestion && (btnQuestion_ = panel_parts::namedButton(QUESTION_BUTTON))) {
+        backContainer_->addChild(btnQuestion_);
+        btnQuestion_->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onClickQuestions(); });
     }
 }
 
 void MessagePanel::alignBeforeTransition() {
     PicturePanel::alignBeforeTransition();
-    if (!_btnQuestion) return;
-    _backContainer->addChild(_btnQuestion);  // over the picture
-    _btnQuestion->setScale(backgroundScale());
-    const double w = _back ? _back->width() : 0.0;
-    const double h = _back ? _back->height() : 0.0;
-    _btnQuestion->setPosition((w - _btnQuestion->width()) * 0.5, h - _btnQuestion->height() * 0.5);
+    if (!btnQuestion_) return;
+    backContainer_->addChild(btnQuestion_);  // over the picture
+    btnQuestion_->setScale(backgroundScale());
+    const double w = back_ ? back_->width() : 0.0;
+    const double h = back_ ? back_->height() : 0.0;
+    btnQuestion_->setPosition((w - btnQuestion_->width()) * 0.5, h - btnQuestion_->height() * 0.5);
 }
 
 void MessagePanel::onClickQuestions() {
-    if (!_data.urlQuestion) return;
-    const std::string url = *_data.urlQuestion;
+    if (!data_.urlQuestion) return;
+    const std::string url = *data_.urlQuestion;
     platform::UrlOpener::open(url, [url](bool opened) {
         if (!opened) Trace::warning("MessagePanel: the help page " + url + " could not be opened");
     });
 }
 
 void MessagePanel::dispose() {
-    panel_parts::release(_btnQuestion, this);
+    panel_parts::release(btnQuestion_, this);
     PicturePanel::dispose();
 }
 

@@ -23,8 +23,8 @@ public:
 
     explicit MessagePanel(MessagePanelData data);
 
-    const MessagePanelData& data() const { return _data; }
-    const std::shared_ptr<Button>& questionButton() const { return _btnQuestion; }
+    const MessagePanelData& data() const { return data_; }
+    const std::shared_ptr<Button>& questionButton() const { return btnQuestion_; }
 
 protected:
     void constructCommon() override;
@@ -34,8 +34,8 @@ protected:
 private:
     void onClickQuestions();
 
-    MessagePanelData _data;
-    std::shared_ptr<Button> _btnQuestion;
+    MessagePanelData data_;
+    std::shared_ptr<Button> btnQuestion_;
 };
 
 }  // namespace quorvale

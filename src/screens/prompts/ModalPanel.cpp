@@ -11,9 +11,9 @@ bool ModalPanel::backButtonPressed() {
 
 void ModalPanel::closeScreen() {
     if (isClosing() || isDisposed()) return;
-    if (state() == State::Opening && _openTransition) {
-        _openTransition->destroy();
-        _openTransition.reset();
+    if (state() == State::Opening && openTransition_) {
+        openTransition_->destroy();
+        openTransition_.reset();
     }
     KivPanel::closeScreen();
 }

@@ -8,40 +8,40 @@
 
 namespace quorvale {
 
-PicturePanel::PicturePanel(std::string panelName, std::string picture) : _pictureName(std::move(picture)) {
-    _panelName = std::move(panelName);
+PicturePanel::PicturePanel(std::string panelName, std::string picture) : pictureName_(std::move(picture)) {
+    panelName_ = std::move(panelName);
 }
 
 void PicturePanel::constructCommon() {
     ModalPanel::constructCommon();
-    if (_pictureName.empty()) return;
-    _image = namedImage(_pictureName);
-    if (!_image) Trace::warning(_panelName + ": no texture \"" + _pictureName + "\"");
+    if (pictureName_.empty()) return;
+    image_ = namedImage(pictureName_);
+    if (!image_) Trace::warning(panelName_ + ": no texture \"" + pictureName_ + "\"");
 }
 
 double PicturePanel::backgroundScale() const {
-    if (!_back || _back->width() <= 0 || _back->height() <= 0) return 1.0;
-    const double w = _back->width() / _back->scaleX();
-    const double h = _back->height() / _back->scaleY();
+    if (!back_ || back_->width() <= 0 || back_->height() <= 0) return 1.0;
+    const double w = back_->width() / back_->scaleX();
+    const double h = back_->height() / back_->scaleY();
     return std::min(CommonConstants::STAGE_WIDTH / w, CommonConstants::STAGE_HEIGHT / h);
 }
 
 void PicturePanel::centreOnBackground(platform::DisplayObject& object, double scale) const {
     object.setScale(scale);
-    const double w = _back ? _back->width() : 0.0;
-    const double h = _back ? _back->height() : 0.0;
+    const double w = back_ ? back_->width() : 0.0;
+    const double h = back_ ? back_->height() : 0.0;
     object.setPosition((w - object.width()) * 0.5, (h - object.height()) * 0.5);
 }
 
 void PicturePanel::alignBeforeTransition() {
     ModalPanel::alignBeforeTransition();
-    if (!_image) return;
-    centreOnBackground(*_image, backgroundScale());
-    _backContainer->addChild(_image);
+    if (!image_) return;
+    centreOnBackground(*image_, backgroundScale());
+    backContainer_->addChild(image_);
 }
 
 void PicturePanel::dispose() {
-    panel_parts::release(_image);
+    panel_parts::release(image_);
     ModalPanel::dispose();
 }
 

@@ -14,7 +14,7 @@ class PicturePanel : public ModalPanel {
 public:
     PicturePanel(std::string panelName, std::string picture);
 
-    const std::shared_ptr<platform::DisplayObject>& picture() const { return _image; }
+    const std::shared_ptr<platform::DisplayObject>& picture() const { return image_; }
 
 protected:
     void constructCommon() override;
@@ -25,8 +25,8 @@ protected:
     // Centres the object on the background, scaled like it, in the background container.
     void centreOnBackground(platform::DisplayObject& object, double scale) const;
 
-    std::string _pictureName;
-    std::shared_ptr<platform::DisplayObject> _image;
+    std::string pictureName_;
+    std::shared_ptr<platform::DisplayObject> image_;
 };
 
 }  // namespace quorvale

@@ -14,7 +14,7 @@
 
 namespace quorvale {
 
-RateThisGamePanel::RateThisGamePanel(const std::string& manufacturer) : _url(reviewPage(manufacturer)) {
+RateThisGamePanel::RateThisGamePanel(const std::string& manufacturer) : url_(reviewPage(manufacturer)) {
     panel_parts::trackPageView(PAGE_VIEW);
 }
 
@@ -27,38 +27,38 @@ std::string RateThisGamePanel::reviewPage(const std::string& manufacturer) {
 
 void RateThisGamePanel::constructCommon() {
     if (auto back = namedImage(BACKGROUND_TEXTURE)) {
-        _back = back;
-        _backContainer->addChild(_back);
+        back_ = back;
+        backContainer_->addChild(back_);
     }
-    if ((_image = namedImage(QUESTION_PICTURE))) _backContainer->addChild(_image);
-    if ((_btClose = panel_parts::namedButton(CLOSE_TEXTURE))) _backContainer->addChild(_btClose);
-    if ((_checkBt = panel_parts::namedButton(CONFIRM_TEXTURE))) {
-        _backContainer->addChild(_checkBt);
-        _checkBt->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onRateThisGame(); });
+    if ((image_ = namedImage(QUESTION_PICTURE))) backContainer_->addChild(image_);
+    if ((btClose_ = panel_parts::namedButton(CLOSE_TEXTURE))) backContainer_->addChild(btClose_);
+    if ((checkBt_ = panel_parts::namedButton(CONFIRM_TEXTURE))) {
+        backContainer_->addChild(checkBt_);
+        checkBt_->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onRateThisGame(); });
     }
 }
 
 void RateThisGamePanel::alignBeforeTransition() {
     ModalPanel::alignBeforeTransition();
     fitWithButtons();
-    const double s = _back ? _back->scaleX() : 1.0;
-    const double w = _back ? _back->width() : 0.0;
-    const double h = _back ? _back->height() : 0.0;
+    const double s = back_ ? back_->scaleX() : 1.0;
+    const double w = back_ ? back_->width() : 0.0;
+    const double h = back_ ? back_->height() : 0.0;
     // The board starts below the close button's overhang, so that what the container draws starts at
     // its origin: the transitions centre the container by its height.
-    const double top = _btClose ? _btClose->height() / _btClose->scaleY() * 0.25 * s : 0.0;
-    if (_back) _back->setY(top);
-    if (_image) {
-        _image->setScale(s);
-        _image->setPosition((w - _image->width()) * 0.5, top + (h - _image->height()) * 0.5);
+    const double top = btClose_ ? btClose_->height() / btClose_->scaleY() * 0.25 * s : 0.0;
+    if (back_) back_->setY(top);
+    if (image_) {
+        image_->setScale(s);
+        image_->setPosition((w - image_->width()) * 0.5, top + (h - image_->height()) * 0.5);
     }
-    if (_btClose) {
-        _btClose->setScale(s);
-        _btClose->setPosition(w - _btClose->width() * 0.75, top - _btClose->height() * 0.25);
+    if (btClose_) {
+        btClose_->setScale(s);
+        btClose_->setPosition(w - btClose_->width() * 0.75, top - btClose_->height() * 0.25);
     }
-    if (_checkBt) {
-        _checkBt->setScale(s);
-        _checkBt->setPosition((w - _checkBt->width()) * 0.5, top + h - _checkBt->height() * 0.5);
+    if (checkBt_) {
+        checkBt_->setScale(s);
+        checkBt_->setPosition((w - checkBt_->width()) * 0.5, top + h - checkBt_->height() * 0.5);
     }
 }
 
@@ -66,42 +66,42 @@ void RateThisGamePanel::alignBeforeTransition() {
 // the confirm button below it): the board shrinks from the stage-filling fit until they stay on the
 // stage too, and the whole is centred.
 void RateThisGamePanel::fitWithButtons() {
-    if (!_back || _back->scaleX() <= 0) return;
+    if (!back_ || back_->scaleX() <= 0) return;
     const double W = CommonConstants::STAGE_WIDTH;
     const double H = CommonConstants::STAGE_HEIGHT;
-    const double backW = _back->width() / _back->scaleX();
-    const double backH = _back->height() / _back->scaleY();
-    const double closeW = _btClose ? _btClose->width() / _btClose->scaleX() : 0.0;
-    const double closeH = _btClose ? _btClose->height() / _btClose->scaleY() : 0.0;
-    const double checkH = _checkBt ? _checkBt->height() / _checkBt->scaleY() : 0.0;
+    const double backW = back_->width() / back_->scaleX();
+    const double backH = back_->height() / back_->scaleY();
+    const double closeW = btClose_ ? btClose_->width() / btClose_->scaleX() : 0.0;
+    const double closeH = btClose_ ? btClose_->height() / btClose_->scaleY() : 0.0;
+    const double checkH = checkBt_ ? checkBt_->height() / checkBt_->scaleY() : 0.0;
     const double above = 0.25 * closeH, below = 0.5 * checkH, side = 0.25 * closeW;
     const double s =
-        std::min({_back->scaleX(), (W - 2 * BORDER) / (backW + 2 * side), (H - 2 * BORDER) / (backH + above + below)});
+        std::min({back_->scaleX(), (W - 2 * BORDER) / (backW + 2 * side), (H - 2 * BORDER) / (backH + above + below)});
     if (s <= 0) return;
-    _back->setScale(s);
-    _backContainer->setPosition((W - backW * s) * 0.5, (H - (backH + above + below) * s) * 0.5);
+    back_->setScale(s);
+    backContainer_->setPosition((W - backW * s) * 0.5, (H - (backH + above + below) * s) * 0.5);
 }
 
 void RateThisGamePanel::initTransitions() {
     // The close button travels with the panel.
-    PanelObjects objects{{BACKGROUND, _backContainer}};
-    _openTransition = PanelTransition::create<KivPanelDefaultTransition>(this, objects);
-    _closeTransition = PanelTransition::create<KivPanelDefaultTransitionOut>(this, objects);
+    PanelObjects objects{{BACKGROUND, backContainer_}};
+    openTransition_ = PanelTransition::create<KivPanelDefaultTransition>(this, objects);
+    closeTransition_ = PanelTransition::create<KivPanelDefaultTransitionOut>(this, objects);
 }
 
 void RateThisGamePanel::onCloseScreen(platform::Event* event) {
     if (isClosing() || isDisposed()) return;
-    if (!_confirmed) panel_parts::trackPageView(PAGE_VIEW_CANCEL);
+    if (!confirmed_) panel_parts::trackPageView(PAGE_VIEW_CANCEL);
     ModalPanel::onCloseScreen(event);
 }
 
 void RateThisGamePanel::onRateThisGame() {
-    if (isClosing() || isDisposed() || _confirmed) return;
-    _confirmed = true;
+    if (isClosing() || isDisposed() || confirmed_) return;
+    confirmed_ = true;
     panel_parts::trackPageView(PAGE_VIEW_CONTINUE);
-    _checkBt->removeEventListener(Button::TRIGGERED, this);
+    checkBt_->removeEventListener(Button::TRIGGERED, this);
     // The answer may come after this screen is gone: it reaches only the local store.
-    const std::string url = _url;
+    const std::string url = url_;
     platform::UrlOpener::open(url, [url](bool opened) {
         if (!opened) {
             Trace::warning("RateThisGamePanel: the review page " + url + " could not be opened; not marked as rated");
@@ -116,8 +116,8 @@ void RateThisGamePanel::onRateThisGame() {
 }
 
 void RateThisGamePanel::dispose() {
-    panel_parts::release(_checkBt, this);
-    panel_parts::release(_image);
+    panel_parts::release(checkBt_, this);
+    panel_parts::release(image_);
     ModalPanel::dispose();
 }
 

@@ -30,9 +30,9 @@ public:
 
     // The review page the confirm button opens.
     static std::string reviewPage(const std::string& manufacturer);
-    const std::string& url() const { return _url; }
-    const std::shared_ptr<Button>& confirmButton() const { return _checkBt; }
-    const std::shared_ptr<platform::DisplayObject>& question() const { return _image; }
+    const std::string& url() const { return url_; }
+    const std::shared_ptr<Button>& confirmButton() const { return checkBt_; }
+    const std::shared_ptr<platform::DisplayObject>& question() const { return image_; }
 
 protected:
     void constructCommon() override;
@@ -45,10 +45,10 @@ private:
     void fitWithButtons();
     void onRateThisGame();
 
-    std::string _url;
-    std::shared_ptr<Button> _checkBt;
-    std::shared_ptr<platform::DisplayObject> _image;
-    bool _confirmed = false;
+    std::string url_;
+    std::shared_ptr<Button> checkBt_;
+    std::shared_ptr<platform::DisplayObject> image_;
+    bool confirmed_ = false;
 };
 
 }  // namespace quorvale

@@ -16,8 +16,8 @@ RageBuyButton::RageBuyButton(std::string icon, int cost, std::string fontPrefix,
 
 void RageBuyButton::drawBuyButton(const std::string& iconAsset, int cost) {
     priceText_ = Utils::formatScore(cost);
-    auto up = drawSkin(_defaultSkinName, iconAsset, _upStateItems, upDigits_);
-    auto down = drawSkin(_downSkinName, iconAsset, _downStateItems, downDigits_);
+    auto up = drawSkin(defaultSkinName_, iconAsset, upStateItems_, upDigits_);
+    auto down = drawSkin(downSkinName_, iconAsset, downStateItems_, downDigits_);
     setDefaultSkin(up);
     if (down) setDownSkin(down);
 }
@@ -37,8 +37,8 @@ std::shared_ptr<platform::DisplayObject> RageBuyButton::drawSkin(
         skin->addChild(icon);
         items.push_back(icon);
     }
-    if (auto coin = namedImage(_iconPrice)) {
-        coin->setName(_iconPrice);
+    if (auto coin = namedImage(iconPrice_)) {
+        coin->setName(iconPrice_);
         coin->setPosition(0.1 * w, 0.7 * h - coin->height() * 0.5);
         skin->addChild(coin);
         items.push_back(coin);
@@ -47,10 +47,10 @@ std::shared_ptr<platform::DisplayObject> RageBuyButton::drawSkin(
     std::vector<std::string> textures;
     for (char d = '0'; d <= '9'; ++d) {
         chars.emplace_back(1, d);
-        textures.push_back(_fontPrefix + d);
+        textures.push_back(fontPrefix_ + d);
     }
     chars.insert(chars.end(), {",", "."});
-    textures.insert(textures.end(), {_fontPrefix + "zpt", _fontPrefix + "point"});
+    textures.insert(textures.end(), {fontPrefix_ + "zpt", fontPrefix_ + "point"});
     digits = std::make_shared<KivTextureTextField>(chars, textures, priceText_);
     digits->setTouchable(false);
     skin->addChild(digits);
@@ -65,7 +65,7 @@ void RageBuyButton::placePrice(const std::shared_ptr<platform::DisplayObject>& s
     if (sprite == nullptr || sprite->numChildren() == 0) return;
     const double h = sprite->getChildAt(0)->height();
     double left = 0.1 * sprite->getChildAt(0)->width();
-    if (auto coin = sprite->getChildByName(_iconPrice)) left = coin->x() + 1.1 * coin->width();
+    if (auto coin = sprite->getChildByName(iconPrice_)) left = coin->x() + 1.1 * coin->width();
     digits.setPosition(left, 0.7 * h - digits.textureHeight() * 0.5);
 }
 

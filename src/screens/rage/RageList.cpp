@@ -46,7 +46,7 @@ RageList::RageList(int rows, int columns, int tileWidth, int tileHeight)
         pointer_->setTouchable(false);
     }
     auto pointer = pointer_;
-    _rendererClass = [pointer] { return std::make_shared<RageListRenderer>(pointer); };
+    rendererClass_ = [pointer] { return std::make_shared<RageListRenderer>(pointer); };
 }
 
 RageList::~RageList() {
@@ -67,12 +67,12 @@ void RageList::init() {
 double RageList::topOffset() const { return top_ ? 0.8 * top_->height() : 0.0; }
 
 double RageList::listHeight() const {
-    return static_cast<double>(_rows) * _tileHeight + (top_ ? 0.5 * top_->height() : 0.0);
+    return static_cast<double>(rows_) * tileHeight_ + (top_ ? 0.5 * top_->height() : 0.0);
 }
 
 RageRowPtr RageList::rowAt(int index) const {
     if (index < 0 || index >= itemCount()) return nullptr;
-    const auto* row = std::any_cast<RageRowPtr>(&_dataProvider[static_cast<std::size_t>(index)]);
+    const auto* row = std::any_cast<RageRowPtr>(&dataProvider_[static_cast<std::size_t>(index)]);
     return row != nullptr ? *row : nullptr;
 }
 
@@ -99,10 +99,10 @@ void RageList::setDataProvider(std::vector<std::any> items) {
         drawInfinityButton();
     }
     // The range: the top row at the top down to the last row a little above the bottom.
-    _maxPos = 0.0;
-    _minPos = -static_cast<double>(itemRows() - _rows) * _tileHeight - (top_ ? 0.3 * top_->height() : 0.0);
-    const double keep = _position;
-    _position = 1.0;  // forces the move below to run
+    maxPos_ = 0.0;
+    minPos_ = -static_cast<double>(itemRows() - rows_) * tileHeight_ - (top_ ? 0.3 * top_->height() : 0.0);
+    const double keep = position_;
+    position_ = 1.0;  // forces the move below to run
     internalPosition(keep);
 }
 
@@ -114,8 +114,8 @@ void RageList::drawTop() {
             if (auto decor = layer(DECOR_LAYER)) decor->addChild(top_);
         }
     }
-    if (auto tiles = tilesLayer()) tiles->setY(topOffset() + _position);
-    if (auto hints = layer(HINT_LAYER)) hints->setY(topOffset() + _position);
+    if (auto tiles = tilesLayer()) tiles->setY(topOffset() + position_);
+    if (auto hints = layer(HINT_LAYER)) hints->setY(topOffset() + position_);
 }
 
 void RageList::drawInfinityButton() {
@@ -123,7 +123,7 @@ void RageList::drawInfinityButton() {
     const int cost = store != nullptr ? store->getCost(InfinityBuyButton::UNIT, CatalogItemKey::CURRENCY_SOFT) : -1;
     infinity_ = DefaultBuyButton::create<InfinityBuyButton>(InfinityBuyButton::ICON, std::max(cost, 0));
     const double s = CommonConstants::ASSETS_SCALE_FACTOR;
-    const double capRight = top_ ? top_->width() : static_cast<double>(_tileWidth);
+    const double capRight = top_ ? top_->width() : static_cast<double>(tileWidth_);
     infinity_->setPosition(capRight - 1.1 * infinity_->width(), 6 * s);
     infinity_->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onInfinityPress(); });
     addChild(infinity_);
@@ -173,7 +173,7 @@ void RageList::onInfinityPress() {
 
 void RageList::initialize() {
     KivTileList::initialize();
-    setClipRect(platform::Rectangle(0, 0, 2.0 * _tileWidth * _columns, topOffset() + _rows * _tileHeight));
+    setClipRect(platform::Rectangle(0, 0, 2.0 * tileWidth_ * columns_, topOffset() + rows_ * tileHeight_));
     RageListDispatcher::instance().addEventListener(RageListEvent::COMPLETE_RENDERER_UNLOCK_ANIMATION, this,
                                                     [this](platform::Event& e) {
                                                         if (const auto* data = e.dataAs<RageRowAnimationData>())
@@ -182,23 +182,23 @@ void RageList::initialize() {
                                                     });
 }
 
-void RageList::scrollToIndex(int index) { setPosition(-static_cast<double>(index - MIDDLE_ROW) * _tileHeight); }
+void RageList::scrollToIndex(int index) { setPosition(-static_cast<double>(index - MIDDLE_ROW) * tileHeight_); }
 
 void RageList::internalPosition(double value) {
     // Lower limit first, then the upper one: a range that comes out above 0 stays at 0.
-    const double clamped = std::min(std::max(value, _minPos), _maxPos);
-    if (clamped == _position) return;
-    _position = clamped;
-    if (auto tiles = tilesLayer()) tiles->setY(topOffset() + _position);
-    if (auto hints = layer(HINT_LAYER)) hints->setY(topOffset() + _position);
+    const double clamped = std::min(std::max(value, minPos_), maxPos_);
+    if (clamped == position_) return;
+    position_ = clamped;
+    if (auto tiles = tilesLayer()) tiles->setY(topOffset() + position_);
+    if (auto hints = layer(HINT_LAYER)) hints->setY(topOffset() + position_);
     updateViewPort();
 }
 
 void RageList::updateViewPort() {
-    if (_tileHeight <= 0) return;
-    const int first = static_cast<int>(std::trunc(-_position / _tileHeight));
-    const int last = std::min(first + _vieportRows, itemCount());
-    for (int row = 0; row < static_cast<int>(_tiles.size()); ++row) {
+    if (tileHeight_ <= 0) return;
+    const int first = static_cast<int>(std::trunc(-position_ / tileHeight_));
+    const int last = std::min(first + vieportRows_, itemCount());
+    for (int row = 0; row < static_cast<int>(tiles_.size()); ++row) {
         if (row >= first && row <= last) continue;
         if (getTile(0, row)) removeTile(row, 0, true);
     }
@@ -240,7 +240,7 @@ void RageList::addHints(int row) {
                                    removeFinger(key);
                                    removeArrow();
                                });
-        showArrow(tile->x() + 0.8 * _tileWidth - 15 * s, tile->y() - 0.7 * _tileHeight - 5 * s);
+        showArrow(tile->x() + 0.8 * tileWidth_ - 15 * s, tile->y() - 0.7 * tileHeight_ - 5 * s);
         return;
     }
     if (type == RageMechanicFUEType::UNLOCK && rage.locked() && rage.showBuyRageButton() && !record->justrecieved) {
@@ -251,7 +251,7 @@ void RageList::addHints(int row) {
             finger = std::make_shared<FUEFingerClip>();
             finger->init();
         }
-        finger->setPosition(tile->x() + 0.8 * _tileWidth, tile->y() + 0.7 * _tileHeight);
+        finger->setPosition(tile->x() + 0.8 * tileWidth_, tile->y() + 0.7 * tileHeight_);
         if (auto hints = layer(HINT_LAYER)) hints->addChild(finger);
     }
 }

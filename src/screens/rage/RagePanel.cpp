@@ -84,7 +84,7 @@ RageScreenHooks& RagePanel::hooks() {
 }
 
 RagePanel::RagePanel(const RagePanelData& data) : data_(data) {
-    _panelName = PanelNames::RAGE;
+    panelName_ = PanelNames::RAGE;
     rage_ = currentRage();
     obtained_ = std::clamp(data_.numObtainedRages, 0, rage_);
     if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
@@ -136,8 +136,8 @@ void RagePanel::pushdAssetsToLoadQueue() {
     folder.replace(folder.find("{0}"), 3, std::to_string(static_cast<int>(CommonConstants::ASSETS_SCALE_FACTOR)));
     // The atlas stays loaded after the first opening; the libraries are disposed with the screen, so
     // only they are loaded again.
-    if (_assets != nullptr && _assets->hasAtlas(ATLAS)) folder += "/" + ANIMATIONS_FOLDER;
-    _preloadAssetsList.emplace_back(std::filesystem::path(folder));
+    if (assets_ != nullptr && assets_->hasAtlas(ATLAS)) folder += "/" + ANIMATIONS_FOLDER;
+    preloadAssetsList_.emplace_back(std::filesystem::path(folder));
 }
 
 void RagePanel::construct() {
@@ -166,20 +166,20 @@ void RagePanel::onNinjaReady() {
     if (!alive()) return;
     KivPanel::construct();
     // Touches on the overlay never close this screen.
-    _constructed = false;
+    constructed_ = false;
 }
 
 void RagePanel::constructCommon() {
     const double s = CommonConstants::ASSETS_SCALE_FACTOR;
     background_ = namedImage(BACKGROUND);
-    if (background_) _backContainer->addChild(background_);
+    if (background_) backContainer_->addChild(background_);
     if (data_.showPlayButton) {
         play_ = std::make_shared<Button>();
         if (auto skin = namedImage(data_.levelSucceed ? PLAY_SKIN : REPLAY_SKIN)) play_->setDefaultSkin(skin);
-        _backContainer->addChild(play_);
+        backContainer_->addChild(play_);
     }
     ninja_->setTouchable(false);
-    _backContainer->addChild(ninja_);
+    backContainer_->addChild(ninja_);
 
     auto context = std::make_shared<IAnalyticsObject>();
     context->location = "RagePanel";
@@ -189,7 +189,7 @@ void RagePanel::constructCommon() {
     context->itemType = "SoftCurrency";
     context->addGamePlayId = false;
     balance_ = CurrencyBalance::make(true, true, BALANCE_BUTTON, std::string(), BALANCE_BACK, context);
-    _backContainer->addChild(balance_);
+    backContainer_->addChild(balance_);
 
     badge_ = std::make_shared<CurrentLevel>();
     int stars = 0;
@@ -200,12 +200,12 @@ void RagePanel::constructCommon() {
         if (!levelId.empty()) stars = inventory->getQuantity(CatalogItemKey::getLevelStarKeyFrom(levelId));
     }
     badge_->init(std::to_string(data_.currentLevelIndex + 1), std::clamp(stars, 0, 3));
-    _backContainer->addChild(badge_);
+    backContainer_->addChild(badge_);
 
     menu_ = std::make_shared<Button>();
     if (auto skin = namedImage(MENU_SKIN)) menu_->setDefaultSkin(skin);
     menu_->setVisible(data_.showPlayButton);
-    _backContainer->addChild(menu_);
+    backContainer_->addChild(menu_);
 
     list_ = KivTileList::create<RageList>(ROWS, 1, static_cast<int>(TILE_WIDTH * s), static_cast<int>(TILE_HEIGHT * s));
     list_->addEventListener(RageListEvent::PURCHASE_INFINITY_COMPLETE, this, [this](platform::Event& e) {
@@ -215,7 +215,7 @@ void RagePanel::constructCommon() {
             onPurchaseComplete(copy);
         }
     });
-    addChildAt(list_, getChildIndex(_backContainer.get()) + 1);
+    addChildAt(list_, getChildIndex(backContainer_.get()) + 1);
     buildRows();
 }
 
@@ -275,9 +275,9 @@ void RagePanel::alignBeforeTransition() {
 
 void RagePanel::initTransitions() {
     playSound("ragePanelTransitionIn");
-    PanelObjects objects{{RageTransition::BACKGROUND, _backContainer}, {RageTransition::RAGE_LIST, list_}};
-    _openTransition = PanelTransition::create<RageTransition>(this, objects, true);
-    _closeTransition = PanelTransition::create<RageTransition>(this, objects, false);
+    PanelObjects objects{{RageTransition::BACKGROUND, backContainer_}, {RageTransition::RAGE_LIST, list_}};
+    openTransition_ = PanelTransition::create<RageTransition>(this, objects, true);
+    closeTransition_ = PanelTransition::create<RageTransition>(this, objects, false);
 }
 
 void RagePanel::initialized() {
@@ -325,7 +325,7 @@ void RagePanel::chargeUp(const std::vector<std::string>& keys) {
             std::make_shared<platform::Quad>(CommonConstants::STAGE_WIDTH, CommonConstants::STAGE_HEIGHT, FLASH_COLOR);
         flash_->setAlpha(0);
         flash_->setTouchable(false);
-        _backContainer->addChild(flash_);
+        backContainer_->addChild(flash_);
     }
     std::vector<std::string> unlocked;
     for (const std::string& key : keys) {
@@ -427,7 +427,7 @@ void RagePanel::onPlay() {
         const double fit = std::min(play_->width() / std::max(1.0, preloaderClip_->width()),
                                     play_->height() / std::max(1.0, preloaderClip_->height()));
         preloaderClip_->setScale(fit);
-        preloaderClip_->setPosition(_backContainer->x() + play_->x() + (play_->width() - preloaderClip_->width()) * 0.5,
+        preloaderClip_->setPosition(backContainer_->x() + play_->x() + (play_->width() - preloaderClip_->width()) * 0.5,
                                     play_->y() + (play_->height() - preloaderClip_->height()) * 0.5);
     }
     const double H = CommonConstants::STAGE_HEIGHT;
@@ -631,7 +631,7 @@ void RagePanel::close() {
     }
     playSound("ragePanelTransitionOut");
     // A close during the opening move stops it; the closing move starts from where the parts are.
-    if (_openTransition && state() == State::Opening) _openTransition->destroy();
+    if (openTransition_ && state() == State::Opening) openTransition_->destroy();
     closeScreen();
 }
 
@@ -671,7 +671,7 @@ void RagePanel::dispose() {
     if (platform::Runtime* runtime = platform::Runtime::current()) {
         auto& juggler = runtime->juggler();
         for (const auto& part :
-             std::vector<std::shared_ptr<platform::DisplayObject>>{play_, menu_, badge_, flash_, _backContainer}) {
+             std::vector<std::shared_ptr<platform::DisplayObject>>{play_, menu_, badge_, flash_, backContainer_}) {
             if (part) juggler.removeTweens(targetOf(part));
         }
         if (preloaderClip_) juggler.remove(preloaderClip_.get());

@@ -21,18 +21,18 @@ void CurrencyReward::setCoinText(const std::string& text) {
 
 void CurrencyReward::drawText() {
     const double s = CommonConstants::ASSETS_SCALE_FACTOR;
-    _text = std::make_shared<platform::TextField>(_w * s, _h * s, std::string{}, _font, 15 * s, _color);
-    _text->setHAlign(platform::HAlign::Left);
-    _text->setTouchable(false);
-    addChild(_text);
+    text_ = std::make_shared<platform::TextField>(w_ * s, h_ * s, std::string{}, font_, 15 * s, color_);
+    text_->setHAlign(platform::HAlign::Left);
+    text_->setTouchable(false);
+    addChild(text_);
 }
 
 void CurrencyReward::align() {
-    const double iconHeight = _icon ? _icon->height() : 0.0;
-    if (_icon) _icon->setPivot(_icon->width(), iconHeight * 0.5);
-    if (_text) {
+    const double iconHeight = icon_ ? icon_->height() : 0.0;
+    if (icon_) icon_->setPivot(icon_->width(), iconHeight * 0.5);
+    if (text_) {
         // A little lower than the icon's middle, where the digits sit best beside the coin.
-        _text->setPosition(0.0, -_text->height() * 0.5 + _text->height() * 0.1);
+        text_->setPosition(0.0, -text_->height() * 0.5 + text_->height() * 0.1);
     }
 }
 

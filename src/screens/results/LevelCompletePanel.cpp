@@ -41,13 +41,13 @@ platform::Juggler* juggler() {
 }  // namespace
 
 LevelCompletePanel::LevelCompletePanel(LevelCompletePanelData data)
-    : _data(std::move(data)),
-      numStars_(_data.numStars()),
-      numRages_(_data.numRages()),
-      totalScore_(_data.totalScore()),
-      levelNumber_(_data.levelGlobalIndex() + 1),
-      levelId_(_data.levelId()) {
-    _panelName = PanelNames::LEVEL_COMPLETE;
+    : data_(std::move(data)),
+      numStars_(data_.numStars()),
+      numRages_(data_.numRages()),
+      totalScore_(data_.totalScore()),
+      levelNumber_(data_.levelGlobalIndex() + 1),
+      levelId_(data_.levelId()) {
+    panelName_ = PanelNames::LEVEL_COMPLETE;
     if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
         analytics->onTagScreen("Level Success");
         analytics->platform().trackPageView("GameEndSuccess", true);
@@ -105,7 +105,7 @@ LevelStory LevelCompletePanel::levelStory(const LevelCompletePanelData& data) {
 void LevelCompletePanel::pushdAssetsToLoadQueue() {
     // The cup's library is the only thing of this screen that the start-up folders do not hold.
     if (numRages_ == CUP_RAGES && CommonManager::instance().flumpAnimation() != nullptr) {
-        _preloadAssetsList.emplace_back(std::filesystem::path(cupFolder()));
+        preloadAssetsList_.emplace_back(std::filesystem::path(cupFolder()));
         cupLoaded_ = true;
     }
 }
@@ -124,86 +124,86 @@ void LevelCompletePanel::constructCommon() {
     // The background: the panel picture with the statistics' strip across its lower part.
     double& bw = backWidth_;
     double& bh = backHeight_;
-    if (_back) {
-        bw = _back->width();
-        bh = _back->height();
+    if (back_) {
+        bw = back_->width();
+        bh = back_->height();
         auto background = std::make_shared<platform::Sprite>();
-        _back->removeFromParent();
-        background->addChild(_back);
+        back_->removeFromParent();
+        background->addChild(back_);
         if (auto bottom = namedImage(BOTTOM_BACK)) {
             bottom->setPosition((bw - bottom->width()) * 0.5, 0.87 * bh);
             background->addChild(bottom);
         }
-        _backContainer->addChildAt(background, 0);
-        _back = background;
+        backContainer_->addChildAt(background, 0);
+        back_ = background;
     }
     content_ = std::make_shared<platform::Sprite>();
     content_->setTouchable(false);
-    _backContainer->addChild(content_);
+    backContainer_->addChild(content_);
 
-    _statistic = std::make_shared<StatisticBar>(statisticItems(_data), bw);
-    _statistic->initialize();
-    content_->addChild(_statistic);
+    statistic_ = std::make_shared<StatisticBar>(statisticItems(data_), bw);
+    statistic_->initialize();
+    content_->addChild(statistic_);
 
-    _stars = StarsBar::make(bw, _data.starsData());
+    stars_ = StarsBar::make(bw, data_.starsData());
 
     const double as = CommonConstants::ASSETS_SCALE_FACTOR;
-    _score = std::make_shared<platform::TextField>(bw * 0.6, 26 * as, "0", SCORE_FONT, 24 * as, 0xFFFFFF);
-    _score->setHAlign(platform::HAlign::Center);
-    _score->setTouchable(false);
-    _score->setVisible(false);
-    content_->addChild(_score);
-    content_->addChild(_stars);
+    score_ = std::make_shared<platform::TextField>(bw * 0.6, 26 * as, "0", SCORE_FONT, 24 * as, 0xFFFFFF);
+    score_->setHAlign(platform::HAlign::Center);
+    score_->setTouchable(false);
+    score_->setVisible(false);
+    content_->addChild(score_);
+    content_->addChild(stars_);
 
-    _ogObject = levelStory(_data);
+    ogObject_ = levelStory(data_);
     ISocialManager* social = CommonManager::instance().socialManager();
     if (auto* sharing = dynamic_cast<IStorySharing*>(social)) {
-        _fbButton = std::make_shared<FacebookLoginButton>(*social, *sharing);
-        _fbButton->init();
-        addChild(_fbButton);
+        fbButton_ = std::make_shared<FacebookLoginButton>(*social, *sharing);
+        fbButton_->init();
+        addChild(fbButton_);
     }
 
-    _currencyReward = CurrencyReward::make(std::max(0, _data.softCurrencyRewards()));
-    content_->addChild(_currencyReward);
+    currencyReward_ = CurrencyReward::make(std::max(0, data_.softCurrencyRewards()));
+    content_->addChild(currencyReward_);
 
-    _btRePlay = makeButton(REPLAY_TEXTURE);
-    if (_btRePlay) _btRePlay->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onReplay(); });
+    btRePlay_ = makeButton(REPLAY_TEXTURE);
+    if (btRePlay_) btRePlay_->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onReplay(); });
     // Without a games service on the platform the leaderboard button could do nothing: none is made.
     ILeaderBoard* board = social != nullptr ? social->leaderBoard() : nullptr;
-    if (board != nullptr && board->isAvailable()) _btAchievements = makeButton(ACHIEVEMENTS_TEXTURE);
-    if (_btAchievements) {
-        _btAchievements->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onAchievements(); });
+    if (board != nullptr && board->isAvailable()) btAchievements_ = makeButton(ACHIEVEMENTS_TEXTURE);
+    if (btAchievements_) {
+        btAchievements_->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onAchievements(); });
     }
 }
 
 void LevelCompletePanel::alignBeforeTransition() {
     KivPanel::alignBeforeTransition();
-    const double s = _back ? _back->scaleX() : 1.0;
+    const double s = back_ ? back_->scaleX() : 1.0;
     const double bw = backWidth_;
     const double bh = backHeight_;
     content_->setScale(s);
     const double as = CommonConstants::ASSETS_SCALE_FACTOR;
     const double starsY = bh * 0.25;
-    _stars->setPosition((bw - _stars->width()) * 0.5, starsY);
-    const double starHalf = _stars->height() * 0.5;
-    _score->setPosition((bw - _score->width()) * 0.5, starsY + starHalf + 2 * as);
-    const double rewardY = _score->y() + _score->height() + 14 * as;
-    const double iconWidth = _currencyReward->iconImage() ? _currencyReward->iconImage()->width() : 0.0;
+    stars_->setPosition((bw - stars_->width()) * 0.5, starsY);
+    const double starHalf = stars_->height() * 0.5;
+    score_->setPosition((bw - score_->width()) * 0.5, starsY + starHalf + 2 * as);
+    const double rewardY = score_->y() + score_->height() + 14 * as;
+    const double iconWidth = currencyReward_->iconImage() ? currencyReward_->iconImage()->width() : 0.0;
     const auto captionBounds =
-        _currencyReward->caption() ? _currencyReward->caption()->textBounds() : platform::Rectangle{};
+        currencyReward_->caption() ? currencyReward_->caption()->textBounds() : platform::Rectangle{};
     const double rewardWidth = iconWidth + captionBounds.width;
-    _currencyReward->setPosition((bw - rewardWidth) * 0.5 + iconWidth, rewardY);
-    _statistic->setPosition((bw - _statistic->width()) * 0.5, bh - BORDER * 2 - _statistic->height() * 0.5);
+    currencyReward_->setPosition((bw - rewardWidth) * 0.5 + iconWidth, rewardY);
+    statistic_->setPosition((bw - statistic_->width()) * 0.5, bh - BORDER * 2 - statistic_->height() * 0.5);
 
     const double H = CommonConstants::STAGE_HEIGHT;
-    if (_fbButton) {
-        _fbButton->setScale(s);
-        const double nextTop = _btClose ? _btClose->y() : H;
-        _fbButton->setPosition(CommonConstants::STAGE_WIDTH - _fbButton->width() - BORDER,
-                               nextTop - _fbButton->height() - BORDER);
+    if (fbButton_) {
+        fbButton_->setScale(s);
+        const double nextTop = btClose_ ? btClose_->y() : H;
+        fbButton_->setPosition(CommonConstants::STAGE_WIDTH - fbButton_->width() - BORDER,
+                               nextTop - fbButton_->height() - BORDER);
     }
     double x = BORDER;
-    for (const auto& button : {_btAchievements, _btRePlay}) {
+    for (const auto& button : {btAchievements_, btRePlay_}) {
         if (!button) continue;
         button->setScale(s);
         button->setPosition(x, H - button->height() - BORDER);
@@ -213,23 +213,23 @@ void LevelCompletePanel::alignBeforeTransition() {
 
 void LevelCompletePanel::initTransitions() {
     PanelObjects objects;
-    if (_btClose) objects[CLOSE_BUTTON] = _btClose;
-    if (_btRePlay) objects[LevelCompleteTransitionIn::REPLAY_BUTTON] = _btRePlay;
-    if (_btAchievements) objects[LevelCompleteTransitionIn::ACHIEVEMENTS_BUTTON] = _btAchievements;
-    if (_fbButton) objects[LevelCompleteTransitionIn::FB_BUTTON] = _fbButton;
-    if (_backContainer) objects[BACKGROUND] = _backContainer;
+    if (btClose_) objects[CLOSE_BUTTON] = btClose_;
+    if (btRePlay_) objects[LevelCompleteTransitionIn::REPLAY_BUTTON] = btRePlay_;
+    if (btAchievements_) objects[LevelCompleteTransitionIn::ACHIEVEMENTS_BUTTON] = btAchievements_;
+    if (fbButton_) objects[LevelCompleteTransitionIn::FB_BUTTON] = fbButton_;
+    if (backContainer_) objects[BACKGROUND] = backContainer_;
     if (ISoundManager* sounds = CommonManager::instance().soundManager()) sounds->playSound(OPEN_SOUND);
-    _openTransition = PanelTransition::create<LevelCompleteTransitionIn>(this, objects);
-    _closeTransition = PanelTransition::create<LevelCompleteTransitionOut>(this, objects);
+    openTransition_ = PanelTransition::create<LevelCompleteTransitionIn>(this, objects);
+    closeTransition_ = PanelTransition::create<LevelCompleteTransitionOut>(this, objects);
 }
 
 void LevelCompletePanel::initialized() {
     KivPanel::initialized();
     if (isDisposed() || state() != State::Open) return;
     showScore(0.0);
-    _score->setVisible(true);
-    _stars->show(numStars_, numRages_);
-    _stars->updateScore(totalScore_);
+    score_->setVisible(true);
+    stars_->show(numStars_, numRages_);
+    stars_->updateScore(totalScore_);
     if (numRages_ == CUP_RAGES) requestCup();
     auto* clock = juggler();
     if (clock == nullptr) {
@@ -243,12 +243,12 @@ void LevelCompletePanel::initialized() {
 
 void LevelCompletePanel::showScore(double value) {
     scoreShown_ = value;
-    if (_score) _score->setText(Utils::formatScore(static_cast<double>(static_cast<long long>(value))));
+    if (score_) score_->setText(Utils::formatScore(static_cast<double>(static_cast<long long>(value))));
 }
 
 void LevelCompletePanel::requestCup() {
     IKivFlumpAnimationMaster* flump = CommonManager::instance().flumpAnimation();
-    if (flump == nullptr || cupWaiting_ || _cup) return;
+    if (flump == nullptr || cupWaiting_ || cup_) return;
     cupWaiting_ = true;
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
     flump->loadAnimation(CUP_LIBRARY, CUP_MOVIE, this, [weak](std::shared_ptr<flump::Movie> movie) {
@@ -263,19 +263,19 @@ void LevelCompletePanel::requestCup() {
 
 void LevelCompletePanel::onCup(std::shared_ptr<flump::Movie> movie) {
     withdrawCup();
-    if (!movie || _cup) {
+    if (!movie || cup_) {
         if (movie) movie->dispose();
         return;
     }
-    _cup = std::move(movie);
-    _cup->setTouchable(false);
-    _cup->goTo(0);
-    _cup->playOnce();
-    content_->addChild(_cup);
-    if (auto* clock = juggler()) clock->add(_cup);
+    cup_ = std::move(movie);
+    cup_->setTouchable(false);
+    cup_->goTo(0);
+    cup_->playOnce();
+    content_->addChild(cup_);
+    if (auto* clock = juggler()) clock->add(cup_);
     const double s = content_->scaleX() > 0 ? content_->scaleX() : 1.0;
     const double stageX = CommonConstants::STAGE_WIDTH * 0.85;
-    _cup->setPosition((stageX - _backContainer->x()) / s, _score->y() + _score->height() * 0.75);
+    cup_->setPosition((stageX - backContainer_->x()) / s, score_->y() + score_->height() * 0.75);
 }
 
 void LevelCompletePanel::withdrawCup() {
@@ -288,8 +288,8 @@ void LevelCompletePanel::withdrawCup() {
 
 void LevelCompletePanel::onReplay() {
     // Only the first close counts: after next (or a first replay) this changes nothing.
-    if (_lockedFromDestroy) return;
-    _isReplay = true;
+    if (lockedFromDestroy_) return;
+    isReplay_ = true;
     onCloseScreen(nullptr);
 }
 
@@ -311,32 +311,32 @@ bool LevelCompletePanel::backButtonPressed() {
 
 void LevelCompletePanel::onCloseScreen(platform::Event* event) {
     // The first close posts the level's story when sharing is on (a replay too).
-    if (_fbButton) {
+    if (fbButton_) {
         auto* sharing = dynamic_cast<IStorySharing*>(CommonManager::instance().socialManager());
-        if (sharing != nullptr && _fbButton->sendOG() && !sharing->facebookDisabled()) {
-            sharing->postGraghFacebook(_ogObject);
+        if (sharing != nullptr && fbButton_->sendOG() && !sharing->facebookDisabled()) {
+            sharing->postGraghFacebook(ogObject_);
         }
         dropShareToggle();
     }
     // A close before 2.2 s: the controls must not come in while (or after) the screen leaves.
-    if (_openTransition) {
-        _openTransition->destroy();
-        _openTransition.reset();
+    if (openTransition_) {
+        openTransition_->destroy();
+        openTransition_.reset();
     }
     KivPanel::onCloseScreen(event);
 }
 
 void LevelCompletePanel::dropShareToggle() {
-    if (!_fbButton) return;
-    _fbButton->destroy();
-    _fbButton->removeFromParent(true);
-    _fbButton.reset();
+    if (!fbButton_) return;
+    fbButton_->destroy();
+    fbButton_->removeFromParent(true);
+    fbButton_.reset();
 }
 
 void LevelCompletePanel::onFinishClosed() {
     ResultPanelCloseData data;
     data.panelFrom = PanelNames::LEVEL_COMPLETE;
-    data.isReplayLevel = _isReplay;
+    data.isReplayLevel = isReplay_;
     data.levelId = levelId_;
     finishWith(std::move(data));
 }
@@ -345,35 +345,35 @@ void LevelCompletePanel::dispose() {
     if (isDisposed()) return;
     if (auto* clock = juggler()) clock->removeTweens(this);
     withdrawCup();
-    if (_cup) {
-        _cup->stop();
-        if (auto* clock = juggler()) clock->remove(_cup.get());
-        _cup->removeFromParent(true);
-        _cup.reset();
+    if (cup_) {
+        cup_->stop();
+        if (auto* clock = juggler()) clock->remove(cup_.get());
+        cup_->removeFromParent(true);
+        cup_.reset();
     }
-    if (_btRePlay) {
-        _btRePlay->removeAllListeners(this);
-        _btRePlay->removeFromParent(true);
-        _btRePlay.reset();
+    if (btRePlay_) {
+        btRePlay_->removeAllListeners(this);
+        btRePlay_->removeFromParent(true);
+        btRePlay_.reset();
     }
-    if (_btAchievements) {
-        _btAchievements->removeAllListeners(this);
-        _btAchievements->removeFromParent(true);
-        _btAchievements.reset();
+    if (btAchievements_) {
+        btAchievements_->removeAllListeners(this);
+        btAchievements_->removeFromParent(true);
+        btAchievements_.reset();
     }
     dropShareToggle();
-    if (_statistic) _statistic->destroy();
-    if (_currencyReward) _currencyReward->destroy();
-    if (_score) {
-        _score->removeFromParent(true);
-        _score.reset();
+    if (statistic_) statistic_->destroy();
+    if (currencyReward_) currencyReward_->destroy();
+    if (score_) {
+        score_->removeFromParent(true);
+        score_.reset();
     }
-    if (_stars) _stars->destroy();
-    _data.destroy();
+    if (stars_) stars_->destroy();
+    data_.destroy();
     if (cupLoaded_) {
         if (IKivFlumpAnimationMaster* flump = CommonManager::instance().flumpAnimation())
             flump->disposeAnimator(CUP_LIBRARY);
-        if (_assets != nullptr) _assets->removeZip(CUP_LIBRARY);
+        if (assets_ != nullptr) assets_->removeZip(CUP_LIBRARY);
     }
     KivPanel::dispose();
 }

@@ -62,16 +62,16 @@ public:
     // The folder that holds the cup's library at the current asset scale.
     static std::string cupFolder();
 
-    const std::shared_ptr<StarsBar>& starsBar() const { return _stars; }
-    const std::shared_ptr<platform::TextField>& scoreText() const { return _score; }
-    const std::shared_ptr<StatisticBar>& statisticBar() const { return _statistic; }
-    const std::shared_ptr<CurrencyReward>& currencyReward() const { return _currencyReward; }
-    const std::shared_ptr<Button>& replayButton() const { return _btRePlay; }
-    const std::shared_ptr<Button>& achievementsButton() const { return _btAchievements; }
-    const std::shared_ptr<flump::Movie>& cup() const { return _cup; }
+    const std::shared_ptr<StarsBar>& starsBar() const { return stars_; }
+    const std::shared_ptr<platform::TextField>& scoreText() const { return score_; }
+    const std::shared_ptr<StatisticBar>& statisticBar() const { return statistic_; }
+    const std::shared_ptr<CurrencyReward>& currencyReward() const { return currencyReward_; }
+    const std::shared_ptr<Button>& replayButton() const { return btRePlay_; }
+    const std::shared_ptr<Button>& achievementsButton() const { return btAchievements_; }
+    const std::shared_ptr<flump::Movie>& cup() const { return cup_; }
     // The share toggle, while the screen has one (only with a social manager that can post, and
     // until the close begins).
-    const std::shared_ptr<FacebookLoginButton>& shareToggle() const { return _fbButton; }
+    const std::shared_ptr<FacebookLoginButton>& shareToggle() const { return fbButton_; }
 
 protected:
     void pushdAssetsToLoadQueue() override;
@@ -92,21 +92,21 @@ private:
     void showScore(double value);
     std::shared_ptr<Button> makeButton(const std::string& texture);
 
-    LevelCompletePanelData _data;
+    LevelCompletePanelData data_;
     // The level's facts, read once at creation (the data is dropped at disposal).
     int numStars_, numRages_, totalScore_, levelNumber_;
     std::string levelId_;
     std::shared_ptr<platform::Sprite> content_;
-    std::shared_ptr<StarsBar> _stars;
-    std::shared_ptr<platform::TextField> _score;
-    std::shared_ptr<StatisticBar> _statistic;
-    std::shared_ptr<CurrencyReward> _currencyReward;
-    std::shared_ptr<flump::Movie> _cup;
-    std::shared_ptr<Button> _btRePlay;
-    std::shared_ptr<Button> _btAchievements;
-    std::shared_ptr<FacebookLoginButton> _fbButton;
-    LevelStory _ogObject;
-    bool _isReplay = false;
+    std::shared_ptr<StarsBar> stars_;
+    std::shared_ptr<platform::TextField> score_;
+    std::shared_ptr<StatisticBar> statistic_;
+    std::shared_ptr<CurrencyReward> currencyReward_;
+    std::shared_ptr<flump::Movie> cup_;
+    std::shared_ptr<Button> btRePlay_;
+    std::shared_ptr<Button> btAchievements_;
+    std::shared_ptr<FacebookLoginButton> fbButton_;
+    LevelStory ogObject_;
+    bool isReplay_ = false;
     bool cupWaiting_ = false;
     bool cupLoaded_ = false;
     double scoreShown_ = 0.0;

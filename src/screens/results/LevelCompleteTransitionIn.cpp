@@ -13,7 +13,7 @@ namespace quorvale {
 
 LevelCompleteTransitionIn::LevelCompleteTransitionIn(KivPanel* panel, std::optional<PanelObjects> objects)
     : KivPanelDefaultTransition(panel, std::move(objects)) {
-    if (_objects) parts_ = *_objects;
+    if (objects_) parts_ = *objects_;
 }
 
 void LevelCompleteTransitionIn::init() {

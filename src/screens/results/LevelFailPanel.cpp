@@ -32,8 +32,8 @@ std::string levelInGame() {
 }
 }  // namespace
 
-LevelFailPanel::LevelFailPanel(LevelFailPanelData data) : _data(std::move(data)) {
-    _panelName = PanelNames::LEVEL_FAIL;
+LevelFailPanel::LevelFailPanel(LevelFailPanelData data) : data_(std::move(data)) {
+    panelName_ = PanelNames::LEVEL_FAIL;
     if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
         analytics->onTagScreen("Level Fail");
         analytics->platform().trackPageView("GameEndFail", true);
@@ -60,25 +60,25 @@ void LevelFailPanel::constructCommon() {
     if (IStore* store = CommonManager::instance().store()) price_ = store->getCost(REVIVE_KEY, COINS);
     // Without a price the store cannot sell the revive: no offer rather than a button that always fails.
     if (price_ >= 0) {
-        _btSaveMe = DefaultBuyButton::create<SaveVevadBuyButton>(REVIVE_ICON, price_, PRICE_FONT, REVIVE_UP,
+        btSaveMe_ = DefaultBuyButton::create<SaveVevadBuyButton>(REVIVE_ICON, price_, PRICE_FONT, REVIVE_UP,
                                                                  REVIVE_DOWN, PRICE_ICON);
     }
-    failImageName_ = failPicture(_data.failType, _data.monsterType);
-    const std::string reason = failureReason(_data.failType);
+    failImageName_ = failPicture(data_.failType, data_.monsterType);
+    const std::string reason = failureReason(data_.failType);
     IAnalyticsManager* analytics = CommonManager::instance().analyticsManager();
     if (IAnalyticsCollector* collector = analytics != nullptr ? analytics->collector() : nullptr;
         collector && !reason.empty()) {
         collector->levelCompleteSummury().failureReason = reason;
     }
-    _failImage = namedImage(failImageName_);
-    if (!_failImage && failImageName_ != failPicture("", "")) {
+    failImage_ = namedImage(failImageName_);
+    if (!failImage_ && failImageName_ != failPicture("", "")) {
         // A monster without its own picture still gets the general one.
         failImageName_ = failPicture("", "");
-        _failImage = namedImage(failImageName_);
+        failImage_ = namedImage(failImageName_);
     }
-    if (_failImage) {
-        _failImage->setTouchable(false);
-        addChild(_failImage);
+    if (failImage_) {
+        failImage_->setTouchable(false);
+        addChild(failImage_);
     }
     auto context = std::make_shared<IAnalyticsObject>();
     context->transactionId = BasePurchaseAPI::freshTransactionId();
@@ -87,33 +87,33 @@ void LevelFailPanel::constructCommon() {
     context->type = "Purchase";
     context->itemType = "SoftCurrency";
     context->addGamePlayId = true;
-    _currencyBalance = CurrencyBalance::make(true, true, CurrencyBalance::DEFAULT_BUTTON, std::string{},
+    currencyBalance_ = CurrencyBalance::make(true, true, CurrencyBalance::DEFAULT_BUTTON, std::string{},
                                              CurrencyBalance::DEFAULT_BACK, context);
-    addChild(_currencyBalance);
-    if (_btClose) addChild(_btClose);  // above the picture and the balance
-    if (_btSaveMe) addChild(_btSaveMe);
+    addChild(currencyBalance_);
+    if (btClose_) addChild(btClose_);  // above the picture and the balance
+    if (btSaveMe_) addChild(btSaveMe_);
 }
 
 void LevelFailPanel::alignBeforeTransition() {
     KivPanel::alignBeforeTransition();
-    const double s = _back ? _back->scaleX() : 1.0;
-    for (platform::DisplayObject* part : {static_cast<platform::DisplayObject*>(_currencyBalance.get()),
-                                          static_cast<platform::DisplayObject*>(_failImage.get()),
-                                          static_cast<platform::DisplayObject*>(_btSaveMe.get())}) {
+    const double s = back_ ? back_->scaleX() : 1.0;
+    for (platform::DisplayObject* part : {static_cast<platform::DisplayObject*>(currencyBalance_.get()),
+                                          static_cast<platform::DisplayObject*>(failImage_.get()),
+                                          static_cast<platform::DisplayObject*>(btSaveMe_.get())}) {
         if (part != nullptr) part->setScale(s);
     }
 }
 
 void LevelFailPanel::initTransitions() {
     PanelObjects objects;
-    if (_btClose) objects[LevelFailConstants::CLOSE_BUTTON] = _btClose;
-    if (_btSaveMe) objects[LevelFailConstants::SAVE_ME_BUTTON] = _btSaveMe;
-    if (_failImage) objects[LevelFailConstants::FAIL_IMG] = _failImage;
-    if (_backContainer) objects[LevelFailConstants::BACKGROUND] = _backContainer;
-    if (_currencyBalance) objects[LevelFailConstants::CURRENCY_BALANCE] = _currencyBalance;
+    if (btClose_) objects[LevelFailConstants::CLOSE_BUTTON] = btClose_;
+    if (btSaveMe_) objects[LevelFailConstants::SAVE_ME_BUTTON] = btSaveMe_;
+    if (failImage_) objects[LevelFailConstants::FAIL_IMG] = failImage_;
+    if (backContainer_) objects[LevelFailConstants::BACKGROUND] = backContainer_;
+    if (currencyBalance_) objects[LevelFailConstants::CURRENCY_BALANCE] = currencyBalance_;
     if (ISoundManager* sounds = CommonManager::instance().soundManager()) sounds->playSound(OPEN_SOUND);
-    _openTransition = PanelTransition::create<LevelFailTransitionIn>(this, objects);
-    _closeTransition = PanelTransition::create<LevelFailTransitionOut>(this, objects);
+    openTransition_ = PanelTransition::create<LevelFailTransitionIn>(this, objects);
+    closeTransition_ = PanelTransition::create<LevelFailTransitionOut>(this, objects);
 }
 
 void LevelFailPanel::initialized() {
@@ -123,12 +123,12 @@ void LevelFailPanel::initialized() {
 }
 
 void LevelFailPanel::hookRevive(bool on) {
-    if (!_btSaveMe || on == reviveHooked_) return;
+    if (!btSaveMe_ || on == reviveHooked_) return;
     reviveHooked_ = on;
     if (on) {
-        _btSaveMe->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onRevive(); });
+        btSaveMe_->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onRevive(); });
     } else {
-        _btSaveMe->removeEventListener(Button::TRIGGERED, this);
+        btSaveMe_->removeEventListener(Button::TRIGGERED, this);
     }
 }
 
@@ -138,8 +138,8 @@ void LevelFailPanel::listenToStore() {
     store_ = store;
     store->addEventListener(StoreEvent::PURCHASE_COMPLETE, this, [this](platform::Event& event) {
         const auto* done = event.dataAs<PurchaseCompleteData>();
-        if (done == nullptr || done->key != REVIVE_KEY || _saveMeThisTime) return;
-        _saveMeThisTime = true;
+        if (done == nullptr || done->key != REVIVE_KEY || saveMeThisTime_) return;
+        saveMeThisTime_ = true;
         onCloseScreen(nullptr);
     });
     store->addEventListener(StoreEvent::PURCHASE_FAILED, this, [this](platform::Event&) {
@@ -154,7 +154,7 @@ void LevelFailPanel::stopListeningToStore() {
 }
 
 void LevelFailPanel::onRevive() {
-    if (_lockedFromDestroy) return;
+    if (lockedFromDestroy_) return;
     hookRevive(false);
     listenToStore();
     if (store_ == nullptr) {
@@ -172,10 +172,10 @@ void LevelFailPanel::onRevive() {
     context.quantity = 1;
     context.itemName = REVIVE_KEY;
     context.addGamePlayId = true;
-    const bool before = _saveMeThisTime;
+    const bool before = saveMeThisTime_;
     // The store answers inside the call.
     store_->purchase(REVIVE_KEY, 1, COINS, 0, &context);
-    if (_saveMeThisTime && !before) reportRevive(context.transactionId);
+    if (saveMeThisTime_ && !before) reportRevive(context.transactionId);
 }
 
 void LevelFailPanel::reportRevive(const std::string& transactionId) {
@@ -201,7 +201,7 @@ void LevelFailPanel::onCloseScreen(platform::Event* event) {
 void LevelFailPanel::onFinishClosed() {
     ResultPanelCloseData data;
     data.panelFrom = PanelNames::LEVEL_FAIL;
-    data.saveMe = _saveMeThisTime;
+    data.saveMe = saveMeThisTime_;
     data.isReplayLevel = true;
     finishWith(std::move(data));
 }
@@ -209,19 +209,19 @@ void LevelFailPanel::onFinishClosed() {
 void LevelFailPanel::dispose() {
     if (isDisposed()) return;
     hookRevive(false);
-    if (_btSaveMe) {
-        _btSaveMe->destroy();
-        _btSaveMe->removeFromParent(true);
-        _btSaveMe.reset();
+    if (btSaveMe_) {
+        btSaveMe_->destroy();
+        btSaveMe_->removeFromParent(true);
+        btSaveMe_.reset();
     }
-    if (_failImage) {
-        _failImage->removeFromParent(true);
-        _failImage.reset();
+    if (failImage_) {
+        failImage_->removeFromParent(true);
+        failImage_.reset();
     }
-    if (_currencyBalance) {
-        _currencyBalance->destroy();
-        _currencyBalance->removeFromParent(true);
-        _currencyBalance.reset();
+    if (currencyBalance_) {
+        currencyBalance_->destroy();
+        currencyBalance_->removeFromParent(true);
+        currencyBalance_.reset();
     }
     stopListeningToStore();
     KivPanel::dispose();

@@ -48,10 +48,10 @@ public:
 
     // The revive's price in coins, read when the screen was built; -1 when the store sells none.
     int revivePrice() const { return price_; }
-    const std::shared_ptr<SaveVevadBuyButton>& reviveButton() const { return _btSaveMe; }
-    const std::shared_ptr<platform::Image>& failImage() const { return _failImage; }
+    const std::shared_ptr<SaveVevadBuyButton>& reviveButton() const { return btSaveMe_; }
+    const std::shared_ptr<platform::Image>& failImage() const { return failImage_; }
     const std::string& failImageName() const { return failImageName_; }
-    const std::shared_ptr<CurrencyBalance>& currencyBalance() const { return _currencyBalance; }
+    const std::shared_ptr<CurrencyBalance>& currencyBalance() const { return currencyBalance_; }
     bool reviveHooked() const { return reviveHooked_; }
 
 protected:
@@ -69,12 +69,12 @@ private:
     void stopListeningToStore();
     void reportRevive(const std::string& transactionId);
 
-    LevelFailPanelData _data;
-    std::shared_ptr<platform::Image> _failImage;
+    LevelFailPanelData data_;
+    std::shared_ptr<platform::Image> failImage_;
     std::string failImageName_;
-    std::shared_ptr<CurrencyBalance> _currencyBalance;
-    std::shared_ptr<SaveVevadBuyButton> _btSaveMe;
-    bool _saveMeThisTime = false;
+    std::shared_ptr<CurrencyBalance> currencyBalance_;
+    std::shared_ptr<SaveVevadBuyButton> btSaveMe_;
+    bool saveMeThisTime_ = false;
     bool reviveHooked_ = false;
     IStore* store_ = nullptr;
     int price_ = -1;

@@ -12,11 +12,11 @@ namespace quorvale {
 using K = LevelFailConstants;
 
 LevelFailTransition::LevelFailTransition(KivPanel* panel, PanelObjects objects)
-    : PanelTransition(panel), _objects(std::move(objects)) {}
+    : PanelTransition(panel), objects_(std::move(objects)) {}
 
 std::shared_ptr<platform::DisplayObject> LevelFailTransition::part(const std::string& key) const {
-    auto it = _objects.find(key);
-    return it != _objects.end() ? it->second : nullptr;
+    auto it = objects_.find(key);
+    return it != objects_.end() ? it->second : nullptr;
 }
 
 void LevelFailTransition::after(double seconds, void (LevelFailTransition::*step)()) {
@@ -31,12 +31,12 @@ void LevelFailTransition::after(double seconds, void (LevelFailTransition::*step
 void LevelFailTransition::stopParts() {
     for (auto& step : steps_) step->cancel();
     steps_.clear();
-    stopTweensOf(_objects);
+    stopTweensOf(objects_);
 }
 
 void LevelFailTransition::destroy() {
     stopParts();
-    _objects.clear();
+    objects_.clear();
     PanelTransition::destroy();
 }
 

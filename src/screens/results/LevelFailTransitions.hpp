@@ -24,7 +24,7 @@ protected:
     void after(double seconds, void (LevelFailTransition::*step)());
     void stopParts();
 
-    PanelObjects _objects;
+    PanelObjects objects_;
     std::vector<std::shared_ptr<platform::DelayedCall>> steps_;
 };
 

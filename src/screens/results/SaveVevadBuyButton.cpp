@@ -24,14 +24,14 @@ std::shared_ptr<platform::Sprite> SaveVevadBuyButton::drawSkin(
         items.push_back(icon);
     }
     double textLeft = 0.2 * w;
-    if (auto coin = namedImage(_iconPrice)) {
+    if (auto coin = namedImage(iconPrice_)) {
         coin->setPosition(0.2 * w, 0.75 * h - coin->height() * 0.5);
         skin->addChild(coin);
         items.push_back(coin);
         textLeft = coin->x() + 1.1 * coin->width();
     }
     const double as = CommonConstants::ASSETS_SCALE_FACTOR;
-    auto price = std::make_shared<platform::TextField>(w - textLeft, 20 * as, priceText(cost), _fontPrefix, 18 * as,
+    auto price = std::make_shared<platform::TextField>(w - textLeft, 20 * as, priceText(cost), fontPrefix_, 18 * as,
                                                        PRICE_COLOR);
     price->setHAlign(platform::HAlign::Left);
     price->setTouchable(false);
@@ -42,8 +42,8 @@ std::shared_ptr<platform::Sprite> SaveVevadBuyButton::drawSkin(
 }
 
 void SaveVevadBuyButton::drawBuyButton(const std::string& iconAsset, int cost) {
-    auto up = drawSkin(_defaultSkinName, iconAsset, cost, _upStateItems);
-    auto down = drawSkin(_downSkinName, iconAsset, cost, _downStateItems);
+    auto up = drawSkin(defaultSkinName_, iconAsset, cost, upStateItems_);
+    auto down = drawSkin(downSkinName_, iconAsset, cost, downStateItems_);
     if (up) setDefaultSkin(up);
     if (down) setDownSkin(down);
 }

@@ -25,7 +25,7 @@ ISoundManager* sounds() { return CommonManager::instance().soundManager(); }
 }  // namespace
 
 StarBarRenderer::StarBarRenderer(std::optional<engine::StarConfig> data, double from)
-    : _starData(std::move(data)), _from(from) {}
+    : starData_(std::move(data)), from_(from) {}
 
 StarBarRenderer::~StarBarRenderer() {
     if (pendingFill_) pendingFill_->cancel();
@@ -33,26 +33,26 @@ StarBarRenderer::~StarBarRenderer() {
 }
 
 void StarBarRenderer::init() {
-    _disabledStar = namedImage(DISABLED_STAR);
-    if (_disabledStar) {
-        _disabledStar->alignPivot();
-        addChild(_disabledStar);
+    disabledStar_ = namedImage(DISABLED_STAR);
+    if (disabledStar_) {
+        disabledStar_->alignPivot();
+        addChild(disabledStar_);
     }
-    _container = std::make_shared<platform::Sprite>();
-    _container->setVisible(false);
-    addChild(_container);
-    _maskableStar = namedImage(METER);
-    if (_maskableStar) {
-        _maskableStar->alignPivot();
-        _container->addChild(_maskableStar);
+    container_ = std::make_shared<platform::Sprite>();
+    container_->setVisible(false);
+    addChild(container_);
+    maskableStar_ = namedImage(METER);
+    if (maskableStar_) {
+        maskableStar_->alignPivot();
+        container_->addChild(maskableStar_);
     }
-    _enabledStar = namedImage(ENABLED_STAR);
-    if (_enabledStar) {
-        const double w = _disabledStar ? _disabledStar->width() : _enabledStar->width();
-        const double h = _disabledStar ? _disabledStar->height() : _enabledStar->height();
-        _enabledStar->setPivot(w * 0.5, h * 0.5);
-        _enabledStar->setVisible(false);
-        addChild(_enabledStar);
+    enabledStar_ = namedImage(ENABLED_STAR);
+    if (enabledStar_) {
+        const double w = disabledStar_ ? disabledStar_->width() : enabledStar_->width();
+        const double h = disabledStar_ ? disabledStar_->height() : enabledStar_->height();
+        enabledStar_->setPivot(w * 0.5, h * 0.5);
+        enabledStar_->setVisible(false);
+        addChild(enabledStar_);
     }
 }
 
@@ -63,27 +63,27 @@ double StarBarRenderer::fillWidth(double value, double from, double threshold, d
 }
 
 double StarBarRenderer::shownFillWidth() const {
-    return _container && _container->clipRect() ? std::max(0.0, _container->clipRect()->width) : 0.0;
+    return container_ && container_->clipRect() ? std::max(0.0, container_->clipRect()->width) : 0.0;
 }
 
 void StarBarRenderer::animate(const StarLandingValues& from, const StarLandingValues& to, int indexStar, bool rage,
                               double time) {
-    if (!_starData) return;
-    _animate = true;
-    _fromVars = from;
-    _toVars = to;
-    _indexStar = indexStar;
-    _rage = rage;
-    _time = time;
+    if (!starData_) return;
+    animate_ = true;
+    fromVars_ = from;
+    toVars_ = to;
+    indexStar_ = indexStar;
+    rage_ = rage;
+    time_ = time;
 }
 
 void StarBarRenderer::updateScore(double value, double delay) {
-    if (destroyed_ || !_container) return;
-    const double meterW = _maskableStar ? _maskableStar->width() : 0.0;
-    const double meterH = _maskableStar ? _maskableStar->height() : 0.0;
-    _maskWidth = _starData ? fillWidth(value, _from, _starData->scoreForObtain, meterW) : 0.0;
-    _container->setClipRect(platform::Rectangle{-meterW / 2, -meterH / 2, 0.0, meterH});
-    _container->setVisible(true);
+    if (destroyed_ || !container_) return;
+    const double meterW = maskableStar_ ? maskableStar_->width() : 0.0;
+    const double meterH = maskableStar_ ? maskableStar_->height() : 0.0;
+    maskWidth_ = starData_ ? fillWidth(value, from_, starData_->scoreForObtain, meterW) : 0.0;
+    container_->setClipRect(platform::Rectangle{-meterW / 2, -meterH / 2, 0.0, meterH});
+    container_->setVisible(true);
     auto* clock = juggler();
     if (clock == nullptr) return;
     if (pendingFill_) pendingFill_->cancel();
@@ -99,60 +99,60 @@ void StarBarRenderer::updateScore(double value, double delay) {
             StarBarRenderer* raw = self.get();
             fill->animate([raw] { return raw->shownFillWidth(); },
                           [raw](double w) {
-                              if (!raw->_container || !raw->_container->clipRect()) return;
-                              auto rect = *raw->_container->clipRect();
+                              if (!raw->container_ || !raw->container_->clipRect()) return;
+                              auto rect = *raw->container_->clipRect();
                               rect.width = w;
-                              raw->_container->setClipRect(rect);
+                              raw->container_->setClipRect(rect);
                           },
-                          self->_maskWidth);
+                          self->maskWidth_);
             fill->setOnComplete([raw] { raw->onFilled(); });
         },
         delay * 0.5);
 }
 
 void StarBarRenderer::onFilled() {
-    if (destroyed_ || !_animate) return;
+    if (destroyed_ || !animate_) return;
     land();
 }
 
 void StarBarRenderer::land() {
     if (ISoundManager* s = sounds()) {
-        s->playSound(GAIN_SOUND + std::to_string(_indexStar + 1));
-        if (_rage) s->playSound(RAGE_SOUND);
+        s->playSound(GAIN_SOUND + std::to_string(indexStar_ + 1));
+        if (rage_) s->playSound(RAGE_SOUND);
     }
     soundsPlayed_ = true;
-    if (!_enabledStar) {
+    if (!enabledStar_) {
         landed_ = true;
         return;
     }
-    _enabledStar->setScale(_fromVars.scale);
-    _enabledStar->setRotation(_fromVars.rotation);
-    _enabledStar->setPosition(_fromVars.x, _fromVars.y);
+    enabledStar_->setScale(fromVars_.scale);
+    enabledStar_->setRotation(fromVars_.rotation);
+    enabledStar_->setPosition(fromVars_.x, fromVars_.y);
     auto* clock = juggler();
-    if (_rage) {
+    if (rage_) {
         IKivAssetManager* assets = CommonManager::instance().assetManager();
         auto frames =
             assets != nullptr ? assets->getTextures(RAGE_FIRE_PREFIX) : std::vector<IKivAssetManager::TexturePtr>{};
         if (!frames.empty()) {
-            _rageAnimation = std::make_shared<platform::MovieClip>(frames, RAGE_FIRE_FPS);
-            _rageAnimation->setLoop(false);
-            _rageAnimation->setTouchable(false);
+            rageAnimation_ = std::make_shared<platform::MovieClip>(frames, RAGE_FIRE_FPS);
+            rageAnimation_->setLoop(false);
+            rageAnimation_->setTouchable(false);
             const double s = CommonConstants::ASSETS_SCALE_FACTOR;
-            _rageAnimation->setPivot(45 * s, 60 * s);
-            addChild(_rageAnimation);
-            _rageAnimation->play();
-            if (clock != nullptr) clock->add(_rageAnimation);
+            rageAnimation_->setPivot(45 * s, 60 * s);
+            addChild(rageAnimation_);
+            rageAnimation_->play();
+            if (clock != nullptr) clock->add(rageAnimation_);
         }
     }
-    _enabledStar->setVisible(true);
+    enabledStar_->setVisible(true);
     if (clock == nullptr) {
         landed_ = true;
         return;
     }
-    auto drop = clock->tween(_enabledStar, _time, platform::Transitions::EASE_IN_BACK);
-    drop->scaleTo(_toVars.scale);
-    drop->rotateTo(_toVars.rotation);
-    drop->moveTo(_toVars.x, _toVars.y);
+    auto drop = clock->tween(enabledStar_, time_, platform::Transitions::EASE_IN_BACK);
+    drop->scaleTo(toVars_.scale);
+    drop->rotateTo(toVars_.rotation);
+    drop->moveTo(toVars_.x, toVars_.y);
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
     drop->setOnComplete([weak] {
         if (auto self = std::static_pointer_cast<StarBarRenderer>(weak.lock())) self->landed_ = true;
@@ -164,8 +164,8 @@ void StarBarRenderer::destroy() {
     destroyed_ = true;
     if (soundsPlayed_) {
         if (ISoundManager* s = sounds()) {
-            s->stopSound(GAIN_SOUND + std::to_string(_indexStar + 1));
-            if (_rage) s->stopSound(RAGE_SOUND);
+            s->stopSound(GAIN_SOUND + std::to_string(indexStar_ + 1));
+            if (rage_) s->stopSound(RAGE_SOUND);
         }
     }
     if (pendingFill_) {
@@ -175,23 +175,23 @@ void StarBarRenderer::destroy() {
     auto* clock = juggler();
     if (clock != nullptr) {
         clock->removeTweens(this);
-        if (_enabledStar) clock->removeTweens(_enabledStar);
+        if (enabledStar_) clock->removeTweens(enabledStar_);
     }
-    if (_rageAnimation) {
-        _rageAnimation->stop();
-        if (clock != nullptr) clock->remove(_rageAnimation.get());
-        _rageAnimation->removeFromParent(true);
-        _rageAnimation.reset();
+    if (rageAnimation_) {
+        rageAnimation_->stop();
+        if (clock != nullptr) clock->remove(rageAnimation_.get());
+        rageAnimation_->removeFromParent(true);
+        rageAnimation_.reset();
     }
-    for (auto* part : {&_maskableStar, &_disabledStar, &_enabledStar}) {
+    for (auto* part : {&maskableStar_, &disabledStar_, &enabledStar_}) {
         if (*part) {
             (*part)->removeFromParent(true);
             part->reset();
         }
     }
-    if (_container) {
-        _container->removeFromParent(true);
-        _container.reset();
+    if (container_) {
+        container_->removeFromParent(true);
+        container_.reset();
     }
 }
 

@@ -59,32 +59,32 @@ public:
     // of 0) fills all of it once the score has reached the threshold, none before.
     static double fillWidth(double value, double from, double threshold, double meterWidth);
 
-    double maskWidth() const { return _maskWidth; }
+    double maskWidth() const { return maskWidth_; }
     // The width of the meter shown now (the clip rectangle's; 0 before the score is given).
     double shownFillWidth() const;
     bool landed() const { return landed_; }
-    bool willLand() const { return _animate; }
-    const std::shared_ptr<platform::Image>& enabledStar() const { return _enabledStar; }
-    const std::shared_ptr<platform::MovieClip>& rageAnimation() const { return _rageAnimation; }
+    bool willLand() const { return animate_; }
+    const std::shared_ptr<platform::Image>& enabledStar() const { return enabledStar_; }
+    const std::shared_ptr<platform::MovieClip>& rageAnimation() const { return rageAnimation_; }
 
 private:
     void onFilled();
     void land();
 
-    std::shared_ptr<platform::Image> _disabledStar;
-    std::shared_ptr<platform::Sprite> _container;
-    std::shared_ptr<platform::Image> _maskableStar;
-    std::shared_ptr<platform::Image> _enabledStar;
-    std::shared_ptr<platform::MovieClip> _rageAnimation;
+    std::shared_ptr<platform::Image> disabledStar_;
+    std::shared_ptr<platform::Sprite> container_;
+    std::shared_ptr<platform::Image> maskableStar_;
+    std::shared_ptr<platform::Image> enabledStar_;
+    std::shared_ptr<platform::MovieClip> rageAnimation_;
     std::shared_ptr<platform::DelayedCall> pendingFill_;
-    std::optional<engine::StarConfig> _starData;
-    double _from;
-    double _maskWidth = 0.0;
-    bool _animate = false;
-    StarLandingValues _fromVars, _toVars;
-    int _indexStar = 0;
-    bool _rage = false;
-    double _time = 0.5;
+    std::optional<engine::StarConfig> starData_;
+    double from_;
+    double maskWidth_ = 0.0;
+    bool animate_ = false;
+    StarLandingValues fromVars_, toVars_;
+    int indexStar_ = 0;
+    bool rage_ = false;
+    double time_ = 0.5;
     bool landed_ = false;
     bool soundsPlayed_ = false;
     bool destroyed_ = false;

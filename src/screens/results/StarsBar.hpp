@@ -32,15 +32,15 @@ public:
     void destroy();
     void dispose() override;
 
-    const std::vector<std::shared_ptr<StarBarRenderer>>& stars() const { return _stars; }
+    const std::vector<std::shared_ptr<StarBarRenderer>>& stars() const { return stars_; }
 
 private:
     void init();
 
-    std::vector<std::shared_ptr<StarBarRenderer>> _stars;
-    std::vector<std::pair<StarLandingValues, StarLandingValues>> _starsTweenVars;
-    double _w;
-    std::vector<engine::StarConfig> _starsData;
+    std::vector<std::shared_ptr<StarBarRenderer>> stars_;
+    std::vector<std::pair<StarLandingValues, StarLandingValues>> starsTweenVars_;
+    double w_;
+    std::vector<engine::StarConfig> starsData_;
 };
 
 }  // namespace quorvale

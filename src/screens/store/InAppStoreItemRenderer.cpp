@@ -13,51 +13,51 @@
 
 namespace quorvale {
 
-InAppStoreItemRenderer::InAppStoreItemRenderer(const IAppPurchaseAPI* client) : _client(client) {}
+InAppStoreItemRenderer::InAppStoreItemRenderer(const IAppPurchaseAPI* client) : client_(client) {}
 
 void InAppStoreItemRenderer::draw(const StoreTileData& item) {
-    _item = item;
-    _back = imageButton(BACK, BACK);
-    if (_back) addChild(_back);
-    const InAppPurchasableItem* pack = _client != nullptr ? _client->getPurchasableItem(_item.key) : nullptr;
+    item_ = item;
+    back_ = imageButton(BACK, BACK);
+    if (back_) addChild(back_);
+    const InAppPurchasableItem* pack = client_ != nullptr ? client_->getPurchasableItem(item_.key) : nullptr;
     if (pack == nullptr) return;
     const double s = CommonConstants::ASSETS_SCALE_FACTOR;
-    const double w = _back ? _back->width() : 81 * s;
-    const double h = _back ? _back->height() : 85 * s;
+    const double w = back_ ? back_->width() : 81 * s;
+    const double h = back_ ? back_->height() : 85 * s;
 
-    _icon = addIcon(pack->icon.empty() ? pack->key : pack->icon, w, h);
-    _cost = std::make_shared<platform::TextField>(w, 16 * s, pack->cost, PRICE_FONT, 15 * s, 0xFFFFFF);
-    _cost->setHAlign(platform::HAlign::Center);
-    _cost->setTouchable(false);
-    _cost->setY(h - 19 * s);
-    addChild(_cost);
+    icon_ = addIcon(pack->icon.empty() ? pack->key : pack->icon, w, h);
+    cost_ = std::make_shared<platform::TextField>(w, 16 * s, pack->cost, PRICE_FONT, 15 * s, 0xFFFFFF);
+    cost_->setHAlign(platform::HAlign::Center);
+    cost_->setTouchable(false);
+    cost_->setY(h - 19 * s);
+    addChild(cost_);
 
     const int coins = pack->catalogItems.empty() ? 0 : pack->catalogItems.front().quantity;
-    _title = IconWithTextSprite::create<InAppStoreItemTitle>(Utils::formatScore(coins));
-    _title->setPosition(w * 0.2, h * 0.14);
-    addChild(_title);
+    title_ = IconWithTextSprite::create<InAppStoreItemTitle>(Utils::formatScore(coins));
+    title_->setPosition(w * 0.2, h * 0.14);
+    addChild(title_);
 
-    if (_item.index == BADGE_INDEX) {
-        _discount = std::make_shared<DiscrountVidget>(DiscrountVidget::percentOf(pack->discountBonus));
-        _discount->setRotation(BADGE_ROTATION);
-        _discount->setPosition(w, h * 0.4);
-        addChild(_discount);
+    if (item_.index == BADGE_INDEX) {
+        discount_ = std::make_shared<DiscrountVidget>(DiscrountVidget::percentOf(pack->discountBonus));
+        discount_->setRotation(BADGE_ROTATION);
+        discount_->setPosition(w, h * 0.4);
+        addChild(discount_);
     }
-    if (_back) {
-        _back->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) {
-            if (_destroyed) return;
+    if (back_) {
+        back_->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) {
+            if (destroyed_) return;
             auto keep = shared_from_this();
-            dispatchEventWith(StoreItemRendererEvents::PRESS_PURCHASE, false, _item);
+            dispatchEventWith(StoreItemRendererEvents::PRESS_PURCHASE, false, item_);
         });
     }
 }
 
 void InAppStoreItemRenderer::clear() {
-    drop(_back);
-    drop(_icon);
-    drop(_cost);
-    drop(_title);
-    drop(_discount);
+    drop(back_);
+    drop(icon_);
+    drop(cost_);
+    drop(title_);
+    drop(discount_);
 }
 
 }  // namespace quorvale

@@ -31,22 +31,22 @@ public:
 
     void setSelect(bool) override {}
 
-    const std::shared_ptr<Button>& back() const { return _back; }
-    const std::shared_ptr<platform::TextField>& cost() const { return _cost; }
-    const std::shared_ptr<InAppStoreItemTitle>& title() const { return _title; }
-    const std::shared_ptr<DiscrountVidget>& discount() const { return _discount; }
+    const std::shared_ptr<Button>& back() const { return back_; }
+    const std::shared_ptr<platform::TextField>& cost() const { return cost_; }
+    const std::shared_ptr<InAppStoreItemTitle>& title() const { return title_; }
+    const std::shared_ptr<DiscrountVidget>& discount() const { return discount_; }
 
 private:
     void draw(const StoreTileData& item) override;
     void clear() override;
 
-    const IAppPurchaseAPI* _client;
-    StoreTileData _item;
-    std::shared_ptr<Button> _back;
-    std::shared_ptr<platform::Image> _icon;
-    std::shared_ptr<platform::TextField> _cost;
-    std::shared_ptr<InAppStoreItemTitle> _title;
-    std::shared_ptr<DiscrountVidget> _discount;
+    const IAppPurchaseAPI* client_;
+    StoreTileData item_;
+    std::shared_ptr<Button> back_;
+    std::shared_ptr<platform::Image> icon_;
+    std::shared_ptr<platform::TextField> cost_;
+    std::shared_ptr<InAppStoreItemTitle> title_;
+    std::shared_ptr<DiscrountVidget> discount_;
 };
 
 }  // namespace quorvale

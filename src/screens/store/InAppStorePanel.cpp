@@ -31,8 +31,8 @@
 namespace quorvale {
 
 InAppStorePanel::InAppStorePanel(const InAppStorePanelData& data, bool autoClose, IAnalyticsObject obj, bool outOfCoins)
-    : _data(data), _analyticsObj(std::move(obj)), _autoClose(autoClose), _outOfCoins(outOfCoins) {
-    _panelName = PanelNames::IN_APP_STORE;
+    : data_(data), analyticsObj_(std::move(obj)), autoClose_(autoClose), outOfCoins_(outOfCoins) {
+    panelName_ = PanelNames::IN_APP_STORE;
     // The visit's summary names the last level played; before any play it keeps "Not Applicable".
     IFloorsManager* floors = CommonManager::instance().floorsManager();
     IAnalyticsCollector* collector = StoreReport::collector();
@@ -45,13 +45,13 @@ InAppStorePanel::InAppStorePanel(const InAppStorePanelData& data, bool autoClose
         }
     }
     StoreReport::screen("Coin Store");
-    StoreReport::pageView(_outOfCoins ? "OutOfCoins" : "CoinsStore", _analyticsObj.addGamePlayId);
+    StoreReport::pageView(outOfCoins_ ? "OutOfCoins" : "CoinsStore", analyticsObj_.addGamePlayId);
 }
 
 // The billing client may be gone by now: the listener left behind only finds its guard expired.
 InAppStorePanel::~InAppStorePanel() {
-    cancelTimer(_connectionTimer);
-    cancelTimer(_billingTimer);
+    cancelTimer(connectionTimer_);
+    cancelTimer(billingTimer_);
 }
 
 IAppPurchaseAPI* InAppStorePanel::client() const {
@@ -70,13 +70,13 @@ void InAppStorePanel::pushdAssetsToLoadQueue() {
     auto* runtime = platform::Runtime::current();
     if (runtime == nullptr) return;
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-    _connectionTimer = runtime->callLater(CONNECTION_CHECK_MS, [weak] {
+    connectionTimer_ = runtime->callLater(CONNECTION_CHECK_MS, [weak] {
         if (auto self = std::static_pointer_cast<InAppStorePanel>(weak.lock())) self->checkConnection();
     });
 }
 
 void InAppStorePanel::checkConnection() {
-    _connectionTimer = 0;
+    connectionTimer_ = 0;
     if (isDisposed() || state() == State::Closing || state() == State::Closed) return;
     const auto& hooks = CoinStoreHooks::current();
     if (hooks.isConnected()) return;
@@ -93,7 +93,7 @@ void InAppStorePanel::constructCommon() {
     buildStore([billing] { return std::make_shared<InAppStoreItemRenderer>(billing); }, items);
     addBalance(CurrencyBalance::make(false));
     addMonk();
-    _list->addEventListener(StoreItemRendererEvents::PRESS_PURCHASE, this, [this](platform::Event& e) { onPress(e); });
+    list_->addEventListener(StoreItemRendererEvents::PRESS_PURCHASE, this, [this](platform::Event& e) { onPress(e); });
 }
 
 void InAppStorePanel::alignBeforeTransition() {
@@ -106,52 +106,52 @@ void InAppStorePanel::alignBeforeTransition() {
 
 void InAppStorePanel::initTransitions() {
     PanelObjects open;
-    open[BACKGROUND] = _backContainer;
+    open[BACKGROUND] = backContainer_;
     PanelObjects close = open;
-    if (_monk) close[StorePanelTransitionOut::MONK] = _monk;
-    _openTransition = PanelTransition::create<StorePanelTransition>(this, open);
-    _closeTransition = PanelTransition::create<StorePanelTransitionOut>(this, close);
+    if (monk_) close[StorePanelTransitionOut::MONK] = monk_;
+    openTransition_ = PanelTransition::create<StorePanelTransition>(this, open);
+    closeTransition_ = PanelTransition::create<StorePanelTransitionOut>(this, close);
     StoreReport::sound(OPEN_SOUND);
 }
 
 void InAppStorePanel::initialized() {
     if (isDisposed()) return;
-    StoreReport::tag("purchase", {{"store_load", "1"}, {_data.enterStoreReason, "1"}});
+    StoreReport::tag("purchase", {{"store_load", "1"}, {data_.enterStoreReason, "1"}});
     StorePanelBase::initialized();
 }
 
 void InAppStorePanel::onPress(const platform::Event& event) {
-    if (!_listening || _pending || isDisposed() || state() != State::Open) return;
+    if (!listening_ || pending_ || isDisposed() || state() != State::Open) return;
     const auto* tile = event.dataAs<StoreTileData>();
     IAppPurchaseAPI* billing = client();
     if (tile == nullptr || billing == nullptr || !billing->isSupported()) return;
     if (billing->getPurchasableItem(tile->key) == nullptr) return;
     auto keep = shared_from_this();
     showPreloader(PURCHASE_DIM);
-    _listening = false;
-    _pending = true;
+    listening_ = false;
+    pending_ = true;
     StoreReport::sound(BUY_SOUND);
-    if (_followedClient != billing) {
-        if (_followedClient != nullptr) _followedClient->removeAllListeners(this);
-        _followedClient = billing;
+    if (followedClient_ != billing) {
+        if (followedClient_ != nullptr) followedClient_->removeAllListeners(this);
+        followedClient_ = billing;
         std::weak_ptr<int> life = life_;
         billing->addEventListener(InAppPurchaseEvents::PURCHASE_COMPLETE, this, [this, life](platform::Event& e) {
             if (!life.expired()) onBillingAnswer(e);
         });
     }
     // Each purchase reports with a context of its own.
-    _purchaseContext = _analyticsObj;
-    _purchaseContext.transactionId = BasePurchaseAPI::freshTransactionId();
-    _purchaseContext.sku = tile->key;
+    purchaseContext_ = analyticsObj_;
+    purchaseContext_.transactionId = BasePurchaseAPI::freshTransactionId();
+    purchaseContext_.sku = tile->key;
     const std::string sku = tile->key;
-    billing->buyItem(sku, &_purchaseContext);
+    billing->buyItem(sku, &purchaseContext_);
     if (isDisposed()) return;
-    StoreReport::tag("purchase", {{"purchase_complete", sku}, {_data.enterStoreReason, "1"}});
-    if (_pending) {
+    StoreReport::tag("purchase", {{"purchase_complete", sku}, {data_.enterStoreReason, "1"}});
+    if (pending_) {
         auto* runtime = platform::Runtime::current();
         if (runtime == nullptr) return;
         std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-        _billingTimer = runtime->callLater(BILLING_TIMEOUT_MS, [weak] {
+        billingTimer_ = runtime->callLater(BILLING_TIMEOUT_MS, [weak] {
             if (auto self = std::static_pointer_cast<InAppStorePanel>(weak.lock())) self->onBillingTimeout();
         });
     }
@@ -160,7 +160,7 @@ void InAppStorePanel::onPress(const platform::Event& event) {
 PurchaseAnalyticsData InAppStorePanel::purchaseRecord(const InAppPurchaseCompleteData& answer) const {
     const IAnalyticsObject& done = answer.analytics;
     PurchaseAnalyticsData record;
-    record.location = _analyticsObj.location;
+    record.location = analyticsObj_.location;
     record.itemType = "SoftCurrency";
     record.action = done.action;
     record.transactionId = done.transactionId;
@@ -172,7 +172,7 @@ PurchaseAnalyticsData InAppStorePanel::purchaseRecord(const InAppPurchaseComplet
     record.itemName = !done.itemName.empty() ? done.itemName : done.sku;
     record.itemQuantity = std::to_string(done.quantity);
     record.amount = answer.price;
-    record.levelInGame = _analyticsObj.levelInGame;
+    record.levelInGame = analyticsObj_.levelInGame;
     return record;
 }
 
@@ -196,28 +196,28 @@ void InAppStorePanel::onBillingAnswer(const platform::Event& event) {
             collector->inAppStorePanelSummary().addPurchasedItem(done.sku);
         StoreReport::custom("SaleRTB",
                             {{"EventId", platform::Settings::get(SALE_TOKEN_SETTING, "")}, {"Revenue", answer->price}});
-        _purchaseSmth = true;
+        purchaseSmth_ = true;
     }
     endWaiting();
 }
 
 void InAppStorePanel::onBillingTimeout() {
-    _billingTimer = 0;
-    if (isDisposed() || !_pending) return;
+    billingTimer_ = 0;
+    if (isDisposed() || !pending_) return;
     auto keep = shared_from_this();
     endWaiting();
     CoinStoreHooks::current().showStoreError(StoreMessagePanel::NO_ANSWER, {});
 }
 
 void InAppStorePanel::endWaiting() {
-    cancelTimer(_billingTimer);
-    _pending = false;
-    _listening = true;
+    cancelTimer(billingTimer_);
+    pending_ = false;
+    listening_ = true;
     removePreloader();
 }
 
 void InAppStorePanel::simulatePressClose() {
-    _autoClose = true;
+    autoClose_ = true;
     StorePanelBase::simulatePressClose();
 }
 
@@ -231,7 +231,7 @@ void InAppStorePanel::onCloseScreen(platform::Event* event) {
     auto keep = shared_from_this();
     StoreReport::sound(CLOSE_SOUND);
     StorePanelBase::onCloseScreen(event);
-    if (!_purchaseSmth) StoreReport::pageView("PurchaseCancel", _analyticsObj.addGamePlayId);
+    if (!purchaseSmth_) StoreReport::pageView("PurchaseCancel", analyticsObj_.addGamePlayId);
     if (auto* analytics = CommonManager::instance().analyticsManager())
         analytics->tagEventFromSummary("Coins Store - Summary");
 }
@@ -240,19 +240,19 @@ void InAppStorePanel::onFinishClosed() {
     auto keep = shared_from_this();
     KivPanelEvent closed(KivPanelEvent::CLOSED);
     dispatchEvent(closed);
-    if (_autoClose) removeFromStack();
+    if (autoClose_) removeFromStack();
 }
 
 void InAppStorePanel::dispose() {
     if (isDisposed()) return;
-    cancelTimer(_connectionTimer);
-    cancelTimer(_billingTimer);
-    if (_followedClient != nullptr) {
-        _followedClient->removeAllListeners(this);
-        _followedClient = nullptr;
+    cancelTimer(connectionTimer_);
+    cancelTimer(billingTimer_);
+    if (followedClient_ != nullptr) {
+        followedClient_->removeAllListeners(this);
+        followedClient_ = nullptr;
     }
     destroyParts();
-    if (!_data.isCalledFromInGameStore) releaseStoreAssets();
+    if (!data_.isCalledFromInGameStore) releaseStoreAssets();
     StorePanelBase::dispose();
 }
 

@@ -45,10 +45,10 @@ public:
     bool backButtonPressed() override;
     void dispose() override;
 
-    const InAppStorePanelData& data() const { return _data; }
-    const IAnalyticsObject& analyticsObject() const { return _analyticsObj; }
-    bool purchasing() const { return _pending; }
-    bool purchasedSomething() const { return _purchaseSmth; }
+    const InAppStorePanelData& data() const { return data_; }
+    const IAnalyticsObject& analyticsObject() const { return analyticsObj_; }
+    bool purchasing() const { return pending_; }
+    bool purchasedSomething() const { return purchaseSmth_; }
 
 protected:
     void pushdAssetsToLoadQueue() override;
@@ -70,17 +70,17 @@ private:
     void endWaiting();
     void cancelTimer(platform::Runtime::TimerId& id);
 
-    InAppStorePanelData _data;
-    IAnalyticsObject _analyticsObj;
-    bool _autoClose;
-    bool _outOfCoins;
-    bool _purchaseSmth = false;
-    bool _pending = false;
-    bool _listening = true;
-    IAppPurchaseAPI* _followedClient = nullptr;
-    IAnalyticsObject _purchaseContext;
-    platform::Runtime::TimerId _connectionTimer = 0;
-    platform::Runtime::TimerId _billingTimer = 0;
+    InAppStorePanelData data_;
+    IAnalyticsObject analyticsObj_;
+    bool autoClose_;
+    bool outOfCoins_;
+    bool purchaseSmth_ = false;
+    bool pending_ = false;
+    bool listening_ = true;
+    IAppPurchaseAPI* followedClient_ = nullptr;
+    IAnalyticsObject purchaseContext_;
+    platform::Runtime::TimerId connectionTimer_ = 0;
+    platform::Runtime::TimerId billingTimer_ = 0;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 

@@ -32,21 +32,21 @@ std::uint64_t displayClock() {
 }  // namespace
 
 InGameStorePanel::InGameStorePanel(const InGameStorePanelData& data, IRewardedVideo* video)
-    : _data(data), _video(video), _store(CommonManager::instance().store()) {
-    _panelName = PanelNames::IN_GAME_STORE;
+    : data_(data), video_(video), store_(CommonManager::instance().store()) {
+    panelName_ = PanelNames::IN_GAME_STORE;
     StoreReport::screen("Item Store");
     StoreReport::pageView("InGameStore", true);
-    if (_store != nullptr) {
-        _followingStore = true;
+    if (store_ != nullptr) {
+        followingStore_ = true;
         std::weak_ptr<int> life = life_;
-        _store->addEventListener(StoreEvent::PURCHASE_COMPLETE, this, [this, life](platform::Event&) {
+        store_->addEventListener(StoreEvent::PURCHASE_COMPLETE, this, [this, life](platform::Event&) {
             if (life.expired()) return;
-            _purchaseSmth = true;
+            purchaseSmth_ = true;
             stopFollowingStore();
         });
     }
     if (auto* analytics = CommonManager::instance().analyticsManager()) {
-        analytics->platform().trackPauseGamePlay("Level" + std::to_string(_data.currentLevelIndex + 1), 0);
+        analytics->platform().trackPauseGamePlay("Level" + std::to_string(data_.currentLevelIndex + 1), 0);
     }
 }
 
@@ -57,20 +57,20 @@ IRewardedVideo* InGameStorePanel::registryVideo() {
     return dynamic_cast<IRewardedVideo*>(CommonManager::instance().adsManager());
 }
 
-std::string InGameStorePanel::levelText() const { return "Level " + std::to_string(_data.currentLevelIndex + 1); }
+std::string InGameStorePanel::levelText() const { return "Level " + std::to_string(data_.currentLevelIndex + 1); }
 
 void InGameStorePanel::stopFollowingStore() {
-    if (!_followingStore) return;
-    _followingStore = false;
-    if (_store != nullptr) _store->removeEventListener(StoreEvent::PURCHASE_COMPLETE, this);
+    if (!followingStore_) return;
+    followingStore_ = false;
+    if (store_ != nullptr) store_->removeEventListener(StoreEvent::PURCHASE_COMPLETE, this);
 }
 
 void InGameStorePanel::constructCommon() {
-    _timeStamp = displayClock();
+    timeStamp_ = displayClock();
     std::vector<StoreTileData> items;
-    const auto& keys = _data.storeItemsKeys();
+    const auto& keys = data_.storeItemsKeys();
     for (std::size_t i = 0; i < keys.size(); ++i) items.push_back({keys[i], static_cast<int>(i)});
-    IRewardedVideo* video = _video;
+    IRewardedVideo* video = video_;
     const std::string level = levelText();
     buildStore([video, level] { return std::make_shared<StoreItemRenderer>(video, level); }, items);
 
@@ -78,12 +78,12 @@ void InGameStorePanel::constructCommon() {
     context->levelInGame = levelText();
     addBalance(CurrencyBalance::make(true, false, CurrencyBalance::DEFAULT_BUTTON, std::string{},
                                      CurrencyBalance::DEFAULT_BACK, context));
-    _currencyBalance->addEventListener(CurrencyBalanceEvent::PRESS, this,
+    currencyBalance_->addEventListener(CurrencyBalanceEvent::PRESS, this,
                                        [this](platform::Event& e) { onAddCoins(e); });
     addMonk();
     StoreReport::tag("in_game_purchase",
-                     {{"level_" + std::to_string(_data.currentLevelIndex + 1), "1"}, {"open_IG_store", "1"}});
-    _list->addEventListener(StoreItemRendererEvents::PRESS_PURCHASE, this, [this](platform::Event& e) {
+                     {{"level_" + std::to_string(data_.currentLevelIndex + 1), "1"}, {"open_IG_store", "1"}});
+    list_->addEventListener(StoreItemRendererEvents::PRESS_PURCHASE, this, [this](platform::Event& e) {
         if (isDisposed()) return;
         auto keep = shared_from_this();  // the flow removes the screen from inside this delivery
         StoreReport::sound(BUY_SOUND);
@@ -104,9 +104,9 @@ void InGameStorePanel::alignBeforeTransition() {
 
 void InGameStorePanel::initTransitions() {
     PanelObjects objects;
-    objects[BACKGROUND] = _backContainer;
-    _openTransition = PanelTransition::create<StorePanelTransition>(this, objects);
-    _closeTransition.reset();
+    objects[BACKGROUND] = backContainer_;
+    openTransition_ = PanelTransition::create<StorePanelTransition>(this, objects);
+    closeTransition_.reset();
     StoreReport::sound(OPEN_SOUND);
 }
 
@@ -119,16 +119,16 @@ bool InGameStorePanel::backButtonPressed() {
 void InGameStorePanel::onCloseScreen(platform::Event* event) {
     if (state() == State::Closing || state() == State::Closed || isDisposed()) return;
     StoreReport::tag("in_game_purchase",
-                     {{"level_" + std::to_string(_data.currentLevelIndex + 1), "1"}, {"cancel_IG_store", "1"}});
+                     {{"level_" + std::to_string(data_.currentLevelIndex + 1), "1"}, {"cancel_IG_store", "1"}});
     StoreReport::sound(CLOSE_SOUND);
     auto keep = shared_from_this();
     // Left without buying: said once the store has gone (disposal comes at the end of this turn).
-    _leftByPlayer = true;
+    leftByPlayer_ = true;
     KivPanel::onCloseScreen(event);
 }
 
 void InGameStorePanel::onAddCoins(const platform::Event& event) {
-    if (isDisposed() || _inAppStore) return;
+    if (isDisposed() || inAppStore_) return;
     auto* panels = CommonManager::instance().panelManager();
     if (panels == nullptr) return;
     setVisible(false);
@@ -144,20 +144,20 @@ void InGameStorePanel::onAddCoins(const platform::Event& event) {
         context = *press->analyticsObj;
     }
     context.addGamePlayId = true;
-    _inAppStore = std::make_shared<InAppStorePanel>(data, true, context);
-    _inAppStore->addEventListener(KivPanelEvent::CLOSED, this, [this](platform::Event&) {
-        if (_inAppStore) _inAppStore->removeAllListeners(this);
-        _inAppStore.reset();
+    inAppStore_ = std::make_shared<InAppStorePanel>(data, true, context);
+    inAppStore_->addEventListener(KivPanelEvent::CLOSED, this, [this](platform::Event&) {
+        if (inAppStore_) inAppStore_->removeAllListeners(this);
+        inAppStore_.reset();
         if (!isDisposed()) setVisible(true);
     });
     StoreReport::screen("Coin Store");
-    panels->addPopUp(_inAppStore, true, false);
+    panels->addPopUp(inAppStore_, true, false);
 }
 
 void InGameStorePanel::closeCoinStore() {
-    if (!_inAppStore) return;
-    auto store = std::move(_inAppStore);
-    _inAppStore.reset();
+    if (!inAppStore_) return;
+    auto store = std::move(inAppStore_);
+    inAppStore_.reset();
     store->removeAllListeners(this);
     if (auto* panels = CommonManager::instance().panelManager(); panels != nullptr && panels->isPopUp(store.get())) {
         panels->removePopUp(store.get(), true);
@@ -168,18 +168,18 @@ void InGameStorePanel::dispose() {
     if (isDisposed()) return;
     IAnalyticsManager* analytics = CommonManager::instance().analyticsManager();
     if (analytics != nullptr)
-        analytics->platform().trackResumeGamePlay("Level" + std::to_string(_data.currentLevelIndex + 1));
+        analytics->platform().trackResumeGamePlay("Level" + std::to_string(data_.currentLevelIndex + 1));
     stopFollowingStore();
     StoreReport::pageView("GameContinue", true);
     if (analytics != nullptr) {
         const std::uint64_t now = displayClock();
         if (IAnalyticsCollector* collector = analytics->collector()) {
             collector->inGameStorePanelSummary().timeInStore =
-                static_cast<unsigned>((now > _timeStamp ? now - _timeStamp : 0) / 1000);
+                static_cast<unsigned>((now > timeStamp_ ? now - timeStamp_ : 0) / 1000);
         }
         analytics->tagEventFromSummary("Item Store - Summary");
     }
-    if (_leftByPlayer && !_purchaseSmth) StoreReport::pageView("PurchaseVirtualCancel", true);
+    if (leftByPlayer_ && !purchaseSmth_) StoreReport::pageView("PurchaseVirtualCancel", true);
     // Everything that shows the store's pictures goes before the pictures do.
     closeCoinStore();
     destroyParts();

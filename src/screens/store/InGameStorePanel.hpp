@@ -34,9 +34,9 @@ public:
     bool backButtonPressed() override;
     void dispose() override;
 
-    const InGameStorePanelData& data() const { return _data; }
-    bool purchasedSomething() const { return _purchaseSmth; }
-    const std::shared_ptr<InAppStorePanel>& openCoinStore() const { return _inAppStore; }
+    const InGameStorePanelData& data() const { return data_; }
+    bool purchasedSomething() const { return purchaseSmth_; }
+    const std::shared_ptr<InAppStorePanel>& openCoinStore() const { return inAppStore_; }
     // "Level " and the 1-based number of the level in play.
     std::string levelText() const;
 
@@ -51,14 +51,14 @@ private:
     void closeCoinStore();
     void stopFollowingStore();
 
-    InGameStorePanelData _data;
-    IRewardedVideo* _video;
-    IStore* _store;
-    std::shared_ptr<InAppStorePanel> _inAppStore;
-    std::uint64_t _timeStamp = 0;
-    bool _purchaseSmth = false;
-    bool _leftByPlayer = false;
-    bool _followingStore = false;
+    InGameStorePanelData data_;
+    IRewardedVideo* video_;
+    IStore* store_;
+    std::shared_ptr<InAppStorePanel> inAppStore_;
+    std::uint64_t timeStamp_ = 0;
+    bool purchaseSmth_ = false;
+    bool leftByPlayer_ = false;
+    bool followingStore_ = false;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 

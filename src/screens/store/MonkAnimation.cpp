@@ -8,12 +8,12 @@ namespace quorvale {
 
 void MonkAnimation::showByType(const std::string& type) {
     removeAnimation();
-    _queue.assign({type, IDLE});
+    queue_.assign({type, IDLE});
     processQueue();
 }
 
 void MonkAnimation::onAnimationReady(std::shared_ptr<flump::Movie> movie) {
-    if (_type != IDLE) {
+    if (type_ != IDLE) {
         // A movie the library cannot give is skipped: the idle one may still come.
         if (!movie) {
             processQueue();
@@ -22,10 +22,10 @@ void MonkAnimation::onAnimationReady(std::shared_ptr<flump::Movie> movie) {
         KivFlumpQueueAnimation::onAnimationReady(std::move(movie));
         return;
     }
-    if (auto* s = service()) s->removeCallBack(_libraryId, this);
+    if (auto* s = service()) s->removeCallBack(libraryId_, this);
     removeAnimation();
     if (!movie) return;
-    _animation = movie;
+    animation_ = movie;
     movie->goTo(0);
     movie->loop();
     addChild(movie);

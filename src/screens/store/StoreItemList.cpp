@@ -8,7 +8,7 @@
 
 namespace quorvale {
 
-StoreItemList::StoreItemList(TileFactory makeTile) : _makeTile(std::move(makeTile)) {}
+StoreItemList::StoreItemList(TileFactory makeTile) : makeTile_(std::move(makeTile)) {}
 
 StoreItemList::~StoreItemList() { hideWaiting(); }
 
@@ -17,10 +17,10 @@ int StoreItemList::TILE_HEIGHT() { return static_cast<int>(85 * CommonConstants:
 int StoreItemList::PADDING() { return static_cast<int>(2 * CommonConstants::ASSETS_SCALE_FACTOR); }
 
 void StoreItemList::setDataProvider(const std::vector<StoreTileData>& items) {
-    if (_built || _destroyed || !_makeTile) return;
-    _built = true;
+    if (built_ || destroyed_ || !makeTile_) return;
+    built_ = true;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        auto tile = _makeTile();
+        auto tile = makeTile_();
         if (!tile) continue;
         tile->setData(items[i]);
         auto object = tile->displayObject();
@@ -28,71 +28,71 @@ void StoreItemList::setDataProvider(const std::vector<StoreTileData>& items) {
         const int row = static_cast<int>(i / 2);
         object->setX(PADDING() + column * (TILE_WIDTH() + PADDING()));
         object->setY(PADDING() + row * (TILE_HEIGHT() + PADDING()));
-        const std::size_t index = _tiles.size();
+        const std::size_t index = tiles_.size();
         object->addEventListener(StoreItemRendererEvents::WAITING_FOR_AD, this,
                                  [this](platform::Event&) { showWaiting(); });
         object->addEventListener(StoreItemRendererEvents::END_AD, this, [this](platform::Event&) { hideWaiting(); });
         object->addEventListener(StoreItemRendererEvents::SELECTED, this,
                                  [this, index](platform::Event&) { onSelected(index); });
         object->addEventListener(StoreItemRendererEvents::PRESS_PURCHASE, this, [this](platform::Event& e) {
-            if (_destroyed) return;
+            if (destroyed_) return;
             auto keep = shared_from_this();  // a listener may take the whole store away
             platform::Event press(StoreItemRendererEvents::PRESS_PURCHASE, false, e.data());
             dispatchEvent(press);
         });
-        _tiles.push_back(std::move(tile));
+        tiles_.push_back(std::move(tile));
     }
     // The left column is drawn over the right one and the bottom row over the top one.
     for (std::size_t i : {1u, 0u, 3u, 2u}) {
-        if (i < _tiles.size()) addChild(_tiles[i]->displayObject());
+        if (i < tiles_.size()) addChild(tiles_[i]->displayObject());
     }
 }
 
 void StoreItemList::onSelected(std::size_t index) {
-    if (_destroyed || index >= _tiles.size()) return;
-    if (_lastSelectedLindex >= 0 && static_cast<std::size_t>(_lastSelectedLindex) != index) {
-        _tiles[static_cast<std::size_t>(_lastSelectedLindex)]->setSelect(false);
+    if (destroyed_ || index >= tiles_.size()) return;
+    if (lastSelectedLindex_ >= 0 && static_cast<std::size_t>(lastSelectedLindex_) != index) {
+        tiles_[static_cast<std::size_t>(lastSelectedLindex_)]->setSelect(false);
     }
-    _lastSelectedLindex = static_cast<int>(index);
-    _tiles[index]->setSelect(true);
+    lastSelectedLindex_ = static_cast<int>(index);
+    tiles_[index]->setSelect(true);
 }
 
 void StoreItemList::showWaiting() {
-    if (_destroyed || _preloader) return;
+    if (destroyed_ || preloader_) return;
     IKivAssetManager* assets = CommonManager::instance().assetManager();
     if (assets == nullptr) return;
     auto frames = assets->getTextures("preloader");
     std::erase(frames, nullptr);
     if (frames.empty()) return;
-    _preloader = std::make_shared<platform::MovieClip>(frames, PRELOADER_FPS);
-    _preloader->setTouchable(false);
-    _preloader->setPosition(centreX() - _preloader->width() * 0.5, centreY() - _preloader->height() * 0.5);
-    addChild(_preloader);
-    if (auto* runtime = platform::Runtime::current()) runtime->juggler().add(_preloader);
+    preloader_ = std::make_shared<platform::MovieClip>(frames, PRELOADER_FPS);
+    preloader_->setTouchable(false);
+    preloader_->setPosition(centreX() - preloader_->width() * 0.5, centreY() - preloader_->height() * 0.5);
+    addChild(preloader_);
+    if (auto* runtime = platform::Runtime::current()) runtime->juggler().add(preloader_);
 }
 
 void StoreItemList::hideWaiting() {
-    if (!_preloader) return;
-    auto clip = std::move(_preloader);
-    _preloader.reset();
+    if (!preloader_) return;
+    auto clip = std::move(preloader_);
+    preloader_.reset();
     clip->stop();
     if (auto* runtime = platform::Runtime::current()) runtime->juggler().remove(clip.get());
     clip->removeFromParent(true);
 }
 
 void StoreItemList::destroy() {
-    if (_destroyed) return;
-    _destroyed = true;
+    if (destroyed_) return;
+    destroyed_ = true;
     hideWaiting();
-    auto tiles = std::move(_tiles);
-    _tiles.clear();
+    auto tiles = std::move(tiles_);
+    tiles_.clear();
     for (auto& tile : tiles) {
         auto object = tile->displayObject();
         object->removeAllListeners(this);
         tile->destroy();
         object->removeFromParent(true);
     }
-    _makeTile = nullptr;
+    makeTile_ = nullptr;
 }
 
 void StoreItemList::dispose() {

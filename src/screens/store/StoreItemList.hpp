@@ -35,9 +35,9 @@ public:
     // Once: a second list is ignored.
     void setDataProvider(const std::vector<StoreTileData>& items);
 
-    const std::vector<std::shared_ptr<IKivTileListRenderer>>& tiles() const { return _tiles; }
-    int lastSelectedIndex() const { return _lastSelectedLindex; }
-    const std::shared_ptr<platform::MovieClip>& waitingClip() const { return _preloader; }
+    const std::vector<std::shared_ptr<IKivTileListRenderer>>& tiles() const { return tiles_; }
+    int lastSelectedIndex() const { return lastSelectedLindex_; }
+    const std::shared_ptr<platform::MovieClip>& waitingClip() const { return preloader_; }
 
     // Unsubscribes from, destroys and removes every tile. Called again, nothing.
     void destroy();
@@ -48,12 +48,12 @@ private:
     void showWaiting();
     void hideWaiting();
 
-    TileFactory _makeTile;
-    std::vector<std::shared_ptr<IKivTileListRenderer>> _tiles;
-    int _lastSelectedLindex = -1;
-    std::shared_ptr<platform::MovieClip> _preloader;
-    bool _built = false;
-    bool _destroyed = false;
+    TileFactory makeTile_;
+    std::vector<std::shared_ptr<IKivTileListRenderer>> tiles_;
+    int lastSelectedLindex_ = -1;
+    std::shared_ptr<platform::MovieClip> preloader_;
+    bool built_ = false;
+    bool destroyed_ = false;
 };
 
 }  // namespace quorvale

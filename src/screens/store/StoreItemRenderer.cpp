@@ -28,7 +28,7 @@ const std::string* const kVideoEvents[] = {&AdEvent::EVENT_AD_CLICKED,     &AdEv
 }  // namespace
 
 StoreItemRenderer::StoreItemRenderer(IRewardedVideo* video, std::string levelText)
-    : _video(video), _levelText(std::move(levelText)) {}
+    : video_(video), levelText_(std::move(levelText)) {}
 
 // The video service may be gone by now: the listeners left behind only find their guard expired.
 StoreItemRenderer::~StoreItemRenderer() = default;
@@ -41,126 +41,126 @@ std::string StoreItemRenderer::infoText(const engine::SwordConfig& sword) {
 }
 
 void StoreItemRenderer::draw(const StoreTileData& item) {
-    _key = item.key;
-    _index = item.index;
+    key_ = item.key;
+    index_ = item.index;
     const double tileW = StoreItemList::TILE_WIDTH();
     const double tileH = StoreItemList::TILE_HEIGHT();
-    _back = imageButton(BACK, BACK_PRESS);
-    if (_back) addChild(_back);
+    back_ = imageButton(BACK, BACK_PRESS);
+    if (back_) addChild(back_);
     const auto& registry = CommonManager::instance();
     const IStore* store = registry.store();
-    const PurchasableItem* unit = store != nullptr && !_key.empty() ? store->getPuItem(_key) : nullptr;
+    const PurchasableItem* unit = store != nullptr && !key_.empty() ? store->getPuItem(key_) : nullptr;
     // A key the store does not sell shows only the background and does nothing.
     if (unit == nullptr) return;
-    const double backW = _back ? _back->width() : tileW;
-    const double backH = _back ? _back->height() : tileH;
+    const double backW = back_ ? back_->width() : tileW;
+    const double backH = back_ ? back_->height() : tileH;
 
-    _icon = addIcon(unit->icon().empty() ? unit->key() : unit->icon(), backW, backH);
+    icon_ = addIcon(unit->icon().empty() ? unit->key() : unit->icon(), backW, backH);
 
     const IConfigsManager* configs = registry.configsManager();
     const engine::SwordConfig* sword = configs != nullptr ? configs->getSwordConfig(unit->key()) : nullptr;
     if (sword != nullptr) {
-        _technicInfo = sword->isTimed
+        technicInfo_ = sword->isTimed
                            ? IconWithTextSprite::create<StoreItemInfo>(ICON_TIME, infoText(*sword), FONT_TIME)
                            : IconWithTextSprite::create<StoreItemInfo>(ICON_HIT, infoText(*sword), FONT_HIT);
-        _technicInfo->setPosition(backW * 0.16, backH * 0.14);
-        addChild(_technicInfo);
+        technicInfo_->setPosition(backW * 0.16, backH * 0.14);
+        addChild(technicInfo_);
     }
 
-    _price = std::max(0, unit->getCost(CatalogItemKey::CURRENCY_SOFT));
-    _title = IconWithTextSprite::create<StoreItemTitle>(Utils::formatScore(_price));
-    _title->setPosition(backW * 0.16, backH * 0.84);
-    addChild(_title);
+    price_ = std::max(0, unit->getCost(CatalogItemKey::CURRENCY_SOFT));
+    title_ = IconWithTextSprite::create<StoreItemTitle>(Utils::formatScore(price_));
+    title_->setPosition(backW * 0.16, backH * 0.84);
+    addChild(title_);
 
-    if (_back) _back->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onBack(); });
+    if (back_) back_->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onBack(); });
 
-    _drawnFree = sword != nullptr && sword->key == VIDEO_OFFER_KEY && _video != nullptr && _video->isViewAdLoaded();
-    if (_drawnFree) {
-        _freeMessage = namedImage(FREE_BADGE);
-        if (_freeMessage) {
-            _freeMessage->setScale(FREE_BADGE_SCALE);
-            _freeMessage->setPosition(-_freeMessage->width() * 0.35, backH - _freeMessage->height() * 0.55);
-            _freeMessage->setTouchable(false);
-            addChild(_freeMessage);
+    drawnFree_ = sword != nullptr && sword->key == VIDEO_OFFER_KEY && video_ != nullptr && video_->isViewAdLoaded();
+    if (drawnFree_) {
+        freeMessage_ = namedImage(FREE_BADGE);
+        if (freeMessage_) {
+            freeMessage_->setScale(FREE_BADGE_SCALE);
+            freeMessage_->setPosition(-freeMessage_->width() * 0.35, backH - freeMessage_->height() * 0.55);
+            freeMessage_->setTouchable(false);
+            addChild(freeMessage_);
         }
     }
 
-    _yes = imageButton(CONFIRM);
-    _no = imageButton(CANCEL);
+    yes_ = imageButton(CONFIRM);
+    no_ = imageButton(CANCEL);
     // The confirm and cancel pictures are shared with the prompts: here each takes at most a good third
     // of the tile's side, so the two stack beside it without overlapping.
-    for (const auto& button : {_yes, _no}) {
+    for (const auto& button : {yes_, no_}) {
         if (button && button->height() > backH * 0.36) button->setScale(backH * 0.36 / button->height());
     }
-    const bool left = _index % 2 == 0;
-    if (_yes) {
-        _yes->setX(left ? -_yes->width() : backW);
-        _yes->setY(backH * 0.05);
-        _yes->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onConfirm(); });
-        addChild(_yes);
+    const bool left = index_ % 2 == 0;
+    if (yes_) {
+        yes_->setX(left ? -yes_->width() : backW);
+        yes_->setY(backH * 0.05);
+        yes_->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onConfirm(); });
+        addChild(yes_);
     }
-    if (_no) {
-        _no->setX(left ? -_no->width() : backW);
-        _no->setY(backH * 0.95 - _no->height());
-        _no->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onCancel(); });
-        addChild(_no);
+    if (no_) {
+        no_->setX(left ? -no_->width() : backW);
+        no_->setY(backH * 0.95 - no_->height());
+        no_->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onCancel(); });
+        addChild(no_);
     }
     showButtons(false);
 }
 
 void StoreItemRenderer::showButtons(bool visible) {
-    if (_yes) _yes->setVisible(visible);
-    if (_no) _no->setVisible(visible);
+    if (yes_) yes_->setVisible(visible);
+    if (no_) no_->setVisible(visible);
 }
 
 void StoreItemRenderer::onBack() {
-    if (_destroyed || _waiting) return;
+    if (destroyed_ || waiting_) return;
     auto keep = shared_from_this();
-    dispatchEventWith(StoreItemRendererEvents::SELECTED, false, StoreTileData{_key, _index});
+    dispatchEventWith(StoreItemRendererEvents::SELECTED, false, StoreTileData{key_, index_});
     StoreReport::sound("itemSelect");
 }
 
 void StoreItemRenderer::setSelect(bool selected) {
-    if (_destroyed || selected == _selected) return;
-    _selected = selected;
+    if (destroyed_ || selected == selected_) return;
+    selected_ = selected;
     showButtons(selected);
 }
 
 void StoreItemRenderer::onCancel() {
-    if (_destroyed) return;
-    _selected = false;
+    if (destroyed_) return;
+    selected_ = false;
     showButtons(false);
     StoreReport::sound("itemCancel");
 }
 
 void StoreItemRenderer::onConfirm() {
-    if (_destroyed || _waiting) return;
+    if (destroyed_ || waiting_) return;
     StoreReport::sound("itemBuy");
-    if (_drawnFree && _video != nullptr && _video->isViewAdLoaded()) {
+    if (drawnFree_ && video_ != nullptr && video_->isViewAdLoaded()) {
         startVideo();
         return;
     }
     // Full price: a tile drawn at full price, or a free one whose video has gone meanwhile.
-    finishPurchase(_price);
+    finishPurchase(price_);
 }
 
 void StoreItemRenderer::startVideo() {
     auto keep = shared_from_this();
-    _waiting = true;
+    waiting_ = true;
     dispatchEventWith(StoreItemRendererEvents::WAITING_FOR_AD);
-    _selected = false;
+    selected_ = false;
     showButtons(false);
     std::weak_ptr<int> life = life_;
     for (const std::string* type : kVideoEvents) {
-        _video->addEventListener(*type, this, [this, life](platform::Event& e) {
+        video_->addEventListener(*type, this, [this, life](platform::Event& e) {
             if (!life.expired()) onVideoEvent(e);
         });
     }
-    _video->showViewAd();
+    video_->showViewAd();
 }
 
 void StoreItemRenderer::onVideoEvent(const platform::Event& event) {
-    if (_destroyed || !_waiting) return;
+    if (destroyed_ || !waiting_) return;
     const auto* ad = event.dataAs<AdEventData>();
     if (ad == nullptr || ad->message != IRewardedVideo::RESCUE_ZONE) return;  // another zone's video
     const std::string& type = event.type();
@@ -176,21 +176,21 @@ void StoreItemRenderer::onVideoEvent(const platform::Event& event) {
 }
 
 void StoreItemRenderer::endWait() {
-    if (!_waiting) return;
-    _waiting = false;
-    if (_video != nullptr) _video->removeAllListeners(this);
+    if (!waiting_) return;
+    waiting_ = false;
+    if (video_ != nullptr) video_->removeAllListeners(this);
     dispatchEventWith(StoreItemRendererEvents::END_AD);
 }
 
 void StoreItemRenderer::finishPurchase(int price) {
-    if (_destroyed || isDisposed()) return;
+    if (destroyed_ || isDisposed()) return;
     IAnalyticsObject context = StoreReport::context("InGameStore", "PurchaseVirtual", "Consumable");
-    context.sku = _key;
-    context.itemName = _key;
+    context.sku = key_;
+    context.itemName = key_;
     context.quantity = 1;
-    context.levelInGame = _levelText;
+    context.levelInGame = levelText_;
     StoreItemPressData press;
-    press.key = _key;
+    press.key = key_;
     press.price = price;
     press.analyticsObj = std::make_shared<IAnalyticsObject>(context);
     auto keep = shared_from_this();
@@ -198,18 +198,18 @@ void StoreItemRenderer::finishPurchase(int price) {
 }
 
 void StoreItemRenderer::clear() {
-    if (_video != nullptr) _video->removeAllListeners(this);
-    _waiting = false;
-    _selected = false;
-    _drawnFree = false;
-    _price = 0;
-    drop(_back);
-    drop(_yes);
-    drop(_no);
-    drop(_technicInfo);
-    drop(_title);
-    drop(_icon);
-    drop(_freeMessage);
+    if (video_ != nullptr) video_->removeAllListeners(this);
+    waiting_ = false;
+    selected_ = false;
+    drawnFree_ = false;
+    price_ = 0;
+    drop(back_);
+    drop(yes_);
+    drop(no_);
+    drop(technicInfo_);
+    drop(title_);
+    drop(icon_);
+    drop(freeMessage_);
 }
 
 }  // namespace quorvale

@@ -51,17 +51,17 @@ public:
 
     void setSelect(bool selected) override;
 
-    const std::string& key() const { return _key; }
-    int price() const { return _price; }
-    bool selected() const { return _selected; }
-    bool drawnFree() const { return _drawnFree; }
-    bool waitingForVideo() const { return _waiting; }
-    const std::shared_ptr<Button>& back() const { return _back; }
-    const std::shared_ptr<Button>& yes() const { return _yes; }
-    const std::shared_ptr<Button>& no() const { return _no; }
-    const std::shared_ptr<platform::Image>& freeBadge() const { return _freeMessage; }
-    const std::shared_ptr<StoreItemTitle>& title() const { return _title; }
-    const std::shared_ptr<StoreItemInfo>& info() const { return _technicInfo; }
+    const std::string& key() const { return key_; }
+    int price() const { return price_; }
+    bool selected() const { return selected_; }
+    bool drawnFree() const { return drawnFree_; }
+    bool waitingForVideo() const { return waiting_; }
+    const std::shared_ptr<Button>& back() const { return back_; }
+    const std::shared_ptr<Button>& yes() const { return yes_; }
+    const std::shared_ptr<Button>& no() const { return no_; }
+    const std::shared_ptr<platform::Image>& freeBadge() const { return freeMessage_; }
+    const std::shared_ptr<StoreItemTitle>& title() const { return title_; }
+    const std::shared_ptr<StoreItemInfo>& info() const { return technicInfo_; }
 
 private:
     void draw(const StoreTileData& item) override;
@@ -75,21 +75,21 @@ private:
     void finishPurchase(int price);
     void showButtons(bool visible);
 
-    IRewardedVideo* _video;
-    std::string _levelText;
-    std::string _key;
-    int _index = 0;
-    std::shared_ptr<Button> _back;
-    std::shared_ptr<platform::Image> _icon;
-    std::shared_ptr<StoreItemInfo> _technicInfo;
-    std::shared_ptr<StoreItemTitle> _title;
-    std::shared_ptr<platform::Image> _freeMessage;
-    std::shared_ptr<Button> _yes;
-    std::shared_ptr<Button> _no;
-    int _price = 0;
-    bool _selected = false;
-    bool _drawnFree = false;
-    bool _waiting = false;
+    IRewardedVideo* video_;
+    std::string levelText_;
+    std::string key_;
+    int index_ = 0;
+    std::shared_ptr<Button> back_;
+    std::shared_ptr<platform::Image> icon_;
+    std::shared_ptr<StoreItemInfo> technicInfo_;
+    std::shared_ptr<StoreItemTitle> title_;
+    std::shared_ptr<platform::Image> freeMessage_;
+    std::shared_ptr<Button> yes_;
+    std::shared_ptr<Button> no_;
+    int price_ = 0;
+    bool selected_ = false;
+    bool drawnFree_ = false;
+    bool waiting_ = false;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 

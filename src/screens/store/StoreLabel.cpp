@@ -9,14 +9,14 @@ StoreLabel::StoreLabel(std::string iconName, std::string text, std::string font,
 
 void StoreLabel::drawText() {
     IconWithTextSprite::drawText();
-    if (_text) _text->setHAlign(platform::HAlign::Left);
+    if (text_) text_->setHAlign(platform::HAlign::Left);
 }
 
 void StoreLabel::align() {
-    if (_icon) _icon->setPivot(_icon->width() * 0.5, _icon->height() * 0.5);
-    if (_text) {
-        _text->setPivot(0, _text->height() * 0.5);
-        _text->setX(_icon ? _icon->width() * 0.5 : 0.0);
+    if (icon_) icon_->setPivot(icon_->width() * 0.5, icon_->height() * 0.5);
+    if (text_) {
+        text_->setPivot(0, text_->height() * 0.5);
+        text_->setX(icon_ ? icon_->width() * 0.5 : 0.0);
     }
 }
 

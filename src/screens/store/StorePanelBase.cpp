@@ -18,8 +18,8 @@ std::string StorePanelBase::folder() {
 }
 
 void StorePanelBase::pushdAssetsToLoadQueue() {
-    if (_assets != nullptr && !_assets->hasAtlas(ATLAS))
-        _preloadAssetsList.emplace_back(std::filesystem::path(folder()));
+    if (assets_ != nullptr && !assets_->hasAtlas(ATLAS))
+        preloadAssetsList_.emplace_back(std::filesystem::path(folder()));
 }
 
 void StorePanelBase::buildStore(StoreItemList::TileFactory makeTile, const std::vector<StoreTileData>& items) {
@@ -34,27 +34,27 @@ void StorePanelBase::buildStore(StoreItemList::TileFactory makeTile, const std::
         panel_->addChild(left);
         panel_->addChild(right);
     }
-    _backContainer->addChild(panel_);
+    backContainer_->addChild(panel_);
     if (auto image = namedImage(CLOSE_TEXTURE)) {
-        _btClose = std::make_shared<Button>();
-        _btClose->setDefaultSkin(image);
-        _backContainer->addChild(_btClose);
+        btClose_ = std::make_shared<Button>();
+        btClose_->setDefaultSkin(image);
+        backContainer_->addChild(btClose_);
     }
-    _list = std::make_shared<StoreItemList>(std::move(makeTile));
-    _list->setDataProvider(items);
-    _list->setPivot(StoreItemList::centreX(), StoreItemList::centreY());
-    _backContainer->addChild(_list);
+    list_ = std::make_shared<StoreItemList>(std::move(makeTile));
+    list_->setDataProvider(items);
+    list_->setPivot(StoreItemList::centreX(), StoreItemList::centreY());
+    backContainer_->addChild(list_);
 }
 
 void StorePanelBase::addBalance(std::shared_ptr<CurrencyBalance> balance) {
-    _currencyBalance = std::move(balance);
-    if (_currencyBalance) _backContainer->addChild(_currencyBalance);
+    currencyBalance_ = std::move(balance);
+    if (currencyBalance_) backContainer_->addChild(currencyBalance_);
 }
 
 void StorePanelBase::addMonk() {
-    _monk = KivFlumpQueueAnimation::create<MonkAnimation>();
-    addChildAt(_monk, getChildIndex(_backContainer.get()) + 1);
-    _monk->showByType(MonkAnimation::FALL);
+    monk_ = KivFlumpQueueAnimation::create<MonkAnimation>();
+    addChildAt(monk_, getChildIndex(backContainer_.get()) + 1);
+    monk_->showByType(MonkAnimation::FALL);
 }
 
 void StorePanelBase::layOut(double f, double monkScale) {
@@ -64,45 +64,45 @@ void StorePanelBase::layOut(double f, double monkScale) {
     panel_->setScale(f);
     const double w = panelW_ * f;
     const double h = panelH_ * f;
-    _backContainer->setPosition((W - w) * 0.5, H - h);
-    if (_list) {
-        _list->setScale(f);
-        _list->setPosition(w * 0.5, h * 0.56);
+    backContainer_->setPosition((W - w) * 0.5, H - h);
+    if (list_) {
+        list_->setScale(f);
+        list_->setPosition(w * 0.5, h * 0.56);
     }
-    if (_currencyBalance) {
-        _currencyBalance->setScale(f);
-        _currencyBalance->setPosition(w * 0.5, 22 * s * f);
+    if (currencyBalance_) {
+        currencyBalance_->setScale(f);
+        currencyBalance_->setPosition(w * 0.5, 22 * s * f);
     }
-    if (_btClose) {
-        _btClose->setScale(f);
+    if (btClose_) {
+        btClose_->setScale(f);
         // Above the list's first row, which reaches up under the corner on a full list.
         double y = 8 * s * f;
-        if (_list) y = std::min(y, _list->getBounds(_backContainer.get()).y - _btClose->height() - 2 * s * f);
-        _btClose->setPosition(w - _btClose->width() - 10 * s * f, y);
+        if (list_) y = std::min(y, list_->getBounds(backContainer_.get()).y - btClose_->height() - 2 * s * f);
+        btClose_->setPosition(w - btClose_->width() - 10 * s * f, y);
     }
-    if (_monk) {
-        _monk->setScale(monkScale);
-        _monk->setPosition(W * 0.5, H - h);
+    if (monk_) {
+        monk_->setScale(monkScale);
+        monk_->setPosition(W * 0.5, H - h);
     }
 }
 
 void StorePanelBase::destroyParts() {
-    if (_list) {
-        _list->removeAllListeners(this);
-        _list->destroy();
-        _list->removeFromParent(true);
-        _list.reset();
+    if (list_) {
+        list_->removeAllListeners(this);
+        list_->destroy();
+        list_->removeFromParent(true);
+        list_.reset();
     }
-    if (_currencyBalance) {
-        _currencyBalance->removeAllListeners(this);
-        _currencyBalance->destroy();
-        _currencyBalance->removeFromParent(true);
-        _currencyBalance.reset();
+    if (currencyBalance_) {
+        currencyBalance_->removeAllListeners(this);
+        currencyBalance_->destroy();
+        currencyBalance_->removeFromParent(true);
+        currencyBalance_.reset();
     }
-    if (_monk) {
-        _monk->destroy();
-        _monk->removeFromParent(true);
-        _monk.reset();
+    if (monk_) {
+        monk_->destroy();
+        monk_->removeFromParent(true);
+        monk_.reset();
     }
 }
 

@@ -28,9 +28,9 @@ public:
     // The folder of the store's atlas and monk library at the current asset scale.
     static std::string folder();
 
-    const std::shared_ptr<StoreItemList>& grid() const { return _list; }
-    const std::shared_ptr<CurrencyBalance>& balance() const { return _currencyBalance; }
-    const std::shared_ptr<MonkAnimation>& monk() const { return _monk; }
+    const std::shared_ptr<StoreItemList>& grid() const { return list_; }
+    const std::shared_ptr<CurrencyBalance>& balance() const { return currencyBalance_; }
+    const std::shared_ptr<MonkAnimation>& monk() const { return monk_; }
     // The panel's size before scaling (0 without its picture).
     double panelWidth() const { return panelW_; }
     double panelHeight() const { return panelH_; }
@@ -51,9 +51,9 @@ protected:
     // Releases the store atlas and the monk library.
     static void releaseStoreAssets();
 
-    std::shared_ptr<StoreItemList> _list;
-    std::shared_ptr<CurrencyBalance> _currencyBalance;
-    std::shared_ptr<MonkAnimation> _monk;
+    std::shared_ptr<StoreItemList> list_;
+    std::shared_ptr<CurrencyBalance> currencyBalance_;
+    std::shared_ptr<MonkAnimation> monk_;
 
 private:
     std::shared_ptr<platform::Sprite> panel_;

@@ -10,14 +10,14 @@ namespace quorvale {
 void StoreTile::setData(const std::any& data) {
     if (isDisposed()) return;
     clear();
-    _destroyed = false;
-    _data = data;
-    const auto* item = std::any_cast<StoreTileData>(&_data);
+    destroyed_ = false;
+    data_ = data;
+    const auto* item = std::any_cast<StoreTileData>(&data_);
     draw(item != nullptr ? *item : StoreTileData{});
 }
 
 void StoreTile::destroy() {
-    _destroyed = true;
+    destroyed_ = true;
     clear();
 }
 

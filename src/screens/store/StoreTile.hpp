@@ -18,7 +18,7 @@ class Button;
 class StoreTile : public platform::Sprite, public IKivTileListRenderer {
 public:
     std::shared_ptr<platform::DisplayObject> displayObject() override { return shared_from_this(); }
-    const std::any& data() const override { return _data; }
+    const std::any& data() const override { return data_; }
     // Clears the tile and draws it for the item (a StoreTileData; anything else counts as an empty one).
     void setData(const std::any& data) final;
     void destroy() override;
@@ -41,8 +41,8 @@ protected:
         part.reset();
     }
 
-    std::any _data;
-    bool _destroyed = false;
+    std::any data_;
+    bool destroyed_ = false;
 };
 
 }  // namespace quorvale

@@ -23,57 +23,57 @@ constexpr int kLiftTag = 1;
 }  // namespace
 
 Button::~Button() {
-    if (_gesture) _gesture->removeAllListeners(this);
+    if (gesture_) gesture_->removeAllListeners(this);
 }
 
 void Button::setDefaultSkin(std::shared_ptr<platform::DisplayObject> skin) {
-    if (!skin || _upSkin || destroyed_) return;
-    _upSkin = std::move(skin);
-    if (_downSkin) _downSkin->setVisible(false);
-    addChild(_upSkin);
+    if (!skin || upSkin_ || destroyed_) return;
+    upSkin_ = std::move(skin);
+    if (downSkin_) downSkin_->setVisible(false);
+    addChild(upSkin_);
 
     const int slope = static_cast<int>(std::min(width(), height()) * kSlopeShare);
-    _gesture = std::make_unique<GestureController>();
-    _gesture->deserialize(GesturesConfig::fromAssets());
-    _gesture->addDetector(std::make_shared<TapGestureDetector>(slope));
-    _gesture->initialize(std::static_pointer_cast<platform::DisplayObject>(shared_from_this()));
+    gesture_ = std::make_unique<GestureController>();
+    gesture_->deserialize(GesturesConfig::fromAssets());
+    gesture_->addDetector(std::make_shared<TapGestureDetector>(slope));
+    gesture_->initialize(std::static_pointer_cast<platform::DisplayObject>(shared_from_this()));
     // After the controller's own touch listener, so a tap has been handled when this one runs.
     addEventListener(
         TouchEvent::TOUCH, this, [this](Event& e) { onOwnTouch(e); }, kLiftTag);
-    applyEnabled(_enabled);
+    applyEnabled(enabled_);
 }
 
 void Button::setDownSkin(std::shared_ptr<platform::DisplayObject> skin) {
     if (!skin) return;
-    if (_downSkin) removeChild(_downSkin.get());
-    _downSkin = std::move(skin);
-    addChildAt(_downSkin, 0);
-    applyEnabled(_enabled);
-    if (_upSkin) _downSkin->setVisible(_stateOver);
+    if (downSkin_) removeChild(downSkin_.get());
+    downSkin_ = std::move(skin);
+    addChildAt(downSkin_, 0);
+    applyEnabled(enabled_);
+    if (upSkin_) downSkin_->setVisible(stateOver_);
 }
 
 void Button::setEnabled(bool enabled) {
-    _enabled = enabled;
+    enabled_ = enabled;
     applyEnabled(enabled);
 }
 
 void Button::applyEnabled(bool) {
-    if (!_gesture) return;
-    if (_enabled) {
+    if (!gesture_) return;
+    if (enabled_) {
         if (handlersOn_) return;
         handlersOn_ = true;
-        _gesture->addEventListener(GestureControllerEvent::TAP, this, [this](Event& e) {
+        gesture_->addEventListener(GestureControllerEvent::TAP, this, [this](Event& e) {
             if (const auto* d = e.dataAs<TapGestureEventData>()) onTap(*d);
         });
-        _gesture->addEventListener(GestureControllerEvent::SCROLL_OUT, this, [this](Event& e) {
+        gesture_->addEventListener(GestureControllerEvent::SCROLL_OUT, this, [this](Event& e) {
             if (const auto* d = e.dataAs<TapGestureEventData>()) onScrollOut(*d);
         });
-        _gesture->addEventListener(GestureControllerEvent::SCROLL_IN, this, [this](Event& e) {
+        gesture_->addEventListener(GestureControllerEvent::SCROLL_IN, this, [this](Event& e) {
             if (const auto* d = e.dataAs<TapGestureEventData>()) onScrollIn(*d);
         });
     } else {
         handlersOn_ = false;
-        _gesture->removeAllListeners(this);
+        gesture_->removeAllListeners(this);
     }
 }
 
@@ -95,7 +95,7 @@ void Button::sendTriggered() { dispatchEventWith(TRIGGERED); }
 void Button::onOwnTouch(Event& event) {
     // A finger lifted outside the slope completes no tap; without this the button would keep the
     // pressed look that its last move back onto it gave it.
-    if (!_enabled || !_gesture || _gesture->locked()) return;
+    if (!enabled_ || !gesture_ || gesture_->locked()) return;
     const TouchEvent* te = TouchEvent::from(event);
     if (te == nullptr) return;
     if (te->getTouch(this, TouchPhase::BEGAN) != nullptr || te->getTouch(this, TouchPhase::MOVED) != nullptr) return;
@@ -104,25 +104,25 @@ void Button::onOwnTouch(Event& event) {
 }
 
 void Button::changeState(bool over) {
-    if (over == _stateOver) return;
-    _stateOver = over;
-    if (!_upSkin) return;
-    if (_downSkin) {
-        _upSkin->setVisible(!over);
-        _downSkin->setVisible(over);
+    if (over == stateOver_) return;
+    stateOver_ = over;
+    if (!upSkin_) return;
+    if (downSkin_) {
+        upSkin_->setVisible(!over);
+        downSkin_->setVisible(over);
         return;
     }
     double scale = over ? 1.0 - SCALE_OVER : 1.0;
-    double x = over ? _upSkin->width() * SCALE_OVER * 0.5 : 0.0;
-    double y = over ? _upSkin->height() * SCALE_OVER * 0.5 : 0.0;
+    double x = over ? upSkin_->width() * SCALE_OVER * 0.5 : 0.0;
+    double y = over ? upSkin_->height() * SCALE_OVER * 0.5 : 0.0;
     platform::Runtime* runtime = platform::Runtime::current();
     if (runtime == nullptr) {
-        _upSkin->setScale(scale);
-        _upSkin->setPosition(x, y);
+        upSkin_->setScale(scale);
+        upSkin_->setPosition(x, y);
         return;
     }
-    runtime->juggler().removeTweens(_upSkin);
-    auto tween = runtime->juggler().tween(_upSkin, SPEED_OVER);
+    runtime->juggler().removeTweens(upSkin_);
+    auto tween = runtime->juggler().tween(upSkin_, SPEED_OVER);
     tween->scaleTo(scale);
     tween->moveTo(x, y);
 }
@@ -130,19 +130,19 @@ void Button::changeState(bool over) {
 void Button::destroy() {
     destroyed_ = true;
     removeEventListener(TouchEvent::TOUCH, this, kLiftTag);
-    if (_gesture) {
-        _gesture->removeAllListeners(this);
-        _gesture->destroy();
-        _gesture.reset();
+    if (gesture_) {
+        gesture_->removeAllListeners(this);
+        gesture_->destroy();
+        gesture_.reset();
     }
     handlersOn_ = false;
-    if (platform::Runtime* runtime = platform::Runtime::current(); runtime != nullptr && _upSkin) {
-        runtime->juggler().removeTweens(_upSkin);
+    if (platform::Runtime* runtime = platform::Runtime::current(); runtime != nullptr && upSkin_) {
+        runtime->juggler().removeTweens(upSkin_);
     }
-    if (_upSkin) removeChild(_upSkin.get());
-    if (_downSkin) removeChild(_downSkin.get());
-    _upSkin.reset();
-    _downSkin.reset();
+    if (upSkin_) removeChild(upSkin_.get());
+    if (downSkin_) removeChild(downSkin_.get());
+    upSkin_.reset();
+    downSkin_.reset();
 }
 
 void Button::dispose() {

@@ -32,21 +32,21 @@ public:
 
     // Set once: a second up skin, or none, is ignored (and so is any after destroy()). upSkin is the
     // same property.
-    const std::shared_ptr<platform::DisplayObject>& defaultSkin() const { return _upSkin; }
+    const std::shared_ptr<platform::DisplayObject>& defaultSkin() const { return upSkin_; }
     void setDefaultSkin(std::shared_ptr<platform::DisplayObject> skin);
-    const std::shared_ptr<platform::DisplayObject>& upSkin() const { return _upSkin; }
+    const std::shared_ptr<platform::DisplayObject>& upSkin() const { return upSkin_; }
     void setUpSkin(std::shared_ptr<platform::DisplayObject> skin) { setDefaultSkin(std::move(skin)); }
     // A new down skin replaces the previous one; none is ignored.
-    const std::shared_ptr<platform::DisplayObject>& downSkin() const { return _downSkin; }
+    const std::shared_ptr<platform::DisplayObject>& downSkin() const { return downSkin_; }
     void setDownSkin(std::shared_ptr<platform::DisplayObject> skin);
 
     // Disabled buttons change no look and send nothing. There is no getter.
     void setEnabled(bool enabled);
 
     // Whether the pressed look shows.
-    bool isPressedLook() const { return _stateOver; }
+    bool isPressedLook() const { return stateOver_; }
     // The gesture controller (nullptr before the up skin is set, and after destroy()).
-    GestureController* gesture() const { return _gesture.get(); }
+    GestureController* gesture() const { return gesture_.get(); }
 
     // Removes the handlers, destroys the gesture controller, takes both skins off the button and forgets them
     // (a skin its creator still holds stays usable).
@@ -65,11 +65,11 @@ protected:
     virtual bool restingState() const { return false; }
     void sendTriggered();
 
-    std::shared_ptr<platform::DisplayObject> _upSkin;
-    std::shared_ptr<platform::DisplayObject> _downSkin;
-    std::unique_ptr<GestureController> _gesture;
-    bool _enabled = true;
-    bool _stateOver = false;
+    std::shared_ptr<platform::DisplayObject> upSkin_;
+    std::shared_ptr<platform::DisplayObject> downSkin_;
+    std::unique_ptr<GestureController> gesture_;
+    bool enabled_ = true;
+    bool stateOver_ = false;
 
 private:
     void onOwnTouch(platform::Event& event);

@@ -5,8 +5,8 @@
 namespace quorvale {
 
 void CheckMarkButton::simulateTap() {
-    _isActivate = !_isActivate;
-    changeState(_isActivate);
+    isActivate_ = !isActivate_;
+    changeState(isActivate_);
     sendTriggered();
 }
 

@@ -11,15 +11,15 @@ class CheckMarkButton : public Button {
 public:
     CheckMarkButton() = default;
 
-    bool isActivate() const { return _isActivate; }
+    bool isActivate() const { return isActivate_; }
     // What a completed tap does, without a touch.
     void simulateTap();
 
 protected:
     void onTap(const TapGestureEventData& data) override;
-    bool restingState() const override { return _isActivate; }
+    bool restingState() const override { return isActivate_; }
 
-    bool _isActivate = false;
+    bool isActivate_ = false;
 };
 
 }  // namespace quorvale

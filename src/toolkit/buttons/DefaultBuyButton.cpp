@@ -15,10 +15,10 @@ DefaultBuyButton::DefaultBuyButton(std::string puKey, int cost, std::string font
       iconPriceArg_(std::move(iconPrice)) {}
 
 void DefaultBuyButton::init() {
-    if (!fontPrefixArg_.empty()) _fontPrefix = fontPrefixArg_;
-    if (!defaultSkinArg_.empty()) _defaultSkinName = defaultSkinArg_;
-    if (!downSkinArg_.empty()) _downSkinName = downSkinArg_;
-    if (!iconPriceArg_.empty()) _iconPrice = iconPriceArg_;
+    if (!fontPrefixArg_.empty()) fontPrefix_ = fontPrefixArg_;
+    if (!defaultSkinArg_.empty()) defaultSkinName_ = defaultSkinArg_;
+    if (!downSkinArg_.empty()) downSkinName_ = downSkinArg_;
+    if (!iconPriceArg_.empty()) iconPrice_ = iconPriceArg_;
     drawBuyButton(puKey_, cost_);
 }
 
@@ -39,8 +39,8 @@ void DefaultBuyButton::destroy() {
             items.clear();
             items.shrink_to_fit();
         };
-        release(_upStateItems, _upSkin);
-        release(_downStateItems, _downSkin);
+        release(upStateItems_, upSkin_);
+        release(downStateItems_, downSkin_);
     }
     Button::destroy();
 }

@@ -46,15 +46,15 @@ protected:
     // The second construction step (see create()).
     void init();
     // Empty here: a subclass builds the up skin and then the down skin, lists every object it places
-    // on them in _upStateItems and _downStateItems, and sets them through setDefaultSkin/setDownSkin.
+    // on them in upStateItems_ and downStateItems_, and sets them through setDefaultSkin/setDownSkin.
     virtual void drawBuyButton(const std::string& iconAsset, int cost);
 
-    std::string _defaultSkinName = DEFAULT_SKIN;
-    std::string _downSkinName = DOWN_SKIN;
-    std::string _fontPrefix = FONT_PREFIX;
-    std::string _iconPrice = ICON_PRICE;
-    std::vector<std::shared_ptr<platform::DisplayObject>> _upStateItems;
-    std::vector<std::shared_ptr<platform::DisplayObject>> _downStateItems;
+    std::string defaultSkinName_ = DEFAULT_SKIN;
+    std::string downSkinName_ = DOWN_SKIN;
+    std::string fontPrefix_ = FONT_PREFIX;
+    std::string iconPrice_ = ICON_PRICE;
+    std::vector<std::shared_ptr<platform::DisplayObject>> upStateItems_;
+    std::vector<std::shared_ptr<platform::DisplayObject>> downStateItems_;
 
 private:
     std::string puKey_;

@@ -25,7 +25,7 @@ std::shared_ptr<platform::Sprite> framedRect(double w, double h, double border, 
 
 }  // namespace
 
-DemoPanel::DemoPanel(std::string title) : titleText_(std::move(title)) { _panelName = "PanelNames.demo"; }
+DemoPanel::DemoPanel(std::string title) : titleText_(std::move(title)) { panelName_ = "PanelNames.demo"; }
 
 bool DemoPanel::backButtonPressed() {
     simulatePressClose();
@@ -34,40 +34,40 @@ bool DemoPanel::backButtonPressed() {
 
 void DemoPanel::constructCommon() {
     const double scale = CommonConstants::ASSETS_SCALE_FACTOR;
-    auto backTexture = _assets != nullptr ? _assets->getTexture(BACKGROUND_TEXTURE) : nullptr;
+    auto backTexture = assets_ != nullptr ? assets_->getTexture(BACKGROUND_TEXTURE) : nullptr;
     if (backTexture) {
-        _back = std::make_shared<platform::Image>(backTexture);
+        back_ = std::make_shared<platform::Image>(backTexture);
     } else {
-        _back = framedRect(WIDTH * scale, HEIGHT * scale, 8 * scale, FRAME_COLOR, BACKGROUND_COLOR);
+        back_ = framedRect(WIDTH * scale, HEIGHT * scale, 8 * scale, FRAME_COLOR, BACKGROUND_COLOR);
     }
-    _backContainer->addChild(_back);
+    backContainer_->addChild(back_);
 
-    title_ = std::make_shared<platform::TextField>(_back->width(), 60 * scale, titleText_,
+    title_ = std::make_shared<platform::TextField>(back_->width(), 60 * scale, titleText_,
                                                    IconWithTextSprite::DEFAULT_FONT, 40 * scale, 0xFFFFFF);
     title_->setY(40 * scale);
     title_->setTouchable(false);
-    _backContainer->addChild(title_);
+    backContainer_->addChild(title_);
 
-    auto buttonTexture = _assets != nullptr ? _assets->getTexture(CLOSE_BUTTON_TEXTURE) : nullptr;
+    auto buttonTexture = assets_ != nullptr ? assets_->getTexture(CLOSE_BUTTON_TEXTURE) : nullptr;
     std::shared_ptr<platform::DisplayObject> skin;
     if (buttonTexture) {
         skin = std::make_shared<platform::Image>(buttonTexture);
     } else {
         skin = framedRect(48 * scale, 48 * scale, 4 * scale, 0xFFFFFF, BUTTON_COLOR);
     }
-    _btClose = std::make_shared<Button>();
-    _btClose->setDefaultSkin(skin);
-    addChild(_btClose);
+    btClose_ = std::make_shared<Button>();
+    btClose_->setDefaultSkin(skin);
+    addChild(btClose_);
 }
 
 void DemoPanel::alignBeforeTransition() {
     KivPanel::alignBeforeTransition();
     // The background is scaled to the stage now: the title follows it.
-    const double s = _back ? _back->scaleX() : 1.0;
-    if (title_ && _back) {
+    const double s = back_ ? back_->scaleX() : 1.0;
+    if (title_ && back_) {
         title_->setScale(s);
-        title_->setX(_back->x());
-        title_->setY(_back->y() + 40 * CommonConstants::ASSETS_SCALE_FACTOR * s);
+        title_->setX(back_->x());
+        title_->setY(back_->y() + 40 * CommonConstants::ASSETS_SCALE_FACTOR * s);
     }
 }
 

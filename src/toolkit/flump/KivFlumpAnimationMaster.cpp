@@ -5,22 +5,22 @@
 
 namespace quorvale {
 
-KivFlumpAnimationMaster::KivFlumpAnimationMaster(IKivAssetManager* assets) : _assets(assets) {}
+KivFlumpAnimationMaster::KivFlumpAnimationMaster(IKivAssetManager* assets) : assets_(assets) {}
 
 KivFlumpAnimationMaster::~KivFlumpAnimationMaster() { destroy(); }
 
 std::shared_ptr<KivFlumpAnimator> KivFlumpAnimationMaster::animator(const std::string& assetName) const {
-    auto it = _animators.find(assetName);
-    return it == _animators.end() ? nullptr : it->second;
+    auto it = animators_.find(assetName);
+    return it == animators_.end() ? nullptr : it->second;
 }
 
 void KivFlumpAnimationMaster::loadAnimation(const std::string& assetName, const std::string& mcName, const void* owner,
                                             FlumpMovieCallback callBack) {
     if (!callBack || owner == nullptr) return;
-    auto& slot = _animators[assetName];
-    if (!slot) slot = std::make_shared<KivFlumpAnimator>(assetName, _assets);
+    auto& slot = animators_[assetName];
+    if (!slot) slot = std::make_shared<KivFlumpAnimator>(assetName, assets_);
     const auto animator = slot;  // the map may change inside the answer
-    if (!_activated) animator->pause();
+    if (!activated_) animator->pause();
     animator->loadAnimation(mcName, owner, std::move(callBack));
 }
 
@@ -36,29 +36,29 @@ void KivFlumpAnimationMaster::removeCallBack(const std::string& assetName, const
 }
 
 void KivFlumpAnimationMaster::disposeAnimator(const std::string& assetName) {
-    auto it = _animators.find(assetName);
-    if (it == _animators.end()) return;
+    auto it = animators_.find(assetName);
+    if (it == animators_.end()) return;
     const auto animator = it->second;
-    _animators.erase(it);
+    animators_.erase(it);
     animator->destroy();
 }
 
 void KivFlumpAnimationMaster::destroy() {
-    auto animators = std::move(_animators);
-    _animators.clear();
+    auto animators = std::move(animators_);
+    animators_.clear();
     for (auto& [name, animator] : animators) animator->destroy();
 }
 
 void KivFlumpAnimationMaster::deactivate() {
-    _activated = false;
-    for (auto& [name, animator] : _animators) animator->pause();
+    activated_ = false;
+    for (auto& [name, animator] : animators_) animator->pause();
 }
 
 void KivFlumpAnimationMaster::activate() {
-    _activated = true;
+    activated_ = true;
     // Answers run inside; they may dispose libraries or request new ones.
     std::vector<std::shared_ptr<KivFlumpAnimator>> animators;
-    for (auto& [name, animator] : _animators) animators.push_back(animator);
+    for (auto& [name, animator] : animators_) animators.push_back(animator);
     std::exception_ptr first;
     for (auto& animator : animators) {
         if (this->animator(animator->assetName()) != animator) continue;

@@ -28,14 +28,14 @@ public:
     void deactivate() override;
     void activate() override;
 
-    bool isActivated() const { return _activated; }
+    bool isActivated() const { return activated_; }
     // The library's animator, or nullptr.
     std::shared_ptr<KivFlumpAnimator> animator(const std::string& assetName) const;
 
 private:
-    IKivAssetManager* _assets;
-    std::map<std::string, std::shared_ptr<KivFlumpAnimator>> _animators;
-    bool _activated = true;
+    IKivAssetManager* assets_;
+    std::map<std::string, std::shared_ptr<KivFlumpAnimator>> animators_;
+    bool activated_ = true;
 };
 
 }  // namespace quorvale

@@ -42,10 +42,10 @@ public:
     void resume();
     void destroy();
 
-    const std::string& assetName() const { return _assetName; }
-    const std::string& status() const { return _status; }
-    bool paused() const { return _paused; }
-    const std::shared_ptr<flump::Library>& library() const { return _library; }
+    const std::string& assetName() const { return assetName_; }
+    const std::string& status() const { return status_; }
+    bool paused() const { return paused_; }
+    const std::shared_ptr<flump::Library>& library() const { return library_; }
     // Requests waiting for an answer.
     std::size_t waitingCount() const;
 
@@ -65,15 +65,15 @@ private:
     std::shared_ptr<flump::Movie> makeMovie(const std::string& mcName);
     void cancelWhere(const std::function<bool(const Request&)>& match);
 
-    std::string _assetName;
-    IKivAssetManager* _assets;
-    std::string _status;
-    bool _paused = false;
-    bool _destroyed = false;
-    std::map<std::string, std::vector<std::shared_ptr<Request>>> _callBacksByName;
-    std::vector<std::shared_ptr<Request>> _answering;  // taken from the waiting lists, being answered
-    std::shared_ptr<flump::Library> _library;
-    std::shared_ptr<flump::Future> _loader;
+    std::string assetName_;
+    IKivAssetManager* assets_;
+    std::string status_;
+    bool paused_ = false;
+    bool destroyed_ = false;
+    std::map<std::string, std::vector<std::shared_ptr<Request>>> callBacksByName_;
+    std::vector<std::shared_ptr<Request>> answering_;  // taken from the waiting lists, being answered
+    std::shared_ptr<flump::Library> library_;
+    std::shared_ptr<flump::Future> loader_;
 };
 
 }  // namespace quorvale

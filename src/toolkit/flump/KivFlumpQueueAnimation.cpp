@@ -8,40 +8,40 @@
 namespace quorvale {
 
 KivFlumpQueueAnimation::KivFlumpQueueAnimation(std::string libraryId, IKivFlumpAnimationMaster* service)
-    : _libraryId(std::move(libraryId)), _service(service) {}
+    : libraryId_(std::move(libraryId)), service_(service) {}
 
 KivFlumpQueueAnimation::~KivFlumpQueueAnimation() {
-    if (auto* s = service()) s->removeCallBack(_libraryId, this);
+    if (auto* s = service()) s->removeCallBack(libraryId_, this);
 }
 
 IKivFlumpAnimationMaster* KivFlumpQueueAnimation::service() const {
-    return _service != nullptr ? _service : CommonManager::instance().flumpAnimation();
+    return service_ != nullptr ? service_ : CommonManager::instance().flumpAnimation();
 }
 
-void KivFlumpQueueAnimation::init() { _queue.clear(); }
+void KivFlumpQueueAnimation::init() { queue_.clear(); }
 
 void KivFlumpQueueAnimation::showByType(const std::string& type) {
     removeAnimation();
-    _queue.assign(1, type);
+    queue_.assign(1, type);
     processQueue();
 }
 
 void KivFlumpQueueAnimation::processQueue() {
-    if (_queue.empty()) {
+    if (queue_.empty()) {
         removeAnimation();
         return;
     }
-    const std::string next = _queue.front();
-    _queue.pop_front();
+    const std::string next = queue_.front();
+    queue_.pop_front();
     internalShowByType(next);
 }
 
 void KivFlumpQueueAnimation::internalShowByType(const std::string& type) {
-    _type = type;
+    type_ = type;
     auto* s = service();
     if (s == nullptr) return;
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-    s->loadAnimation(_libraryId, type, this, [weak](std::shared_ptr<flump::Movie> movie) {
+    s->loadAnimation(libraryId_, type, this, [weak](std::shared_ptr<flump::Movie> movie) {
         if (auto self = std::static_pointer_cast<KivFlumpQueueAnimation>(weak.lock())) {
             self->onAnimationReady(std::move(movie));
         }
@@ -49,10 +49,10 @@ void KivFlumpQueueAnimation::internalShowByType(const std::string& type) {
 }
 
 void KivFlumpQueueAnimation::onAnimationReady(std::shared_ptr<flump::Movie> movie) {
-    if (auto* s = service()) s->removeCallBack(_libraryId, this);
+    if (auto* s = service()) s->removeCallBack(libraryId_, this);
     removeAnimation();
     if (!movie) return;
-    _animation = movie;
+    animation_ = movie;
     movie->addEventListener(flump::Movie::COMPLETE, this, [this](platform::Event& e) { onMovieComplete(e); });
     movie->goTo(0);
     movie->playOnce();
@@ -63,10 +63,10 @@ void KivFlumpQueueAnimation::onAnimationReady(std::shared_ptr<flump::Movie> movi
 void KivFlumpQueueAnimation::onMovieComplete(platform::Event&) { processQueue(); }
 
 void KivFlumpQueueAnimation::removeAnimation() {
-    if (auto* s = service()) s->removeCallBack(_libraryId, this);
-    if (!_animation) return;
-    auto movie = std::move(_animation);
-    _animation.reset();
+    if (auto* s = service()) s->removeCallBack(libraryId_, this);
+    if (!animation_) return;
+    auto movie = std::move(animation_);
+    animation_.reset();
     movie->removeEventListener(flump::Movie::COMPLETE, this);
     if (auto* runtime = platform::Runtime::current()) runtime->juggler().remove(movie.get());
     removeChild(movie.get());
@@ -80,7 +80,7 @@ void KivFlumpQueueAnimation::removeAnimation() {
 
 void KivFlumpQueueAnimation::destroy() {
     removeAnimation();
-    _queue.clear();
+    queue_.clear();
 }
 
 }  // namespace quorvale

@@ -30,9 +30,9 @@ public:
     void showByType(const std::string& type);
     virtual void destroy();
 
-    const std::string& libraryId() const { return _libraryId; }
+    const std::string& libraryId() const { return libraryId_; }
     // The movie shown, or nullptr.
-    const std::shared_ptr<flump::Movie>& animation() const { return _animation; }
+    const std::shared_ptr<flump::Movie>& animation() const { return animation_; }
 
 protected:
     // service: the animation-library service; nullptr: the registry's.
@@ -47,13 +47,13 @@ protected:
 
     IKivFlumpAnimationMaster* service() const;
 
-    std::string _libraryId;
-    std::deque<std::string> _queue;
-    std::string _type;
-    std::shared_ptr<flump::Movie> _animation;
+    std::string libraryId_;
+    std::deque<std::string> queue_;
+    std::string type_;
+    std::shared_ptr<flump::Movie> animation_;
 
 private:
-    IKivFlumpAnimationMaster* _service;
+    IKivFlumpAnimationMaster* service_;
 };
 
 }  // namespace quorvale

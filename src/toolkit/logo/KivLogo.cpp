@@ -14,18 +14,18 @@
 
 namespace quorvale {
 
-KivLogo::KivLogo(Services services) : _services(std::move(services)) {}
+KivLogo::KivLogo(Services services) : services_(std::move(services)) {}
 
 KivLogo::~KivLogo() {
-    if (!_destroyed) destroy();
+    if (!destroyed_) destroy();
 }
 
 IKivAssetManager* KivLogo::assets() const {
-    return _services.assets != nullptr ? _services.assets : CommonManager::instance().assetManager();
+    return services_.assets != nullptr ? services_.assets : CommonManager::instance().assetManager();
 }
 
 IKivFlumpAnimationMaster* KivLogo::flump() const {
-    return _services.flump != nullptr ? _services.flump : CommonManager::instance().flumpAnimation();
+    return services_.flump != nullptr ? services_.flump : CommonManager::instance().flumpAnimation();
 }
 
 std::string KivLogo::logoFolder() {
@@ -33,16 +33,16 @@ std::string KivLogo::logoFolder() {
 }
 
 void KivLogo::initialize() {
-    if (_initialized || _destroyed) return;
-    _initialized = true;
-    _runtime = &platform::Runtime::get();
+    if (initialized_ || destroyed_) return;
+    initialized_ = true;
+    runtime_ = &platform::Runtime::get();
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
     auto self = [weak] { return std::static_pointer_cast<KivLogo>(weak.lock()); };
 
-    _watchdog = _runtime->callLater(kLoadTimeoutMs, [self] {
+    watchdog_ = runtime_->callLater(kLoadTimeoutMs, [self] {
         if (auto logo = self()) {
-            logo->_watchdog = 0;
-            if (!logo->_logo && !logo->_ended && !logo->_destroyed) {
+            logo->watchdog_ = 0;
+            if (!logo->logo_ && !logo->ended_ && !logo->destroyed_) {
                 Trace::warning("[KivLogo] the logo did not load in time; going on without it");
                 logo->end();
             }
@@ -63,17 +63,17 @@ void KivLogo::initialize() {
 }
 
 void KivLogo::onReady() {
-    if (_ready || _destroyed) return;
-    _ready = true;
-    _runtime->addEventListener(platform::Runtime::DEACTIVATE, this, [this](platform::Event&) {
-        if (_soundLogo) _soundLogo->pause();
+    if (ready_ || destroyed_) return;
+    ready_ = true;
+    runtime_->addEventListener(platform::Runtime::DEACTIVATE, this, [this](platform::Event&) {
+        if (soundLogo_) soundLogo_->pause();
     });
-    _runtime->addEventListener(platform::Runtime::ACTIVATE, this, [this](platform::Event&) {
-        if (_soundLogo) _soundLogo->resume();
+    runtime_->addEventListener(platform::Runtime::ACTIVATE, this, [this](platform::Event&) {
+        if (soundLogo_) soundLogo_->resume();
     });
     const auto keep = shared_from_this();
     dispatchEventWith(KivLogoEvent::ANIMATION_LOADED);
-    if (_destroyed) return;  // tapped away at once
+    if (destroyed_) return;  // tapped away at once
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
     flump()->loadAnimation(LIBRARY, MOVIE, this, [weak](std::shared_ptr<flump::Movie> movie) {
         if (auto logo = std::static_pointer_cast<KivLogo>(weak.lock())) logo->onMovie(std::move(movie));
@@ -81,85 +81,85 @@ void KivLogo::onReady() {
 }
 
 void KivLogo::onMovie(std::shared_ptr<flump::Movie> movie) {
-    if (_destroyed || _logo) return;
+    if (destroyed_ || logo_) return;
     flump()->removeCallBackByName(LIBRARY, MOVIE, this);
     if (!movie) {
         Trace::warning("[KivLogo] no logo movie; going on without it");
         endLater();
         return;
     }
-    if (_watchdog != 0) {
-        _runtime->cancel(_watchdog);
-        _watchdog = 0;
+    if (watchdog_ != 0) {
+        runtime_->cancel(watchdog_);
+        watchdog_ = 0;
     }
     const double width = CommonConstants::STAGE_WIDTH, height = CommonConstants::STAGE_HEIGHT;
     const double s = CommonConstants::ASSETS_SCALE_FACTOR;
 
-    _back = std::make_shared<platform::Quad>(width, height, 0xFFFFFF);
-    addChildAt(_back, 0);
+    back_ = std::make_shared<platform::Quad>(width, height, 0xFFFFFF);
+    addChildAt(back_, 0);
 
-    _logo = movie;
+    logo_ = movie;
     addChild(movie);
     movie->setScale(std::min(width / (kDesignWidth * s), height / (kDesignHeight * s)));
     movie->setPosition(width / 2, height / 2);
     movie->addEventListener(flump::Movie::COMPLETE, this, [this](platform::Event&) { onMovieComplete(); });
     movie->goTo(0);
     movie->playOnce();
-    _runtime->juggler().add(movie);
+    runtime_->juggler().add(movie);
     if (!movie->isPlaying()) endLater();  // a movie of one frame never completes
 
-    if (_services.sound) _soundLogo = _services.sound();
+    if (services_.sound) soundLogo_ = services_.sound();
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-    _timer = _runtime->callLater(kSoundDelayMs, [weak] {
+    timer_ = runtime_->callLater(kSoundDelayMs, [weak] {
         auto logo = std::static_pointer_cast<KivLogo>(weak.lock());
         if (!logo) return;
-        logo->_timer = 0;
-        if (logo->_soundLogo) logo->_soundLogo->play(1.0, SoundDefines::DEFAULT_LOOPS);
+        logo->timer_ = 0;
+        if (logo->soundLogo_) logo->soundLogo_->play(1.0, SoundDefines::DEFAULT_LOOPS);
     });
 }
 
 void KivLogo::onMovieComplete() {
-    if (_logo) _logo->removeEventListener(flump::Movie::COMPLETE, this);
+    if (logo_) logo_->removeEventListener(flump::Movie::COMPLETE, this);
     end();
 }
 
 void KivLogo::endLater() {
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-    _runtime->nextFrame([weak] {
+    runtime_->nextFrame([weak] {
         auto logo = std::static_pointer_cast<KivLogo>(weak.lock());
-        if (logo && !logo->_destroyed) logo->end();
+        if (logo && !logo->destroyed_) logo->end();
     });
 }
 
 void KivLogo::end() {
-    if (_ended) return;
-    _ended = true;
+    if (ended_) return;
+    ended_ = true;
     dispatchEventWith(KivLogoEvent::ANIMATION_END);
 }
 
 void KivLogo::destroy() {
-    if (_destroyed) return;
-    _destroyed = true;
-    if (_runtime != nullptr && platform::Runtime::current() == _runtime) {
-        if (_timer != 0) _runtime->cancel(_timer);
-        if (_watchdog != 0) _runtime->cancel(_watchdog);
-        _runtime->removeAllListeners(this);
+    if (destroyed_) return;
+    destroyed_ = true;
+    if (runtime_ != nullptr && platform::Runtime::current() == runtime_) {
+        if (timer_ != 0) runtime_->cancel(timer_);
+        if (watchdog_ != 0) runtime_->cancel(watchdog_);
+        runtime_->removeAllListeners(this);
     }
-    _timer = 0;
-    _watchdog = 0;
+    timer_ = 0;
+    watchdog_ = 0;
     IKivFlumpAnimationMaster* service = flump();
     if (service != nullptr) service->removeCallBackByName(LIBRARY, MOVIE, this);
-    if (_soundLogo) {
-        _soundLogo->stop();
-        _soundLogo.reset();
+    if (soundLogo_) {
+        soundLogo_->stop();
+        soundLogo_.reset();
     }
-    if (_back) {
-        _back->removeFromParent(true);
-        _back.reset();
+    if (back_) {
+        back_->removeFromParent(true);
+        back_.reset();
     }
-    if (_logo) {
-        auto movie = std::move(_logo);
-        _logo.reset();
+    if (logo_) {
+        auto movie = std::move(logo_);
+        logo_.reset();
         movie->removeEventListener(flump::Movie::COMPLETE, this);
         if (auto* runtime = platform::Runtime::current()) {
             runtime->juggler().remove(movie.get());
@@ -170,7 +170,7 @@ void KivLogo::destroy() {
             removeChild(movie.get());
         }
     }
-    if (service != nullptr && _initialized) service->disposeAnimator(LIBRARY);
+    if (service != nullptr && initialized_) service->disposeAnimator(LIBRARY);
 }
 
 }  // namespace quorvale

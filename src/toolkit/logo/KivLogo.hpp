@@ -67,10 +67,10 @@ public:
     // "assets/<s>x/logo" for the current asset scale.
     static std::string logoFolder();
 
-    const std::shared_ptr<flump::Movie>& logo() const { return _logo; }
-    const std::shared_ptr<ISoundClip>& soundLogo() const { return _soundLogo; }
-    bool soundScheduled() const { return _timer != 0; }
-    bool ended() const { return _ended; }
+    const std::shared_ptr<flump::Movie>& logo() const { return logo_; }
+    const std::shared_ptr<ISoundClip>& soundLogo() const { return soundLogo_; }
+    bool soundScheduled() const { return timer_ != 0; }
+    bool ended() const { return ended_; }
 
 private:
     explicit KivLogo(Services services);
@@ -83,17 +83,17 @@ private:
     void endLater();
     void end();
 
-    Services _services;
-    std::shared_ptr<flump::Movie> _logo;
-    std::shared_ptr<platform::Quad> _back;
-    std::shared_ptr<ISoundClip> _soundLogo;
-    platform::Runtime::TimerId _timer = 0;
-    platform::Runtime::TimerId _watchdog = 0;
-    platform::Runtime* _runtime = nullptr;
-    bool _initialized = false;
-    bool _ready = false;
-    bool _ended = false;
-    bool _destroyed = false;
+    Services services_;
+    std::shared_ptr<flump::Movie> logo_;
+    std::shared_ptr<platform::Quad> back_;
+    std::shared_ptr<ISoundClip> soundLogo_;
+    platform::Runtime::TimerId timer_ = 0;
+    platform::Runtime::TimerId watchdog_ = 0;
+    platform::Runtime* runtime_ = nullptr;
+    bool initialized_ = false;
+    bool ready_ = false;
+    bool ended_ = false;
+    bool destroyed_ = false;
 };
 
 }  // namespace quorvale

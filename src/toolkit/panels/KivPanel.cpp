@@ -23,15 +23,15 @@ using platform::DisplayEvent;
 using platform::Event;
 
 KivPanel::KivPanel() : BORDER(5 * CommonConstants::ASSETS_SCALE_FACTOR) {
-    _assets = CommonManager::instance().assetManager();
+    assets_ = CommonManager::instance().assetManager();
     addEventListener(DisplayEvent::ADDED_TO_STAGE, this, [this](Event& e) { onAddedToStage(&e); });
 }
 
 KivPanel::~KivPanel() {
     // A screen dropped without dispose() still stops its transitions' tweens.
-    if (_openTransition) _openTransition->destroy();
-    if (_closeTransition) _closeTransition->destroy();
-    if (_btClose) _btClose->removeAllListeners(this);
+    if (openTransition_) openTransition_->destroy();
+    if (closeTransition_) closeTransition_->destroy();
+    if (btClose_) btClose_->removeAllListeners(this);
 }
 
 void KivPanel::onAddedToStage(Event*) {
@@ -39,20 +39,20 @@ void KivPanel::onAddedToStage(Event*) {
     waitingForStage_ = false;
     removeEventListener(DisplayEvent::ADDED_TO_STAGE, this);
 
-    _backContainer = std::make_shared<platform::Sprite>();
-    addChildAt(_backContainer, 0);
+    backContainer_ = std::make_shared<platform::Sprite>();
+    addChildAt(backContainer_, 0);
     showPreloader();
     pushdAssetsToLoadQueue();
 
-    if (_preloadAssetsList.empty() || _assets == nullptr) {
+    if (preloadAssetsList_.empty() || assets_ == nullptr) {
         construct();
         return;
     }
-    for (const auto& entry : _preloadAssetsList) {
+    for (const auto& entry : preloadAssetsList_) {
         if (const auto* path = std::get_if<std::string>(&entry)) {
-            _assets->addToLoadQueue(*path);
+            assets_->addToLoadQueue(*path);
         } else {
-            _assets->enqueue(std::get<std::filesystem::path>(entry).string());
+            assets_->enqueue(std::get<std::filesystem::path>(entry).string());
         }
     }
     state_ = State::Loading;
@@ -61,7 +61,7 @@ void KivPanel::onAddedToStage(Event*) {
     // turned out to be nothing (a missing or empty folder): the screen never waits behind its
     // loading indicator for a completion that cannot come.
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-    _assets->loadQueue([weak](double ratio) {
+    assets_->loadQueue([weak](double ratio) {
         if (ratio < 1.0) return;
         if (auto self = std::static_pointer_cast<KivPanel>(weak.lock())) self->onQueueLoaded();
     });
@@ -80,9 +80,9 @@ void KivPanel::onLoadingComplete(Event*) {
 }
 
 void KivPanel::showPreloader(double alpha) {
-    if (_panelPreloader) return;
-    _panelPreloader = std::make_shared<KivPanelPreloader>(alpha);
-    addChild(_panelPreloader);
+    if (panelPreloader_) return;
+    panelPreloader_ = std::make_shared<KivPanelPreloader>(alpha);
+    addChild(panelPreloader_);
 }
 
 void KivPanel::pushdAssetsToLoadQueue() {}
@@ -92,41 +92,41 @@ void KivPanel::construct() {
     alignBeforeTransition();
     removePreloader();
     initTransitions();
-    if (_openTransition) {
+    if (openTransition_) {
         state_ = State::Opening;
         std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-        _openTransition->start([weak] {
+        openTransition_->start([weak] {
             if (auto self = std::static_pointer_cast<KivPanel>(weak.lock())) self->initialized();
         });
     } else {
         initialized();
     }
-    _constructed = true;
+    constructed_ = true;
 }
 
 void KivPanel::removePreloader() {
-    if (!_panelPreloader) return;
-    _panelPreloader->destroy();
-    _panelPreloader->removeFromParent(true);
-    _panelPreloader.reset();
+    if (!panelPreloader_) return;
+    panelPreloader_->destroy();
+    panelPreloader_->removeFromParent(true);
+    panelPreloader_.reset();
 }
 
 void KivPanel::alignAfterTransition() {}
 
 void KivPanel::initTransitions() {
     PanelObjects objects;
-    if (_btClose) objects[CLOSE_BUTTON] = _btClose;
-    if (_backContainer) objects[BACKGROUND] = _backContainer;
-    _openTransition = PanelTransition::create<KivPanelDefaultTransition>(this, objects);
-    _closeTransition = PanelTransition::create<KivPanelDefaultTransitionOut>(this, objects);
+    if (btClose_) objects[CLOSE_BUTTON] = btClose_;
+    if (backContainer_) objects[BACKGROUND] = backContainer_;
+    openTransition_ = PanelTransition::create<KivPanelDefaultTransition>(this, objects);
+    closeTransition_ = PanelTransition::create<KivPanelDefaultTransitionOut>(this, objects);
 }
 
 void KivPanel::wireCloseButton(bool on) {
-    if (!_btClose) return;
+    if (!btClose_) return;
     if (on) {
-        _btClose->addEventListener(Button::TRIGGERED, this, [this](Event& e) { onCloseScreen(&e); });
+        btClose_->addEventListener(Button::TRIGGERED, this, [this](Event& e) { onCloseScreen(&e); });
     } else {
-        _btClose->removeEventListener(Button::TRIGGERED, this);
+        btClose_->removeEventListener(Button::TRIGGERED, this);
     }
 }
 
@@ -135,25 +135,25 @@ void KivPanel::initialized() {
     if (state_ == State::Created || state_ == State::Loading || state_ == State::Opening) state_ = State::Open;
     wireCloseButton(true);
     alignAfterTransition();
-    _lockedFromDestroy = false;
-    if (_simulateClose) {
+    lockedFromDestroy_ = false;
+    if (simulateClose_) {
         Trace::line("start close");
         onCloseScreen(nullptr);
     }
 }
 
 void KivPanel::constructCommon() {
-    if (_assets == nullptr) return;
-    if (auto texture = _assets->getTexture(BACKGROUND_TEXTURE)) {
-        _back = std::make_shared<platform::Image>(texture);
-        _backContainer->addChild(_back);
+    if (assets_ == nullptr) return;
+    if (auto texture = assets_->getTexture(BACKGROUND_TEXTURE)) {
+        back_ = std::make_shared<platform::Image>(texture);
+        backContainer_->addChild(back_);
     } else {
         Trace::warning("KivPanel: no texture \"" + BACKGROUND_TEXTURE + "\"");
     }
-    if (auto texture = _assets->getTexture(CLOSE_BUTTON_TEXTURE)) {
-        _btClose = std::make_shared<Button>();
-        _btClose->setDefaultSkin(std::make_shared<platform::Image>(texture));
-        addChild(_btClose);
+    if (auto texture = assets_->getTexture(CLOSE_BUTTON_TEXTURE)) {
+        btClose_ = std::make_shared<Button>();
+        btClose_->setDefaultSkin(std::make_shared<platform::Image>(texture));
+        addChild(btClose_);
     } else {
         Trace::warning("KivPanel: no texture \"" + CLOSE_BUTTON_TEXTURE + "\"");
     }
@@ -163,31 +163,31 @@ void KivPanel::alignBeforeTransition() {
     const double W = CommonConstants::STAGE_WIDTH;
     const double H = CommonConstants::STAGE_HEIGHT;
     double s = 1.0;
-    if (_back && _back->width() > 0 && _back->height() > 0) {
-        s = std::min(W / _back->width(), H / _back->height());
-        _back->setScale(s);
+    if (back_ && back_->width() > 0 && back_->height() > 0) {
+        s = std::min(W / back_->width(), H / back_->height());
+        back_->setScale(s);
     }
-    if (_backContainer) {
-        _backContainer->setX((W - (_back ? _back->width() : _backContainer->width())) * 0.5);
-        _backContainer->setY((H - (_back ? _back->height() : _backContainer->height())) * 0.5);
+    if (backContainer_) {
+        backContainer_->setX((W - (back_ ? back_->width() : backContainer_->width())) * 0.5);
+        backContainer_->setY((H - (back_ ? back_->height() : backContainer_->height())) * 0.5);
     }
-    if (_btClose) {
-        _btClose->setScale(s);
-        _btClose->setX(W - _btClose->width() - BORDER);
-        _btClose->setY(H - _btClose->height() - BORDER);
+    if (btClose_) {
+        btClose_->setScale(s);
+        btClose_->setX(W - btClose_->width() - BORDER);
+        btClose_->setY(H - btClose_->height() - BORDER);
     }
 }
 
 void KivPanel::simulatePressClose() {
-    _simulateClose = true;
-    if (!_lockedFromDestroy) onCloseScreen(nullptr);
+    simulateClose_ = true;
+    if (!lockedFromDestroy_) onCloseScreen(nullptr);
 }
 
 bool KivPanel::backButtonPressed() { return false; }
 
 void KivPanel::onCloseScreen(Event*) {
     if (closeStarted_ || isDisposed()) return;
-    _lockedFromDestroy = true;
+    lockedFromDestroy_ = true;
     if (ISoundManager* sound = CommonManager::instance().soundManager()) sound->playSound(CLICK_SOUND);
     wireCloseButton(false);
     closeScreen();
@@ -197,9 +197,9 @@ void KivPanel::closeScreen() {
     if (closeStarted_ || isDisposed()) return;
     closeStarted_ = true;
     state_ = State::Closing;
-    if (_closeTransition) {
+    if (closeTransition_) {
         std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-        _closeTransition->start([weak] {
+        closeTransition_->start([weak] {
             if (auto self = std::static_pointer_cast<KivPanel>(weak.lock())) self->onFinishClosed();
         });
     } else {
@@ -227,33 +227,33 @@ void KivPanel::removeFromStack() {
 void KivPanel::dispose() {
     if (isDisposed()) return;
     removePreloader();
-    _preloadAssetsList.clear();
-    if (_openTransition) {
-        _openTransition->destroy();
-        _openTransition.reset();
+    preloadAssetsList_.clear();
+    if (openTransition_) {
+        openTransition_->destroy();
+        openTransition_.reset();
     }
-    if (_closeTransition) {
-        _closeTransition->destroy();
-        _closeTransition.reset();
+    if (closeTransition_) {
+        closeTransition_->destroy();
+        closeTransition_.reset();
     }
     waitingForStage_ = false;
     removeEventListener(DisplayEvent::ADDED_TO_STAGE, this);
-    if (_btClose) {
+    if (btClose_) {
         wireCloseButton(false);
-        _btClose->removeFromParent(true);
-        _btClose.reset();
+        btClose_->removeFromParent(true);
+        btClose_.reset();
     }
-    if (_back) {
-        _back->removeFromParent(true);
-        _back.reset();
+    if (back_) {
+        back_->removeFromParent(true);
+        back_.reset();
     }
-    if (_backContainer) {
-        _backContainer->removeFromParent(true);
-        _backContainer.reset();
+    if (backContainer_) {
+        backContainer_->removeFromParent(true);
+        backContainer_.reset();
     }
     // A screen removed while it loads never builds, even when the manager completes later.
     waitingForAssets_ = false;
-    _assets = nullptr;
+    assets_ = nullptr;
     platform::Sprite::dispose();
 }
 

@@ -33,7 +33,7 @@ using PanelAsset = std::variant<std::string, std::filesystem::path>;
 //   close → onCloseScreen → closeScreen → closing transition → onFinishClosed
 //
 // A screen cannot be on the stage while it is being constructed, so no hook runs from the
-// constructor: subclasses set their input data and _panelName in their own constructors and may be
+// constructor: subclasses set their input data and panelName_ in their own constructors and may be
 // made with std::make_shared.
 class KivPanel : public platform::Sprite {
 public:
@@ -47,8 +47,8 @@ public:
     ~KivPanel() override;
 
     // True once construct() of the base has run to its end (a subclass that replaces construct()
-    // sets _constructed itself when it wants the overlay touch to close it).
-    bool isConstructed() const { return _constructed; }
+    // sets constructed_ itself when it wants the overlay touch to close it).
+    bool isConstructed() const { return constructed_; }
     // Close as if the close button had been pressed, as soon as the close lock allows. Once the close
     // has begun, further requests have no effect.
     virtual void simulatePressClose();
@@ -56,27 +56,27 @@ public:
     // base does nothing and answers false.
     virtual bool backButtonPressed();
     void dispose() override;
-    const std::string& panelName() const { return _panelName; }
+    const std::string& panelName() const { return panelName_; }
 
     // Where the screen is in its life: created, loading, opening, open, closing, closed.
     enum class State { Created, Loading, Opening, Open, Closing, Closed };
     State state() const { return state_; }
 
     // Read access for tests and subclasses' neighbours.
-    const std::shared_ptr<Button>& closeButton() const { return _btClose; }
-    const std::shared_ptr<platform::Sprite>& backContainer() const { return _backContainer; }
+    const std::shared_ptr<Button>& closeButton() const { return btClose_; }
+    const std::shared_ptr<platform::Sprite>& backContainer() const { return backContainer_; }
     // The background picture, the board the screen's content lies on; nullptr before the build.
-    const std::shared_ptr<platform::DisplayObject>& background() const { return _back; }
-    const std::shared_ptr<KivPanelPreloader>& preloader() const { return _panelPreloader; }
-    const std::shared_ptr<PanelTransition>& openTransition() const { return _openTransition; }
-    const std::shared_ptr<PanelTransition>& closeTransition() const { return _closeTransition; }
+    const std::shared_ptr<platform::DisplayObject>& background() const { return back_; }
+    const std::shared_ptr<KivPanelPreloader>& preloader() const { return panelPreloader_; }
+    const std::shared_ptr<PanelTransition>& openTransition() const { return openTransition_; }
+    const std::shared_ptr<PanelTransition>& closeTransition() const { return closeTransition_; }
 
 protected:
     virtual void onAddedToStage(platform::Event* event);
     virtual void onLoadingComplete(platform::Event* event);
     // Adds a loading indicator with that alpha on top of the screen, unless there is one already.
     virtual void showPreloader(double alpha = 0.1);
-    // Nothing here; subclasses append what to load to _preloadAssetsList.
+    // Nothing here; subclasses append what to load to preloadAssetsList_.
     virtual void pushdAssetsToLoadQueue();
     virtual void construct();
     virtual void removePreloader();
@@ -100,19 +100,19 @@ protected:
     // when the screen is no longer on the stack (a removal by class got there first).
     void removeFromStack();
 
-    bool _constructed = false;
-    std::shared_ptr<Button> _btClose;
-    IKivAssetManager* _assets = nullptr;
+    bool constructed_ = false;
+    std::shared_ptr<Button> btClose_;
+    IKivAssetManager* assets_ = nullptr;
     double BORDER;
-    std::shared_ptr<PanelTransition> _openTransition;
-    std::shared_ptr<PanelTransition> _closeTransition;
-    std::shared_ptr<platform::DisplayObject> _back;
-    std::shared_ptr<platform::Sprite> _backContainer;
-    std::string _panelName;
-    std::vector<PanelAsset> _preloadAssetsList;
-    std::shared_ptr<KivPanelPreloader> _panelPreloader;
-    bool _simulateClose = false;
-    bool _lockedFromDestroy = true;
+    std::shared_ptr<PanelTransition> openTransition_;
+    std::shared_ptr<PanelTransition> closeTransition_;
+    std::shared_ptr<platform::DisplayObject> back_;
+    std::shared_ptr<platform::Sprite> backContainer_;
+    std::string panelName_;
+    std::vector<PanelAsset> preloadAssetsList_;
+    std::shared_ptr<KivPanelPreloader> panelPreloader_;
+    bool simulateClose_ = false;
+    bool lockedFromDestroy_ = true;
 
 private:
     void onQueueLoaded();

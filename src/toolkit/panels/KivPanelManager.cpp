@@ -54,12 +54,12 @@ IKivPanelManager::DisplayObjectPtr KivPanelManager::defaultOverlayFactory() {
 }
 
 std::shared_ptr<platform::DisplayObjectContainer> KivPanelManager::parentContainer() const {
-    if (_root) return _root;
+    if (root_) return root_;
     return stage_.lock();
 }
 
 platform::Stage* KivPanelManager::currentStage() const {
-    if (_root && _root->stage() != nullptr) return _root->stage();
+    if (root_ && root_->stage() != nullptr) return root_->stage();
     return stage_.lock().get();
 }
 
@@ -71,7 +71,7 @@ void KivPanelManager::sizeOverlay(DisplayObject& overlay) const {
 }
 
 void KivPanelManager::setRoot(std::shared_ptr<platform::DisplayObjectContainer> root) {
-    if (root == _root) return;
+    if (root == root_) return;
     bool previous = ignoreRemoval_;
     ignoreRemoval_ = true;
     for (auto& popUp : popUps_) {
@@ -79,7 +79,7 @@ void KivPanelManager::setRoot(std::shared_ptr<platform::DisplayObjectContainer> 
         if (auto overlay = overlayOf(popUp.get())) overlay->removeFromParent();
     }
     ignoreRemoval_ = previous;
-    _root = std::move(root);
+    root_ = std::move(root);
     if (auto parent = parentContainer()) {
         for (auto& popUp : popUps_) {
             if (auto overlay = overlayOf(popUp.get())) parent->addChild(overlay);

@@ -43,7 +43,7 @@ public:
     OverlayFactory overlayFactory;
 
     DisplayObjectPtr defaultOverlayFactory() override;
-    std::shared_ptr<platform::DisplayObjectContainer> root() const override { return _root; }
+    std::shared_ptr<platform::DisplayObjectContainer> root() const override { return root_; }
     void setRoot(std::shared_ptr<platform::DisplayObjectContainer> root) override;
     void addPopUp(DisplayObjectPtr popUp, bool isModal = true, bool isCentered = false,
                   OverlayFactory customOverlayFactory = {}) override;
@@ -86,7 +86,7 @@ private:
     std::map<const platform::DisplayObject*, DisplayObjectPtr> popUpToOverlay_;
     std::vector<std::weak_ptr<platform::DisplayObject>> touchOverlays_;
     bool ignoreRemoval_ = false;
-    std::shared_ptr<platform::DisplayObjectContainer> _root;
+    std::shared_ptr<platform::DisplayObjectContainer> root_;
     std::weak_ptr<platform::Stage> stage_;
     std::weak_ptr<platform::DisplayObject> resizeStage_;
     platform::Runtime* keyRuntime_ = nullptr;

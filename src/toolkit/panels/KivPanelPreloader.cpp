@@ -10,13 +10,13 @@
 
 namespace quorvale {
 
-KivPanelPreloader::KivPanelPreloader(double alpha) : _backAlpha(alpha) {
+KivPanelPreloader::KivPanelPreloader(double alpha) : backAlpha_(alpha) {
     addEventListener(platform::DisplayEvent::ADDED_TO_STAGE, this, [this](platform::Event&) { onAddedToStage(); });
 }
 
 KivPanelPreloader::~KivPanelPreloader() {
-    if (_animation) {
-        if (platform::Runtime* runtime = platform::Runtime::current()) runtime->juggler().remove(_animation.get());
+    if (animation_) {
+        if (platform::Runtime* runtime = platform::Runtime::current()) runtime->juggler().remove(animation_.get());
     }
 }
 
@@ -24,35 +24,35 @@ void KivPanelPreloader::onAddedToStage() {
     removeEventListener(platform::DisplayEvent::ADDED_TO_STAGE, this);
     platform::Stage* stage = this->stage();
     if (stage == nullptr) return;
-    _back = std::make_shared<platform::Quad>(stage->stageWidth(), stage->stageHeight(), 0x000000);
-    _back->setAlpha(_backAlpha);
-    addChild(_back);
+    back_ = std::make_shared<platform::Quad>(stage->stageWidth(), stage->stageHeight(), 0x000000);
+    back_->setAlpha(backAlpha_);
+    addChild(back_);
 
     IKivAssetManager* assets = CommonManager::instance().assetManager();
     if (assets == nullptr) return;
     auto frames = assets->getTextures("preloader");
     std::erase(frames, nullptr);
     if (frames.empty()) return;
-    _animation = std::make_shared<platform::MovieClip>(frames, FPS);
-    _animation->setTouchable(false);
-    _animation->setScale(CommonConstants::STAGE_WIDTH / (400 * CommonConstants::ASSETS_SCALE_FACTOR));
-    _animation->setPosition((stage->stageWidth() - _animation->width()) * 0.5,
-                            (stage->stageHeight() - _animation->height()) * 0.5);
-    addChild(_animation);
-    if (platform::Runtime* runtime = platform::Runtime::current()) runtime->juggler().add(_animation);
+    animation_ = std::make_shared<platform::MovieClip>(frames, FPS);
+    animation_->setTouchable(false);
+    animation_->setScale(CommonConstants::STAGE_WIDTH / (400 * CommonConstants::ASSETS_SCALE_FACTOR));
+    animation_->setPosition((stage->stageWidth() - animation_->width()) * 0.5,
+                            (stage->stageHeight() - animation_->height()) * 0.5);
+    addChild(animation_);
+    if (platform::Runtime* runtime = platform::Runtime::current()) runtime->juggler().add(animation_);
 }
 
 void KivPanelPreloader::destroy() {
     removeEventListener(platform::DisplayEvent::ADDED_TO_STAGE, this);
-    if (_back) {
-        _back->removeFromParent(true);
-        _back.reset();
+    if (back_) {
+        back_->removeFromParent(true);
+        back_.reset();
     }
-    if (_animation) {
-        _animation->stop();
-        if (platform::Runtime* runtime = platform::Runtime::current()) runtime->juggler().remove(_animation.get());
-        _animation->removeFromParent(true);
-        _animation.reset();
+    if (animation_) {
+        animation_->stop();
+        if (platform::Runtime* runtime = platform::Runtime::current()) runtime->juggler().remove(animation_.get());
+        animation_->removeFromParent(true);
+        animation_.reset();
     }
 }
 

@@ -18,9 +18,9 @@ public:
     explicit KivPanelPreloader(double alpha = 0.1);
     ~KivPanelPreloader() override;
 
-    double backAlpha() const { return _backAlpha; }
-    const std::shared_ptr<platform::Quad>& back() const { return _back; }
-    const std::shared_ptr<platform::MovieClip>& animation() const { return _animation; }
+    double backAlpha() const { return backAlpha_; }
+    const std::shared_ptr<platform::Quad>& back() const { return back_; }
+    const std::shared_ptr<platform::MovieClip>& animation() const { return animation_; }
 
     // Removes and releases the rectangle and the clip, and takes the clip off the animation clock.
     void destroy();
@@ -28,9 +28,9 @@ public:
 private:
     void onAddedToStage();
 
-    std::shared_ptr<platform::Quad> _back;
-    double _backAlpha;
-    std::shared_ptr<platform::MovieClip> _animation;
+    std::shared_ptr<platform::Quad> back_;
+    double backAlpha_;
+    std::shared_ptr<platform::MovieClip> animation_;
 };
 
 }  // namespace quorvale

@@ -9,11 +9,11 @@ namespace quorvale {
 
 IconWithTextSprite::IconWithTextSprite(std::string iconName, std::optional<std::string> text, std::uint32_t color,
                                        std::string font, int w, int h)
-    : _iconName(std::move(iconName)),
-      _font(std::move(font)),
-      _color(color),
-      _w(w),
-      _h(h),
+    : iconName_(std::move(iconName)),
+      font_(std::move(font)),
+      color_(color),
+      w_(w),
+      h_(h),
       initialText_(std::move(text)) {}
 
 void IconWithTextSprite::init() {
@@ -26,63 +26,63 @@ void IconWithTextSprite::init() {
 }
 
 void IconWithTextSprite::setText(const std::string& text) {
-    if (_text) _text->setText(text);
+    if (text_) text_->setText(text);
 }
 
 void IconWithTextSprite::setIcon(const std::string& iconName) {
-    _iconName = iconName;
-    std::shared_ptr<platform::Image> old = _icon;
+    iconName_ = iconName;
+    std::shared_ptr<platform::Image> old = icon_;
     double x = old ? old->x() : 0.0;
     double y = old ? old->y() : 0.0;
     drawIcon();
-    if (old && _icon && _icon != old) {
+    if (old && icon_ && icon_ != old) {
         // Without this the new picture would hang from its top-left corner at the origin.
-        double captionHeight = _text ? _text->height() : 0.0;
-        _icon->setPivot(_icon->width() * 0.5, (_icon->height() + captionHeight) * 0.5);
-        _icon->setPosition(x, y);
+        double captionHeight = text_ ? text_->height() : 0.0;
+        icon_->setPivot(icon_->width() * 0.5, (icon_->height() + captionHeight) * 0.5);
+        icon_->setPosition(x, y);
     }
 }
 
 void IconWithTextSprite::drawText() {
     const double scale = CommonConstants::ASSETS_SCALE_FACTOR;
-    _text =
-        std::make_shared<platform::TextField>(_w * scale, _h * scale, std::string{}, _font, (_h - 1) * scale, _color);
-    _text->setHAlign(platform::HAlign::Center);
-    _text->setTouchable(false);
-    addChild(_text);
+    text_ =
+        std::make_shared<platform::TextField>(w_ * scale, h_ * scale, std::string{}, font_, (h_ - 1) * scale, color_);
+    text_->setHAlign(platform::HAlign::Center);
+    text_->setTouchable(false);
+    addChild(text_);
 }
 
 void IconWithTextSprite::drawIcon() {
-    if (_icon) {
-        _icon->removeFromParent(true);
-        _icon.reset();
+    if (icon_) {
+        icon_->removeFromParent(true);
+        icon_.reset();
     }
     IKivAssetManager* assets = CommonManager::instance().assetManager();
-    auto texture = assets != nullptr ? assets->getTexture(_iconName) : nullptr;
+    auto texture = assets != nullptr ? assets->getTexture(iconName_) : nullptr;
     if (!texture) return;
-    _icon = std::make_shared<platform::Image>(texture);
-    addChild(_icon);
+    icon_ = std::make_shared<platform::Image>(texture);
+    addChild(icon_);
 }
 
 void IconWithTextSprite::align() {
-    double iconHeight = _icon ? _icon->height() : 0.0;
-    double captionHeight = _text ? _text->height() : 0.0;
+    double iconHeight = icon_ ? icon_->height() : 0.0;
+    double captionHeight = text_ ? text_->height() : 0.0;
     double total = iconHeight + captionHeight;
-    if (_icon) _icon->setPivot(_icon->width() * 0.5, total * 0.5);
-    if (_text) {
-        _text->setPivotX(_text->width() * 0.5);
-        _text->setY(total * 0.5 - captionHeight);
+    if (icon_) icon_->setPivot(icon_->width() * 0.5, total * 0.5);
+    if (text_) {
+        text_->setPivotX(text_->width() * 0.5);
+        text_->setY(total * 0.5 - captionHeight);
     }
 }
 
 void IconWithTextSprite::destroy() {
-    if (_text) {
-        _text->removeFromParent(true);
-        _text.reset();
+    if (text_) {
+        text_->removeFromParent(true);
+        text_.reset();
     }
-    if (_icon) {
-        _icon->removeFromParent(true);
-        _icon.reset();
+    if (icon_) {
+        icon_->removeFromParent(true);
+        icon_.reset();
     }
 }
 

@@ -39,8 +39,8 @@ public:
     // takes the place and the vertical pivot of the old one.
     void setIcon(const std::string& iconName);
 
-    const std::shared_ptr<platform::Image>& iconImage() const { return _icon; }
-    const std::shared_ptr<platform::TextField>& caption() const { return _text; }
+    const std::shared_ptr<platform::Image>& iconImage() const { return icon_; }
+    const std::shared_ptr<platform::TextField>& caption() const { return text_; }
 
     // Releases and removes the caption, then the icon.
     virtual void destroy();
@@ -53,13 +53,13 @@ protected:
     virtual void drawIcon();
     virtual void align();
 
-    std::shared_ptr<platform::Image> _icon;
-    std::string _iconName;
-    std::shared_ptr<platform::TextField> _text;
-    std::string _font;
-    std::uint32_t _color;
-    int _w;
-    int _h;
+    std::shared_ptr<platform::Image> icon_;
+    std::string iconName_;
+    std::shared_ptr<platform::TextField> text_;
+    std::string font_;
+    std::uint32_t color_;
+    int w_;
+    int h_;
 
 private:
     std::optional<std::string> initialText_;

@@ -40,9 +40,9 @@ std::vector<std::string> splitCharacters(const std::string& text) {
 KivTextureTextField::KivTextureTextField(const std::vector<std::string>& chars,
                                          const std::vector<std::string>& associateTextures, const std::string& text,
                                          double lapping)
-    : _lapping(lapping * CommonConstants::ASSETS_SCALE_FACTOR) {
+    : lapping_(lapping * CommonConstants::ASSETS_SCALE_FACTOR) {
     std::size_t n = std::min(chars.size(), associateTextures.size());
-    for (std::size_t i = 0; i < n; ++i) _dct[chars[i]] = associateTextures[i];
+    for (std::size_t i = 0; i < n; ++i) dct_[chars[i]] = associateTextures[i];
     setText(text);
 }
 
@@ -53,34 +53,34 @@ void KivTextureTextField::setText(const std::string& text) {
 }
 
 void KivTextureTextField::draw() {
-    _w = 0.0;
-    _h = 0.0;
+    w_ = 0.0;
+    h_ = 0.0;
     IKivAssetManager* assets = CommonManager::instance().assetManager();
     double x = 0.0;
     for (const auto& c : splitCharacters(text_)) {
-        auto it = _dct.find(c);
-        if (it == _dct.end() || assets == nullptr) continue;
+        auto it = dct_.find(c);
+        if (it == dct_.end() || assets == nullptr) continue;
         auto texture = assets->getTexture(it->second);
         // A name the asset manager does not know is skipped like an unmapped character.
         if (!texture) continue;
         auto image = std::make_shared<platform::Image>(texture);
         image->setPosition(x, 0);
         addChild(image);
-        _chars.push_back(image);
-        x += texture->width() - _lapping;
-        _h = std::max(_h, texture->height());
+        chars_.push_back(image);
+        x += texture->width() - lapping_;
+        h_ = std::max(h_, texture->height());
     }
-    _w = x;
+    w_ = x;
 }
 
 void KivTextureTextField::clearChars() {
-    for (auto& image : _chars) image->removeFromParent(true);
-    _chars.clear();
+    for (auto& image : chars_) image->removeFromParent(true);
+    chars_.clear();
 }
 
 void KivTextureTextField::destroy() {
     clearChars();
-    _dct.clear();
+    dct_.clear();
 }
 
 void KivTextureTextField::dispose() {

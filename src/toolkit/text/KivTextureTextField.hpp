@@ -26,10 +26,10 @@ public:
     void setText(const std::string& text);
     const std::string& text() const { return text_; }
     // Size of the last drawing (the width includes the overlap taken after the last character).
-    double textureWidth() const { return _w; }
-    double textureHeight() const { return _h; }
+    double textureWidth() const { return w_; }
+    double textureHeight() const { return h_; }
     // The character images of the current text, in text order.
-    const std::vector<std::shared_ptr<platform::Image>>& chars() const { return _chars; }
+    const std::vector<std::shared_ptr<platform::Image>>& chars() const { return chars_; }
 
     // Removes and releases the images and forgets the character map.
     void destroy();
@@ -39,11 +39,11 @@ private:
     void clearChars();
     void draw();
 
-    std::map<std::string, std::string> _dct;
-    std::vector<std::shared_ptr<platform::Image>> _chars;
-    double _lapping;
-    double _w = 0.0;
-    double _h = 0.0;
+    std::map<std::string, std::string> dct_;
+    std::vector<std::shared_ptr<platform::Image>> chars_;
+    double lapping_;
+    double w_ = 0.0;
+    double h_ = 0.0;
     std::string text_;
 };
 

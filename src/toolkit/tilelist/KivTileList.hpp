@@ -60,12 +60,12 @@ public:
     // outlive the call to initialize).
     void setGesturesConfig(const pugi::xml_node& gestures);
 
-    const std::vector<std::any>& dataProvider() const { return _dataProvider; }
+    const std::vector<std::any>& dataProvider() const { return dataProvider_; }
     // Replaces the items and rebuilds the tiles (the scroll position is kept; the selection is
     // dropped with the old tiles).
     virtual void setDataProvider(std::vector<std::any> items);
 
-    double position() const { return _position; }
+    double position() const { return position_; }
     // Clamps the offset to [minPos, 0] and brings the placed rows in line.
     void setPosition(double value) { internalPosition(value); }
     using platform::Sprite::setPosition;
@@ -75,12 +75,12 @@ public:
     // The renderer at column x, row y, or nullptr.
     RendererPtr getTile(int x, int y) const;
 
-    double minPos() const { return _minPos; }
-    double maxPos() const { return _maxPos; }
+    double minPos() const { return minPos_; }
+    double maxPos() const { return maxPos_; }
     // The selected cell (column, row); (−1, −1) for none.
-    const platform::Point& lastSelectedPos() const { return _lastSelectedPos; }
-    GestureController* gesture() const { return _gesture.get(); }
-    const std::vector<RendererPtr>& tilesPool() const { return _tilesPool; }
+    const platform::Point& lastSelectedPos() const { return lastSelectedPos_; }
+    GestureController* gesture() const { return gesture_.get(); }
+    const std::vector<RendererPtr>& tilesPool() const { return tilesPool_; }
     std::shared_ptr<platform::Sprite> layer(const std::string& name) const;
 
     // Tears the list down: destroys every renderer (placed and pooled), removes the layers, stops the
@@ -107,37 +107,37 @@ protected:
     virtual void onTap(platform::Event& e);
     virtual void removeLayers();
 
-    int itemCount() const { return static_cast<int>(_dataProvider.size()); }
+    int itemCount() const { return static_cast<int>(dataProvider_.size()); }
     // Rows that hold items.
     int itemRows() const;
     std::shared_ptr<platform::Sprite> tilesLayer() const { return layer(TILES_LAYER); }
     RendererPtr takeFromPool();
 
-    std::vector<std::any> _dataProvider;
-    RendererFactory _rendererClass;
-    std::vector<std::vector<RendererPtr>> _tiles;
-    std::vector<RendererPtr> _tilesPool;
-    int _rows;
-    int _columns;
-    int _tileWidth;
-    int _tileHeight;
-    int _vieportRows = 0;
-    double _position = 0.0;
-    double _minPos = 0.0;
-    double _maxPos = 0.0;
-    platform::Rectangle _viewPort;
-    platform::Rectangle _tileViewPort;
-    std::map<std::string, std::shared_ptr<platform::Sprite>> _layers;
+    std::vector<std::any> dataProvider_;
+    RendererFactory rendererClass_;
+    std::vector<std::vector<RendererPtr>> tiles_;
+    std::vector<RendererPtr> tilesPool_;
+    int rows_;
+    int columns_;
+    int tileWidth_;
+    int tileHeight_;
+    int vieportRows_ = 0;
+    double position_ = 0.0;
+    double minPos_ = 0.0;
+    double maxPos_ = 0.0;
+    platform::Rectangle viewPort_;
+    platform::Rectangle tileViewPort_;
+    std::map<std::string, std::shared_ptr<platform::Sprite>> layers_;
     std::vector<std::string> LAYERS_NAME{TILES_LAYER};
-    std::unique_ptr<GestureController> _gesture;
-    platform::Point _lastSelectedPos{-1.0, -1.0};
-    std::string _orientaion;
+    std::unique_ptr<GestureController> gesture_;
+    platform::Point lastSelectedPos_{-1.0, -1.0};
+    std::string orientaion_;
 
 private:
     void destroyRenderers();
 
-    pugi::xml_node _gesturesConfig;
-    bool _destroyed = false;
+    pugi::xml_node gesturesConfig_;
+    bool destroyed_ = false;
 };
 
 }  // namespace quorvale

@@ -9,14 +9,14 @@
 
 namespace quorvale {
 
-BaseGestureDetector::BaseGestureDetector() : _key(GestureDetectorKey::SWIPE) {}
+BaseGestureDetector::BaseGestureDetector() : key_(GestureDetectorKey::SWIPE) {}
 
 BaseGestureDetector::~BaseGestureDetector() = default;
 
 void BaseGestureDetector::initialize(GestureController* owner,
                                      const std::shared_ptr<platform::DisplayObject>& initiator) {
-    _owner = owner;
-    _initiator = initiator;
+    owner_ = owner;
+    initiator_ = initiator;
 }
 
 void BaseGestureDetector::onBeganPhase(const Touches&) {}
@@ -24,20 +24,20 @@ void BaseGestureDetector::onMovedPhase(const Touches&) {}
 void BaseGestureDetector::onEndedPhase(const Touches&) {}
 
 void BaseGestureDetector::notify(const std::string& type, std::any data) {
-    if (_owner != nullptr) _owner->broadcast(type, std::move(data));
+    if (owner_ != nullptr) owner_->broadcast(type, std::move(data));
 }
 
 void BaseGestureDetector::destroy() {
-    _slope = std::numeric_limits<double>::quiet_NaN();
-    _owner = nullptr;
-    _initiator.reset();
-    _position = {};
-    _prevPosition = {};
-    _state.clear();
+    slope_ = std::numeric_limits<double>::quiet_NaN();
+    owner_ = nullptr;
+    initiator_.reset();
+    position_ = {};
+    prevPosition_ = {};
+    state_.clear();
 }
 
 platform::Point BaseGestureDetector::locationOf(const platform::Touch& touch) const {
-    auto initiator = _initiator.lock();
+    auto initiator = initiator_.lock();
     return touch.getLocation(initiator.get());
 }
 

@@ -42,12 +42,12 @@ public:
 
     virtual void tryRecognizeGesture() {}
 
-    void setState(const std::string& state) { _state = state; }
-    const std::string& state() const { return _state; }
-    const std::string& key() const { return _key; }
-    double slope() const { return _slope; }
-    GestureController* owner() const { return _owner; }
-    const platform::Point& position() const { return _position; }
+    void setState(const std::string& state) { state_ = state; }
+    const std::string& state() const { return state_; }
+    const std::string& key() const { return key_; }
+    double slope() const { return slope_; }
+    GestureController* owner() const { return owner_; }
+    const platform::Point& position() const { return position_; }
 
     // Sets the slope to NaN and forgets owner, initiator, positions and state.
     virtual void destroy();
@@ -56,13 +56,13 @@ protected:
     // The touch's location in the initiator's space (global when the initiator is gone).
     platform::Point locationOf(const platform::Touch& touch) const;
 
-    double _slope = 5.0;
-    GestureController* _owner = nullptr;
-    std::weak_ptr<platform::DisplayObject> _initiator;
-    std::string _state;
-    std::string _key;
-    platform::Point _position;
-    platform::Point _prevPosition;
+    double slope_ = 5.0;
+    GestureController* owner_ = nullptr;
+    std::weak_ptr<platform::DisplayObject> initiator_;
+    std::string state_;
+    std::string key_;
+    platform::Point position_;
+    platform::Point prevPosition_;
 };
 
 }  // namespace quorvale

@@ -3,17 +3,17 @@
 namespace quorvale {
 
 void GameSwipeGestureDetector::tryToSendNotification(const std::string& direction) {
-    if (_lastProccessedDirectionThisSession.find("top") != std::string::npos &&
-        _lastProccessedDirectionThisSession == direction) {
+    if (lastProccessedDirectionThisSession_.find("top") != std::string::npos &&
+        lastProccessedDirectionThisSession_ == direction) {
         return;
     }
-    _lastProccessedDirectionThisSession = direction;
+    lastProccessedDirectionThisSession_ = direction;
     SwipeGestureDetector::tryToSendNotification(direction);
 }
 
 void GameSwipeGestureDetector::onEndedPhase(const Touches& touches) {
     SwipeGestureDetector::onEndedPhase(touches);
-    _lastProccessedDirectionThisSession.clear();
+    lastProccessedDirectionThisSession_.clear();
 }
 
 }  // namespace quorvale

@@ -14,13 +14,13 @@ public:
     GameSwipeGestureDetector() = default;
 
     void onEndedPhase(const Touches& touches) override;
-    const std::string& lastProcessedDirection() const { return _lastProccessedDirectionThisSession; }
+    const std::string& lastProcessedDirection() const { return lastProccessedDirectionThisSession_; }
 
 protected:
     void tryToSendNotification(const std::string& direction) override;
 
 private:
-    std::string _lastProccessedDirectionThisSession;
+    std::string lastProccessedDirectionThisSession_;
 };
 
 }  // namespace quorvale

@@ -17,33 +17,33 @@ int GestureController::DEFAULT_SLOPE() {
 GestureController::GestureController() = default;
 
 GestureController::~GestureController() {
-    *_alive = false;
+    *alive_ = false;
     destroy();
 }
 
 std::vector<std::string> GestureController::deserialize(const pugi::xml_node& gestures) {
-    _schemeStorage.emplace();
-    return _schemeStorage->deserialize(gestures.child("swipes"));
+    schemeStorage_.emplace();
+    return schemeStorage_->deserialize(gestures.child("swipes"));
 }
 
 void GestureController::addDetector(std::shared_ptr<BaseGestureDetector> detector) {
     if (!detector) return;
-    _detectorsByKeys[detector->key()] = detector;
-    _detectors.push_back(std::move(detector));
+    detectorsByKeys_[detector->key()] = detector;
+    detectors_.push_back(std::move(detector));
 }
 
 std::shared_ptr<BaseGestureDetector> GestureController::getDetector(const std::string& key) const {
     if (key.empty()) return nullptr;
-    auto it = _detectorsByKeys.find(key);
-    return it == _detectorsByKeys.end() ? nullptr : it->second;
+    auto it = detectorsByKeys_.find(key);
+    return it == detectorsByKeys_.end() ? nullptr : it->second;
 }
 
 void GestureController::initialize(const std::shared_ptr<platform::DisplayObject>& initiator) {
-    if (auto previous = _initiator.lock()) previous->removeEventListener(platform::TouchEvent::TOUCH, this);
-    _initiator = initiator;
+    if (auto previous = initiator_.lock()) previous->removeEventListener(platform::TouchEvent::TOUCH, this);
+    initiator_ = initiator;
     if (!initiator) return;
     initiator->addEventListener(platform::TouchEvent::TOUCH, this, [this](platform::Event& e) { onTouch(e); });
-    auto detectors = _detectors;
+    auto detectors = detectors_;
     for (const auto& detector : detectors) {
         detector->initialize(this, initiator);
         detector->initDirections();
@@ -56,18 +56,18 @@ void GestureController::broadcast(const std::string& type, std::any data) {
 
 void GestureController::destroy() {
     // An initiator that can no longer be locked is on its way out, and its listeners with it.
-    if (auto initiator = _initiator.lock()) initiator->removeEventListener(platform::TouchEvent::TOUCH, this);
-    _initiator.reset();
-    auto detectors = std::move(_detectors);
-    _detectors.clear();
-    _detectorsByKeys.clear();
+    if (auto initiator = initiator_.lock()) initiator->removeEventListener(platform::TouchEvent::TOUCH, this);
+    initiator_.reset();
+    auto detectors = std::move(detectors_);
+    detectors_.clear();
+    detectorsByKeys_.clear();
     for (const auto& detector : detectors) detector->destroy();
 }
 
 void GestureController::onTouch(platform::Event& event) {
-    if (_locked) return;
+    if (locked_) return;
     const auto* touchEvent = platform::TouchEvent::from(event);
-    auto initiator = _initiator.lock();
+    auto initiator = initiator_.lock();
     if (touchEvent == nullptr || !initiator) return;
 
     using Hook = void (BaseGestureDetector::*)(const BaseGestureDetector::Touches&);
@@ -80,8 +80,8 @@ void GestureController::onTouch(platform::Event& event) {
         auto touches = touchEvent->getTouches(initiator.get(), *phase);
         if (touches.empty()) continue;
         // Listeners may destroy (or delete) the controller while the detectors run.
-        std::shared_ptr<bool> alive = _alive;
-        auto detectors = _detectors;
+        std::shared_ptr<bool> alive = alive_;
+        auto detectors = detectors_;
         for (const auto& detector : detectors) {
             if (!*alive) break;
             if (detector->owner() != this) continue;  // added after initialize, or destroyed

@@ -53,7 +53,7 @@ public:
     void addDetector(std::shared_ptr<BaseGestureDetector> detector);
     // The detector entered under the key, or nullptr.
     std::shared_ptr<BaseGestureDetector> getDetector(const std::string& key) const;
-    const std::vector<std::shared_ptr<BaseGestureDetector>>& detectors() const { return _detectors; }
+    const std::vector<std::shared_ptr<BaseGestureDetector>>& detectors() const { return detectors_; }
 
     // Starts listening to the object's touches, then initialises every detector in order (initialize,
     // then initDirections).
@@ -62,13 +62,13 @@ public:
     // Sends an event of that type with that payload to the controller's listeners, at once.
     void broadcast(const std::string& type, std::any data);
 
-    bool locked() const { return _locked; }
-    void setLocked(bool locked) { _locked = locked; }
+    bool locked() const { return locked_; }
+    void setLocked(bool locked) { locked_ = locked; }
 
     // The scheme catalogue, or nullptr before deserialize.
-    const SwipeSchemesStorage* schemeStorage() const { return _schemeStorage ? &*_schemeStorage : nullptr; }
+    const SwipeSchemesStorage* schemeStorage() const { return schemeStorage_ ? &*schemeStorage_ : nullptr; }
 
-    std::shared_ptr<platform::DisplayObject> initiator() const { return _initiator.lock(); }
+    std::shared_ptr<platform::DisplayObject> initiator() const { return initiator_.lock(); }
 
     // Stops listening to the initiator, forgets it, destroys every detector and drops them. Listeners
     // registered on the controller are removed by their owners.
@@ -77,13 +77,13 @@ public:
 private:
     void onTouch(platform::Event& event);
 
-    std::weak_ptr<platform::DisplayObject> _initiator;
-    std::vector<std::shared_ptr<BaseGestureDetector>> _detectors;
-    std::map<std::string, std::shared_ptr<BaseGestureDetector>> _detectorsByKeys;
-    std::optional<SwipeSchemesStorage> _schemeStorage;
-    bool _locked = false;
+    std::weak_ptr<platform::DisplayObject> initiator_;
+    std::vector<std::shared_ptr<BaseGestureDetector>> detectors_;
+    std::map<std::string, std::shared_ptr<BaseGestureDetector>> detectorsByKeys_;
+    std::optional<SwipeSchemesStorage> schemeStorage_;
+    bool locked_ = false;
     // Cleared when the controller goes, so a touch delivery in progress stops at once.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace quorvale

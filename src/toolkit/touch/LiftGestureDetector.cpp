@@ -7,12 +7,12 @@
 
 namespace quorvale {
 
-LiftGestureDetector::LiftGestureDetector() { _key = GestureDetectorKey::LIFT; }
+LiftGestureDetector::LiftGestureDetector() { key_ = GestureDetectorKey::LIFT; }
 
 void LiftGestureDetector::onEndedPhase(const Touches& touches) {
-    _position = locationOf(*touches.front());
+    position_ = locationOf(*touches.front());
     setState(GestureStateType::RECOGNIZED);
-    notify(GestureControllerEvent::LIFT, LiftGestureEventData(_position));
+    notify(GestureControllerEvent::LIFT, LiftGestureEventData(position_));
 }
 
 }  // namespace quorvale

@@ -7,12 +7,12 @@
 
 namespace quorvale {
 
-PressGestureDetector::PressGestureDetector() { _key = GestureDetectorKey::PRESS; }
+PressGestureDetector::PressGestureDetector() { key_ = GestureDetectorKey::PRESS; }
 
 void PressGestureDetector::onBeganPhase(const Touches& touches) {
-    _position = locationOf(*touches.front());
+    position_ = locationOf(*touches.front());
     setState(GestureStateType::RECOGNIZED);
-    notify(GestureControllerEvent::PRESS, PressGestureEventData(_position));
+    notify(GestureControllerEvent::PRESS, PressGestureEventData(position_));
 }
 
 }  // namespace quorvale

@@ -33,9 +33,9 @@ std::optional<std::string> readSector(const nlohmann::json& entry, SchemeSector&
 
 std::optional<std::string> SchemeData::deserialize(const pugi::xml_node& swipe) {
     if (!swipe) return std::nullopt;
-    _id = swipe.attribute("id").as_string();
-    _scheme.clear();
-    const std::string where = "swipe scheme '" + _id + "'";
+    id_ = swipe.attribute("id").as_string();
+    scheme_.clear();
+    const std::string where = "swipe scheme '" + id_ + "'";
 
     const nlohmann::json parsed = nlohmann::json::parse(swipe.attribute("scheme").as_string(), nullptr, false);
     if (parsed.is_discarded()) return where + ": the scheme attribute is not valid JSON";
@@ -52,7 +52,7 @@ std::optional<std::string> SchemeData::deserialize(const pugi::xml_node& swipe) 
         }
         sectors.push_back(std::move(sector));
     }
-    _scheme = std::move(sectors);
+    scheme_ = std::move(sectors);
     return std::nullopt;
 }
 

@@ -32,12 +32,12 @@ public:
     // answer describes it, the sectors stay empty, nothing is thrown.
     std::optional<std::string> deserialize(const pugi::xml_node& swipe);
 
-    const std::string& id() const { return _id; }
-    const std::vector<SchemeSector>& scheme() const { return _scheme; }
+    const std::string& id() const { return id_; }
+    const std::vector<SchemeSector>& scheme() const { return scheme_; }
 
 private:
-    std::string _id;
-    std::vector<SchemeSector> _scheme;
+    std::string id_;
+    std::vector<SchemeSector> scheme_;
 };
 
 }  // namespace quorvale

@@ -33,27 +33,27 @@ double mean(const std::vector<double>& values) {
 }  // namespace
 
 SwipeGestureDetector::SwipeGestureDetector() {
-    _key = GestureDetectorKey::SWIPE;
-    _sectorInfoByAngle.fill(kNoSector);
+    key_ = GestureDetectorKey::SWIPE;
+    sectorInfoByAngle_.fill(kNoSector);
 }
 
 SwipeGestureDetector::~SwipeGestureDetector() { stopFrames(); }
 
 void SwipeGestureDetector::applyScheme(const std::string& id) {
-    const SwipeSchemesStorage* storage = _owner != nullptr ? _owner->schemeStorage() : nullptr;
+    const SwipeSchemesStorage* storage = owner_ != nullptr ? owner_->schemeStorage() : nullptr;
     if (storage == nullptr || !storage->hasDpi()) return;
     DPI_COEFF = ScreenDensity::dpi() / storage->dpi();
 
     const SchemeData* scheme = storage->getScheme(id);
     if (scheme == nullptr || scheme->scheme().empty()) return;
-    _scheme = scheme->scheme();
-    _sectors.clear();
-    _sectorInfoByAngle.fill(kNoSector);
-    for (const SchemeSector& entry : _scheme) {
-        const auto index = static_cast<std::int16_t>(_sectors.size());
-        _sectors.push_back(SectorInfo{entry.key, entry.distance});
+    scheme_ = scheme->scheme();
+    sectors_.clear();
+    sectorInfoByAngle_.fill(kNoSector);
+    for (const SchemeSector& entry : scheme_) {
+        const auto index = static_cast<std::int16_t>(sectors_.size());
+        sectors_.push_back(SectorInfo{entry.key, entry.distance});
         for (int degree = entry.from; degree <= entry.to; ++degree) {
-            _sectorInfoByAngle[static_cast<std::size_t>(degree)] = index;
+            sectorInfoByAngle_[static_cast<std::size_t>(degree)] = index;
         }
     }
 }
@@ -62,45 +62,45 @@ void SwipeGestureDetector::initDirections() { applyScheme(SchemeDataType::DEFAUL
 
 const SwipeGestureDetector::SectorInfo* SwipeGestureDetector::sectorAt(int degree) const {
     if (degree < 0 || degree > 360) return nullptr;
-    const std::int16_t index = _sectorInfoByAngle[static_cast<std::size_t>(degree)];
-    return index == kNoSector ? nullptr : &_sectors[static_cast<std::size_t>(index)];
+    const std::int16_t index = sectorInfoByAngle_[static_cast<std::size_t>(degree)];
+    return index == kNoSector ? nullptr : &sectors_[static_cast<std::size_t>(index)];
 }
 
 void SwipeGestureDetector::onBeganPhase(const Touches& touches) {
-    _position = locationOf(*touches.front());
-    _prevPosition = _position;
+    position_ = locationOf(*touches.front());
+    prevPosition_ = position_;
     setState(GestureStateType::BEGAN);
-    _bufferXdiff.clear();
-    _bufferYdiff.clear();
+    bufferXdiff_.clear();
+    bufferYdiff_.clear();
     startFrames();
-    _phase = platform::TouchPhase::BEGAN;
+    phase_ = platform::TouchPhase::BEGAN;
 }
 
 void SwipeGestureDetector::onMovedPhase(const Touches& touches) {
-    _position = locationOf(*touches.front());
-    _phase = platform::TouchPhase::MOVED;
+    position_ = locationOf(*touches.front());
+    phase_ = platform::TouchPhase::MOVED;
 }
 
 void SwipeGestureDetector::onEndedPhase(const Touches& touches) {
-    _position = locationOf(*touches.front());
-    _phase = platform::TouchPhase::ENDED;
+    position_ = locationOf(*touches.front());
+    phase_ = platform::TouchPhase::ENDED;
     tryRecognizeGesture();
     setState(GestureStateType::END);
 }
 
 void SwipeGestureDetector::tryRecognizeGesture() {
-    if (_state == GestureStateType::END) return;
+    if (state_ == GestureStateType::END) return;
 
     double dx = 0.0;
     double dy = 0.0;
-    if (_phase == platform::TouchPhase::ENDED) {
-        dx = mean(_bufferXdiff);
-        dy = mean(_bufferYdiff);
+    if (phase_ == platform::TouchPhase::ENDED) {
+        dx = mean(bufferXdiff_);
+        dy = mean(bufferYdiff_);
     } else {
-        dx = _position.x - _prevPosition.x;
-        dy = _prevPosition.y - _position.y;
-        _bufferXdiff.push_back(dx);
-        _bufferYdiff.push_back(dy);
+        dx = position_.x - prevPosition_.x;
+        dy = prevPosition_.y - position_.y;
+        bufferXdiff_.push_back(dx);
+        bufferYdiff_.push_back(dy);
     }
     const double length = std::sqrt(dx * dx + dy * dy);
     const double angle = std::fmod(360.0 + std::atan2(dy, dx) * RADIANS_TO_DEGREES, 360.0);
@@ -113,45 +113,45 @@ void SwipeGestureDetector::tryRecognizeGesture() {
     const double threshold = sector->distance * DPI_COEFF * coef;
     const bool reached = length >= threshold;
     if (reached) {
-        _data.velocity = Vector3D{dx, dy, 0.0, length / DPI_COEFF / coef};
-        _data.direction = sector->key;
-        _data.touchPhase = _phase;
+        data_.velocity = Vector3D{dx, dy, 0.0, length / DPI_COEFF / coef};
+        data_.direction = sector->key;
+        data_.touchPhase = phase_;
     } else {
         setState(GestureStateType::FAIL);
     }
-    _prevPosition = _position;
+    prevPosition_ = position_;
     // Listeners may apply another scheme while the events go out: send a copy of the key.
-    if (reached) tryToSendNotification(std::string(_data.direction));
+    if (reached) tryToSendNotification(std::string(data_.direction));
 }
 
 void SwipeGestureDetector::tryToSendNotification(const std::string& direction) {
-    notify(GestureControllerEvent::SWIPE, _data);
+    notify(GestureControllerEvent::SWIPE, data_);
     auto it = GESTURE_TYPE_BY_DIRECTION.find(direction);
-    if (it != GESTURE_TYPE_BY_DIRECTION.end()) notify(it->second, _data);
+    if (it != GESTURE_TYPE_BY_DIRECTION.end()) notify(it->second, data_);
 }
 
 void SwipeGestureDetector::destroy() {
-    _bufferXdiff.clear();
-    _bufferYdiff.clear();
+    bufferXdiff_.clear();
+    bufferYdiff_.clear();
     stopFrames();
-    _destroyed = true;
+    destroyed_ = true;
     BaseGestureDetector::destroy();
 }
 
 void SwipeGestureDetector::startFrames() {
-    if (_runtime != nullptr || _destroyed) return;
-    _runtime = platform::Runtime::current();
-    if (_runtime == nullptr) return;
-    _runtime->addEventListener(platform::Runtime::ENTER_FRAME, this,
+    if (runtime_ != nullptr || destroyed_) return;
+    runtime_ = platform::Runtime::current();
+    if (runtime_ == nullptr) return;
+    runtime_->addEventListener(platform::Runtime::ENTER_FRAME, this,
                                [this](platform::Event&) { tryRecognizeGesture(); });
 }
 
 void SwipeGestureDetector::stopFrames() {
     // A runtime that is no longer the current one has gone, and its listeners with it.
-    if (_runtime != nullptr && platform::Runtime::current() == _runtime) {
-        _runtime->removeEventListener(platform::Runtime::ENTER_FRAME, this);
+    if (runtime_ != nullptr && platform::Runtime::current() == runtime_) {
+        runtime_->removeEventListener(platform::Runtime::ENTER_FRAME, this);
     }
-    _runtime = nullptr;
+    runtime_ = nullptr;
 }
 
 }  // namespace quorvale

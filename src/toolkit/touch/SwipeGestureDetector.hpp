@@ -73,30 +73,30 @@ public:
     // The sector at a whole degree 0..360 of this detector's table, or nullptr.
     const SectorInfo* sectorAt(int degree) const;
     // The sectors this detector applied last.
-    const std::vector<SchemeSector>& scheme() const { return _scheme; }
-    const std::string& phase() const { return _phase; }
+    const std::vector<SchemeSector>& scheme() const { return scheme_; }
+    const std::string& phase() const { return phase_; }
 
 protected:
     // Sends the events of one recognised swipe: "swipe", then the direction's own type (none for a
     // key outside the eight directions).
     virtual void tryToSendNotification(const std::string& direction);
 
-    SwipeGestureEventData _data;
-    std::string _phase;
-    std::vector<double> _bufferXdiff;
-    std::vector<double> _bufferYdiff;
+    SwipeGestureEventData data_;
+    std::string phase_;
+    std::vector<double> bufferXdiff_;
+    std::vector<double> bufferYdiff_;
 
 private:
     void startFrames();
     void stopFrames();
 
     static constexpr std::int16_t kNoSector = -1;
-    std::array<std::int16_t, 361> _sectorInfoByAngle;
-    std::vector<SectorInfo> _sectors;
-    std::vector<SchemeSector> _scheme;
+    std::array<std::int16_t, 361> sectorInfoByAngle_;
+    std::vector<SectorInfo> sectors_;
+    std::vector<SchemeSector> scheme_;
     double DPI_COEFF = 1.0;
-    platform::Runtime* _runtime = nullptr;
-    bool _destroyed = false;
+    platform::Runtime* runtime_ = nullptr;
+    bool destroyed_ = false;
 };
 
 }  // namespace quorvale

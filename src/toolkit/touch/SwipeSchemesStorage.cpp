@@ -37,7 +37,7 @@ void SwipeSchemesStorage::resetCatalogue() {
 
 std::vector<std::string> SwipeSchemesStorage::deserialize(const pugi::xml_node& swipes) {
     std::vector<std::string> faults;
-    _dpi = 0.0;
+    dpi_ = 0.0;
     if (!swipes) {
         faults.emplace_back("the gestures configuration (gameConfig > gestures) has no swipes element; swipes are off");
     } else {
@@ -48,7 +48,7 @@ std::vector<std::string> SwipeSchemesStorage::deserialize(const pugi::xml_node& 
             faults.push_back("the swipes element needs a positive dpi (the reference screen density), found '" + text +
                              "'; swipes are off");
         } else {
-            _dpi = dpi;
+            dpi_ = dpi;
             auto catalogue = std::make_shared<Catalogue>();
             for (pugi::xml_node swipe : swipes.children("swipe")) {
                 SchemeData scheme;

@@ -33,8 +33,8 @@ public:
     const SchemeData* getScheme(const std::string& id) const;
 
     // The reference density this instance read; 0 when it has none.
-    double dpi() const { return _dpi; }
-    bool hasDpi() const { return _dpi > 0.0; }
+    double dpi() const { return dpi_; }
+    bool hasDpi() const { return dpi_ > 0.0; }
 
     // Drops the application's catalogue and forgets which faults were reported (tests).
     static void resetCatalogue();
@@ -43,7 +43,7 @@ private:
     using Catalogue = std::map<std::string, SchemeData>;
     static std::shared_ptr<const Catalogue>& current();
 
-    double _dpi = 0.0;
+    double dpi_ = 0.0;
 };
 
 }  // namespace quorvale

@@ -14,58 +14,58 @@
 namespace quorvale {
 
 TapGestureDetector::TapGestureDetector(double slope) {
-    _key = GestureDetectorKey::TAP;
-    _slope = std::isfinite(slope) ? std::trunc(slope) : -1.0;
+    key_ = GestureDetectorKey::TAP;
+    slope_ = std::isfinite(slope) ? std::trunc(slope) : -1.0;
 }
 
 void TapGestureDetector::initialize(GestureController* owner,
                                     const std::shared_ptr<platform::DisplayObject>& initiator) {
     BaseGestureDetector::initialize(owner, initiator);
-    if (_slope < 0.0) _slope = GestureController::DEFAULT_SLOPE();
-    _bounds =
+    if (slope_ < 0.0) slope_ = GestureController::DEFAULT_SLOPE();
+    bounds_ =
         initiator ? platform::Rectangle(0.0, 0.0, initiator->width(), initiator->height()) : platform::Rectangle();
 }
 
 void TapGestureDetector::onBeganPhase(const Touches& touches) {
-    _position = locationOf(*touches.front());
-    _prevPosition = _position;
-    _touchDown = true;
+    position_ = locationOf(*touches.front());
+    prevPosition_ = position_;
+    touchDown_ = true;
     setState(GestureStateType::BEGAN);
-    notify(GestureControllerEvent::TAP, TapGestureEventData(_position, platform::TouchPhase::BEGAN));
+    notify(GestureControllerEvent::TAP, TapGestureEventData(position_, platform::TouchPhase::BEGAN));
 }
 
 void TapGestureDetector::onMovedPhase(const Touches& touches) {
-    if (!_touchDown) return;
+    if (!touchDown_) return;
     const platform::Point at = locationOf(*touches.front());
-    if (!_bounds.contains(at)) {
-        notify(GestureControllerEvent::SCROLL_OUT, TapGestureEventData(_position));
+    if (!bounds_.contains(at)) {
+        notify(GestureControllerEvent::SCROLL_OUT, TapGestureEventData(position_));
         setState(GestureStateType::FAIL);
     } else {
-        notify(GestureControllerEvent::SCROLL_IN, TapGestureEventData(_position));
+        notify(GestureControllerEvent::SCROLL_IN, TapGestureEventData(position_));
         setState(GestureStateType::BEGAN);
     }
 }
 
 void TapGestureDetector::onEndedPhase(const Touches& touches) {
-    if (!_touchDown) return;
-    _touchDown = false;
-    _position = locationOf(*touches.front());
+    if (!touchDown_) return;
+    touchDown_ = false;
+    position_ = locationOf(*touches.front());
     setState(GestureStateType::END);
     tryRecognizeGesture();
 }
 
 void TapGestureDetector::tryRecognizeGesture() {
-    if (platform::Point::distance(_position, _prevPosition) < _slope) {
+    if (platform::Point::distance(position_, prevPosition_) < slope_) {
         setState(GestureStateType::RECOGNIZED);
-        notify(GestureControllerEvent::TAP, TapGestureEventData(_position, platform::TouchPhase::ENDED));
+        notify(GestureControllerEvent::TAP, TapGestureEventData(position_, platform::TouchPhase::ENDED));
     } else {
         setState(GestureStateType::FAIL);
     }
-    _prevPosition = _position;
+    prevPosition_ = position_;
 }
 
 void TapGestureDetector::destroy() {
-    _touchDown = false;
+    touchDown_ = false;
     BaseGestureDetector::destroy();
 }
 

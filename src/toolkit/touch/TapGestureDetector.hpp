@@ -25,11 +25,11 @@ public:
     void tryRecognizeGesture() override;
     void destroy() override;
 
-    const platform::Rectangle& bounds() const { return _bounds; }
+    const platform::Rectangle& bounds() const { return bounds_; }
 
 private:
-    platform::Rectangle _bounds;
-    bool _touchDown = false;  // a touch-down was seen and its lift has not come yet
+    platform::Rectangle bounds_;
+    bool touchDown_ = false;  // a touch-down was seen and its lift has not come yet
 };
 
 }  // namespace quorvale

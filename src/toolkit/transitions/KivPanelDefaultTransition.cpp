@@ -10,16 +10,16 @@
 namespace quorvale {
 
 KivPanelDefaultTransition::KivPanelDefaultTransition(KivPanel* panel, std::optional<PanelObjects> objects)
-    : PanelTransition(panel), _objects(std::move(objects)) {}
+    : PanelTransition(panel), objects_(std::move(objects)) {}
 
 void KivPanelDefaultTransition::prepare() {
-    if (_objects) init();
+    if (objects_) init();
 }
 
 std::shared_ptr<platform::DisplayObject> KivPanelDefaultTransition::part(const std::string& key) const {
-    if (!_objects) return nullptr;
-    auto it = _objects->find(key);
-    return it != _objects->end() ? it->second : nullptr;
+    if (!objects_) return nullptr;
+    auto it = objects_->find(key);
+    return it != objects_->end() ? it->second : nullptr;
 }
 
 void KivPanelDefaultTransition::init() {
@@ -32,7 +32,7 @@ void KivPanelDefaultTransition::init() {
 
 void KivPanelDefaultTransition::start(Callback callBack) {
     PanelTransition::start(std::move(callBack));
-    if (!_objects) {
+    if (!objects_) {
         finish();
         return;
     }
@@ -76,29 +76,29 @@ void KivPanelDefaultTransition::showCloseButton() {
 }
 
 void KivPanelDefaultTransition::checkAndFinishTrasition() {
-    --_countTransitions;
-    if (_countTransitions <= 0) {
-        _countTransitions = 0;
+    --countTransitions_;
+    if (countTransitions_ <= 0) {
+        countTransitions_ = 0;
         onFinish();
     }
 }
 
 void KivPanelDefaultTransition::onFinish() {
     auto keep = weak_from_this().lock();
-    if (_objects) {
-        stopTweensOf(*_objects);
-        _objects.reset();
+    if (objects_) {
+        stopTweensOf(*objects_);
+        objects_.reset();
     }
     finish();
 }
 
 void KivPanelDefaultTransition::destroy() {
-    if (_objects) {
-        stopTweensOf(*_objects);
-        _objects.reset();
+    if (objects_) {
+        stopTweensOf(*objects_);
+        objects_.reset();
     }
     PanelTransition::destroy();
-    _panel = nullptr;
+    panel_ = nullptr;
 }
 
 }  // namespace quorvale

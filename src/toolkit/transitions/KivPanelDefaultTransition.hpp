@@ -25,8 +25,8 @@ public:
     // Stops the parts' tweens and drops the map, the completion and the screen.
     void destroy() override;
 
-    int countTransitions() const { return _countTransitions; }
-    const std::optional<PanelObjects>& objects() const { return _objects; }
+    int countTransitions() const { return countTransitions_; }
+    const std::optional<PanelObjects>& objects() const { return objects_; }
 
 protected:
     void prepare() override;
@@ -41,8 +41,8 @@ protected:
     void openBackTo(double y);
     std::shared_ptr<platform::DisplayObject> part(const std::string& key) const;
 
-    std::optional<PanelObjects> _objects;
-    int _countTransitions = 0;
+    std::optional<PanelObjects> objects_;
+    int countTransitions_ = 0;
 };
 
 }  // namespace quorvale

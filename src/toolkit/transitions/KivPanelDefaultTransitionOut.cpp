@@ -9,23 +9,23 @@
 namespace quorvale {
 
 KivPanelDefaultTransitionOut::KivPanelDefaultTransitionOut(KivPanel* panel, std::optional<PanelObjects> objects)
-    : PanelTransition(panel), _objects(std::move(objects)) {}
+    : PanelTransition(panel), objects_(std::move(objects)) {}
 
 void KivPanelDefaultTransitionOut::prepare() {
-    if (_objects) init();
+    if (objects_) init();
 }
 
 void KivPanelDefaultTransitionOut::init() {}
 
 std::shared_ptr<platform::DisplayObject> KivPanelDefaultTransitionOut::part(const std::string& key) const {
-    if (!_objects) return nullptr;
-    auto it = _objects->find(key);
-    return it != _objects->end() ? it->second : nullptr;
+    if (!objects_) return nullptr;
+    auto it = objects_->find(key);
+    return it != objects_->end() ? it->second : nullptr;
 }
 
 void KivPanelDefaultTransitionOut::start(Callback callBack) {
     PanelTransition::start(std::move(callBack));
-    if (!_objects) {
+    if (!objects_) {
         finish();
         return;
     }
@@ -55,19 +55,19 @@ void KivPanelDefaultTransitionOut::showCloseButton() {}
 void KivPanelDefaultTransitionOut::onFinish() {
     auto keep = weak_from_this().lock();
     finish();
-    if (_objects) {
-        stopTweensOf(*_objects);
-        _objects.reset();
+    if (objects_) {
+        stopTweensOf(*objects_);
+        objects_.reset();
     }
 }
 
 void KivPanelDefaultTransitionOut::destroy() {
-    if (_objects) {
-        stopTweensOf(*_objects);
-        _objects.reset();
+    if (objects_) {
+        stopTweensOf(*objects_);
+        objects_.reset();
     }
     PanelTransition::destroy();
-    _panel = nullptr;
+    panel_ = nullptr;
 }
 
 }  // namespace quorvale

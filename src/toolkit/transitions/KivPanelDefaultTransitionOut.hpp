@@ -24,7 +24,7 @@ public:
     void start(Callback callBack) override;
     void destroy() override;
 
-    const std::optional<PanelObjects>& objects() const { return _objects; }
+    const std::optional<PanelObjects>& objects() const { return objects_; }
 
 protected:
     void prepare() override;
@@ -38,7 +38,7 @@ protected:
 
     std::shared_ptr<platform::DisplayObject> part(const std::string& key) const;
 
-    std::optional<PanelObjects> _objects;
+    std::optional<PanelObjects> objects_;
 };
 
 }  // namespace quorvale

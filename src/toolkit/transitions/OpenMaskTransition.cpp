@@ -9,19 +9,19 @@
 namespace quorvale {
 
 OpenMaskTransition::OpenMaskTransition(KivPanel* panel)
-    : PanelTransition(panel), _targetSize(0, 0, CommonConstants::STAGE_WIDTH, CommonConstants::STAGE_HEIGHT) {}
+    : PanelTransition(panel), targetSize_(0, 0, CommonConstants::STAGE_WIDTH, CommonConstants::STAGE_HEIGHT) {}
 
 void OpenMaskTransition::start(Callback callBack) {
     PanelTransition::start(std::move(callBack));
-    if (_panel == nullptr) {
+    if (panel_ == nullptr) {
         finish();
         return;
     }
-    platform::Rectangle line = _targetSize;
+    platform::Rectangle line = targetSize_;
     line.height = 1;
     line.y = CommonConstants::STAGE_HEIGHT * 0.5;
-    _panel->setClipRect(line);
-    std::shared_ptr<platform::DisplayObject> screen = _panel->shared_from_this();
+    panel_->setClipRect(line);
+    std::shared_ptr<platform::DisplayObject> screen = panel_->shared_from_this();
     auto grow = juggler().tween(screen, TIME, platform::Transitions::EASE_OUT_BACK);
     grow->animate("clipHeight", CommonConstants::STAGE_HEIGHT);
     grow->animate("clipY", 0.0);
@@ -30,8 +30,8 @@ void OpenMaskTransition::start(Callback callBack) {
 
 void OpenMaskTransition::stopClipTweens() {
     platform::Runtime* runtime = platform::Runtime::current();
-    if (runtime == nullptr || _panel == nullptr) return;
-    const platform::DisplayObject* screen = _panel;
+    if (runtime == nullptr || panel_ == nullptr) return;
+    const platform::DisplayObject* screen = panel_;
     runtime->juggler().removeTweens(screen, "clipY");
     runtime->juggler().removeTweens(screen, "clipHeight");
 }
@@ -45,7 +45,7 @@ void OpenMaskTransition::onFinish() {
 void OpenMaskTransition::destroy() {
     PanelTransition::destroy();
     stopClipTweens();
-    _panel = nullptr;
+    panel_ = nullptr;
 }
 
 }  // namespace quorvale

@@ -17,13 +17,13 @@ public:
     void start(Callback callBack) override;
     void destroy() override;
 
-    const platform::Rectangle& targetSize() const { return _targetSize; }
+    const platform::Rectangle& targetSize() const { return targetSize_; }
 
 protected:
     virtual void onFinish();
     void stopClipTweens();
 
-    platform::Rectangle _targetSize;
+    platform::Rectangle targetSize_;
 };
 
 }  // namespace quorvale

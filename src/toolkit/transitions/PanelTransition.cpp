@@ -6,7 +6,7 @@
 
 namespace quorvale {
 
-PanelTransition::PanelTransition(KivPanel* panel) : _panel(panel) {}
+PanelTransition::PanelTransition(KivPanel* panel) : panel_(panel) {}
 
 void PanelTransition::runPreparation() {
     if (prepared_) return;
@@ -16,14 +16,14 @@ void PanelTransition::runPreparation() {
 
 void PanelTransition::start(Callback callBack) {
     runPreparation();
-    _callback = std::move(callBack);
+    callback_ = std::move(callBack);
 }
 
-void PanelTransition::destroy() { _callback = nullptr; }
+void PanelTransition::destroy() { callback_ = nullptr; }
 
 void PanelTransition::finish() {
-    Callback call = std::move(_callback);
-    _callback = nullptr;
+    Callback call = std::move(callback_);
+    callback_ = nullptr;
     if (call) call();
 }
 

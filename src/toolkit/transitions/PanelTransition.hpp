@@ -44,8 +44,8 @@ public:
     virtual void start(Callback callBack);
     virtual void destroy();
 
-    KivPanel* panel() const { return _panel; }
-    bool hasCallback() const { return static_cast<bool>(_callback); }
+    KivPanel* panel() const { return panel_; }
+    bool hasCallback() const { return static_cast<bool>(callback_); }
 
 protected:
     // The second construction step (empty here).
@@ -64,8 +64,8 @@ protected:
         };
     }
 
-    KivPanel* _panel;
-    Callback _callback;
+    KivPanel* panel_;
+    Callback callback_;
 
     // Runs prepare() once (create() does; start() makes sure of it for a transition made without create()).
     void runPreparation();

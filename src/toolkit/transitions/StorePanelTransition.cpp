@@ -11,7 +11,7 @@ StorePanelTransition::StorePanelTransition(KivPanel* panel, std::optional<PanelO
 
 void StorePanelTransition::start(Callback callBack) {
     PanelTransition::start(std::move(callBack));
-    if (!_objects) {
+    if (!objects_) {
         finish();
         return;
     }

@@ -13,7 +13,7 @@ StorePanelTransitionOut::StorePanelTransitionOut(KivPanel* panel, std::optional<
 
 void StorePanelTransitionOut::start(Callback callBack) {
     PanelTransition::start(std::move(callBack));
-    if (!_objects) {
+    if (!objects_) {
         finish();
         return;
     }

@@ -258,7 +258,7 @@ protected:
     using KivFlumpQueueAnimation::KivFlumpQueueAnimation;
     friend class KivFlumpQueueAnimation;
     void internalShowByType(const std::string& type) override {
-        if (_queue.empty() && type == "walk") _queue.push_back("jump");
+        if (queue_.empty() && type == "walk") queue_.push_back("jump");
         shown.push_back(type);
         KivFlumpQueueAnimation::internalShowByType(type);
     }

@@ -64,7 +64,7 @@ class CountingList : public KivTileList {
 public:
     using KivTileList::KivTileList;
     int updates = 0;
-    using KivTileList::_tilesPool;
+    using KivTileList::tilesPool_;
 
 protected:
     void updateViewPort() override {
@@ -160,7 +160,7 @@ TEST_F(TileList, PoolOfRowsPlusTwoServesTheWholeList) {
     EXPECT_EQ(made.size(), 9u);
     EXPECT_EQ(placed(*list), 8);
     for (int r = 0; r < 8; ++r) EXPECT_EQ(tile(*list, 0, r)->item(), r);
-    EXPECT_EQ(list->_tilesPool.size(), 1u);
+    EXPECT_EQ(list->tilesPool_.size(), 1u);
 
     // One tile height down: row 0 goes back to the pool, row 8 comes in.
     auto first = tile(*list, 0, 0);
