@@ -145,7 +145,7 @@ void LevelNodesList::setDataProvider(std::vector<std::any> items) {
         auto tile = std::make_shared<LevelSelectRenderer>();
         tile->setPosition(0, y);
         if (auto layer = tilesLayer()) layer->addChild(tile);
-        tiles_.push_back(tile);
+        floorTiles_.push_back(tile);
         if (floors[r] == nullptr) continue;
         FloorDescriptor record = *floors[r];
         record.chainContainer = layer(LAYER_CHAIN);
@@ -163,9 +163,9 @@ void LevelNodesList::internalPosition(double value) {
     if (value != position_) {
         position_ = std::min(maxPos_, std::max(minPos_, value));
         for (const auto& [name, container] : layers_) container->setY(position_);
-        for (std::size_t r = 0; r < tiles_.size(); ++r) {
+        for (std::size_t r = 0; r < floorTiles_.size(); ++r) {
             const double top = position_ + tileY_[r];
-            if (top < tileHeight_ && top + tileHeight_ > 0) tiles_[r]->updatePosition(position_);
+            if (top < tileHeight_ && top + tileHeight_ > 0) floorTiles_[r]->updatePosition(position_);
         }
     }
     if (changePositionCallBack) changePositionCallBack(minPos_ != 0 ? position_ / minPos_ : 0.0);
@@ -215,11 +215,11 @@ void LevelNodesList::scrollToLevel(int n) {
 }
 
 void LevelNodesList::dropTiles() {
-    for (auto& tile : tiles_) {
+    for (auto& tile : floorTiles_) {
         tile->destroy();
         tile->removeFromParent(true);
     }
-    tiles_.clear();
+    floorTiles_.clear();
     tileY_.clear();
 }
 

@@ -85,7 +85,7 @@ public:
     // Called after every position change with position / minPos (0 when minPos is 0).
     std::function<void(double)> changePositionCallBack;
 
-    const std::vector<std::shared_ptr<LevelSelectRenderer>>& floorTiles() const { return tiles_; }
+    const std::vector<std::shared_ptr<LevelSelectRenderer>>& floorTiles() const { return floorTiles_; }
     const std::vector<double>& tileY() const { return tileY_; }
     const std::shared_ptr<platform::Tween>& flingTween() const { return fling_; }
 
@@ -103,7 +103,7 @@ private:
     void dropTiles();
     void stopFling();
 
-    std::vector<std::shared_ptr<LevelSelectRenderer>> tiles_;
+    std::vector<std::shared_ptr<LevelSelectRenderer>> floorTiles_;
     std::vector<double> tileY_;
     std::shared_ptr<platform::Tween> fling_;
 };
