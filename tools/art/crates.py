@@ -79,8 +79,8 @@ def crate_movie(key, weapon_part):
     return {"id": key, "layers": [{"name": n, "keyframes": k} for n, k in layers]}
 
 
-def write_flump(root, weapon, weapons, keys, crate_picture):
-    folder = os.path.join(root, "content", "anim", "flumpAnimations")
+def write_flump(content, weapon, weapons, keys, crate_picture):
+    folder = os.path.join(content, "anim", "flumpAnimations")
     _reset(folder)
     parts = {}
     _crate_parts(folder, parts, crate_picture)
@@ -151,8 +151,8 @@ def _icon_broken(weapon):
     return s
 
 
-def write_messages(root, weapon):
-    folder = os.path.join(root, "content", "anim", "messageInGame")
+def write_messages(content, weapon):
+    folder = os.path.join(content, "anim", "messageInGame")
     _reset(folder)
     parts = {}
     _part(folder, parts, "msg_bubble", _bubble(), [4, 37])
@@ -203,6 +203,6 @@ def write_messages(root, weapon):
     _write_rig(folder, {"folder": "levelObjects", "library": "messageInGame", "parts": parts, "movies": movies})
 
 
-def write_all(root, weapon, weapons, keys, crate_picture):
-    write_flump(root, weapon, weapons, keys, crate_picture)
-    write_messages(root, weapon)
+def write_all(content, weapon, weapons, keys, crate_picture):
+    write_flump(content, weapon, weapons, keys, crate_picture)
+    write_messages(content, weapon)

@@ -12,9 +12,6 @@ import os
 from hud import GLYPHS, _glyph
 from svgkit import OUTLINE, Svg, star
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-ANIM = os.path.join(ROOT, "content", "anim")
-
 GOLD = "#ffd23c"
 NAVY = "#2a1d5c"
 INDIGO = "#3f2f86"
@@ -249,7 +246,7 @@ def save_rig(folder, library, parts, movies):
         out.write("\n")
 
 
-def rigs():
+def rigs(anim):
     # The chain-break: two halves of the chain fly apart and fade over 18 frames.
     links = []
     for i, (dx, dy, rot) in enumerate(((-40, -30, -0.8), (40, -24, 0.9), (-20, 30, 0.5), (24, 34, -0.6))):
@@ -257,9 +254,9 @@ def rigs():
             {"duration": 4, "ref": "chain_link", "loc": [(i - 1.5) * 18, 0], "scale": 1, "alpha": 1},
             {"duration": 13, "loc": [(i - 1.5) * 18, 0], "scale": 1.1, "alpha": 1, "ease": -1},
             {"duration": 1, "loc": [(i - 1.5) * 18 + dx, dy], "scale": 0.6, "alpha": 0, "rotate": rot}]})
-    save_rig(os.path.join(ANIM, "flumpLevelSelect"), "flumpLevelSelect",
+    save_rig(os.path.join(anim, "flumpLevelSelect"), "flumpLevelSelect",
              {"chain_link": (chain_link(), [13, 8])}, [{"id": "unlockSection", "layers": links}])
-    save_rig(os.path.join(ANIM, "comingSoonFlump"), "comingSoonFlump",
+    save_rig(os.path.join(anim, "comingSoonFlump"), "comingSoonFlump",
              {"monk": (monk(), [30, 80])},
              [{"id": "monk_comingSoon", "layers": [{"name": "monk", "keyframes": [
                  {"duration": 12, "ref": "monk", "loc": [0, 0], "scale": 1, "ease": 1},
@@ -267,7 +264,7 @@ def rigs():
                  {"duration": 1, "loc": [0, 0], "scale": 1}]}]}])
 
 
-def write(node_folder, common_folder):
+def write(node_folder, common_folder, anim_folder):
     for sub in ("DomCasualStd", "DomCasualStdRed", "DomCasualStd - Black"):
         os.makedirs(os.path.join(node_folder, sub), exist_ok=True)
     put = lambda svg, name: svg.save(os.path.join(node_folder, name + ".svg"))
@@ -301,4 +298,4 @@ def write(node_folder, common_folder):
     # (menus.py).
     for f in range(6):
         arrow(f).save(os.path.join(common_folder, f"replayLevelArrow{f:04d}.svg"))
-    rigs()
+    rigs(anim_folder)

@@ -11,11 +11,7 @@ import shutil
 import floors
 
 from hud import GLYPHS, _glyph
-from svgkit import OUTLINE, Svg, star
-
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-NODE = os.path.join(ROOT, "content", "art", "panels", "levelselect")
-COMMON = os.path.join(ROOT, "content", "art", "panels", "common")
+from svgkit import CONTENT, OUTLINE, Svg, star
 
 GOLD = "#ffd23c"
 GOLD_LIGHT = "#fff1a8"
@@ -98,28 +94,30 @@ def add_button():
     return s
 
 
-def main():
-    os.makedirs(NODE, exist_ok=True)
-    for name in os.listdir(NODE):
-        path = os.path.join(NODE, name)
+def main(content=CONTENT):
+    node = os.path.join(content, "art", "panels", "levelselect")
+    common = os.path.join(content, "art", "panels", "common")
+    os.makedirs(node, exist_ok=True)
+    for name in os.listdir(node):
+        path = os.path.join(node, name)
         shutil.rmtree(path) if os.path.isdir(path) else os.remove(path)
-    with open(os.path.join(NODE, "atlas.json"), "w") as out:
+    with open(os.path.join(node, "atlas.json"), "w") as out:
         json.dump({"atlas": "levelselect"}, out)
         out.write("\n")
-    node_base(False).save(os.path.join(NODE, "levelSelect_node_base.svg"))
-    node_base(True).save(os.path.join(NODE, "levelSelect_node_base_press.svg"))
-    swirl().save(os.path.join(NODE, "levelSelect_node_swirl.svg"))
-    scroll().save(os.path.join(NODE, "levelSelect_node_scroll.svg"))
-    chain().save(os.path.join(NODE, "levelSelect_node_chain.svg"))
-    padlock().save(os.path.join(NODE, "levelSelect_node_lock.svg"))
-    node_star(GOLD, GOLD_LIGHT).save(os.path.join(NODE, "levelSelect_node_star_active.svg"))
-    node_star("#5a5470", "#7a7490").save(os.path.join(NODE, "levelSelect_node_star_disabled.svg"))
-    node_star("#e02a2a", "#ff9a8a").save(os.path.join(NODE, "levelSelect_node_star_red.svg"))
+    node_base(False).save(os.path.join(node, "levelSelect_node_base.svg"))
+    node_base(True).save(os.path.join(node, "levelSelect_node_base_press.svg"))
+    swirl().save(os.path.join(node, "levelSelect_node_swirl.svg"))
+    scroll().save(os.path.join(node, "levelSelect_node_scroll.svg"))
+    chain().save(os.path.join(node, "levelSelect_node_chain.svg"))
+    padlock().save(os.path.join(node, "levelSelect_node_lock.svg"))
+    node_star(GOLD, GOLD_LIGHT).save(os.path.join(node, "levelSelect_node_star_active.svg"))
+    node_star("#5a5470", "#7a7490").save(os.path.join(node, "levelSelect_node_star_disabled.svg"))
+    node_star("#e02a2a", "#ff9a8a").save(os.path.join(node, "levelSelect_node_star_red.svg"))
     for d in range(10):
-        _glyph(str(d), 2.0, "#ffffff", "#fff7dc").save(os.path.join(NODE, f"FloodStd_{d}.svg"))
-    balance_back().save(os.path.join(COMMON, "balance_Back_rageMeter.svg"))
-    add_button().save(os.path.join(COMMON, "btn_add_normal.svg"))
-    floors.write(NODE, COMMON)
+        _glyph(str(d), 2.0, "#ffffff", "#fff7dc").save(os.path.join(node, f"FloodStd_{d}.svg"))
+    balance_back().save(os.path.join(common, "balance_Back_rageMeter.svg"))
+    add_button().save(os.path.join(common, "btn_add_normal.svg"))
+    floors.write(node, common, os.path.join(content, "anim"))
 
 
 if __name__ == "__main__":

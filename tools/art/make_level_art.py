@@ -16,10 +16,10 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import ninja  # noqa: E402
-from svgkit import OUTLINE, Rand, Svg, fmt, polar, star, sub  # noqa: E402
+from svgkit import CONTENT, OUTLINE, Rand, Svg, fmt, polar, star, sub  # noqa: E402
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-ATLAS = os.path.join(ROOT, "content", "art", "levelObjects")
+# The frame count of every sequence, kept beside the script as a record of what the atlas holds.
+FRAME_COUNTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "frame_counts.txt")
 
 NIGHT = "#141a3a"
 NIGHT_DEEP = "#0d1230"
@@ -43,17 +43,18 @@ DANGER = "#e03a3a"
 COLOURS = {"Blue": ("#3f7be0", "#a9c8ff", "#23479a"), "Red": ("#e0413f", "#ffb0a8", "#8e1f22"),
            "Yellow": ("#f2c230", "#fff0a0", "#a07812")}
 
+atlas = os.path.join(CONTENT, "art", "levelObjects")  # where save() writes; main() points it at its content
 written = []
 
 
-def save(svg, name, folder=ATLAS):
-    svg.save(os.path.join(folder, name + ".svg"))
+def save(svg, name):
+    svg.save(os.path.join(atlas, name + ".svg"))
     written.append(name)
 
 
-def frames(prefix, count, make, folder=ATLAS):
+def frames(prefix, count, make):
     for i in range(count):
-        save(make(i, count), f"{prefix}{i:04d}", folder)
+        save(make(i, count), f"{prefix}{i:04d}")
 
 
 # ------------------------------------------------------------------------------------------------
@@ -1083,11 +1084,14 @@ def ninja_clips():
     return out
 
 
-def main():
-    if os.path.isdir(ATLAS):
-        shutil.rmtree(ATLAS)
-    os.makedirs(ATLAS)
-    with open(os.path.join(ATLAS, "atlas.json"), "w") as f:
+def main(content=CONTENT, frame_counts=FRAME_COUNTS):
+    global atlas
+    atlas = os.path.join(content, "art", "levelObjects")
+    written.clear()
+    if os.path.isdir(atlas):
+        shutil.rmtree(atlas)
+    os.makedirs(atlas)
+    with open(os.path.join(atlas, "atlas.json"), "w") as f:
         f.write('{"atlas": "levelAtlas", "folder": "levelObjects"}\n')
     counts = {}
     save(background_bamboo(), "background_01")
@@ -1176,8 +1180,8 @@ def main():
         save(monster_half(name, False), f"monsterdie{k + 1}_down")
     counts.update(ninja_clips())
     import crates
-    crates.write_all(ROOT, weapon, WEAPONS, WEAPON_KEYS, crate_picture)
-    with open(os.path.join(os.path.dirname(__file__), "frame_counts.txt"), "w") as f:
+    crates.write_all(content, weapon, WEAPONS, WEAPON_KEYS, crate_picture)
+    with open(frame_counts, "w") as f:
         for name in sorted(counts):
             f.write(f"{name}\t{counts[name]}\n")
     print(f"{len(written)} pictures")

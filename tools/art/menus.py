@@ -7,12 +7,7 @@ content/anim/help_flump/). Run from anywhere; the output is committed."""
 import json
 import os
 
-from svgkit import OUTLINE, Svg, star
-
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-MENUS = os.path.join(ROOT, "content", "art", "panels", "menus")
-FACEBOOK = os.path.join(ROOT, "content", "art", "panels", "facebook")
-HELP = os.path.join(ROOT, "content", "anim", "help_flump")
+from svgkit import CONTENT, OUTLINE, Svg, star
 
 NAVY = "#2a1d5c"
 INDIGO = "#3f2f86"
@@ -445,7 +440,7 @@ def write_atlas(folder, atlas, pictures, into=None):
         svg.save(os.path.join(folder, name + ".svg"))
 
 
-def main():
+def main(content=CONTENT):
     menus = dict(pause_buttons())
     menus.update({
         "pause_base": pause_base(),
@@ -466,16 +461,17 @@ def main():
     question_mark(question, 24, 24)
     menus["btn_question_normal"] = question
     menus.update(help_icons())
-    write_atlas(MENUS, "menus", menus, into="panels/common")
-    write_atlas(FACEBOOK, "facebookAtlas", facebook_art())
+    write_atlas(os.path.join(content, "art", "panels", "menus"), "menus", menus, into="panels/common")
+    write_atlas(os.path.join(content, "art", "panels", "facebook"), "facebookAtlas", facebook_art())
 
-    clear(HELP)
+    help_folder = os.path.join(content, "anim", "help_flump")
+    clear(help_folder)
     parts = {}
     for name, (svg, origin) in help_parts().items():
-        svg.save(os.path.join(HELP, name + ".svg"))
+        svg.save(os.path.join(help_folder, name + ".svg"))
         parts[name] = {"svg": name + ".svg", "origin": list(origin)}
     rig = {"folder": "panels/help", "library": "help_flump", "parts": parts, "movies": help_movies()}
-    with open(os.path.join(HELP, "rig.json"), "w") as out:
+    with open(os.path.join(help_folder, "rig.json"), "w") as out:
         json.dump(rig, out, indent=2)
         out.write("\n")
 

@@ -15,12 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import level_select  # noqa: E402
 import ninja  # noqa: E402
 from hud import _glyph  # noqa: E402
-from svgkit import OUTLINE, Svg, polar, star  # noqa: E402
-
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-PANEL = os.path.join(ROOT, "content", "art", "panels", "rage")
-NINJA_RIG = os.path.join(ROOT, "content", "anim", "rageMeter_differentPower")
-EFFECT_RIG = os.path.join(ROOT, "content", "anim", "flumpRageScreen")
+from svgkit import CONTENT, OUTLINE, Svg, polar, star  # noqa: E402
 
 NAVY = "#2a1d5c"
 INDIGO = "#3f2f86"
@@ -375,11 +370,12 @@ def write_rig(folder, library, into, parts, movies):
         out.write("\n")
 
 
-def main():
-    os.makedirs(PANEL, exist_ok=True)
-    for name in os.listdir(PANEL):
-        os.remove(os.path.join(PANEL, name))
-    with open(os.path.join(PANEL, "atlas.json"), "w") as out:
+def main(content=CONTENT):
+    panel = os.path.join(content, "art", "panels", "rage")
+    os.makedirs(panel, exist_ok=True)
+    for name in os.listdir(panel):
+        os.remove(os.path.join(panel, name))
+    with open(os.path.join(panel, "atlas.json"), "w") as out:
         json.dump({"atlas": "rage"}, out)
         out.write("\n")
     pictures = {
@@ -400,7 +396,7 @@ def main():
     for d in range(10):
         pictures[f"FloodStd_{d}_rage"] = _glyph(str(d), 2.0, "#ffffff", "#ffd0c8")
     for name, svg in pictures.items():
-        svg.save(os.path.join(PANEL, name + ".svg"))
+        svg.save(os.path.join(panel, name + ".svg"))
 
     ninja_parts = {name: (ninja_part(p), (MIDDLE, FEET)) for name, p in poses().items()}
     ninja_parts["flame"] = (flame(), (15, 39))
@@ -410,10 +406,12 @@ def main():
                                 "icon_speed": ("speed", ""), "icon_backpack": ("backpack", ""),
                                 "icon_discount10": ("discount", "10"), "icon_discount20": ("discount", "20")}.items():
         ninja_parts[part] = (icon(kind, True, value), (17, 17))
-    write_rig(NINJA_RIG, "rageMeter_differentPower", "panels/rage/animations", ninja_parts, ninja_movies())
+    write_rig(os.path.join(content, "anim", "rageMeter_differentPower"), "rageMeter_differentPower",
+              "panels/rage/animations", ninja_parts, ninja_movies())
     effect_parts = {"effect_burst": (burst(GOLD_LIGHT), (30, 30)), "effect_spark": (spark(), (6, 6)),
                     "lock_left": (padlock_half(True), (13, 16)), "lock_right": (padlock_half(False), (1, 16))}
-    write_rig(EFFECT_RIG, "flumpRageScreen", "panels/rage/animations", effect_parts, effect_movies())
+    write_rig(os.path.join(content, "anim", "flumpRageScreen"), "flumpRageScreen", "panels/rage/animations",
+              effect_parts, effect_movies())
 
 
 if __name__ == "__main__":

@@ -10,12 +10,7 @@ import math
 import os
 import shutil
 
-from svgkit import OUTLINE, Svg, polar, star, write_rig
-
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-COMPLETE = os.path.join(ROOT, "content", "art", "panels", "levelcomplete")
-FAIL = os.path.join(ROOT, "content", "art", "panels", "levelfail")
-ANIM = os.path.join(ROOT, "content", "anim")
+from svgkit import CONTENT, OUTLINE, Svg, polar, star, write_rig
 
 GOLD = "#ffd23c"
 GOLD_LIGHT = "#fff1a8"
@@ -294,8 +289,8 @@ def revive_button(pressed):
 
 # ---- animation libraries ----
 
-def rig(library, folder, parts, movies):
-    write_rig(os.path.join(ANIM, library), library, folder, parts, movies)
+def rig(anim, library, folder, parts, movies):
+    write_rig(os.path.join(anim, library), library, folder, parts, movies)
 
 
 def cup():
@@ -347,36 +342,38 @@ def movies_of_cup():
 
 
 
-def main():
-    reset(COMPLETE, "levelComplete")
-    bottom_back().save(os.path.join(COMPLETE, "level-complete-bottom-back.svg"))
-    icon_timer().save(os.path.join(COMPLETE, "result_win_scroll_icon_timer.svg"))
-    icon_enemy().save(os.path.join(COMPLETE, "result_win_scroll_icon_enemy.svg"))
-    icon_scroll().save(os.path.join(COMPLETE, "result_win_scroll_icon_scroll.svg"))
-    round_button("#2f7fd0", "#5aa6f0", replay_symbol).save(os.path.join(COMPLETE, "btn_repeat_normal.svg"))
+def main(content=CONTENT):
+    complete = os.path.join(content, "art", "panels", "levelcomplete")
+    fail = os.path.join(content, "art", "panels", "levelfail")
+    reset(complete, "levelComplete")
+    bottom_back().save(os.path.join(complete, "level-complete-bottom-back.svg"))
+    icon_timer().save(os.path.join(complete, "result_win_scroll_icon_timer.svg"))
+    icon_enemy().save(os.path.join(complete, "result_win_scroll_icon_enemy.svg"))
+    icon_scroll().save(os.path.join(complete, "result_win_scroll_icon_scroll.svg"))
+    round_button("#2f7fd0", "#5aa6f0", replay_symbol).save(os.path.join(complete, "btn_repeat_normal.svg"))
     round_button("#2fa070", "#5ad09a", leaderboard_symbol).save(
-        os.path.join(COMPLETE, "btn_leaderboard_googlePlus.svg"))
+        os.path.join(complete, "btn_leaderboard_googlePlus.svg"))
     round_button("#3b5aa8", "#6a88d8", share_symbol(True)).save(
-        os.path.join(COMPLETE, "btn_facebookShare_yes_normal.svg"))
+        os.path.join(complete, "btn_facebookShare_yes_normal.svg"))
     round_button("#5a5470", "#7a7490", share_symbol(False)).save(
-        os.path.join(COMPLETE, "btn_facebookShare_no_normal.svg"))
-    big_star("#4a4266", "#5e5680").save(os.path.join(COMPLETE, "level-complete-disabled-star.svg"))
-    star_meter().save(os.path.join(COMPLETE, "result_win_starMeter.svg"))
-    big_star(GOLD, GOLD_LIGHT).save(os.path.join(COMPLETE, "level-complete-enabled-star.svg"))
+        os.path.join(complete, "btn_facebookShare_no_normal.svg"))
+    big_star("#4a4266", "#5e5680").save(os.path.join(complete, "level-complete-disabled-star.svg"))
+    star_meter().save(os.path.join(complete, "result_win_starMeter.svg"))
+    big_star(GOLD, GOLD_LIGHT).save(os.path.join(complete, "level-complete-enabled-star.svg"))
     for frame in range(6):
-        rage_fire(frame).save(os.path.join(COMPLETE, f"ragefire{frame:04d}.svg"))
+        rage_fire(frame).save(os.path.join(complete, f"ragefire{frame:04d}.svg"))
 
-    reset(FAIL, "levelFail")
-    card(fail_by_time()).save(os.path.join(FAIL, "fail_by_time.svg"))
-    card(fail_fall()).save(os.path.join(FAIL, "fail_fall.svg"))
+    reset(fail, "levelFail")
+    card(fail_by_time()).save(os.path.join(fail, "fail_by_time.svg"))
+    card(fail_fall()).save(os.path.join(fail, "fail_fall.svg"))
     for kind in MONSTERS:
-        card(fail_monster(kind)).save(os.path.join(FAIL, f"fail_monster_{kind}.svg"))
-    card(fail_any()).save(os.path.join(FAIL, "fail.svg"))
-    revive_icon().save(os.path.join(FAIL, "revive_icon.svg"))
-    revive_button(False).save(os.path.join(FAIL, "btn_revive_normal.svg"))
-    revive_button(True).save(os.path.join(FAIL, "btn_revive_press.svg"))
+        card(fail_monster(kind)).save(os.path.join(fail, f"fail_monster_{kind}.svg"))
+    card(fail_any()).save(os.path.join(fail, "fail.svg"))
+    revive_icon().save(os.path.join(fail, "revive_icon.svg"))
+    revive_button(False).save(os.path.join(fail, "btn_revive_normal.svg"))
+    revive_button(True).save(os.path.join(fail, "btn_revive_press.svg"))
 
-    rig("level_complete_animations", "panels/levelcomplete",
+    rig(os.path.join(content, "anim"), "level_complete_animations", "panels/levelcomplete",
         {"cup": (cup(), [40, 48]), "cup_shine": (shine(), [20, 20])}, movies_of_cup())
 
 

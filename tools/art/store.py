@@ -8,12 +8,7 @@ import os
 import shutil
 
 from hud import GLYPHS, _glyph
-from svgkit import OUTLINE, Svg, fmt, star
-
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-STORE = os.path.join(ROOT, "content", "art", "panels", "store")
-COMMON = os.path.join(ROOT, "content", "art", "panels", "common")
-MONK = os.path.join(ROOT, "content", "anim", "monk_store_panel")
+from svgkit import CONTENT, OUTLINE, Svg, fmt, star
 
 GOLD = "#ffd23c"
 GOLD_DARK = "#c9961c"
@@ -244,34 +239,36 @@ def monk_rig():
     }
 
 
-def main():
-    reset(STORE)
-    with open(os.path.join(STORE, "atlas.json"), "w", encoding="utf-8") as out:
+def main(content=CONTENT):
+    store = os.path.join(content, "art", "panels", "store")
+    reset(store)
+    with open(os.path.join(store, "atlas.json"), "w", encoding="utf-8") as out:
         out.write(json.dumps({"atlas": "store-panel"}) + "\n")
-    shop_base().save(os.path.join(STORE, "shop_base.svg"))
-    tile("#5a47a8", NAVY).save(os.path.join(STORE, "shop_renderer_back.svg"))
-    tile("#3f2f86", NAVY, pressed=True).save(os.path.join(STORE, "shop_renderer_back_press.svg"))
-    tile("#2f7e8a", "#1a3f52").save(os.path.join(STORE, "shop_option_coinBase.svg"))
-    info_time().save(os.path.join(STORE, "shop_weaponIcon_time.svg"))
-    info_hit().save(os.path.join(STORE, "shop_weaponIcon_hit.svg"))
-    free_badge().save(os.path.join(STORE, "shop_free.svg"))
-    discount_base().save(os.path.join(STORE, "shop_discountBase.svg"))
+    shop_base().save(os.path.join(store, "shop_base.svg"))
+    tile("#5a47a8", NAVY).save(os.path.join(store, "shop_renderer_back.svg"))
+    tile("#3f2f86", NAVY, pressed=True).save(os.path.join(store, "shop_renderer_back_press.svg"))
+    tile("#2f7e8a", "#1a3f52").save(os.path.join(store, "shop_option_coinBase.svg"))
+    info_time().save(os.path.join(store, "shop_weaponIcon_time.svg"))
+    info_hit().save(os.path.join(store, "shop_weaponIcon_hit.svg"))
+    free_badge().save(os.path.join(store, "shop_free.svg"))
+    discount_base().save(os.path.join(store, "shop_discountBase.svg"))
     for d in range(10):
-        _glyph(str(d), 1.0, "#ffffff", "#fff4c8").save(os.path.join(STORE, "discountFont", f"000{d}.svg"))
-    digit_extra("plus").save(os.path.join(STORE, "discountFont", "0010.svg"))
-    digit_extra("percent").save(os.path.join(STORE, "discountFont", "0011.svg"))
+        _glyph(str(d), 1.0, "#ffffff", "#fff4c8").save(os.path.join(store, "discountFont", f"000{d}.svg"))
+    digit_extra("plus").save(os.path.join(store, "discountFont", "0010.svg"))
+    digit_extra("percent").save(os.path.join(store, "discountFont", "0011.svg"))
     for key, draw in WEAPONS.items():
-        weapon_icon(draw).save(os.path.join(STORE, key + ".svg"))
+        weapon_icon(draw).save(os.path.join(store, key + ".svg"))
     for i, coins in enumerate((3, 5, 8, 10), start=1):
-        pack_icon(coins).save(os.path.join(STORE, f"quorvale.coins.pack{i}.svg"))
+        pack_icon(coins).save(os.path.join(store, f"quorvale.coins.pack{i}.svg"))
 
     # The close, confirm and cancel buttons are the prompts' (menus.py), in a start-up folder too.
-    purchase_successful().save(os.path.join(COMMON, "result_purchaseSuccessful.svg"))
+    purchase_successful().save(os.path.join(content, "art", "panels", "common", "result_purchaseSuccessful.svg"))
 
-    reset(MONK)
+    monk = os.path.join(content, "anim", "monk_store_panel")
+    reset(monk)
     for name, (svg, _) in monk_parts().items():
-        svg.save(os.path.join(MONK, name + ".svg"))
-    with open(os.path.join(MONK, "rig.json"), "w", encoding="utf-8") as out:
+        svg.save(os.path.join(monk, name + ".svg"))
+    with open(os.path.join(monk, "rig.json"), "w", encoding="utf-8") as out:
         out.write(json.dumps(monk_rig(), indent=2) + "\n")
 
 

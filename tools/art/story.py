@@ -13,11 +13,7 @@ import json
 import os
 
 import ninja
-from svgkit import OUTLINE, Svg, star, sub, write_rig
-
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-ART = os.path.join(ROOT, "content", "art", "panels")
-ANIM = os.path.join(ROOT, "content", "anim")
+from svgkit import CONTENT, OUTLINE, Svg, star, sub, write_rig
 
 NIGHT = "#1d1442"
 NAVY = "#2a1d5c"
@@ -316,11 +312,11 @@ def gradient():
 
 # ---------------------------------------------------------------- the intro library
 
-def rig(name, folder, parts, movies):
-    write_rig(os.path.join(ANIM, name), name, folder, parts, movies)
+def rig(anim, name, folder, parts, movies):
+    write_rig(os.path.join(anim, name), name, folder, parts, movies)
 
 
-def intro_library():
+def intro_library(anim):
     """intro_idle: Vevad in his cage, breathing, the bars shaking now and then (24 frames, loops).
     intro_tap: the bars burst apart, he leaps, turns in the air, shouts and lands (96 frames). Centred on the origin within
     80 x 280."""
@@ -381,7 +377,7 @@ def intro_library():
         {"duration": 46, "loc": [0, -120 + CY], "scale": 1.4},
         {"duration": 12, "loc": [0, -130 + CY], "scale": 1.4, "alpha": 0}]}
     tap = {"id": "intro_tap", "layers": [flash_tap] + bars(0, True) + beams_tap + [hero_tap, word_tap]}
-    rig("flumpIntro", "panels/cutscenes", parts, [idle, tap])
+    rig(anim, "flumpIntro", "panels/cutscenes", parts, [idle, tap])
 
 # ---------------------------------------------------------------- the daily reward
 
@@ -438,7 +434,7 @@ def daily_pictures(folder):
     s.save(os.path.join(folder, "daily_rewards_vevad.svg"))
 
 
-def check_library():
+def check_library(anim):
     """selectAnimation: a gold ring pops and the tick draws in; the last frame is the tick at rest."""
     ring = Svg(40, 40)
     ring.circle(20, 20, 17, "none", stroke=GOLD, sw=4)
@@ -452,11 +448,11 @@ def check_library():
         {"name": "tick", "keyframes": [{"duration": 4, "ref": "check_tick", "loc": [0, 0], "scale": 0.1},
                                        {"duration": 6, "scale": 1.4, "ease": 1},
                                        {"duration": 8, "scale": 1.0}]}]}
-    rig("flumpCheckAnimation", "panels/dailyRewards",
+    rig(anim, "flumpCheckAnimation", "panels/dailyRewards",
               {"check_ring": (ring, [20, 20]), "check_tick": (tick, [15, 12])}, [movie])
 
 
-def chest_library(max_rage=3):
+def chest_library(anim, max_rage=3):
     """dailyawardsChest0..N: the chest shakes, its lid flies open and N red rage flames rise. The screen
     puts every chest movie at the same point of the row (two tile widths in, 19 down at 1x), so the
     chest is drawn (DX, DY) from there: over the fifth tile."""
@@ -494,7 +490,7 @@ def chest_library(max_rage=3):
                 {"duration": 8, "ref": "chest_flame", "loc": [x + DX, 30 + DY], "scale": 0.3, "ease": 1},
                 {"duration": 10 - i * 2, "loc": [x + DX, 4 + DY], "scale": 1.2}]})
         movies.append({"id": f"dailyawardsChest{n}", "layers": layers})
-    rig("flumpChest", "panels/dailyRewards", parts, movies)
+    rig(anim, "flumpChest", "panels/dailyRewards", parts, movies)
 
 # ---------------------------------------------------------------- the credits
 
@@ -523,20 +519,22 @@ def credits_pictures(folder):
         s.save(os.path.join(folder, f"credits_icon_{key}.svg"))
 
 
-def main():
-    pages = os.path.join(ART, "cutscenes")
+def main(content=CONTENT):
+    panels = os.path.join(content, "art", "panels")
+    anim = os.path.join(content, "anim")
+    pages = os.path.join(panels, "cutscenes")
     reset(pages, "cutscenes")
     for i, (draw, caption) in enumerate(start_pages(), 1):
         page(draw, caption, i).save(os.path.join(pages, f"start{i:02d}.svg"))
     for i, (draw, caption) in enumerate(end_pages(), 1):
         page(draw, caption, 20 + i).save(os.path.join(pages, f"end{i:02d}.svg"))
     # Shared with the level select: a start-up folder.
-    gradient().save(os.path.join(ART, "common", "gradient_cutscenes.svg"))
-    intro_library()
-    daily_pictures(os.path.join(ART, "dailyRewards"))
-    check_library()
-    chest_library()
-    credits_pictures(os.path.join(ART, "credits"))
+    gradient().save(os.path.join(panels, "common", "gradient_cutscenes.svg"))
+    intro_library(anim)
+    daily_pictures(os.path.join(panels, "dailyRewards"))
+    check_library(anim)
+    chest_library(anim)
+    credits_pictures(os.path.join(panels, "credits"))
 
 
 if __name__ == "__main__":

@@ -7,6 +7,9 @@ import shutil
 
 OUTLINE = "#1b1035"
 
+# Where the generators write unless told otherwise: the repository's content folder.
+CONTENT = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "content")
+
 
 def fmt(v):
     text = f"{v:.2f}".rstrip("0").rstrip(".")
