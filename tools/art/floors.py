@@ -10,17 +10,10 @@ import json
 import os
 
 from hud import GLYPHS, _glyph
-from svgkit import OUTLINE, Svg, star
-
-GOLD = "#ffd23c"
-NAVY = "#2a1d5c"
-INDIGO = "#3f2f86"
-WOOD = "#b07a3c"
-WOOD_LIGHT = "#d9a35c"
-STONE = "#4a3d8f"
-STONE_LIGHT = "#6a5bb5"
-LOCKED = "#403a55"
-LOCKED_LIGHT = "#5a5470"
+from palette import (
+    GOLD, GOLD_LIGHT, INDIGO, LOCKED, LOCKED_LIGHT, NAVY, OUTLINE, PINE, PINE_LIGHT, STONE, STONE_LIGHT
+)
+from svgkit import Svg, star
 
 
 def stairs(locked):
@@ -30,15 +23,15 @@ def stairs(locked):
     s.rect(0.5, 0.5, 138, 72, face, sw=1)
     for x in range(4, 139, 27):
         s.rect(x, 30, 24, 38, light, stroke=None, rx=2)
-    s.rect(0.5, 0.5, 138, 12, WOOD if not locked else "#6a5a48", sw=1)
-    s.rect(3, 2.5, 133, 3, WOOD_LIGHT if not locked else "#857460", stroke=None)
+    s.rect(0.5, 0.5, 138, 12, PINE if not locked else "#6a5a48", sw=1)
+    s.rect(3, 2.5, 133, 3, PINE_LIGHT if not locked else "#857460", stroke=None)
     return s
 
 
 def divider():
     s = Svg(150, 20)
-    s.rect(1, 4, 148, 12, WOOD, sw=1.5, rx=3)
-    s.rect(4, 6, 142, 3, WOOD_LIGHT, stroke=None)
+    s.rect(1, 4, 148, 12, PINE, sw=1.5, rx=3)
+    s.rect(4, 6, 142, 3, PINE_LIGHT, stroke=None)
     for x in (10, 75, 140):
         s.circle(x, 10, 2.4, GOLD, sw=0.8)
     return s
@@ -83,7 +76,7 @@ def bamboo():
 def stage_star():
     s = Svg(20, 20)
     s.poly(star(10, 10.5, 9.2, 4.0), GOLD, sw=1.2)
-    s.poly(star(10, 9.4, 4.4, 2.0), "#fff1a8", stroke=None)
+    s.poly(star(10, 9.4, 4.4, 2.0), GOLD_LIGHT, stroke=None)
     return s
 
 
@@ -184,7 +177,7 @@ def side_button(kind):
         else:  # leaderboard
             for x, h in ((12, 10), (19, 18), (26, 14)):
                 s.rect(x, 32 - h, 6, h, GOLD, sw=1)
-    colour = {"cutscene": WOOD, "feedback": WOOD,
+    colour = {"cutscene": PINE, "feedback": PINE,
               "login": "#3b5bb0", "logout": "#3b5bb0", "leaderboard": INDIGO}[kind]
     return round_button(colour, draw)
 

@@ -7,7 +7,8 @@ import json
 import os
 import shutil
 
-from svgkit import CONTENT, OUTLINE, Svg, fmt
+from palette import CYAN, NAVY, OUTLINE
+from svgkit import CONTENT, Svg, fmt
 
 # Stroke glyphs in a 10 x 14 box, shared by every digit set of the HUD (the price digits' shapes).
 GLYPHS = {
@@ -63,14 +64,14 @@ def pause_button(art):
     s.circle(20, 20, 18.5, "#e9c98f", sw=2)
     s.path("M5,20 A15,15 0 0 1 35,20 A15,12 0 0 0 5,20 Z", "#f8e6bd", stroke=None)
     s.circle(20, 20, 14, "none", stroke="#b88a4e", sw=1)
-    s.rect(13.5, 12, 4.5, 16, "#2a1d5c", sw=1, rx=1.5)
-    s.rect(22, 12, 4.5, 16, "#2a1d5c", sw=1, rx=1.5)
+    s.rect(13.5, 12, 4.5, 16, NAVY, sw=1, rx=1.5)
+    s.rect(22, 12, 4.5, 16, NAVY, sw=1, rx=1.5)
     s.save(os.path.join(art, "btn_pause_ingame_normal.svg"))
 
 
 def icons(art):
     s = Svg(24, 22)
-    s.poly([(5, 2), (19, 2), (23, 8), (12, 21), (1, 8)], "#3fd8b0", sw=1.5)
+    s.poly([(5, 2), (19, 2), (23, 8), (12, 21), (1, 8)], CYAN, sw=1.5)
     s.poly([(5, 2), (12, 2), (8.5, 8), (1, 8)], "#8ff7dc", stroke=None)
     s.poly([(12, 2), (19, 2), (15.5, 8), (8.5, 8)], "#b8fff0", stroke=None)
     s.poly([(1, 8), (8.5, 8), (12, 21)], "#2bb08e", stroke=None)

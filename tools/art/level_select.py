@@ -11,12 +11,8 @@ import shutil
 import floors
 
 from hud import GLYPHS, _glyph
-from svgkit import CONTENT, OUTLINE, Svg, star
-
-GOLD = "#ffd23c"
-GOLD_LIGHT = "#fff1a8"
-NAVY = "#2a1d5c"
-INDIGO = "#3f2f86"
+from palette import GOLD, GOLD_LIGHT, GREEN_LIGHT, INDIGO, NAVY, OUTLINE, PAPER, VIOLET
+from svgkit import CONTENT, Svg, star
 
 
 def node_base(pressed):
@@ -24,7 +20,7 @@ def node_base(pressed):
     s = Svg(48, 50)
     top = 3 if pressed else 1
     face = "#2c2166" if pressed else INDIGO
-    rim = "#51409e" if pressed else "#6a58c4"
+    rim = "#51409e" if pressed else VIOLET
     s.rect(6, 38, 36, 10, "#1f164a", sw=1.5, rx=4)
     s.circle(24, 21 + top, 19, face, sw=2)
     s.circle(24, 21 + top, 15.5, "none", stroke=rim, sw=1.5)
@@ -43,7 +39,7 @@ def scroll():
     """The paper ribbon the stars stand on."""
     s = Svg(41, 12)
     s.path("M4,2 H37 C39.5,2 40,6 37.5,6 C40,6 39.5,10 37,10 H4 C1.5,10 1,6 3.5,6 C1,6 1.5,2 4,2 Z",
-           "#f3e2b4", sw=1.2)
+           PAPER, sw=1.2)
     s.line([(6, 4.5), (35, 4.5)], "#fff7dc", 0.8)
     return s
 
@@ -87,7 +83,7 @@ def balance_back():
 def add_button():
     s = Svg(24, 24)
     s.circle(12, 12, 10.5, "#3fbf5a", sw=2)
-    s.path("M5,10 A8,8 0 0 1 19,10", "none", stroke="#9cf2ac", sw=1.4)
+    s.path("M5,10 A8,8 0 0 1 19,10", "none", stroke=GREEN_LIGHT, sw=1.4)
     s.rect(10, 5.5, 4, 13, "#ffffff", sw=1, rx=1)
     s.rect(5.5, 10, 13, 4, "#ffffff", sw=1, rx=1)
     s.rect(10.5, 10.5, 3, 3, "#ffffff", stroke=None)

@@ -15,18 +15,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import level_select  # noqa: E402
 import ninja  # noqa: E402
 from hud import _glyph  # noqa: E402
-from svgkit import CONTENT, OUTLINE, Svg, polar, star  # noqa: E402
-
-NAVY = "#2a1d5c"
-INDIGO = "#3f2f86"
-VIOLET = "#6a58c4"
-RED = "#e0303a"
-RED_LIGHT = "#ff8a7a"
-GOLD = "#ffd23c"
-GOLD_LIGHT = "#fff1a8"
-GREY = "#6d6784"
-GREY_LIGHT = "#a9a4bd"
-GREEN = "#3fbf5a"
+from palette import (  # noqa: E402
+    GOLD, GOLD_LIGHT, GREEN, GREEN_LIGHT, GREY, GREY_LIGHT, INDIGO, NAVY, OUTLINE, PAPER, RED, RED_LIGHT, VIOLET
+)
+from svgkit import CONTENT, Svg, polar, star  # noqa: E402
 
 ROW_W, ROW_H = 112, 55
 
@@ -91,7 +83,7 @@ def buy_skin(pressed, w=50, h=26, face=GREEN):
     s = Svg(w, h)
     top = 1.5 if pressed else 0.5
     s.rect(1, top, w - 2, h - 2, "#2f9c47" if pressed else face, sw=1.6, rx=6)
-    s.rect(4, top + 2, w - 8, 4, "#9cf2ac", stroke=None, rx=2)
+    s.rect(4, top + 2, w - 8, 4, GREEN_LIGHT, stroke=None, rx=2)
     return s
 
 
@@ -189,7 +181,7 @@ def background():
     s.circle(312, 62, 30, "#f7d98a", stroke=None, extra=' opacity="0.5"')
     for i in range(5):
         x = 20 + i * 76
-        s.rect(x, 140, 64, 120, "#f3e2b4", sw=2)
+        s.rect(x, 140, 64, 120, PAPER, sw=2)
         s.line([(x + 32, 140), (x + 32, 260)], "#c9b78a", 1.5)
         s.line([(x, 200), (x + 64, 200)], "#c9b78a", 1.5)
     s.rect(0, 260, 400, 60, "#3b2414", stroke=None)
@@ -227,8 +219,8 @@ def recoloured(svg, colours):
 
 
 # The badge and the coin balance are the level select's node and balance, in red.
-BADGE_COLOURS = {level_select.INDIGO: "#7a1e2e", "#6a58c4": "#c2354a", "#8f7fe0": "#ff8a7a", "#51409e": "#c2354a"}
-BALANCE_COLOURS = {level_select.NAVY: "#5a1424", "#3b2d7a": "#7a2434", "#3fbf5a": RED, "#9cf2ac": RED_LIGHT}
+BADGE_COLOURS = {INDIGO: "#7a1e2e", VIOLET: "#c2354a", "#8f7fe0": RED_LIGHT, "#51409e": "#c2354a"}
+BALANCE_COLOURS = {NAVY: "#5a1424", "#3b2d7a": "#7a2434", GREEN: RED, GREEN_LIGHT: RED_LIGHT}
 
 
 def badge_base():

@@ -13,21 +13,12 @@ import json
 import os
 
 import ninja
-from svgkit import CONTENT, OUTLINE, Svg, star, sub, write_rig
+from palette import (
+    DANGER_VIVID, GEM_PALE, GEM_PALE_LIGHT, GOLD, GOLD_DARK_WARM, INDIGO, LANTERN, MAHOGANY, MAHOGANY_PALE,
+    MOON, NAVY, NIGHT, OUTLINE, PAPER, SCARF
+)
+from svgkit import CONTENT, Svg, star, sub, write_rig
 
-NIGHT = "#1d1442"
-NAVY = "#2a1d5c"
-INDIGO = "#3f2f86"
-MOON = "#fff3c4"
-GEM = "#3fe0c0"
-GEM_LIGHT = "#b8fff0"
-GOLD = "#ffd23c"
-GOLD_DARK = "#c8901e"
-LANTERN = "#ff9a3c"
-DANGER = "#e02a2a"
-PAPER = "#f3e2b4"
-WOOD = "#8a4f24"
-WOOD_LIGHT = "#b06a34"
 FONT = "DejaVu Sans"
 
 PAGE_W, PAGE_H = 640, 193
@@ -85,12 +76,13 @@ def tower(s, x, base, floors=7, width=46, glow=False, dark=False):
         s.poly([(x - fw / 2 - 4, y + 5), (x, y - 2), (x + fw / 2 + 4, y + 5)], "#5a2030" if not dark else "#3a1828", sw=1)
     s.poly([(x - 3, base - floors * 16 - 1), (x, base - floors * 16 - 12), (x + 3, base - floors * 16 - 1)], GOLD, sw=0.8)
     if glow:
-        s.circle(x, base - floors * 16 - 14, 9, GEM, stroke=None, extra=' opacity="0.35"')
+        s.circle(x, base - floors * 16 - 14, 9, GEM_PALE, stroke=None, extra=' opacity="0.35"')
 
 
-def gem(s, x, y, r=6, fill=GEM):
+def gem(s, x, y, r=6, fill=GEM_PALE):
     s.poly([(x, y - r), (x + r * 0.8, y - r * 0.2), (x, y + r), (x - r * 0.8, y - r * 0.2)], fill, sw=1)
-    s.poly([(x, y - r * 0.7), (x + r * 0.35, y - r * 0.2), (x, y + r * 0.1), (x - r * 0.35, y - r * 0.2)], GEM_LIGHT, stroke=None)
+    s.poly([(x, y - r * 0.7), (x + r * 0.35, y - r * 0.2), (x, y + r * 0.1), (x - r * 0.35, y - r * 0.2)],
+           GEM_PALE_LIGHT, stroke=None)
 
 
 def monster(s, x, y, kind=0, size=1.0):
@@ -110,8 +102,8 @@ def monster(s, x, y, kind=0, size=1.0):
             px = x - 12 * k + i * 6 * k
             s.poly([(px - 3 * k, y - 13 * k), (px, y - 21 * k), (px + 3 * k, y - 13 * k)], "#c04050", sw=1)
     ey = y - (14 if kind != 2 else 9) * k - (8 * k if kind == 1 else 0)
-    s.circle(x - 4 * k, ey, 2.4 * k, DANGER, sw=0.6)
-    s.circle(x + 4 * k, ey, 2.4 * k, DANGER, sw=0.6)
+    s.circle(x - 4 * k, ey, 2.4 * k, DANGER_VIVID, sw=0.6)
+    s.circle(x + 4 * k, ey, 2.4 * k, DANGER_VIVID, sw=0.6)
 
 
 def monk(s, x, y, bow=False):
@@ -129,8 +121,8 @@ def vevad(s, x, feet, scale=1.0, **kw):
 
 
 def cage(s, x, base, w=44, h=56):
-    s.rect(x - w / 2 - 3, base - h - 4, w + 6, 6, WOOD, sw=1.4, rx=2)
-    s.rect(x - w / 2 - 3, base - 2, w + 6, 6, WOOD, sw=1.4, rx=2)
+    s.rect(x - w / 2 - 3, base - h - 4, w + 6, 6, MAHOGANY, sw=1.4, rx=2)
+    s.rect(x - w / 2 - 3, base - 2, w + 6, 6, MAHOGANY, sw=1.4, rx=2)
     for i in range(6):
         bx = x - w / 2 + i * w / 5
         s.rect(bx - 1.6, base - h + 2, 3.2, h - 4, "#b9b3c8", sw=1)
@@ -138,28 +130,28 @@ def cage(s, x, base, w=44, h=56):
 
 def gate(s, x, base, open_=0.0, h=70, w=50):
     s.rect(x - w / 2 - 8, base - h - 10, w + 16, 10, "#5a2030", sw=1.5, rx=2)
-    s.rect(x - w / 2 - 6, base - h, 6, h, WOOD, sw=1.2)
-    s.rect(x + w / 2, base - h, 6, h, WOOD, sw=1.2)
+    s.rect(x - w / 2 - 6, base - h, 6, h, MAHOGANY, sw=1.2)
+    s.rect(x + w / 2, base - h, 6, h, MAHOGANY, sw=1.2)
     door = (w / 2) * (1 - open_)
     s.rect(x - w / 2, base - h, door, h, "#3a2a6e", sw=1.2)
     s.rect(x + w / 2 - door, base - h, door, h, "#3a2a6e", sw=1.2)
     if open_ > 0:
         s.rect(x - w / 2 + door, base - h, w - 2 * door, h, MOON, stroke=None, extra=' opacity="0.5"')
     for i in range(7):
-        gem(s, x - 21 + i * 7, base - h - 5, 2.4, GEM if open_ > 0 else "#4a5a70")
+        gem(s, x - 21 + i * 7, base - h - 5, 2.4, GEM_PALE if open_ > 0 else "#4a5a70")
 
 
 def lantern(s, x, y):
     s.line([(x, y - 14), (x, y - 8)], OUTLINE, 1)
     s.ellipse(x, y, 6, 8, LANTERN, sw=1.2)
-    s.rect(x - 4, y - 8, 8, 2, GOLD_DARK, stroke=None)
+    s.rect(x - 4, y - 8, 8, 2, GOLD_DARK_WARM, stroke=None)
     s.circle(x, y, 10, LANTERN, stroke=None, extra=' opacity="0.2"')
 
 
 def frame_and_caption(s, caption):
     s.rect(0, PAGE_H - 34, PAGE_W, 34, PAPER, stroke=None, extra=' opacity="0.92"')
     s.line([(0, PAGE_H - 34), (PAGE_W, PAGE_H - 34)], OUTLINE, 2)
-    text(s, PAGE_W / 2, PAGE_H - 12, caption, 17, fill="#2a1d5c", outline=False)
+    text(s, PAGE_W / 2, PAGE_H - 12, caption, 17, fill=NAVY, outline=False)
     s.rect(1.5, 1.5, PAGE_W - 3, PAGE_H - 3, "none", stroke=OUTLINE, sw=3, rx=6)
 
 
@@ -255,13 +247,13 @@ def end_pages():
         s.rect(250, 40, 140, 100, "#3a2a6e", sw=2, rx=6)
         for i in range(7):
             gem(s, 262 + i * 19.5, 90, 7)
-            s.circle(262 + i * 19.5, 90, 11, GEM, stroke=None, extra=' opacity="0.3"')
+            s.circle(262 + i * 19.5, 90, 11, GEM_PALE, stroke=None, extra=' opacity="0.3"')
         vevad(s, 470, GROUND, 1.3)
     def e4(s):
         moon(s, 560, 40)
         hills(s, PAGE_W, GROUND + 6)
         for r, o in ((120, 0.12), (80, 0.18), (45, 0.25)):
-            s.circle(320, 40, r, GEM, stroke=None, extra=f' opacity="{o}"')
+            s.circle(320, 40, r, GEM_PALE, stroke=None, extra=f' opacity="{o}"')
         tower(s, 320, GROUND, glow=True)
     def e5(s):
         s.rect(0, GROUND, PAGE_W, 6, "#2a1a50", stroke=None)
@@ -282,7 +274,7 @@ def end_pages():
         moon(s, 120, 45)
         hills(s, PAGE_W, GROUND + 6)
         tower(s, 400, GROUND, glow=True)
-        s.path("M180,80 C230,60 260,110 320,85 C360,70 380,95 420,80", "none", stroke=ninja.SCARF, sw=6)
+        s.path("M180,80 C230,60 260,110 320,85 C360,70 380,95 420,80", "none", stroke=SCARF, sw=6)
     def e9(s):
         moon(s, 540, 50, 24)
         for i in range(7):
@@ -326,11 +318,11 @@ def intro_library(anim):
     bar = Svg(6, 120)
     bar.rect(1, 1, 4, 118, "#b9b3c8", sw=1)
     beam = Svg(76, 10)
-    beam.rect(1, 1, 74, 8, WOOD, sw=1.4, rx=2)
+    beam.rect(1, 1, 74, 8, MAHOGANY, sw=1.4, rx=2)
     flash = Svg(60, 60)
     flash.poly(star(30, 30, 29, 12, n=8), GOLD, sw=1.5)
     word = Svg(80, 24)
-    text(word, 40, 19, "BANZAI!", 18, fill=DANGER)
+    text(word, 40, 19, "BANZAI!", 18, fill=DANGER_VIVID)
     parts = {"intro_hero": (hero, [20, 58]), "intro_bar": (bar, [3, 60]), "intro_beam": (beam, [38, 5]),
              "intro_flash": (flash, [30, 30]), "intro_word": (word, [40, 12])}
 
@@ -383,8 +375,8 @@ def intro_library(anim):
 
 def coin(s, x, y, r):
     s.circle(x, y, r, GOLD, sw=1.4)
-    s.circle(x, y, r * 0.7, "none", stroke=GOLD_DARK, sw=1)
-    s.rect(x - r * 0.15, y - r * 0.45, r * 0.3, r * 0.9, GOLD_DARK, stroke=None)
+    s.circle(x, y, r * 0.7, "none", stroke=GOLD_DARK_WARM, sw=1)
+    s.rect(x - r * 0.15, y - r * 0.45, r * 0.3, r * 0.9, GOLD_DARK_WARM, stroke=None)
 
 
 def tile_back(fill, rim):
@@ -407,7 +399,7 @@ def daily_pictures(folder):
     s.path("M4,13 L11,20 L26,4", "none", stroke="#6ae07a", sw=4)
     s.save(os.path.join(folder, "daily_rewards_check.svg"))
     s = Svg(4, 60)
-    s.rect(1, 0, 2, 60, "#2a1d5c", stroke=None)
+    s.rect(1, 0, 2, 60, NAVY, stroke=None)
     s.save(os.path.join(folder, "daily_rewards_divider.svg"))
     s = Svg(40, 4)
     s.rect(0, 1, 40, 2, GOLD, stroke=None)
@@ -458,15 +450,15 @@ def chest_library(anim, max_rage=3):
     chest is drawn (DX, DY) from there: over the fifth tile."""
     DX, DY = 104, 38
     body = Svg(60, 36)
-    body.rect(1, 1, 58, 34, WOOD, sw=2, rx=4)
-    body.rect(1, 14, 58, 6, GOLD_DARK, sw=1)
+    body.rect(1, 1, 58, 34, MAHOGANY, sw=2, rx=4)
+    body.rect(1, 14, 58, 6, GOLD_DARK_WARM, sw=1)
     body.rect(26, 10, 8, 12, GOLD, sw=1.2, rx=2)
     lid = Svg(62, 20)
-    lid.path("M2,19 L2,10 C2,0 60,0 60,10 L60,19 Z", WOOD_LIGHT, sw=2)
+    lid.path("M2,19 L2,10 C2,0 60,0 60,10 L60,19 Z", MAHOGANY_PALE, sw=2)
     glow = Svg(60, 40)
     glow.ellipse(30, 20, 28, 18, GOLD, stroke=None, extra=' opacity="0.6"')
     flame = Svg(16, 24)
-    flame.path("M8,23 C0,23 0,13 5,7 C5,12 8,12 8,1 C14,9 16,15 14,19 C13,22 11,23 8,23 Z", DANGER, sw=1.2)
+    flame.path("M8,23 C0,23 0,13 5,7 C5,12 8,12 8,1 C14,9 16,15 14,19 C13,22 11,23 8,23 Z", DANGER_VIVID, sw=1.2)
     flame.path("M8,22 C5,22 4,18 7,14 C8,17 10,17 10,19 C10,21 9,22 8,22 Z", LANTERN, stroke=None)
     parts = {"chest_body": (body, [30, 36]), "chest_lid": (lid, [4, 19]), "chest_glow": (glow, [30, 20]),
              "chest_flame": (flame, [8, 23])}
