@@ -5,7 +5,8 @@ import json
 import os
 import shutil
 
-from svgkit import OUTLINE, Svg, star, sub
+from palette import DANGER, GLOW_HOT, OUTLINE, WOOD, WOOD_DARK, WOOD_LIGHT
+from svgkit import Svg, star, sub
 
 CRATE_FRAMES = 28  # 0 closed, 1-7 shaking, 8 burst, 19-27 the weapon hovering (the loop)
 # The crate view puts the movie at (its width - 2, its height - 7) in the crate's 40x40 box, its size
@@ -28,7 +29,7 @@ def _crate_parts(folder, parts, crate_picture):
     s = Svg(40, 40)
     crate_picture(s, 0, 0)
     _part(folder, parts, "crate_closed", s, [20, 40])
-    wood, dark, light = "#8a5a32", "#5e3a1e", "#b07a48"
+    wood, dark, light = WOOD, WOOD_DARK, WOOD_LIGHT
     s = Svg(42, 9)
     s.rect(0.5, 0.5, 41, 8, light, rx=1.5)
     s.rect(2, 2, 38, 2, "#d09a62", stroke=None)
@@ -42,8 +43,8 @@ def _crate_parts(folder, parts, crate_picture):
     s.rect(2, 8, 36, 2, dark, stroke=None)
     _part(folder, parts, "crate_base", s, [20, 12])
     s = Svg(48, 48)
-    s.circle(24, 24, 23, "#ffe08a", stroke=None, extra=' opacity="0.35"')
-    s.circle(24, 24, 14, "#ffe08a", stroke=None, extra=' opacity="0.45"')
+    s.circle(24, 24, 23, GLOW_HOT, stroke=None, extra=' opacity="0.35"')
+    s.circle(24, 24, 14, GLOW_HOT, stroke=None, extra=' opacity="0.45"')
     s.poly(star(24, 24, 23, 6, 8), "#fff6d0", stroke=None, extra=' opacity="0.6"')
     _part(folder, parts, "crate_glow", s, [24, 24])
 
@@ -79,8 +80,8 @@ def crate_movie(key, weapon_part):
     return {"id": key, "layers": [{"name": n, "keyframes": k} for n, k in layers]}
 
 
-def write_flump(root, weapon, weapons, keys, crate_picture):
-    folder = os.path.join(root, "content", "anim", "flumpAnimations")
+def write_flump(content, weapon, weapons, keys, crate_picture):
+    folder = os.path.join(content, "anim", "flumpAnimations")
     _reset(folder)
     parts = {}
     _crate_parts(folder, parts, crate_picture)
@@ -146,13 +147,13 @@ def _icon_broken(weapon):
     g = sub()
     g.items.extend(w.items)
     s.group(g, "translate(3 7) rotate(-20 14 5)")
-    s.line([(20, 4), (30, 20)], "#e03a3a", 3)
-    s.line([(30, 4), (20, 20)], "#e03a3a", 3)
+    s.line([(20, 4), (30, 20)], DANGER, 3)
+    s.line([(30, 4), (20, 20)], DANGER, 3)
     return s
 
 
-def write_messages(root, weapon):
-    folder = os.path.join(root, "content", "anim", "messageInGame")
+def write_messages(content, weapon):
+    folder = os.path.join(content, "anim", "messageInGame")
     _reset(folder)
     parts = {}
     _part(folder, parts, "msg_bubble", _bubble(), [4, 37])
@@ -203,6 +204,6 @@ def write_messages(root, weapon):
     _write_rig(folder, {"folder": "levelObjects", "library": "messageInGame", "parts": parts, "movies": movies})
 
 
-def write_all(root, weapon, weapons, keys, crate_picture):
-    write_flump(root, weapon, weapons, keys, crate_picture)
-    write_messages(root, weapon)
+def write_all(content, weapon, weapons, keys, crate_picture):
+    write_flump(content, weapon, weapons, keys, crate_picture)
+    write_messages(content, weapon)

@@ -10,20 +10,10 @@ import json
 import os
 
 from hud import GLYPHS, _glyph
-from svgkit import OUTLINE, Svg, star
-
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-ANIM = os.path.join(ROOT, "content", "anim")
-
-GOLD = "#ffd23c"
-NAVY = "#2a1d5c"
-INDIGO = "#3f2f86"
-WOOD = "#b07a3c"
-WOOD_LIGHT = "#d9a35c"
-STONE = "#4a3d8f"
-STONE_LIGHT = "#6a5bb5"
-LOCKED = "#403a55"
-LOCKED_LIGHT = "#5a5470"
+from palette import (
+    GOLD, GOLD_LIGHT, INDIGO, LOCKED, LOCKED_LIGHT, NAVY, OUTLINE, PINE, PINE_LIGHT, STONE, STONE_LIGHT
+)
+from svgkit import Svg, star
 
 
 def stairs(locked):
@@ -33,15 +23,15 @@ def stairs(locked):
     s.rect(0.5, 0.5, 138, 72, face, sw=1)
     for x in range(4, 139, 27):
         s.rect(x, 30, 24, 38, light, stroke=None, rx=2)
-    s.rect(0.5, 0.5, 138, 12, WOOD if not locked else "#6a5a48", sw=1)
-    s.rect(3, 2.5, 133, 3, WOOD_LIGHT if not locked else "#857460", stroke=None)
+    s.rect(0.5, 0.5, 138, 12, PINE if not locked else "#6a5a48", sw=1)
+    s.rect(3, 2.5, 133, 3, PINE_LIGHT if not locked else "#857460", stroke=None)
     return s
 
 
 def divider():
     s = Svg(150, 20)
-    s.rect(1, 4, 148, 12, WOOD, sw=1.5, rx=3)
-    s.rect(4, 6, 142, 3, WOOD_LIGHT, stroke=None)
+    s.rect(1, 4, 148, 12, PINE, sw=1.5, rx=3)
+    s.rect(4, 6, 142, 3, PINE_LIGHT, stroke=None)
     for x in (10, 75, 140):
         s.circle(x, 10, 2.4, GOLD, sw=0.8)
     return s
@@ -86,7 +76,7 @@ def bamboo():
 def stage_star():
     s = Svg(20, 20)
     s.poly(star(10, 10.5, 9.2, 4.0), GOLD, sw=1.2)
-    s.poly(star(10, 9.4, 4.4, 2.0), "#fff1a8", stroke=None)
+    s.poly(star(10, 9.4, 4.4, 2.0), GOLD_LIGHT, stroke=None)
     return s
 
 
@@ -187,7 +177,7 @@ def side_button(kind):
         else:  # leaderboard
             for x, h in ((12, 10), (19, 18), (26, 14)):
                 s.rect(x, 32 - h, 6, h, GOLD, sw=1)
-    colour = {"cutscene": WOOD, "feedback": WOOD,
+    colour = {"cutscene": PINE, "feedback": PINE,
               "login": "#3b5bb0", "logout": "#3b5bb0", "leaderboard": INDIGO}[kind]
     return round_button(colour, draw)
 
@@ -249,7 +239,7 @@ def save_rig(folder, library, parts, movies):
         out.write("\n")
 
 
-def rigs():
+def rigs(anim):
     # The chain-break: two halves of the chain fly apart and fade over 18 frames.
     links = []
     for i, (dx, dy, rot) in enumerate(((-40, -30, -0.8), (40, -24, 0.9), (-20, 30, 0.5), (24, 34, -0.6))):
@@ -257,9 +247,9 @@ def rigs():
             {"duration": 4, "ref": "chain_link", "loc": [(i - 1.5) * 18, 0], "scale": 1, "alpha": 1},
             {"duration": 13, "loc": [(i - 1.5) * 18, 0], "scale": 1.1, "alpha": 1, "ease": -1},
             {"duration": 1, "loc": [(i - 1.5) * 18 + dx, dy], "scale": 0.6, "alpha": 0, "rotate": rot}]})
-    save_rig(os.path.join(ANIM, "flumpLevelSelect"), "flumpLevelSelect",
+    save_rig(os.path.join(anim, "flumpLevelSelect"), "flumpLevelSelect",
              {"chain_link": (chain_link(), [13, 8])}, [{"id": "unlockSection", "layers": links}])
-    save_rig(os.path.join(ANIM, "comingSoonFlump"), "comingSoonFlump",
+    save_rig(os.path.join(anim, "comingSoonFlump"), "comingSoonFlump",
              {"monk": (monk(), [30, 80])},
              [{"id": "monk_comingSoon", "layers": [{"name": "monk", "keyframes": [
                  {"duration": 12, "ref": "monk", "loc": [0, 0], "scale": 1, "ease": 1},
@@ -267,7 +257,7 @@ def rigs():
                  {"duration": 1, "loc": [0, 0], "scale": 1}]}]}])
 
 
-def write(node_folder, common_folder):
+def write(node_folder, common_folder, anim_folder):
     for sub in ("DomCasualStd", "DomCasualStdRed", "DomCasualStd - Black"):
         os.makedirs(os.path.join(node_folder, sub), exist_ok=True)
     put = lambda svg, name: svg.save(os.path.join(node_folder, name + ".svg"))
@@ -301,4 +291,4 @@ def write(node_folder, common_folder):
     # (menus.py).
     for f in range(6):
         arrow(f).save(os.path.join(common_folder, f"replayLevelArrow{f:04d}.svg"))
-    rigs()
+    rigs(anim_folder)

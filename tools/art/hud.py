@@ -7,11 +7,8 @@ import json
 import os
 import shutil
 
-from svgkit import OUTLINE, Svg, fmt
-
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-ART = os.path.join(ROOT, "content", "art", "hud")
-RIG = os.path.join(ROOT, "content", "anim", "fueClips")
+from palette import CYAN, NAVY, OUTLINE
+from svgkit import CONTENT, Svg, fmt
 
 # Stroke glyphs in a 10 x 14 box, shared by every digit set of the HUD (the price digits' shapes).
 GLYPHS = {
@@ -53,35 +50,35 @@ def _glyph(name, scale, fill, shade):
     return s
 
 
-def digit_sets():
+def digit_sets(art):
     for name in [str(d) for d in range(10)] + ["slash"]:
-        _glyph(name, 1.5, "#7ff5d0", "#e6fff6").save(os.path.join(ART, f"DomCasualStd_ingameGem_{name}.svg"))
+        _glyph(name, 1.5, "#7ff5d0", "#e6fff6").save(os.path.join(art, f"DomCasualStd_ingameGem_{name}.svg"))
     for name in [str(d) for d in range(10)] + ["two_points"]:
-        _glyph(name, 1.5, "#ffe7a8", "#fffaf0").save(os.path.join(ART, f"DomCasualStd_ingameTime_{name}.svg"))
+        _glyph(name, 1.5, "#ffe7a8", "#fffaf0").save(os.path.join(art, f"DomCasualStd_ingameTime_{name}.svg"))
     for d in range(10):
-        _glyph(str(d), 1.1, "#ff9d4a", "#ffe0b8").save(os.path.join(ART, "weaponHitsNumberFont", f"000{d}.svg"))
+        _glyph(str(d), 1.1, "#ff9d4a", "#ffe0b8").save(os.path.join(art, "weaponHitsNumberFont", f"000{d}.svg"))
 
 
-def pause_button():
+def pause_button(art):
     s = Svg(40, 40)
     s.circle(20, 20, 18.5, "#e9c98f", sw=2)
     s.path("M5,20 A15,15 0 0 1 35,20 A15,12 0 0 0 5,20 Z", "#f8e6bd", stroke=None)
     s.circle(20, 20, 14, "none", stroke="#b88a4e", sw=1)
-    s.rect(13.5, 12, 4.5, 16, "#2a1d5c", sw=1, rx=1.5)
-    s.rect(22, 12, 4.5, 16, "#2a1d5c", sw=1, rx=1.5)
-    s.save(os.path.join(ART, "btn_pause_ingame_normal.svg"))
+    s.rect(13.5, 12, 4.5, 16, NAVY, sw=1, rx=1.5)
+    s.rect(22, 12, 4.5, 16, NAVY, sw=1, rx=1.5)
+    s.save(os.path.join(art, "btn_pause_ingame_normal.svg"))
 
 
-def icons():
+def icons(art):
     s = Svg(24, 22)
-    s.poly([(5, 2), (19, 2), (23, 8), (12, 21), (1, 8)], "#3fd8b0", sw=1.5)
+    s.poly([(5, 2), (19, 2), (23, 8), (12, 21), (1, 8)], CYAN, sw=1.5)
     s.poly([(5, 2), (12, 2), (8.5, 8), (1, 8)], "#8ff7dc", stroke=None)
     s.poly([(12, 2), (19, 2), (15.5, 8), (8.5, 8)], "#b8fff0", stroke=None)
     s.poly([(1, 8), (8.5, 8), (12, 21)], "#2bb08e", stroke=None)
     s.line([(1, 8), (23, 8)], OUTLINE, 0.8)
     s.line([(8.5, 8), (12, 21), (15.5, 8)], OUTLINE, 0.6)
     s.poly([(5, 2), (19, 2), (23, 8), (12, 21), (1, 8)], "none", sw=1.5)
-    s.save(os.path.join(ART, "top-ui-diamond.svg"))
+    s.save(os.path.join(art, "top-ui-diamond.svg"))
 
     s = Svg(20, 24)
     s.rect(2, 1, 16, 3.5, "#d9823b", rx=1.5)
@@ -90,7 +87,7 @@ def icons():
            "C8.5,10.5 4.5,9 4.5,4.5 Z", "#dff3ff", sw=1.2)
     s.path("M6.5,7 H13.5 C12.8,9 10.6,10 10,11.4 C9.4,10 7.2,9 6.5,7 Z", "#ffcf5a", stroke=None)
     s.path("M10,13 L10.6,16 C12.5,16.5 14,17.5 14.4,19 H5.6 C6,17.5 7.5,16.5 9.4,16 Z", "#ffcf5a", stroke=None)
-    s.save(os.path.join(ART, "top-ui-time.svg"))
+    s.save(os.path.join(art, "top-ui-time.svg"))
 
     s = Svg(30, 30)
     s.poly([(26.5, 2), (28, 3.5), (12.5, 19.5), (10.5, 17.5)], "#e8f4ff", sw=1.2)
@@ -100,10 +97,10 @@ def icons():
     s.line([(10.5, 19.5), (3.5, 26.5)], OUTLINE, 5)
     s.line([(10.5, 19.5), (3.5, 26.5)], "#c8302c", 3)
     s.circle(3, 27, 1.8, "#ffc53d", sw=1)
-    s.save(os.path.join(ART, "top-ui-regular-sword.svg"))
+    s.save(os.path.join(art, "top-ui-regular-sword.svg"))
 
 
-def sword_bar():
+def sword_bar(art):
     """The timed weapon: the base (hilt and an empty groove) and the blade that fills the groove; the
     game shows the blade from a quarter of its width on."""
     w, h = 96, 22
@@ -116,13 +113,13 @@ def sword_bar():
         s.line([(x - 1.2, 8.5), (x + 1.2, 13.5)], "#7e1b1b", 1)
     s.circle(4, 11, 3, "#ffc53d", sw=1.2)
     s.rect(17, 3, 5, 16, "#ffc53d", sw=1.2, rx=2)
-    s.save(os.path.join(ART, "top-ui-sword.svg"))
+    s.save(os.path.join(art, "top-ui-sword.svg"))
 
     s = Svg(w, h)
     s.path("M24,7 H86 L92,11 L86,15 H24 Z", "#7fe8ff", sw=1.2)
     s.path("M24,7.8 H85.5 L90,10.6 H24 Z", "#dcfbff", stroke=None)
     s.line([(26, 13.2), (84, 13.2)], "#3fb8d8", 1)
-    s.save(os.path.join(ART, "top-ui-sword-maskable-part.svg"))
+    s.save(os.path.join(art, "top-ui-sword-maskable-part.svg"))
 
 
 def _finger(s, ox, oy, fill="#fff4e6", shade="#f0d4b8"):
@@ -143,16 +140,16 @@ def _finger(s, ox, oy, fill="#fff4e6", shade="#f0d4b8"):
            f"{fmt(ox + 2.5)},{fmt(oy + 1.2)}", "none", stroke="#c9a78a", sw=0.8)
 
 
-def hint_pictures():
+def hint_pictures(art):
     s = Svg(36, 47)
     _finger(s, 11, 1.5)
-    s.save(os.path.join(ART, "ui-gesture-finger-hint.svg"))
+    s.save(os.path.join(art, "ui-gesture-finger-hint.svg"))
 
     s = Svg(110, 34)
     s.poly([(2, 11), (76, 11), (76, 2), (108, 17), (76, 32), (76, 23), (2, 23)], "#ffffff", sw=2,
            extra=' fill-opacity="0.85"')
     s.poly([(4, 13), (78, 13), (78, 5.5), (103, 17), (4, 17)], "#fff6d8", stroke=None, extra=' fill-opacity="0.7"')
-    s.save(os.path.join(ART, "ui-gesture-arrow-hint.svg"))
+    s.save(os.path.join(art, "ui-gesture-arrow-hint.svg"))
 
     s = Svg(100, 90)
     s.rect(1, 1, 16, 88, "#4a3a7a", sw=1.5, rx=2)
@@ -164,19 +161,19 @@ def hint_pictures():
     s.line([(92, 82), (30, 46), (90, 10)], "#ffffff", 6, extra=' stroke-opacity="0.9"')
     s.poly([(97, 6), (80, 5), (88, 19)], "#ffffff", sw=2)
     s.circle(30, 46, 5, "#ffd27a", sw=1.5)
-    s.save(os.path.join(ART, "ui-gesture-wall-jump-hint.svg"))
+    s.save(os.path.join(art, "ui-gesture-wall-jump-hint.svg"))
 
 
-def tap_library():
+def tap_library(rig_folder):
     """fueClips: FUE_tap, 17 frames at 24 fps, a finger pressing down while a ring grows and fades."""
-    _reset(RIG)
+    _reset(rig_folder)
     s = Svg(36, 47)
     _finger(s, 11, 1.5)
-    s.save(os.path.join(RIG, "fue_finger.svg"))
+    s.save(os.path.join(rig_folder, "fue_finger.svg"))
     s = Svg(44, 44)
     s.circle(22, 22, 19, "none", stroke=OUTLINE, sw=5)
     s.circle(22, 22, 19, "none", stroke="#ffd27a", sw=3)
-    s.save(os.path.join(RIG, "fue_ring.svg"))
+    s.save(os.path.join(rig_folder, "fue_ring.svg"))
     rig = {
         "folder": "common",
         "library": "fueClips",
@@ -200,21 +197,22 @@ def tap_library():
             ]},
         ],
     }
-    with open(os.path.join(RIG, "rig.json"), "w", encoding="utf-8") as out:
+    with open(os.path.join(rig_folder, "rig.json"), "w", encoding="utf-8") as out:
         json.dump(rig, out, indent=2)
         out.write("\n")
 
 
-def main():
-    _reset(ART)
-    with open(os.path.join(ART, "atlas.json"), "w", encoding="utf-8") as out:
+def main(content=CONTENT):
+    art = os.path.join(content, "art", "hud")
+    _reset(art)
+    with open(os.path.join(art, "atlas.json"), "w", encoding="utf-8") as out:
         out.write('{"atlas": "top-ui", "folder": "common"}\n')
-    digit_sets()
-    pause_button()
-    icons()
-    sword_bar()
-    hint_pictures()
-    tap_library()
+    digit_sets(art)
+    pause_button(art)
+    icons(art)
+    sword_bar(art)
+    hint_pictures(art)
+    tap_library(os.path.join(content, "anim", "fueClips"))
 
 
 if __name__ == "__main__":

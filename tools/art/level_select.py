@@ -11,16 +11,8 @@ import shutil
 import floors
 
 from hud import GLYPHS, _glyph
-from svgkit import OUTLINE, Svg, star
-
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-NODE = os.path.join(ROOT, "content", "art", "panels", "levelselect")
-COMMON = os.path.join(ROOT, "content", "art", "panels", "common")
-
-GOLD = "#ffd23c"
-GOLD_LIGHT = "#fff1a8"
-NAVY = "#2a1d5c"
-INDIGO = "#3f2f86"
+from palette import GOLD, GOLD_LIGHT, GREEN_LIGHT, INDIGO, NAVY, OUTLINE, PAPER, VIOLET
+from svgkit import CONTENT, Svg, star
 
 
 def node_base(pressed):
@@ -28,7 +20,7 @@ def node_base(pressed):
     s = Svg(48, 50)
     top = 3 if pressed else 1
     face = "#2c2166" if pressed else INDIGO
-    rim = "#51409e" if pressed else "#6a58c4"
+    rim = "#51409e" if pressed else VIOLET
     s.rect(6, 38, 36, 10, "#1f164a", sw=1.5, rx=4)
     s.circle(24, 21 + top, 19, face, sw=2)
     s.circle(24, 21 + top, 15.5, "none", stroke=rim, sw=1.5)
@@ -47,7 +39,7 @@ def scroll():
     """The paper ribbon the stars stand on."""
     s = Svg(41, 12)
     s.path("M4,2 H37 C39.5,2 40,6 37.5,6 C40,6 39.5,10 37,10 H4 C1.5,10 1,6 3.5,6 C1,6 1.5,2 4,2 Z",
-           "#f3e2b4", sw=1.2)
+           PAPER, sw=1.2)
     s.line([(6, 4.5), (35, 4.5)], "#fff7dc", 0.8)
     return s
 
@@ -91,35 +83,37 @@ def balance_back():
 def add_button():
     s = Svg(24, 24)
     s.circle(12, 12, 10.5, "#3fbf5a", sw=2)
-    s.path("M5,10 A8,8 0 0 1 19,10", "none", stroke="#9cf2ac", sw=1.4)
+    s.path("M5,10 A8,8 0 0 1 19,10", "none", stroke=GREEN_LIGHT, sw=1.4)
     s.rect(10, 5.5, 4, 13, "#ffffff", sw=1, rx=1)
     s.rect(5.5, 10, 13, 4, "#ffffff", sw=1, rx=1)
     s.rect(10.5, 10.5, 3, 3, "#ffffff", stroke=None)
     return s
 
 
-def main():
-    os.makedirs(NODE, exist_ok=True)
-    for name in os.listdir(NODE):
-        path = os.path.join(NODE, name)
+def main(content=CONTENT):
+    node = os.path.join(content, "art", "panels", "levelselect")
+    common = os.path.join(content, "art", "panels", "common")
+    os.makedirs(node, exist_ok=True)
+    for name in os.listdir(node):
+        path = os.path.join(node, name)
         shutil.rmtree(path) if os.path.isdir(path) else os.remove(path)
-    with open(os.path.join(NODE, "atlas.json"), "w") as out:
+    with open(os.path.join(node, "atlas.json"), "w") as out:
         json.dump({"atlas": "levelselect"}, out)
         out.write("\n")
-    node_base(False).save(os.path.join(NODE, "levelSelect_node_base.svg"))
-    node_base(True).save(os.path.join(NODE, "levelSelect_node_base_press.svg"))
-    swirl().save(os.path.join(NODE, "levelSelect_node_swirl.svg"))
-    scroll().save(os.path.join(NODE, "levelSelect_node_scroll.svg"))
-    chain().save(os.path.join(NODE, "levelSelect_node_chain.svg"))
-    padlock().save(os.path.join(NODE, "levelSelect_node_lock.svg"))
-    node_star(GOLD, GOLD_LIGHT).save(os.path.join(NODE, "levelSelect_node_star_active.svg"))
-    node_star("#5a5470", "#7a7490").save(os.path.join(NODE, "levelSelect_node_star_disabled.svg"))
-    node_star("#e02a2a", "#ff9a8a").save(os.path.join(NODE, "levelSelect_node_star_red.svg"))
+    node_base(False).save(os.path.join(node, "levelSelect_node_base.svg"))
+    node_base(True).save(os.path.join(node, "levelSelect_node_base_press.svg"))
+    swirl().save(os.path.join(node, "levelSelect_node_swirl.svg"))
+    scroll().save(os.path.join(node, "levelSelect_node_scroll.svg"))
+    chain().save(os.path.join(node, "levelSelect_node_chain.svg"))
+    padlock().save(os.path.join(node, "levelSelect_node_lock.svg"))
+    node_star(GOLD, GOLD_LIGHT).save(os.path.join(node, "levelSelect_node_star_active.svg"))
+    node_star("#5a5470", "#7a7490").save(os.path.join(node, "levelSelect_node_star_disabled.svg"))
+    node_star("#e02a2a", "#ff9a8a").save(os.path.join(node, "levelSelect_node_star_red.svg"))
     for d in range(10):
-        _glyph(str(d), 2.0, "#ffffff", "#fff7dc").save(os.path.join(NODE, f"FloodStd_{d}.svg"))
-    balance_back().save(os.path.join(COMMON, "balance_Back_rageMeter.svg"))
-    add_button().save(os.path.join(COMMON, "btn_add_normal.svg"))
-    floors.write(NODE, COMMON)
+        _glyph(str(d), 2.0, "#ffffff", "#fff7dc").save(os.path.join(node, f"FloodStd_{d}.svg"))
+    balance_back().save(os.path.join(common, "balance_Back_rageMeter.svg"))
+    add_button().save(os.path.join(common, "btn_add_normal.svg"))
+    floors.write(node, common, os.path.join(content, "anim"))
 
 
 if __name__ == "__main__":

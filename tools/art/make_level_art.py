@@ -16,44 +16,30 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import ninja  # noqa: E402
-from svgkit import OUTLINE, Rand, Svg, fmt, polar, star, sub  # noqa: E402
+from palette import (  # noqa: E402
+    AMBER, AMBER_DARK, AMBER_LIGHT, DANGER, FIRE, FIRE_RED, GEM, GEM_DARK, GEM_LIGHT, GLOW, GLOW_HOT, OUTLINE,
+    PAPER_PALE, PAPER_PALE_DARK, WOOD, WOOD_DARK, WOOD_LIGHT
+)
+from svgkit import CONTENT, Rand, Svg, fmt, polar, star, sub  # noqa: E402
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-ATLAS = os.path.join(ROOT, "content", "art", "levelObjects")
-
-NIGHT = "#141a3a"
-NIGHT_DEEP = "#0d1230"
-GLOW = "#ffb347"
-GLOW_HOT = "#ffe08a"
-FIRE = "#ff7a1a"
-FIRE_RED = "#e8432a"
-GEM = "#2fe0b5"
-GEM_LIGHT = "#a8fff0"
-GEM_DARK = "#138a78"
-GOLD = "#f4b41a"
-GOLD_LIGHT = "#ffe27a"
-GOLD_DARK = "#b87a0a"
-WOOD = "#8a5a32"
-WOOD_DARK = "#5e3a1e"
-WOOD_LIGHT = "#b07a48"
-PAPER = "#f2e3c2"
-PAPER_DARK = "#d2bd92"
-DANGER = "#e03a3a"
+# The frame count of every sequence, kept beside the script as a record of what the atlas holds.
+FRAME_COUNTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "frame_counts.txt")
 
 COLOURS = {"Blue": ("#3f7be0", "#a9c8ff", "#23479a"), "Red": ("#e0413f", "#ffb0a8", "#8e1f22"),
            "Yellow": ("#f2c230", "#fff0a0", "#a07812")}
 
+atlas = os.path.join(CONTENT, "art", "levelObjects")  # where save() writes; main() points it at its content
 written = []
 
 
-def save(svg, name, folder=ATLAS):
-    svg.save(os.path.join(folder, name + ".svg"))
+def save(svg, name):
+    svg.save(os.path.join(atlas, name + ".svg"))
     written.append(name)
 
 
-def frames(prefix, count, make, folder=ATLAS):
+def frames(prefix, count, make):
     for i in range(count):
-        save(make(i, count), f"{prefix}{i:04d}", folder)
+        save(make(i, count), f"{prefix}{i:04d}")
 
 
 # ------------------------------------------------------------------------------------------------
@@ -203,11 +189,11 @@ def platform(theme, w, h, variant=0, one_way=False):
         if h > 40 and w < h:
             for y in range(int(top) + 20, h - 10, 36 + variant * 6):
                 s.rect(3, y, w - 6, 14, "#2a1e3a", rx=2)
-                s.rect(5, y + 2, w - 10, 10, "#ffb347", stroke=None, rx=1, extra=' opacity="0.8"')
+                s.rect(5, y + 2, w - 10, 10, GLOW, stroke=None, rx=1, extra=' opacity="0.8"')
         else:
             x = 10 + variant * 4
             while x < w - 8:
-                s.circle(x, top + (h - top) / 2, 1.6, GOLD, sw=0.6)
+                s.circle(x, top + (h - top) / 2, 1.6, AMBER, sw=0.6)
                 x += 24
         s.rect(0.5, 0.5, w - 1, top, "#2c2650")
         tile = 10
@@ -270,20 +256,20 @@ def gem(i, n):
 
 
 def scroll_picture(s, cx, cy, roll=0.0):
-    s.rect(cx - 8, cy - 6.5, 16, 13, PAPER)
-    s.rect(cx - 7, cy - 5, 14, 3, PAPER_DARK, stroke=None)
+    s.rect(cx - 8, cy - 6.5, 16, 13, PAPER_PALE)
+    s.rect(cx - 7, cy - 5, 14, 3, PAPER_PALE_DARK, stroke=None)
     for k in range(3):
         s.line([(cx - 4.5, cy - 1 + k * 2.6), (cx + 4.5 - k * 1.5, cy - 1 + k * 2.6)], "#6a5a4a", 0.9)
     for side in (-1, 1):
         s.rect(cx + side * 9 - 2.2, cy - 8.5, 4.4, 17, WOOD)
-        s.rect(cx + side * 9 - 1.2, cy - 10.5 + roll, 2.4, 2.4, GOLD, sw=0.6)
+        s.rect(cx + side * 9 - 1.2, cy - 10.5 + roll, 2.4, 2.4, AMBER, sw=0.6)
     s.circle(cx + 0.5, cy + 3.5, 2.1, DANGER, sw=0.6)
 
 
 def scroll_frame(i, n):
     s = Svg(24, 24)
     t = i / n
-    s.circle(12, 12, 11, GOLD_LIGHT, stroke=None, extra=f' opacity="{fmt(0.12 + 0.1 * math.sin(2 * math.pi * t))}"')
+    s.circle(12, 12, 11, AMBER_LIGHT, stroke=None, extra=f' opacity="{fmt(0.12 + 0.1 * math.sin(2 * math.pi * t))}"')
     g = sub()
     scroll_picture(g, 12, 12.5 + math.sin(2 * math.pi * t) * 1.0)
     s.group(g, f"rotate({fmt(6 * math.sin(2 * math.pi * t))} 12 12)")
@@ -297,12 +283,13 @@ def hourglass_picture(s, cx, cy, sand_top):
            "#bfe9ff", sw=0.8, extra=' fill-opacity="0.55"')
     top = 7 * sand_top
     if top > 0.3:
-        s.poly([(cx - 6 * sand_top, cy - top - 0.5), (cx + 6 * sand_top, cy - top - 0.5), (cx, cy - 0.3)], GOLD, stroke=None)
+        s.poly([(cx - 6 * sand_top, cy - top - 0.5), (cx + 6 * sand_top, cy - top - 0.5), (cx, cy - 0.3)], AMBER,
+               stroke=None)
     bottom = 7 * (1 - sand_top)
     if bottom > 0.3:
         s.poly([(cx - 6, cy + 9), (cx + 6, cy + 9), (cx + 6 - 4 * (1 - sand_top), cy + 9 - bottom),
-                (cx - 6 + 4 * (1 - sand_top), cy + 9 - bottom)], GOLD, stroke=None)
-    s.line([(cx, cy), (cx, cy + 8)], GOLD_LIGHT, 0.8)
+                (cx - 6 + 4 * (1 - sand_top), cy + 9 - bottom)], AMBER, stroke=None)
+    s.line([(cx, cy), (cx, cy + 8)], AMBER_LIGHT, 0.8)
     for side in (-1, 1):
         s.rect(cx + side * 7 - 1, cy - 9, 2, 18, WOOD_DARK, sw=0.5)
 
@@ -416,7 +403,7 @@ def monk_disappear(i, n):
         rad = max(0.5, (4 + r.uniform(0, 4)) * (1 - t * 0.7))
         s.circle(x, y, rad, "#e6e1f5", stroke=None, extra=f' opacity="{fmt(max(0.05, 0.85 * (1 - t)))}"')
     if t > 0.2:
-        s.poly(star(29, 40 - t * 10, 6 * (1 - t) + 1, 2, 4), GOLD_LIGHT, stroke=None)
+        s.poly(star(29, 40 - t * 10, 6 * (1 - t) + 1, 2, 4), AMBER_LIGHT, stroke=None)
     return s
 
 
@@ -435,7 +422,7 @@ def gate_body(i, n):
         s.rect(x, 26, dw, 74, "#5a2630")
         if dw > 5:
             s.rect(x + 2, 30, dw - 4, 66, "#7a3438", stroke=None)
-            s.circle(x + (dw - 3 if side == 0 else 3), 64, 1.8, GOLD, sw=0.6)
+            s.circle(x + (dw - 3 if side == 0 else 3), 64, 1.8, AMBER, sw=0.6)
     # posts and lintels
     for x in (8, 56):
         s.rect(x, 14, 8, 87, "#b0302c")
@@ -443,7 +430,7 @@ def gate_body(i, n):
         s.rect(x - 2, 96, 12, 5, "#2b2233")
     s.path("M2,8 Q35,2 68,8 L66,15 Q35,10 4,15 Z", "#2b2233")
     s.rect(6, 18, 58, 5, "#b0302c")
-    s.rect(31, 14, 8, 10, GOLD, sw=0.8)
+    s.rect(31, 14, 8, 10, AMBER, sw=0.8)
     return s
 
 
@@ -468,13 +455,13 @@ def chain_frame(i, n):
             s.ellipse(x + away * 0.6 * side, y + fall, 3.2, 2.2, "#9aa0b8", sw=0.8,
                       extra=f' transform="rotate({fmt(50 * side)} {fmt(x)} {fmt(y)})"')
     if t < 0.5:
-        s.rect(34, 51, 12, 11, GOLD, rx=2)
+        s.rect(34, 51, 12, 11, AMBER, rx=2)
         s.path("M36,51 v-4 a4,4 0 0 1 8,0 v4", "none", "#9aa0b8", 1.6)
         s.circle(40, 56, 1.4, OUTLINE, stroke=None)
     else:
         u = (t - 0.5) * 2
-        s.rect(34, 51 + u * 40, 12, 11, GOLD, rx=2, extra=f' opacity="{fmt(1 - u)}"')
-        s.poly(star(40, 56, 12 * (1 - u) + 2, 4, 6), GOLD_LIGHT, stroke=None, extra=f' opacity="{fmt(1 - u)}"')
+        s.rect(34, 51 + u * 40, 12, 11, AMBER, rx=2, extra=f' opacity="{fmt(1 - u)}"')
+        s.poly(star(40, 56, 12 * (1 - u) + 2, 4, 6), AMBER_LIGHT, stroke=None, extra=f' opacity="{fmt(1 - u)}"')
     return s
 
 
@@ -549,7 +536,7 @@ def crate_picture(s, x, y, size=40, lid=True):
     s.line([(x + 4, y + 4), (x + size - 4, y + size - 4)], "#c48a52", 2)
     for cx, cy in ((x + 4, y + 4), (x + size - 4, y + 4), (x + 4, y + size - 4), (x + size - 4, y + size - 4)):
         s.circle(cx, cy, 1.6, "#9aa0b8", sw=0.6)
-    s.poly(star(x + size / 2, y + size / 2 - 1, 6, 2.6, 5), GOLD, sw=0.8)
+    s.poly(star(x + size / 2, y + size / 2 - 1, 6, 2.6, 5), AMBER, sw=0.8)
 
 
 def crate():
@@ -603,7 +590,7 @@ def decor_banner():
     s.rect(0.5, 0.5, 21, 3, WOOD_DARK)
     s.poly([(2, 3.5), (20, 3.5), (20, 62), (11, 54), (2, 62)], "#8e2f2f")
     s.poly([(4, 5), (8, 5), (8, 56), (4, 59)], "#c4534a", stroke=None)
-    s.circle(11, 20, 5.5, PAPER, sw=0.8)
+    s.circle(11, 20, 5.5, PAPER_PALE, sw=0.8)
     s.path("M8,20 h6 M11,17 v6", "none", "#8e2f2f", 1.4)
     return s
 
@@ -611,7 +598,7 @@ def decor_banner():
 def decor_roof_tip():
     s = Svg(40, 24)
     s.path("M1,22 Q14,18 24,6 L38,2 L34,10 Q22,20 8,23 Z", "#2c2650")
-    s.circle(37, 2.5, 2, GOLD, sw=0.6)
+    s.circle(37, 2.5, 2, AMBER, sw=0.6)
     return s
 
 
@@ -633,10 +620,10 @@ def decor_bell(i, n):
     s.rect(0.5, 0.5, 23, 3, WOOD_DARK)
     g = sub()
     g.line([(12, 3), (12, 10)], "#c9a45a", 1.4)
-    g.path("M4,28 Q4,12 12,10 Q20,12 20,28 Z", GOLD)
-    g.path("M6,26 Q6,14 11,12", "none", GOLD_LIGHT, 1.4)
-    g.rect(3, 27, 18, 3, GOLD_DARK, rx=1)
-    g.circle(12, 32, 2.2, GOLD_DARK)
+    g.path("M4,28 Q4,12 12,10 Q20,12 20,28 Z", AMBER)
+    g.path("M6,26 Q6,14 11,12", "none", AMBER_LIGHT, 1.4)
+    g.rect(3, 27, 18, 3, AMBER_DARK, rx=1)
+    g.circle(12, 32, 2.2, AMBER_DARK)
     s.group(g, f"rotate({fmt(angle)} 12 3)")
     return s
 
@@ -658,7 +645,7 @@ def weapon(key, i, n):
     elif key == "Knife":
         s = Svg(28, 10)
         s.rect(1, 3.5, 8, 3, "#3b2233", sw=0.6)
-        s.rect(8.5, 2, 2, 6, GOLD, sw=0.5)
+        s.rect(8.5, 2, 2, 6, AMBER, sw=0.5)
         s.path("M10.5,3 L24,3 Q27.5,4.5 27,5 L10.5,7 Z", "#d9dff0")
         s.line([(11, 4.2), (23, 4)], "#ffffff", 0.8)
         glint_x = 11 + 14 * t
@@ -678,9 +665,9 @@ def weapon(key, i, n):
         glint_x = 16 + 10 * t
     elif key == "Leg":
         s = Svg(30, 14)
-        s.rect(1, 4, 10, 3, "#f2e3c2", sw=0.6)
-        s.circle(2, 3.5, 2, "#f2e3c2", sw=0.6)
-        s.circle(2, 7.5, 2, "#f2e3c2", sw=0.6)
+        s.rect(1, 4, 10, 3, PAPER_PALE, sw=0.6)
+        s.circle(2, 3.5, 2, PAPER_PALE, sw=0.6)
+        s.circle(2, 7.5, 2, PAPER_PALE, sw=0.6)
         s.path("M10,3 Q20,-1 28,4 Q30,8 27,11 Q18,13 10,8 Z", "#b0562e")
         s.path("M13,4 Q20,1.5 26,4.5", "none", "#e08a52", 1.4)
         glint_x = 13 + 12 * t
@@ -689,8 +676,8 @@ def weapon(key, i, n):
         s.rect(14, 3.5, 12, 3, "#3b2233", sw=0.6)
         s.path("M14,3.5 L2,3.5 L0.5,5 L2,6.5 L14,6.5 Z", "#d9dff0")
         s.path("M26,3 L37,3 L39.5,5 L37,7 L26,7 Z", "#d9dff0")
-        s.rect(12.5, 2, 2, 6, GOLD, sw=0.5)
-        s.rect(25.5, 2, 2, 6, GOLD, sw=0.5)
+        s.rect(12.5, 2, 2, 6, AMBER, sw=0.5)
+        s.rect(25.5, 2, 2, 6, AMBER, sw=0.5)
         glint_x = 28 + 9 * t
     elif key == "Axe":
         s = Svg(34, 20)
@@ -702,9 +689,9 @@ def weapon(key, i, n):
         s = Svg(22, 14)
         s.circle(13, 7, 6.5 + math.sin(2 * math.pi * t), FIRE, stroke=None, extra=' opacity="0.5"')
         s.rect(1, 3.5, 8, 3, "#3b2233", sw=0.6)
-        s.rect(8, 1.5, 10, 9, GOLD, rx=2.5)
+        s.rect(8, 1.5, 10, 9, AMBER, rx=2.5)
         for k in range(3):
-            s.circle(18, 3.5 + k * 3, 1.5, GOLD_DARK, sw=0.5)
+            s.circle(18, 3.5 + k * 3, 1.5, AMBER_DARK, sw=0.5)
         flame(s, 20, 9 + math.sin(2 * math.pi * t), 8 + 2 * math.sin(4 * math.pi * t), 4, 2 * math.pi * t)
     elif key == "Laserbeam":
         s = Svg(46, 12)
@@ -760,11 +747,11 @@ def monster(name, i, n, s=None):
         cy = feet - 15 - hop
         s.ellipse(20, feet - 1, 12 - hop, 1.8, "#000000", stroke=None, extra=' opacity="0.3"')
         for side in (-1, 1):
-            s.poly([(20 + side * 6, cy - 11), (20 + side * 12, cy - 24), (20 + side * 10, cy - 9)], "#f2e3c2")
+            s.poly([(20 + side * 6, cy - 11), (20 + side * 12, cy - 24), (20 + side * 10, cy - 9)], PAPER_PALE)
         s.ellipse(20, cy, 15 * sq, 14 / sq, "#7a3fbf")
         s.ellipse(17, cy + 2, 11 * sq, 10 / sq, "#9a5fe0", stroke=None)
         s.circle(14, cy - 3, 5.5, "#ffffff")
-        s.circle(12, cy - 3, 2.4, "#1b1035", stroke=None)
+        s.circle(12, cy - 3, 2.4, OUTLINE, stroke=None)
         s.path(f"M9,{fmt(cy + 6)} Q15,{fmt(cy + 11)} 22,{fmt(cy + 6)}", "#3a1a5a", sw=0.8)
         s.poly([(12, cy + 6.5), (14, cy + 9), (16, cy + 7)], "#ffffff", stroke=None)
     elif name == "monster2":
@@ -779,7 +766,7 @@ def monster(name, i, n, s=None):
         s.ellipse(22, cy + 2, 20, 7, DANGER)
         s.ellipse(20, cy + 3, 15, 4.5, "#ff6a5a", stroke=None)
         s.circle(7, cy + 1, 2.6, "#fff3a0")
-        s.circle(6, cy + 1, 1.1, "#1b1035", stroke=None)
+        s.circle(6, cy + 1, 1.1, OUTLINE, stroke=None)
         for k in range(4):
             lx = 10 + k * 8 + crawl * (1 if k % 2 else -1)
             s.line([(lx, cy + 7), (lx - 2, feet - 0.5)], "#8e1f22", 1.6)
@@ -794,9 +781,9 @@ def monster(name, i, n, s=None):
         s.ellipse(26, cy + 3, 12, 9, "#e8d890", stroke=None)
         s.ellipse(22, cy - 13, 9, 3, "#9ad0ff")
         s.circle(10, cy - 8, 5, "#ffffff")
-        s.circle(8.6, cy - 8, 2.2, "#1b1035", stroke=None)
+        s.circle(8.6, cy - 8, 2.2, OUTLINE, stroke=None)
         s.circle(22, cy - 8, 4.2, "#ffffff")
-        s.circle(20.6, cy - 8, 1.9, "#1b1035", stroke=None)
+        s.circle(20.6, cy - 8, 1.9, OUTLINE, stroke=None)
         s.path(f"M5,{fmt(cy + 1)} Q12,{fmt(cy + 6)} 19,{fmt(cy + 1)}", "none", "#1e4e1e", 1.2)
         s.line([(36, cy - 2), (42, cy - 6 + step * 3)], "#3a8a3a", 3)
     elif name == "monster4":
@@ -836,8 +823,8 @@ def monster(name, i, n, s=None):
         s.ellipse(10, cy + 4, 9, 8, "#f0a050")
         s.ellipse(4.5, cy + 6, 4, 3.5, "#c8603a")
         s.path(f"M6,{fmt(cy + 9)} q-3,-1 -4,-6", "none", "#fff3d6", 2.2)
-        s.circle(10, cy - 1, 2.2, "#1b1035", stroke=None)
-        s.path(f"M7,{fmt(cy - 5)} L13,{fmt(cy - 3)}", "none", "#1b1035", 1.4)
+        s.circle(10, cy - 1, 2.2, OUTLINE, stroke=None)
+        s.path(f"M7,{fmt(cy - 5)} L13,{fmt(cy - 3)}", "none", OUTLINE, 1.4)
     elif name == "monster6":
         # a stone giant in spiked armour, glowing red: it cannot be beaten
         step = math.sin(ph)
@@ -850,7 +837,7 @@ def monster(name, i, n, s=None):
         s.rect(11, cy - 11, 12, 26, "#737a98", stroke=None, rx=4)
         for k in range(3):
             s.poly([(12 + k * 12, cy - 14), (18 + k * 12, cy - 25), (24 + k * 12, cy - 14)], "#8e94ae")
-        s.rect(10, cy - 6, 16, 6, "#1b1035", stroke=None, rx=2)
+        s.rect(10, cy - 6, 16, 6, OUTLINE, stroke=None, rx=2)
         s.rect(12, cy - 4.5, 4, 3, DANGER, stroke=None, rx=1)
         s.rect(19, cy - 4.5, 4, 3, DANGER, stroke=None, rx=1)
         s.circle(26, cy + 8, 4, DANGER, sw=0.8, extra=f' opacity="{fmt(0.6 + 0.3 * math.sin(ph))}"')
@@ -1034,7 +1021,7 @@ def ninja_clips():
             if layer == "over":
                 for k in range(3):
                     a = 2 * math.pi * (k / 3 + u)
-                    s.poly(star(cx + math.cos(a) * 9, feet - 48 - lift + math.sin(a) * 3, 3, 1.2), GOLD_LIGHT, sw=0.5)
+                    s.poly(star(cx + math.cos(a) * 9, feet - 48 - lift + math.sin(a) * 3, 3, 1.2), AMBER_LIGHT, sw=0.5)
         return ninja_frame(100, 108, (-27, -55), p, stars)[0]
     frames("vevadKnocked", 8, knocked)
     out["vevadKnocked"] = 8
@@ -1083,11 +1070,14 @@ def ninja_clips():
     return out
 
 
-def main():
-    if os.path.isdir(ATLAS):
-        shutil.rmtree(ATLAS)
-    os.makedirs(ATLAS)
-    with open(os.path.join(ATLAS, "atlas.json"), "w") as f:
+def main(content=CONTENT, frame_counts=FRAME_COUNTS):
+    global atlas
+    atlas = os.path.join(content, "art", "levelObjects")
+    written.clear()
+    if os.path.isdir(atlas):
+        shutil.rmtree(atlas)
+    os.makedirs(atlas)
+    with open(os.path.join(atlas, "atlas.json"), "w") as f:
         f.write('{"atlas": "levelAtlas", "folder": "levelObjects"}\n')
     counts = {}
     save(background_bamboo(), "background_01")
@@ -1176,8 +1166,8 @@ def main():
         save(monster_half(name, False), f"monsterdie{k + 1}_down")
     counts.update(ninja_clips())
     import crates
-    crates.write_all(ROOT, weapon, WEAPONS, WEAPON_KEYS, crate_picture)
-    with open(os.path.join(os.path.dirname(__file__), "frame_counts.txt"), "w") as f:
+    crates.write_all(content, weapon, WEAPONS, WEAPON_KEYS, crate_picture)
+    with open(frame_counts, "w") as f:
         for name in sorted(counts):
             f.write(f"{name}\t{counts[name]}\n")
     print(f"{len(written)} pictures")

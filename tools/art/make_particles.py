@@ -10,9 +10,11 @@ weapon's colour; every trail draws with "textureSword".
 import os
 import xml.etree.ElementTree as ET
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-PEX = os.path.join(ROOT, "content", "particles")
-ART = os.path.join(ROOT, "content", "art", "particles")
+from svgkit import CONTENT
+
+# Where the configurations and textures go; main() points them at its content folder.
+pex_folder = os.path.join(CONTENT, "particles")
+texture_folder = os.path.join(CONTENT, "art", "particles")
 
 ADDITIVE = 1
 NORMAL = 771
@@ -47,7 +49,7 @@ def pex(name, comment, *, max_particles, life, life_var, angle, angle_var, speed
     text += colour("startColor", start) + colour("finishColor", end)
     text += f'  <blendFuncSource value="770"/>\n  <blendFuncDestination value="{blend}"/>\n'
     text += "</particleEmitterConfig>\n"
-    with open(os.path.join(PEX, name + ".pex"), "w") as out:
+    with open(os.path.join(pex_folder, name + ".pex"), "w") as out:
         out.write(text)
 
 
@@ -56,14 +58,14 @@ def radial_svg(name, size, stops):
     svg = (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {size} {size}" width="{size}" height="{size}">\n'
            f'  <defs>\n    <radialGradient id="g">\n{body}    </radialGradient>\n  </defs>\n'
            f'  <circle cx="{size / 2:g}" cy="{size / 2:g}" r="{size / 2:g}" fill="url(#g)"/>\n</svg>\n')
-    with open(os.path.join(ART, name + ".svg"), "w") as out:
+    with open(os.path.join(texture_folder, name + ".svg"), "w") as out:
         out.write(svg)
 
 
 def shape_svg(name, size, shapes):
     svg = (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {size} {size}" width="{size}" height="{size}">\n'
            f'{shapes}</svg>\n')
-    with open(os.path.join(ART, name + ".svg"), "w") as out:
+    with open(os.path.join(texture_folder, name + ".svg"), "w") as out:
         out.write(svg)
 
 
@@ -83,11 +85,16 @@ WEAPON_COLOURS = {
 
 
 def weapon_keys():
-    tree = ET.parse(os.path.join(ROOT, "content", "config", "gameConfig.xml"))
+    tree = ET.parse(os.path.join(CONTENT, "config", "gameConfig.xml"))
     return [s.get("key") for s in tree.getroot().find("swords").findall("sword")]
 
 
-def main():
+def main(content=CONTENT):
+    global pex_folder, texture_folder
+    pex_folder = os.path.join(content, "particles")
+    texture_folder = os.path.join(content, "art", "particles")
+    os.makedirs(pex_folder, exist_ok=True)
+    os.makedirs(texture_folder, exist_ok=True)
     for key in weapon_keys():
         light, deep = WEAPON_COLOURS[key]
         timed = key.startswith("sword_time")

@@ -7,30 +7,12 @@ content/anim/help_flump/). Run from anywhere; the output is committed."""
 import json
 import os
 
-from svgkit import OUTLINE, Svg, star
+from palette import (
+    GOLD, GOLD_LIGHT, GREEN, INDIGO, MAHOGANY, MAHOGANY_LIGHT, NAVY, ORANGE, ORANGE_LIGHT, OUTLINE, PAPER,
+    PAPER_DARK_WARM, RED_DEEP, RED_LIGHT, SOCIAL, SOCIAL_LIGHT, VIOLET
+)
+from svgkit import CONTENT, Svg, star
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-MENUS = os.path.join(ROOT, "content", "art", "panels", "menus")
-FACEBOOK = os.path.join(ROOT, "content", "art", "panels", "facebook")
-HELP = os.path.join(ROOT, "content", "anim", "help_flump")
-
-NAVY = "#2a1d5c"
-INDIGO = "#3f2f86"
-PAPER = "#f3e2b4"
-PAPER_DARK = "#dcbf86"
-WOOD = "#8a4f24"
-WOOD_LIGHT = "#a9652f"
-ORANGE = "#e2631b"
-ORANGE_LIGHT = "#f5892f"
-GREEN = "#3fbf5a"
-GREEN_LIGHT = "#9cf2ac"
-RED = "#d8342c"
-RED_LIGHT = "#ff8a7a"
-GOLD = "#ffd23c"
-GOLD_LIGHT = "#fff1a8"
-CYAN = "#3fd8b0"
-SOCIAL = "#3b5bb5"
-SOCIAL_LIGHT = "#7f9be8"
 FONT = "DejaVu Sans"
 
 
@@ -59,8 +41,8 @@ def round_button(face, light, size=56):
 def speaker(s, muted):
     s.poly([(15, 23), (22, 23), (30, 15), (30, 41), (22, 33), (15, 33)], "#ffffff", sw=2)
     if muted:
-        s.line([(34, 21), (44, 35)], RED, 4)
-        s.line([(44, 21), (34, 35)], RED, 4)
+        s.line([(34, 21), (44, 35)], RED_DEEP, 4)
+        s.line([(44, 21), (34, 35)], RED_DEEP, 4)
     else:
         s.path("M34,21 A9,9 0 0 1 34,35", "none", stroke="#ffffff", sw=3)
         s.path("M38,16 A15,15 0 0 1 38,40", "none", stroke="#ffffff", sw=3)
@@ -96,16 +78,16 @@ def pause_base():
     s = Svg(120, 300)
     s.rect(6, 16, 108, 268, "#000000", stroke=None, rx=8, extra=' opacity="0.3"')
     s.rect(10, 10, 100, 276, PAPER, sw=2, rx=6)
-    s.rect(14, 150, 92, 130, PAPER_DARK, stroke=None, rx=4)
+    s.rect(14, 150, 92, 130, PAPER_DARK_WARM, stroke=None, rx=4)
     s.rect(10, 10, 100, 276, "none", sw=2, rx=6)
     for y in (4, 282):
-        s.rect(2, y, 116, 14, WOOD, sw=2, rx=7)
-        s.rect(6, y + 2, 108, 4, WOOD_LIGHT, stroke=None, rx=2)
+        s.rect(2, y, 116, 14, MAHOGANY, sw=2, rx=7)
+        s.rect(6, y + 2, 108, 4, MAHOGANY_LIGHT, stroke=None, rx=2)
     return s
 
 
 def close_button():
-    s = round_button(RED, "#e85a4a", 44)
+    s = round_button(RED_DEEP, "#e85a4a", 44)
     s.line([(14, 14), (30, 30)], OUTLINE, 7)
     s.line([(30, 14), (14, 30)], OUTLINE, 7)
     s.line([(14, 14), (30, 30)], "#ffffff", 4)
@@ -129,7 +111,7 @@ def confirm_button():
 
 
 def cancel_button():
-    s = pill(RED, "#e85a4a")
+    s = pill(RED_DEEP, "#e85a4a")
     for a, b in (((28, 13), (48, 33)), ((48, 13), (28, 33))):
         s.line([a, b], OUTLINE, 8)
     for a, b in (((28, 13), (48, 33)), ((48, 13), (28, 33))):
@@ -152,7 +134,7 @@ def help_icon_base():
     s = Svg(150, 48)
     s.poly([(2, 12), (26, 12), (26, 44), (14, 36), (2, 44)], "#a8321f", sw=2)
     s.poly([(148, 12), (124, 12), (124, 44), (136, 36), (148, 44)], "#a8321f", sw=2)
-    s.rect(18, 2, 114, 40, RED, sw=2, rx=6)
+    s.rect(18, 2, 114, 40, RED_DEEP, sw=2, rx=6)
     s.rect(22, 6, 106, 10, RED_LIGHT, stroke=None, rx=4)
     return s
 
@@ -163,8 +145,8 @@ def ninja(s, x, y, k=1.0, crying=False):
         return x + a * k, y + b * k
     s.ellipse(*p(0, 26), 22 * k, 14 * k, "#1b1b2a", sw=2)
     s.circle(*p(0, 0), 20 * k, "#1b1b2a", sw=2)
-    s.rect(*p(-21, -6), 42 * k, 8 * k, RED, sw=1.5, rx=3 * k)
-    s.poly([p(18, -4), p(34, -12), p(30, 2)], RED, sw=1.5)
+    s.rect(*p(-21, -6), 42 * k, 8 * k, RED_DEEP, sw=1.5, rx=3 * k)
+    s.poly([p(18, -4), p(34, -12), p(30, 2)], RED_DEEP, sw=1.5)
     s.rect(*p(-14, 4), 28 * k, 10 * k, "#e8d0b0", stroke=None, rx=4 * k)
     for side in (-1, 1):
         s.ellipse(*p(side * 7, 9), 3.5 * k, 3 * k, "#ffffff", stroke=None)
@@ -180,7 +162,7 @@ def picture(w=360, h=220):
     s = Svg(w, h)
     s.rect(4, 6, w - 8, h - 8, "#000000", stroke=None, rx=18, extra=' opacity="0.25"')
     s.rect(2, 2, w - 6, h - 8, PAPER, sw=2, rx=16)
-    s.rect(8, h * 0.55, w - 18, h * 0.45 - 14, PAPER_DARK, stroke=None, rx=12)
+    s.rect(8, h * 0.55, w - 18, h * 0.45 - 14, PAPER_DARK_WARM, stroke=None, rx=12)
     s.rect(2, 2, w - 6, h - 8, "none", sw=2, rx=16)
     return s
 
@@ -205,13 +187,13 @@ def rate_this_game():
 
 def shop_error():
     s = picture()
-    s.rect(130, 40, 100, 70, WOOD, sw=2, rx=4)
-    s.poly([(120, 44), (180, 14), (240, 44)], RED, sw=2)
-    s.rect(150, 66, 26, 44, PAPER_DARK, sw=1.5)
-    s.circle(214, 96, 18, RED, sw=2)
+    s.rect(130, 40, 100, 70, MAHOGANY, sw=2, rx=4)
+    s.poly([(120, 44), (180, 14), (240, 44)], RED_DEEP, sw=2)
+    s.rect(150, 66, 26, 44, PAPER_DARK_WARM, sw=1.5)
+    s.circle(214, 96, 18, RED_DEEP, sw=2)
     s.line([(206, 88), (222, 104)], "#ffffff", 4)
     s.line([(222, 88), (206, 104)], "#ffffff", 4)
-    words(s, 180, 150, 26, "The store is closed", fill=RED)
+    words(s, 180, 150, 26, "The store is closed", fill=RED_DEEP)
     words(s, 180, 184, 18, "Please try again later", fill="#ffffff")
     return s
 
@@ -223,8 +205,8 @@ def no_connection():
                stroke=INDIGO, sw=7)
     s.circle(180, 100, 7, INDIGO, sw=1.5)
     s.line([(140, 40), (222, 112)], OUTLINE, 10)
-    s.line([(140, 40), (222, 112)], RED, 6)
-    words(s, 180, 150, 26, "No connection", fill=RED)
+    s.line([(140, 40), (222, 112)], RED_DEEP, 6)
+    words(s, 180, 150, 26, "No connection", fill=RED_DEEP)
     words(s, 180, 184, 18, "Check your network", fill="#ffffff")
     return s
 
@@ -232,7 +214,7 @@ def no_connection():
 def game_over():
     s = picture()
     ninja(s, 180, 66, 1.2, crying=True)
-    words(s, 180, 162, 38, "Game over", fill=RED)
+    words(s, 180, 162, 38, "Game over", fill=RED_DEEP)
     return s
 
 
@@ -254,10 +236,10 @@ def help_icons():
     sword = Svg(32, 32)
     sword.poly([(26, 2), (30, 6), (12, 24), (8, 20)], "#e8f4ff", sw=1.5)
     sword.line([(6, 16), (16, 26)], GOLD, 4)
-    sword.line([(4, 28), (10, 22)], WOOD, 4)
+    sword.line([(4, 28), (10, 22)], MAHOGANY, 4)
     icons["help_icon_weapon"] = sword
     stop = Svg(32, 32)
-    stop.poly([(11, 2), (21, 2), (30, 11), (30, 21), (21, 30), (11, 30), (2, 21), (2, 11)], RED, sw=1.5)
+    stop.poly([(11, 2), (21, 2), (30, 11), (30, 21), (21, 30), (11, 30), (2, 21), (2, 11)], RED_DEEP, sw=1.5)
     stop.rect(8, 14, 16, 4, "#ffffff", stroke=None, rx=1)
     icons["help_icon_stop"] = stop
     return icons
@@ -294,10 +276,10 @@ def facebook_art():
     words(success, 180, 160, 28, "You are logged in!", fill=GREEN)
     art["facebook_connectionSuccess"] = success
     fail = picture()
-    fail.circle(180, 80, 40, RED, sw=2)
+    fail.circle(180, 80, 40, RED_DEEP, sw=2)
     fail.line([(162, 62), (198, 98)], "#ffffff", 8)
     fail.line([(198, 62), (162, 98)], "#ffffff", 8)
-    words(fail, 180, 160, 28, "Login failed", fill=RED)
+    words(fail, 180, 160, 28, "Login failed", fill=RED_DEEP)
     art["facebook_connectionFail"] = fail
     return art
 
@@ -309,14 +291,14 @@ def help_parts():
     n = Svg(40, 48)
     n.rect(10, 22, 20, 22, "#1b1b2a", sw=2, rx=6)
     n.circle(20, 14, 12, "#1b1b2a", sw=2)
-    n.rect(8, 9, 24, 6, RED, sw=1.2, rx=2)
+    n.rect(8, 9, 24, 6, RED_DEEP, sw=1.2, rx=2)
     n.rect(12, 15, 16, 6, "#e8d0b0", stroke=None, rx=2)
     n.circle(16, 18, 1.6, OUTLINE, stroke=None)
     n.circle(24, 18, 1.6, OUTLINE, stroke=None)
     parts["help_ninja"] = (n, (20, 44))
     ground = Svg(300, 20)
     ground.rect(0, 2, 300, 16, "#4a3a8a", sw=2, rx=4)
-    ground.rect(4, 4, 292, 4, "#6a58c4", stroke=None, rx=2)
+    ground.rect(4, 4, 292, 4, VIOLET, stroke=None, rx=2)
     parts["help_ground"] = (ground, (0, 0))
     wall = Svg(24, 130)
     wall.rect(2, 2, 20, 126, "#6a6480", sw=2, rx=3)
@@ -327,7 +309,7 @@ def help_parts():
     shadow.ellipse(45, 40, 44, 28, "#120c2a", stroke=None, extra=' opacity="0.85"')
     parts["help_shadow"] = (shadow, (45, 70))
     sword = Svg(40, 10)
-    sword.rect(0, 3, 10, 4, WOOD, stroke=None)
+    sword.rect(0, 3, 10, 4, MAHOGANY, stroke=None)
     sword.poly([(10, 1), (36, 3), (40, 5), (36, 7), (10, 9)], "#e8f4ff", sw=1.2)
     parts["help_sword"] = (sword, (0, 5))
     monster = Svg(40, 40)
@@ -445,7 +427,7 @@ def write_atlas(folder, atlas, pictures, into=None):
         svg.save(os.path.join(folder, name + ".svg"))
 
 
-def main():
+def main(content=CONTENT):
     menus = dict(pause_buttons())
     menus.update({
         "pause_base": pause_base(),
@@ -466,16 +448,17 @@ def main():
     question_mark(question, 24, 24)
     menus["btn_question_normal"] = question
     menus.update(help_icons())
-    write_atlas(MENUS, "menus", menus, into="panels/common")
-    write_atlas(FACEBOOK, "facebookAtlas", facebook_art())
+    write_atlas(os.path.join(content, "art", "panels", "menus"), "menus", menus, into="panels/common")
+    write_atlas(os.path.join(content, "art", "panels", "facebook"), "facebookAtlas", facebook_art())
 
-    clear(HELP)
+    help_folder = os.path.join(content, "anim", "help_flump")
+    clear(help_folder)
     parts = {}
     for name, (svg, origin) in help_parts().items():
-        svg.save(os.path.join(HELP, name + ".svg"))
+        svg.save(os.path.join(help_folder, name + ".svg"))
         parts[name] = {"svg": name + ".svg", "origin": list(origin)}
     rig = {"folder": "panels/help", "library": "help_flump", "parts": parts, "movies": help_movies()}
-    with open(os.path.join(HELP, "rig.json"), "w") as out:
+    with open(os.path.join(help_folder, "rig.json"), "w") as out:
         json.dump(rig, out, indent=2)
         out.write("\n")
 

@@ -5,16 +5,10 @@ Angles are degrees from straight down; positive swings a limb forward (toward -x
 
 import math
 
-from svgkit import OUTLINE, Svg, fmt, sub
+from palette import EYE, EYE_BAND, RIM, SCARF, SCARF_DARK, SUIT, SUIT_BACK, SUIT_LIGHT
+from svgkit import Svg, fmt, sub
 
-SUIT = "#14121f"
-SUIT_BACK = "#0b0a12"
-SUIT_LIGHT = "#2e2a46"
-SCARF = "#d7263d"
-SCARF_DARK = "#9c1428"
-EYE = "#ffffff"
-# A moonlit rim around the whole figure, so the black suit reads on the night backdrops.
-RIM = "#b8c4ff"
+# The width of the moonlit rim (RIM) round the whole figure, so the black suit reads on the night backdrops.
 RIM_WIDTH = 1.6
 
 THIGH = 7.5
@@ -120,9 +114,6 @@ def rim(g, limbs, dots):
         g.line(points, RIM, width + extra)
     for (x, y), r in dots:
         g.circle(x, y, r + extra / 2, RIM, stroke=None)
-
-
-EYE_BAND = "#2b2840"
 
 
 def eye_centres(headx, heady):

@@ -15,23 +15,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import level_select  # noqa: E402
 import ninja  # noqa: E402
 from hud import _glyph  # noqa: E402
-from svgkit import OUTLINE, Svg, polar, star  # noqa: E402
-
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-PANEL = os.path.join(ROOT, "content", "art", "panels", "rage")
-NINJA_RIG = os.path.join(ROOT, "content", "anim", "rageMeter_differentPower")
-EFFECT_RIG = os.path.join(ROOT, "content", "anim", "flumpRageScreen")
-
-NAVY = "#2a1d5c"
-INDIGO = "#3f2f86"
-VIOLET = "#6a58c4"
-RED = "#e0303a"
-RED_LIGHT = "#ff8a7a"
-GOLD = "#ffd23c"
-GOLD_LIGHT = "#fff1a8"
-GREY = "#6d6784"
-GREY_LIGHT = "#a9a4bd"
-GREEN = "#3fbf5a"
+from palette import (  # noqa: E402
+    GOLD, GOLD_LIGHT, GREEN, GREEN_LIGHT, GREY, GREY_LIGHT, INDIGO, NAVY, OUTLINE, PAPER, RED, RED_LIGHT, VIOLET
+)
+from svgkit import CONTENT, Svg, polar, star  # noqa: E402
 
 ROW_W, ROW_H = 112, 55
 
@@ -96,7 +83,7 @@ def buy_skin(pressed, w=50, h=26, face=GREEN):
     s = Svg(w, h)
     top = 1.5 if pressed else 0.5
     s.rect(1, top, w - 2, h - 2, "#2f9c47" if pressed else face, sw=1.6, rx=6)
-    s.rect(4, top + 2, w - 8, 4, "#9cf2ac", stroke=None, rx=2)
+    s.rect(4, top + 2, w - 8, 4, GREEN_LIGHT, stroke=None, rx=2)
     return s
 
 
@@ -194,7 +181,7 @@ def background():
     s.circle(312, 62, 30, "#f7d98a", stroke=None, extra=' opacity="0.5"')
     for i in range(5):
         x = 20 + i * 76
-        s.rect(x, 140, 64, 120, "#f3e2b4", sw=2)
+        s.rect(x, 140, 64, 120, PAPER, sw=2)
         s.line([(x + 32, 140), (x + 32, 260)], "#c9b78a", 1.5)
         s.line([(x, 200), (x + 64, 200)], "#c9b78a", 1.5)
     s.rect(0, 260, 400, 60, "#3b2414", stroke=None)
@@ -232,8 +219,8 @@ def recoloured(svg, colours):
 
 
 # The badge and the coin balance are the level select's node and balance, in red.
-BADGE_COLOURS = {level_select.INDIGO: "#7a1e2e", "#6a58c4": "#c2354a", "#8f7fe0": "#ff8a7a", "#51409e": "#c2354a"}
-BALANCE_COLOURS = {level_select.NAVY: "#5a1424", "#3b2d7a": "#7a2434", "#3fbf5a": RED, "#9cf2ac": RED_LIGHT}
+BADGE_COLOURS = {INDIGO: "#7a1e2e", VIOLET: "#c2354a", "#8f7fe0": RED_LIGHT, "#51409e": "#c2354a"}
+BALANCE_COLOURS = {NAVY: "#5a1424", "#3b2d7a": "#7a2434", GREEN: RED, GREEN_LIGHT: RED_LIGHT}
 
 
 def badge_base():
@@ -375,11 +362,12 @@ def write_rig(folder, library, into, parts, movies):
         out.write("\n")
 
 
-def main():
-    os.makedirs(PANEL, exist_ok=True)
-    for name in os.listdir(PANEL):
-        os.remove(os.path.join(PANEL, name))
-    with open(os.path.join(PANEL, "atlas.json"), "w") as out:
+def main(content=CONTENT):
+    panel = os.path.join(content, "art", "panels", "rage")
+    os.makedirs(panel, exist_ok=True)
+    for name in os.listdir(panel):
+        os.remove(os.path.join(panel, name))
+    with open(os.path.join(panel, "atlas.json"), "w") as out:
         json.dump({"atlas": "rage"}, out)
         out.write("\n")
     pictures = {
@@ -400,7 +388,7 @@ def main():
     for d in range(10):
         pictures[f"FloodStd_{d}_rage"] = _glyph(str(d), 2.0, "#ffffff", "#ffd0c8")
     for name, svg in pictures.items():
-        svg.save(os.path.join(PANEL, name + ".svg"))
+        svg.save(os.path.join(panel, name + ".svg"))
 
     ninja_parts = {name: (ninja_part(p), (MIDDLE, FEET)) for name, p in poses().items()}
     ninja_parts["flame"] = (flame(), (15, 39))
@@ -410,10 +398,12 @@ def main():
                                 "icon_speed": ("speed", ""), "icon_backpack": ("backpack", ""),
                                 "icon_discount10": ("discount", "10"), "icon_discount20": ("discount", "20")}.items():
         ninja_parts[part] = (icon(kind, True, value), (17, 17))
-    write_rig(NINJA_RIG, "rageMeter_differentPower", "panels/rage/animations", ninja_parts, ninja_movies())
+    write_rig(os.path.join(content, "anim", "rageMeter_differentPower"), "rageMeter_differentPower",
+              "panels/rage/animations", ninja_parts, ninja_movies())
     effect_parts = {"effect_burst": (burst(GOLD_LIGHT), (30, 30)), "effect_spark": (spark(), (6, 6)),
                     "lock_left": (padlock_half(True), (13, 16)), "lock_right": (padlock_half(False), (1, 16))}
-    write_rig(EFFECT_RIG, "flumpRageScreen", "panels/rage/animations", effect_parts, effect_movies())
+    write_rig(os.path.join(content, "anim", "flumpRageScreen"), "flumpRageScreen", "panels/rage/animations",
+              effect_parts, effect_movies())
 
 
 if __name__ == "__main__":

@@ -10,23 +10,8 @@ import math
 import os
 import shutil
 
-from svgkit import OUTLINE, Svg, polar, star, write_rig
-
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-COMPLETE = os.path.join(ROOT, "content", "art", "panels", "levelcomplete")
-FAIL = os.path.join(ROOT, "content", "art", "panels", "levelfail")
-ANIM = os.path.join(ROOT, "content", "anim")
-
-GOLD = "#ffd23c"
-GOLD_LIGHT = "#fff1a8"
-GOLD_DARK = "#d89a1c"
-NAVY = "#2a1d5c"
-INDIGO = "#3f2f86"
-PAPER = "#f3e2b4"
-PAPER_DARK = "#d8c08a"
-RED = "#e0322a"
-LANTERN = "#f5892f"
-GEM = "#37d6b0"
+from palette import GOLD, GOLD_LIGHT, GOLD_MID, NAVY, ORANGE_LIGHT, OUTLINE, PAPER, PAPER_DARK, RED_WARM
+from svgkit import CONTENT, Svg, polar, star, write_rig
 
 
 def reset(folder, atlas=None):
@@ -56,7 +41,7 @@ def icon_timer():
     s = Svg(28, 28)
     s.circle(14, 15, 11, "#ffffff", sw=2)
     s.circle(14, 15, 8, "#e8f0ff", stroke=None)
-    s.rect(11, 1.5, 6, 3.5, LANTERN, sw=1.2, rx=1)
+    s.rect(11, 1.5, 6, 3.5, ORANGE_LIGHT, sw=1.2, rx=1)
     s.line([(14, 15), (14, 9)], NAVY, 2)
     s.line([(14, 15), (18.5, 17)], NAVY, 2)
     return s
@@ -117,7 +102,7 @@ def share_symbol(on):
         s.line([(22.5, 30), (32.5, 36)], "#ffffff", 2.5)
         if not on:
             s.line([(12, 44), (44, 12)], OUTLINE, 6)
-            s.line([(12, 44), (44, 12)], RED, 3.5)
+            s.line([(12, 44), (44, 12)], RED_WARM, 3.5)
     return draw
 
 
@@ -143,8 +128,8 @@ def rage_fire(frame, frames=6):
     t = frame / (frames - 1)
     grow = math.sin(t * math.pi) * 0.7 + 0.3
     alpha = 1.0 if frame < frames - 1 else 0.5
-    for i, (dx, h, colour) in enumerate(((-20, 34, RED), (20, 34, RED), (-9, 46, LANTERN), (9, 46, LANTERN),
-                                           (0, 56, GOLD))):
+    for i, (dx, h, colour) in enumerate(((-20, 34, RED_WARM), (20, 34, RED_WARM), (-9, 46, ORANGE_LIGHT),
+                                           (9, 46, ORANGE_LIGHT), (0, 56, GOLD))):
         height = h * grow * (1.0 + 0.12 * math.sin(frame * 1.7 + i))
         base_x = 45 + dx
         w = 11 if colour != GOLD else 9
@@ -177,8 +162,8 @@ def ninja(s, x, y, angle=0, scale=1.0):
     inner = Svg(0, 0)
     inner.ellipse(0, 18, 15, 12, "#151520", sw=2)
     inner.circle(0, 0, 14, "#151520", sw=2)
-    inner.rect(-14, -4, 28, 8, RED, sw=1.5, rx=3)
-    inner.path("M12,0 C22,-4 26,4 30,-2", "none", stroke=RED, sw=4)
+    inner.rect(-14, -4, 28, 8, RED_WARM, sw=1.5, rx=3)
+    inner.path("M12,0 C22,-4 26,4 30,-2", "none", stroke=RED_WARM, sw=4)
     inner.ellipse(-5, 0, 3.2, 2.2, "#ffffff", stroke=None)
     inner.ellipse(5, 0, 3.2, 2.2, "#ffffff", stroke=None)
     s.group(inner, f"translate({x},{y}) rotate({angle}) scale({scale})")
@@ -273,7 +258,7 @@ def card(picture):
 def revive_icon():
     """A heart with a rising spark: the ninja gets back up."""
     s = Svg(36, 36)
-    s.path("M18,32 C4,22 2,14 4,9 C6,3 14,2 18,9 C22,2 30,3 32,9 C34,14 32,22 18,32 Z", RED, sw=2)
+    s.path("M18,32 C4,22 2,14 4,9 C6,3 14,2 18,9 C22,2 30,3 32,9 C34,14 32,22 18,32 Z", RED_WARM, sw=2)
     s.path("M9,9 C10,6 13,6 14,8", "none", stroke="#ff9a8a", sw=2)
     s.poly(star(18, 17, 6, 2.6), GOLD_LIGHT, sw=1)
     return s
@@ -294,22 +279,22 @@ def revive_button(pressed):
 
 # ---- animation libraries ----
 
-def rig(library, folder, parts, movies):
-    write_rig(os.path.join(ANIM, library), library, folder, parts, movies)
+def rig(anim, library, folder, parts, movies):
+    write_rig(os.path.join(anim, library), library, folder, parts, movies)
 
 
 def cup():
     s = Svg(80, 96)
     s.path("M16,10 C0,10 0,40 22,44", "none", stroke=OUTLINE, sw=7)
-    s.path("M16,10 C0,10 0,40 22,44", "none", stroke=GOLD_DARK, sw=4)
+    s.path("M16,10 C0,10 0,40 22,44", "none", stroke=GOLD_MID, sw=4)
     s.path("M64,10 C80,10 80,40 58,44", "none", stroke=OUTLINE, sw=7)
-    s.path("M64,10 C80,10 80,40 58,44", "none", stroke=GOLD_DARK, sw=4)
+    s.path("M64,10 C80,10 80,40 58,44", "none", stroke=GOLD_MID, sw=4)
     s.path("M12,4 H68 C68,40 56,56 40,58 C24,56 12,40 12,4 Z", GOLD, sw=2.5)
     s.path("M20,8 C20,30 28,44 36,50", "none", stroke=GOLD_LIGHT, sw=4)
-    s.rect(34, 56, 12, 16, GOLD_DARK, sw=2)
+    s.rect(34, 56, 12, 16, GOLD_MID, sw=2)
     s.rect(20, 72, 40, 10, GOLD, sw=2, rx=3)
     s.rect(14, 82, 52, 12, "#b8702f", sw=2, rx=3)
-    s.poly(star(40, 26, 9, 4), RED, sw=1.2)
+    s.poly(star(40, 26, 9, 4), RED_WARM, sw=1.2)
     return s
 
 
@@ -317,14 +302,6 @@ def shine():
     s = Svg(40, 40)
     s.poly(star(20, 20, 19, 4, n=4), GOLD_LIGHT, stroke=None)
     return s
-
-
-
-
-
-
-
-
 
 
 def movies_of_cup():
@@ -343,40 +320,38 @@ def movies_of_cup():
     ]}]
 
 
-
-
-
-
-def main():
-    reset(COMPLETE, "levelComplete")
-    bottom_back().save(os.path.join(COMPLETE, "level-complete-bottom-back.svg"))
-    icon_timer().save(os.path.join(COMPLETE, "result_win_scroll_icon_timer.svg"))
-    icon_enemy().save(os.path.join(COMPLETE, "result_win_scroll_icon_enemy.svg"))
-    icon_scroll().save(os.path.join(COMPLETE, "result_win_scroll_icon_scroll.svg"))
-    round_button("#2f7fd0", "#5aa6f0", replay_symbol).save(os.path.join(COMPLETE, "btn_repeat_normal.svg"))
+def main(content=CONTENT):
+    complete = os.path.join(content, "art", "panels", "levelcomplete")
+    fail = os.path.join(content, "art", "panels", "levelfail")
+    reset(complete, "levelComplete")
+    bottom_back().save(os.path.join(complete, "level-complete-bottom-back.svg"))
+    icon_timer().save(os.path.join(complete, "result_win_scroll_icon_timer.svg"))
+    icon_enemy().save(os.path.join(complete, "result_win_scroll_icon_enemy.svg"))
+    icon_scroll().save(os.path.join(complete, "result_win_scroll_icon_scroll.svg"))
+    round_button("#2f7fd0", "#5aa6f0", replay_symbol).save(os.path.join(complete, "btn_repeat_normal.svg"))
     round_button("#2fa070", "#5ad09a", leaderboard_symbol).save(
-        os.path.join(COMPLETE, "btn_leaderboard_googlePlus.svg"))
+        os.path.join(complete, "btn_leaderboard_googlePlus.svg"))
     round_button("#3b5aa8", "#6a88d8", share_symbol(True)).save(
-        os.path.join(COMPLETE, "btn_facebookShare_yes_normal.svg"))
+        os.path.join(complete, "btn_facebookShare_yes_normal.svg"))
     round_button("#5a5470", "#7a7490", share_symbol(False)).save(
-        os.path.join(COMPLETE, "btn_facebookShare_no_normal.svg"))
-    big_star("#4a4266", "#5e5680").save(os.path.join(COMPLETE, "level-complete-disabled-star.svg"))
-    star_meter().save(os.path.join(COMPLETE, "result_win_starMeter.svg"))
-    big_star(GOLD, GOLD_LIGHT).save(os.path.join(COMPLETE, "level-complete-enabled-star.svg"))
+        os.path.join(complete, "btn_facebookShare_no_normal.svg"))
+    big_star("#4a4266", "#5e5680").save(os.path.join(complete, "level-complete-disabled-star.svg"))
+    star_meter().save(os.path.join(complete, "result_win_starMeter.svg"))
+    big_star(GOLD, GOLD_LIGHT).save(os.path.join(complete, "level-complete-enabled-star.svg"))
     for frame in range(6):
-        rage_fire(frame).save(os.path.join(COMPLETE, f"ragefire{frame:04d}.svg"))
+        rage_fire(frame).save(os.path.join(complete, f"ragefire{frame:04d}.svg"))
 
-    reset(FAIL, "levelFail")
-    card(fail_by_time()).save(os.path.join(FAIL, "fail_by_time.svg"))
-    card(fail_fall()).save(os.path.join(FAIL, "fail_fall.svg"))
+    reset(fail, "levelFail")
+    card(fail_by_time()).save(os.path.join(fail, "fail_by_time.svg"))
+    card(fail_fall()).save(os.path.join(fail, "fail_fall.svg"))
     for kind in MONSTERS:
-        card(fail_monster(kind)).save(os.path.join(FAIL, f"fail_monster_{kind}.svg"))
-    card(fail_any()).save(os.path.join(FAIL, "fail.svg"))
-    revive_icon().save(os.path.join(FAIL, "revive_icon.svg"))
-    revive_button(False).save(os.path.join(FAIL, "btn_revive_normal.svg"))
-    revive_button(True).save(os.path.join(FAIL, "btn_revive_press.svg"))
+        card(fail_monster(kind)).save(os.path.join(fail, f"fail_monster_{kind}.svg"))
+    card(fail_any()).save(os.path.join(fail, "fail.svg"))
+    revive_icon().save(os.path.join(fail, "revive_icon.svg"))
+    revive_button(False).save(os.path.join(fail, "btn_revive_normal.svg"))
+    revive_button(True).save(os.path.join(fail, "btn_revive_press.svg"))
 
-    rig("level_complete_animations", "panels/levelcomplete",
+    rig(os.path.join(content, "anim"), "level_complete_animations", "panels/levelcomplete",
         {"cup": (cup(), [40, 48]), "cup_shine": (shine(), [20, 20])}, movies_of_cup())
 
 

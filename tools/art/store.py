@@ -8,25 +8,11 @@ import os
 import shutil
 
 from hud import GLYPHS, _glyph
-from svgkit import OUTLINE, Svg, fmt, star
-
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-STORE = os.path.join(ROOT, "content", "art", "panels", "store")
-COMMON = os.path.join(ROOT, "content", "art", "panels", "common")
-MONK = os.path.join(ROOT, "content", "anim", "monk_store_panel")
-
-GOLD = "#ffd23c"
-GOLD_DARK = "#c9961c"
-NAVY = "#2a1d5c"
-INDIGO = "#3f2f86"
-WOOD = "#8a5a2b"
-WOOD_LIGHT = "#b07a42"
-WOOD_DARK = "#5e3b1a"
-PAPER = "#f3e2b4"
-STEEL = "#c9d3e0"
-STEEL_DARK = "#7d8aa0"
-RED = "#d8372f"
-GREEN = "#3fb56b"
+from palette import (
+    GOLD, GOLD_DARK, GREEN_COOL, INDIGO, NAVY, OUTLINE, PAPER, RED_DEEP_SOFT, STEEL, STEEL_DARK, WOOD_WARM,
+    WOOD_WARM_DARK, WOOD_WARM_LIGHT
+)
+from svgkit import CONTENT, Svg, fmt, star
 
 
 def reset(folder):
@@ -41,10 +27,10 @@ def shop_base():
     """The left half of the store panel, 130 x 240: a wooden board with a paper inset. Its mirror image
     overlaps it by 3 px on the right to make the whole panel."""
     s = Svg(130, 240)
-    s.rect(2, 2, 140, 236, WOOD_DARK, sw=2, rx=14)
-    s.rect(6, 6, 140, 226, WOOD, sw=0, rx=11)
+    s.rect(2, 2, 140, 236, WOOD_WARM_DARK, sw=2, rx=14)
+    s.rect(6, 6, 140, 226, WOOD_WARM, sw=0, rx=11)
     for y in (40, 90, 140, 190):
-        s.line([(10, y), (130, y)], WOOD_LIGHT, 1.2, ' opacity="0.5"')
+        s.line([(10, y), (130, y)], WOOD_WARM_LIGHT, 1.2, ' opacity="0.5"')
     s.rect(16, 40, 130, 188, PAPER, sw=1.5, rx=8)
     s.rect(20, 44, 130, 180, "#fbf0cf", sw=0, rx=6)
     s.circle(14, 16, 3.2, GOLD, sw=1)
@@ -78,14 +64,14 @@ def info_hit():
 def free_badge():
     """The free-video offer: a green ribbon with a white play triangle, 30 x 16."""
     s = Svg(30, 16)
-    s.poly([(1, 2), (29, 2), (25, 8), (29, 14), (1, 14)], GREEN, sw=1.4)
+    s.poly([(1, 2), (29, 2), (25, 8), (29, 14), (1, 14)], GREEN_COOL, sw=1.4)
     s.poly([(11, 4.5), (19, 8), (11, 11.5)], "#ffffff", sw=0.8)
     return s
 
 
 def discount_base():
     s = Svg(44, 28)
-    s.poly(star(22, 14, 21, 15, n=12, rot=0), RED, sw=1.6)
+    s.poly(star(22, 14, 21, 15, n=12, rot=0), RED_DEEP_SOFT, sw=1.6)
     s.ellipse(22, 14, 15, 10, "#e85a4a", sw=0)
     return s
 
@@ -108,15 +94,16 @@ def blade(s, x0, y0, x1, y1, width, colour=STEEL):
 
 def handle(s, x0, y0, x1, y1):
     s.line([(x0, y0), (x1, y1)], OUTLINE, 6)
-    s.line([(x0, y0), (x1, y1)], WOOD, 3.6)
+    s.line([(x0, y0), (x1, y1)], WOOD_WARM, 3.6)
 
 
 WEAPONS = {
-    "sword_hit_club": lambda s: (handle(s, 14, 46, 30, 30), s.ellipse(38, 20, 11, 14, WOOD_LIGHT, sw=2,
+    "sword_hit_club": lambda s: (handle(s, 14, 46, 30, 30), s.ellipse(38, 20, 11, 14, WOOD_WARM_LIGHT, sw=2,
                                                                        extra=' transform="rotate(45 38 20)"')),
     "sword_hit_knife": lambda s: (handle(s, 12, 48, 22, 38), blade(s, 22, 38, 44, 14, 5)),
     "sword_hit_umbrella": lambda s: (handle(s, 30, 50, 30, 22),
-                                     s.path("M8,26 C8,8 52,8 52,26 C45,22 38,22 30,26 C22,22 15,22 8,26 Z", RED, sw=2)),
+                                     s.path("M8,26 C8,8 52,8 52,26 C45,22 38,22 30,26 C22,22 15,22 8,26 Z",
+                                            RED_DEEP_SOFT, sw=2)),
     "sword_hit_sickle": lambda s: (handle(s, 14, 50, 26, 30),
                                    s.path("M26,30 C30,10 50,8 52,22 C44,14 34,18 29,32 Z", STEEL, sw=2)),
     "sword_hit_leg": lambda s: (s.path("M22,6 H34 V34 L46,44 V52 H22 Z", "#e9c39b", sw=2),
@@ -160,17 +147,16 @@ def pack_icon(coins):
 # --- shared start-up buttons and pictures ----------------------------------------------------------
 
 
-
 def purchase_successful():
     """The success picture: a scroll with a ticked coin, 200 x 120."""
     s = Svg(200, 120)
     s.rect(20, 14, 160, 92, PAPER, sw=2, rx=10)
-    s.rect(10, 8, 14, 104, WOOD, sw=2, rx=6)
-    s.rect(176, 8, 14, 104, WOOD, sw=2, rx=6)
+    s.rect(10, 8, 14, 104, WOOD_WARM, sw=2, rx=6)
+    s.rect(176, 8, 14, 104, WOOD_WARM, sw=2, rx=6)
     coin(s, 100, 56, 30)
     s.add('<path d="M84,56 L96,68 L118,44" fill="none" stroke="#1b1035" stroke-width="9" stroke-linecap="round" '
           'stroke-linejoin="round"/>')
-    s.add(f'<path d="M84,56 L96,68 L118,44" fill="none" stroke="{GREEN}" stroke-width="5" stroke-linecap="round" '
+    s.add(f'<path d="M84,56 L96,68 L118,44" fill="none" stroke="{GREEN_COOL}" stroke-width="5" stroke-linecap="round" '
           'stroke-linejoin="round"/>')
     return s
 
@@ -244,34 +230,36 @@ def monk_rig():
     }
 
 
-def main():
-    reset(STORE)
-    with open(os.path.join(STORE, "atlas.json"), "w", encoding="utf-8") as out:
+def main(content=CONTENT):
+    store = os.path.join(content, "art", "panels", "store")
+    reset(store)
+    with open(os.path.join(store, "atlas.json"), "w", encoding="utf-8") as out:
         out.write(json.dumps({"atlas": "store-panel"}) + "\n")
-    shop_base().save(os.path.join(STORE, "shop_base.svg"))
-    tile("#5a47a8", NAVY).save(os.path.join(STORE, "shop_renderer_back.svg"))
-    tile("#3f2f86", NAVY, pressed=True).save(os.path.join(STORE, "shop_renderer_back_press.svg"))
-    tile("#2f7e8a", "#1a3f52").save(os.path.join(STORE, "shop_option_coinBase.svg"))
-    info_time().save(os.path.join(STORE, "shop_weaponIcon_time.svg"))
-    info_hit().save(os.path.join(STORE, "shop_weaponIcon_hit.svg"))
-    free_badge().save(os.path.join(STORE, "shop_free.svg"))
-    discount_base().save(os.path.join(STORE, "shop_discountBase.svg"))
+    shop_base().save(os.path.join(store, "shop_base.svg"))
+    tile("#5a47a8", NAVY).save(os.path.join(store, "shop_renderer_back.svg"))
+    tile(INDIGO, NAVY, pressed=True).save(os.path.join(store, "shop_renderer_back_press.svg"))
+    tile("#2f7e8a", "#1a3f52").save(os.path.join(store, "shop_option_coinBase.svg"))
+    info_time().save(os.path.join(store, "shop_weaponIcon_time.svg"))
+    info_hit().save(os.path.join(store, "shop_weaponIcon_hit.svg"))
+    free_badge().save(os.path.join(store, "shop_free.svg"))
+    discount_base().save(os.path.join(store, "shop_discountBase.svg"))
     for d in range(10):
-        _glyph(str(d), 1.0, "#ffffff", "#fff4c8").save(os.path.join(STORE, "discountFont", f"000{d}.svg"))
-    digit_extra("plus").save(os.path.join(STORE, "discountFont", "0010.svg"))
-    digit_extra("percent").save(os.path.join(STORE, "discountFont", "0011.svg"))
+        _glyph(str(d), 1.0, "#ffffff", "#fff4c8").save(os.path.join(store, "discountFont", f"000{d}.svg"))
+    digit_extra("plus").save(os.path.join(store, "discountFont", "0010.svg"))
+    digit_extra("percent").save(os.path.join(store, "discountFont", "0011.svg"))
     for key, draw in WEAPONS.items():
-        weapon_icon(draw).save(os.path.join(STORE, key + ".svg"))
+        weapon_icon(draw).save(os.path.join(store, key + ".svg"))
     for i, coins in enumerate((3, 5, 8, 10), start=1):
-        pack_icon(coins).save(os.path.join(STORE, f"quorvale.coins.pack{i}.svg"))
+        pack_icon(coins).save(os.path.join(store, f"quorvale.coins.pack{i}.svg"))
 
     # The close, confirm and cancel buttons are the prompts' (menus.py), in a start-up folder too.
-    purchase_successful().save(os.path.join(COMMON, "result_purchaseSuccessful.svg"))
+    purchase_successful().save(os.path.join(content, "art", "panels", "common", "result_purchaseSuccessful.svg"))
 
-    reset(MONK)
+    monk = os.path.join(content, "anim", "monk_store_panel")
+    reset(monk)
     for name, (svg, _) in monk_parts().items():
-        svg.save(os.path.join(MONK, name + ".svg"))
-    with open(os.path.join(MONK, "rig.json"), "w", encoding="utf-8") as out:
+        svg.save(os.path.join(monk, name + ".svg"))
+    with open(os.path.join(monk, "rig.json"), "w", encoding="utf-8") as out:
         out.write(json.dumps(monk_rig(), indent=2) + "\n")
 
 

@@ -13,25 +13,12 @@ import json
 import os
 
 import ninja
-from svgkit import OUTLINE, Svg, star, sub, write_rig
+from palette import (
+    DANGER_VIVID, GEM_PALE, GEM_PALE_LIGHT, GOLD, GOLD_DARK_WARM, INDIGO, LANTERN, MAHOGANY, MAHOGANY_PALE,
+    MOON, NAVY, NIGHT, OUTLINE, PAPER, SCARF
+)
+from svgkit import CONTENT, Svg, star, sub, write_rig
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-ART = os.path.join(ROOT, "content", "art", "panels")
-ANIM = os.path.join(ROOT, "content", "anim")
-
-NIGHT = "#1d1442"
-NAVY = "#2a1d5c"
-INDIGO = "#3f2f86"
-MOON = "#fff3c4"
-GEM = "#3fe0c0"
-GEM_LIGHT = "#b8fff0"
-GOLD = "#ffd23c"
-GOLD_DARK = "#c8901e"
-LANTERN = "#ff9a3c"
-DANGER = "#e02a2a"
-PAPER = "#f3e2b4"
-WOOD = "#8a4f24"
-WOOD_LIGHT = "#b06a34"
 FONT = "DejaVu Sans"
 
 PAGE_W, PAGE_H = 640, 193
@@ -89,12 +76,13 @@ def tower(s, x, base, floors=7, width=46, glow=False, dark=False):
         s.poly([(x - fw / 2 - 4, y + 5), (x, y - 2), (x + fw / 2 + 4, y + 5)], "#5a2030" if not dark else "#3a1828", sw=1)
     s.poly([(x - 3, base - floors * 16 - 1), (x, base - floors * 16 - 12), (x + 3, base - floors * 16 - 1)], GOLD, sw=0.8)
     if glow:
-        s.circle(x, base - floors * 16 - 14, 9, GEM, stroke=None, extra=' opacity="0.35"')
+        s.circle(x, base - floors * 16 - 14, 9, GEM_PALE, stroke=None, extra=' opacity="0.35"')
 
 
-def gem(s, x, y, r=6, fill=GEM):
+def gem(s, x, y, r=6, fill=GEM_PALE):
     s.poly([(x, y - r), (x + r * 0.8, y - r * 0.2), (x, y + r), (x - r * 0.8, y - r * 0.2)], fill, sw=1)
-    s.poly([(x, y - r * 0.7), (x + r * 0.35, y - r * 0.2), (x, y + r * 0.1), (x - r * 0.35, y - r * 0.2)], GEM_LIGHT, stroke=None)
+    s.poly([(x, y - r * 0.7), (x + r * 0.35, y - r * 0.2), (x, y + r * 0.1), (x - r * 0.35, y - r * 0.2)],
+           GEM_PALE_LIGHT, stroke=None)
 
 
 def monster(s, x, y, kind=0, size=1.0):
@@ -114,8 +102,8 @@ def monster(s, x, y, kind=0, size=1.0):
             px = x - 12 * k + i * 6 * k
             s.poly([(px - 3 * k, y - 13 * k), (px, y - 21 * k), (px + 3 * k, y - 13 * k)], "#c04050", sw=1)
     ey = y - (14 if kind != 2 else 9) * k - (8 * k if kind == 1 else 0)
-    s.circle(x - 4 * k, ey, 2.4 * k, DANGER, sw=0.6)
-    s.circle(x + 4 * k, ey, 2.4 * k, DANGER, sw=0.6)
+    s.circle(x - 4 * k, ey, 2.4 * k, DANGER_VIVID, sw=0.6)
+    s.circle(x + 4 * k, ey, 2.4 * k, DANGER_VIVID, sw=0.6)
 
 
 def monk(s, x, y, bow=False):
@@ -133,8 +121,8 @@ def vevad(s, x, feet, scale=1.0, **kw):
 
 
 def cage(s, x, base, w=44, h=56):
-    s.rect(x - w / 2 - 3, base - h - 4, w + 6, 6, WOOD, sw=1.4, rx=2)
-    s.rect(x - w / 2 - 3, base - 2, w + 6, 6, WOOD, sw=1.4, rx=2)
+    s.rect(x - w / 2 - 3, base - h - 4, w + 6, 6, MAHOGANY, sw=1.4, rx=2)
+    s.rect(x - w / 2 - 3, base - 2, w + 6, 6, MAHOGANY, sw=1.4, rx=2)
     for i in range(6):
         bx = x - w / 2 + i * w / 5
         s.rect(bx - 1.6, base - h + 2, 3.2, h - 4, "#b9b3c8", sw=1)
@@ -142,28 +130,28 @@ def cage(s, x, base, w=44, h=56):
 
 def gate(s, x, base, open_=0.0, h=70, w=50):
     s.rect(x - w / 2 - 8, base - h - 10, w + 16, 10, "#5a2030", sw=1.5, rx=2)
-    s.rect(x - w / 2 - 6, base - h, 6, h, WOOD, sw=1.2)
-    s.rect(x + w / 2, base - h, 6, h, WOOD, sw=1.2)
+    s.rect(x - w / 2 - 6, base - h, 6, h, MAHOGANY, sw=1.2)
+    s.rect(x + w / 2, base - h, 6, h, MAHOGANY, sw=1.2)
     door = (w / 2) * (1 - open_)
     s.rect(x - w / 2, base - h, door, h, "#3a2a6e", sw=1.2)
     s.rect(x + w / 2 - door, base - h, door, h, "#3a2a6e", sw=1.2)
     if open_ > 0:
         s.rect(x - w / 2 + door, base - h, w - 2 * door, h, MOON, stroke=None, extra=' opacity="0.5"')
     for i in range(7):
-        gem(s, x - 21 + i * 7, base - h - 5, 2.4, GEM if open_ > 0 else "#4a5a70")
+        gem(s, x - 21 + i * 7, base - h - 5, 2.4, GEM_PALE if open_ > 0 else "#4a5a70")
 
 
 def lantern(s, x, y):
     s.line([(x, y - 14), (x, y - 8)], OUTLINE, 1)
     s.ellipse(x, y, 6, 8, LANTERN, sw=1.2)
-    s.rect(x - 4, y - 8, 8, 2, GOLD_DARK, stroke=None)
+    s.rect(x - 4, y - 8, 8, 2, GOLD_DARK_WARM, stroke=None)
     s.circle(x, y, 10, LANTERN, stroke=None, extra=' opacity="0.2"')
 
 
 def frame_and_caption(s, caption):
     s.rect(0, PAGE_H - 34, PAGE_W, 34, PAPER, stroke=None, extra=' opacity="0.92"')
     s.line([(0, PAGE_H - 34), (PAGE_W, PAGE_H - 34)], OUTLINE, 2)
-    text(s, PAGE_W / 2, PAGE_H - 12, caption, 17, fill="#2a1d5c", outline=False)
+    text(s, PAGE_W / 2, PAGE_H - 12, caption, 17, fill=NAVY, outline=False)
     s.rect(1.5, 1.5, PAGE_W - 3, PAGE_H - 3, "none", stroke=OUTLINE, sw=3, rx=6)
 
 
@@ -259,13 +247,13 @@ def end_pages():
         s.rect(250, 40, 140, 100, "#3a2a6e", sw=2, rx=6)
         for i in range(7):
             gem(s, 262 + i * 19.5, 90, 7)
-            s.circle(262 + i * 19.5, 90, 11, GEM, stroke=None, extra=' opacity="0.3"')
+            s.circle(262 + i * 19.5, 90, 11, GEM_PALE, stroke=None, extra=' opacity="0.3"')
         vevad(s, 470, GROUND, 1.3)
     def e4(s):
         moon(s, 560, 40)
         hills(s, PAGE_W, GROUND + 6)
         for r, o in ((120, 0.12), (80, 0.18), (45, 0.25)):
-            s.circle(320, 40, r, GEM, stroke=None, extra=f' opacity="{o}"')
+            s.circle(320, 40, r, GEM_PALE, stroke=None, extra=f' opacity="{o}"')
         tower(s, 320, GROUND, glow=True)
     def e5(s):
         s.rect(0, GROUND, PAGE_W, 6, "#2a1a50", stroke=None)
@@ -286,7 +274,7 @@ def end_pages():
         moon(s, 120, 45)
         hills(s, PAGE_W, GROUND + 6)
         tower(s, 400, GROUND, glow=True)
-        s.path("M180,80 C230,60 260,110 320,85 C360,70 380,95 420,80", "none", stroke=ninja.SCARF, sw=6)
+        s.path("M180,80 C230,60 260,110 320,85 C360,70 380,95 420,80", "none", stroke=SCARF, sw=6)
     def e9(s):
         moon(s, 540, 50, 24)
         for i in range(7):
@@ -316,11 +304,11 @@ def gradient():
 
 # ---------------------------------------------------------------- the intro library
 
-def rig(name, folder, parts, movies):
-    write_rig(os.path.join(ANIM, name), name, folder, parts, movies)
+def rig(anim, name, folder, parts, movies):
+    write_rig(os.path.join(anim, name), name, folder, parts, movies)
 
 
-def intro_library():
+def intro_library(anim):
     """intro_idle: Vevad in his cage, breathing, the bars shaking now and then (24 frames, loops).
     intro_tap: the bars burst apart, he leaps, turns in the air, shouts and lands (96 frames). Centred on the origin within
     80 x 280."""
@@ -330,11 +318,11 @@ def intro_library():
     bar = Svg(6, 120)
     bar.rect(1, 1, 4, 118, "#b9b3c8", sw=1)
     beam = Svg(76, 10)
-    beam.rect(1, 1, 74, 8, WOOD, sw=1.4, rx=2)
+    beam.rect(1, 1, 74, 8, MAHOGANY, sw=1.4, rx=2)
     flash = Svg(60, 60)
     flash.poly(star(30, 30, 29, 12, n=8), GOLD, sw=1.5)
     word = Svg(80, 24)
-    text(word, 40, 19, "BANZAI!", 18, fill=DANGER)
+    text(word, 40, 19, "BANZAI!", 18, fill=DANGER_VIVID)
     parts = {"intro_hero": (hero, [20, 58]), "intro_bar": (bar, [3, 60]), "intro_beam": (beam, [38, 5]),
              "intro_flash": (flash, [30, 30]), "intro_word": (word, [40, 12])}
 
@@ -381,14 +369,14 @@ def intro_library():
         {"duration": 46, "loc": [0, -120 + CY], "scale": 1.4},
         {"duration": 12, "loc": [0, -130 + CY], "scale": 1.4, "alpha": 0}]}
     tap = {"id": "intro_tap", "layers": [flash_tap] + bars(0, True) + beams_tap + [hero_tap, word_tap]}
-    rig("flumpIntro", "panels/cutscenes", parts, [idle, tap])
+    rig(anim, "flumpIntro", "panels/cutscenes", parts, [idle, tap])
 
 # ---------------------------------------------------------------- the daily reward
 
 def coin(s, x, y, r):
     s.circle(x, y, r, GOLD, sw=1.4)
-    s.circle(x, y, r * 0.7, "none", stroke=GOLD_DARK, sw=1)
-    s.rect(x - r * 0.15, y - r * 0.45, r * 0.3, r * 0.9, GOLD_DARK, stroke=None)
+    s.circle(x, y, r * 0.7, "none", stroke=GOLD_DARK_WARM, sw=1)
+    s.rect(x - r * 0.15, y - r * 0.45, r * 0.3, r * 0.9, GOLD_DARK_WARM, stroke=None)
 
 
 def tile_back(fill, rim):
@@ -411,7 +399,7 @@ def daily_pictures(folder):
     s.path("M4,13 L11,20 L26,4", "none", stroke="#6ae07a", sw=4)
     s.save(os.path.join(folder, "daily_rewards_check.svg"))
     s = Svg(4, 60)
-    s.rect(1, 0, 2, 60, "#2a1d5c", stroke=None)
+    s.rect(1, 0, 2, 60, NAVY, stroke=None)
     s.save(os.path.join(folder, "daily_rewards_divider.svg"))
     s = Svg(40, 4)
     s.rect(0, 1, 40, 2, GOLD, stroke=None)
@@ -438,7 +426,7 @@ def daily_pictures(folder):
     s.save(os.path.join(folder, "daily_rewards_vevad.svg"))
 
 
-def check_library():
+def check_library(anim):
     """selectAnimation: a gold ring pops and the tick draws in; the last frame is the tick at rest."""
     ring = Svg(40, 40)
     ring.circle(20, 20, 17, "none", stroke=GOLD, sw=4)
@@ -452,25 +440,25 @@ def check_library():
         {"name": "tick", "keyframes": [{"duration": 4, "ref": "check_tick", "loc": [0, 0], "scale": 0.1},
                                        {"duration": 6, "scale": 1.4, "ease": 1},
                                        {"duration": 8, "scale": 1.0}]}]}
-    rig("flumpCheckAnimation", "panels/dailyRewards",
+    rig(anim, "flumpCheckAnimation", "panels/dailyRewards",
               {"check_ring": (ring, [20, 20]), "check_tick": (tick, [15, 12])}, [movie])
 
 
-def chest_library(max_rage=3):
+def chest_library(anim, max_rage=3):
     """dailyawardsChest0..N: the chest shakes, its lid flies open and N red rage flames rise. The screen
     puts every chest movie at the same point of the row (two tile widths in, 19 down at 1x), so the
     chest is drawn (DX, DY) from there: over the fifth tile."""
     DX, DY = 104, 38
     body = Svg(60, 36)
-    body.rect(1, 1, 58, 34, WOOD, sw=2, rx=4)
-    body.rect(1, 14, 58, 6, GOLD_DARK, sw=1)
+    body.rect(1, 1, 58, 34, MAHOGANY, sw=2, rx=4)
+    body.rect(1, 14, 58, 6, GOLD_DARK_WARM, sw=1)
     body.rect(26, 10, 8, 12, GOLD, sw=1.2, rx=2)
     lid = Svg(62, 20)
-    lid.path("M2,19 L2,10 C2,0 60,0 60,10 L60,19 Z", WOOD_LIGHT, sw=2)
+    lid.path("M2,19 L2,10 C2,0 60,0 60,10 L60,19 Z", MAHOGANY_PALE, sw=2)
     glow = Svg(60, 40)
     glow.ellipse(30, 20, 28, 18, GOLD, stroke=None, extra=' opacity="0.6"')
     flame = Svg(16, 24)
-    flame.path("M8,23 C0,23 0,13 5,7 C5,12 8,12 8,1 C14,9 16,15 14,19 C13,22 11,23 8,23 Z", DANGER, sw=1.2)
+    flame.path("M8,23 C0,23 0,13 5,7 C5,12 8,12 8,1 C14,9 16,15 14,19 C13,22 11,23 8,23 Z", DANGER_VIVID, sw=1.2)
     flame.path("M8,22 C5,22 4,18 7,14 C8,17 10,17 10,19 C10,21 9,22 8,22 Z", LANTERN, stroke=None)
     parts = {"chest_body": (body, [30, 36]), "chest_lid": (lid, [4, 19]), "chest_glow": (glow, [30, 20]),
              "chest_flame": (flame, [8, 23])}
@@ -494,7 +482,7 @@ def chest_library(max_rage=3):
                 {"duration": 8, "ref": "chest_flame", "loc": [x + DX, 30 + DY], "scale": 0.3, "ease": 1},
                 {"duration": 10 - i * 2, "loc": [x + DX, 4 + DY], "scale": 1.2}]})
         movies.append({"id": f"dailyawardsChest{n}", "layers": layers})
-    rig("flumpChest", "panels/dailyRewards", parts, movies)
+    rig(anim, "flumpChest", "panels/dailyRewards", parts, movies)
 
 # ---------------------------------------------------------------- the credits
 
@@ -523,20 +511,22 @@ def credits_pictures(folder):
         s.save(os.path.join(folder, f"credits_icon_{key}.svg"))
 
 
-def main():
-    pages = os.path.join(ART, "cutscenes")
+def main(content=CONTENT):
+    panels = os.path.join(content, "art", "panels")
+    anim = os.path.join(content, "anim")
+    pages = os.path.join(panels, "cutscenes")
     reset(pages, "cutscenes")
     for i, (draw, caption) in enumerate(start_pages(), 1):
         page(draw, caption, i).save(os.path.join(pages, f"start{i:02d}.svg"))
     for i, (draw, caption) in enumerate(end_pages(), 1):
         page(draw, caption, 20 + i).save(os.path.join(pages, f"end{i:02d}.svg"))
     # Shared with the level select: a start-up folder.
-    gradient().save(os.path.join(ART, "common", "gradient_cutscenes.svg"))
-    intro_library()
-    daily_pictures(os.path.join(ART, "dailyRewards"))
-    check_library()
-    chest_library()
-    credits_pictures(os.path.join(ART, "credits"))
+    gradient().save(os.path.join(panels, "common", "gradient_cutscenes.svg"))
+    intro_library(anim)
+    daily_pictures(os.path.join(panels, "dailyRewards"))
+    check_library(anim)
+    chest_library(anim)
+    credits_pictures(os.path.join(panels, "credits"))
 
 
 if __name__ == "__main__":

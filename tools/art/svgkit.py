@@ -5,7 +5,10 @@ import math
 import os
 import shutil
 
-OUTLINE = "#1b1035"
+from palette import OUTLINE
+
+# Where the generators write unless told otherwise: the repository's content folder.
+CONTENT = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "content")
 
 
 def fmt(v):
