@@ -24,7 +24,7 @@ class Stage;
 MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Stage> stage,
                        platform::AudioBackend* audio, PlayOptions play = {});
 
-// The unqualified class name of a display object ("DemoPanel").
+// The unqualified class name of a display object ("RagePanel").
 std::string className(const platform::DisplayObject& object);
 
 }  // namespace quorvale
