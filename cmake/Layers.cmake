@@ -123,8 +123,8 @@ function(quorvale_layers_check)
 
   set(check ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake)
   add_test(NAME layers_are_kept COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DMAP=${map} -P ${check})
-  # The check itself: a made-up tree with a bad include in src/ and in tests/ beside good ones; it must
-  # fail and name exactly the two bad ones.
+  # The check itself: a made-up tree with a bad include in src/ and in tests/ beside good ones, and a
+  # folder that is no layer; it must fail and name exactly those three.
   set(bad ${PROJECT_SOURCE_DIR}/tests/fixtures/layers)
   add_test(NAME layers_check_names_a_bad_include
     COMMAND ${CMAKE_COMMAND} -DROOT=${bad} -DMAP=${map} -DCHECK=${check} -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayersSelfTest.cmake)
