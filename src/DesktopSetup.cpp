@@ -160,37 +160,53 @@ std::string className(const platform::DisplayObject& object) {
 
 namespace {
 
-// The online services over their native extensions, which the desktop does not have: the null
-// extensions, or with the setting "ad_extensions" = "fake" the scripted advert networks, to try the
-// store's free video and the rage screen's adverts, and a mobile analytics service that only notes its
-// session start. The advert extensions and the two singleton wrappers live for the process; the
-// analytics facade owns its mobile analytics wrapper.
-void installOnlineServices(MainSetup& setup) {
-    static NullMediaBrixExtension nullVideo;
-    static FakeMediaBrixExtension fakeVideo;
-    static interstitial::NullChartboostExtension nullInterstitials;
-    static interstitial::FakeChartboostExtension fakeInterstitials;
-    const bool fake = platform::Settings::get("ad_extensions", "null") == "fake";
-    IMediaBrixExtension* video = fake ? static_cast<IMediaBrixExtension*>(&fakeVideo) : &nullVideo;
-    interstitial::IChartboostExtension* interstitials =
-        fake ? static_cast<interstitial::IChartboostExtension*>(&fakeInterstitials) : &nullInterstitials;
-    setup.createRewardedVideo = [video] { return std::make_unique<ZIVAdsManager>([video] { return video; }); };
-    setup.createInterstitials = [interstitials] {
+// The desktop's own services for one boot, owned by the setup that desktopSetup returns, so that a
+// second boot in the same process gets new ones: the advert extensions (the null ones, or with the
+// setting "ad_extensions" = "fake" the scripted networks, to try the store's free video and the rage
+// screen's adverts), the rage screen's view of the adverts, the crash reporter and local
+// notifications over their null extensions, the wall clock, the coin-store screens and the version
+// and log overlay. The reporter and notifications are single instances: one boot at a time.
+class DesktopServices {
+public:
+    DesktopServices(const std::string& manufacturer, std::shared_ptr<platform::Stage> stage, bool fakeAdverts)
+        : crash(manufacturer, std::make_unique<NullCrittercismExtension>()),
+          notifications(manufacturer, std::make_unique<NullLocalNotificationsExtension>()),
+          overlay(std::move(stage)) {
+        if (fakeAdverts) {
+            video = std::make_unique<FakeMediaBrixExtension>();
+            interstitials = std::make_unique<interstitial::FakeChartboostExtension>();
+        } else {
+            video = std::make_unique<NullMediaBrixExtension>();
+            interstitials = std::make_unique<interstitial::NullChartboostExtension>();
+        }
+        DiagnosticOverlay::attach(&overlay);
+    }
+    ~DesktopServices() { DiagnosticOverlay::attach(nullptr); }
+    DesktopServices(const DesktopServices&) = delete;
+    DesktopServices& operator=(const DesktopServices&) = delete;
+
+    std::unique_ptr<IMediaBrixExtension> video;
+    std::unique_ptr<interstitial::IChartboostExtension> interstitials;
+    // Shared with the rage screens, which may be disposed after the boot.
+    std::shared_ptr<RegistryAdverts> rageAdverts = std::make_shared<RegistryAdverts>();
+    Crittercism crash;
+    LocalNotifications notifications;
+    SystemWallClock wallClock;
+    CoinStoreScreens coinStoreScreens;
+    DiagnosticOverlay overlay;
+};
+
+// The online services over the desktop's extensions; the analytics facade owns its mobile analytics
+// wrapper, a fake one with the fake adverts that only notes its session start.
+void installOnlineServices(MainSetup& setup, DesktopServices& services, bool fake) {
+    setup.createRewardedVideo = [video = services.video.get()] {
+        return std::make_unique<ZIVAdsManager>([video] { return video; });
+    };
+    setup.createInterstitials = [interstitials = services.interstitials.get()] {
         return std::make_unique<interstitial::AdsManager>(
             [interstitials] { return std::make_unique<interstitial::ChartBoost>(interstitials); });
     };
-    static RegistryAdverts rageAdverts;
-    RagePanel::hooks().adverts = &rageAdverts;
-
-    static std::unique_ptr<Crittercism> crash;
-    if (Crittercism::existing() == nullptr)
-        crash = std::make_unique<Crittercism>(setup.manufacturer, std::make_unique<NullCrittercismExtension>());
-    setup.crashReporting = &Crittercism::getInstance();
-    static std::unique_ptr<LocalNotifications> notifications;
-    if (LocalNotifications::existing() == nullptr) {
-        notifications = std::make_unique<LocalNotifications>(setup.manufacturer,
-                                                             std::make_unique<NullLocalNotificationsExtension>());
-    }
+    setup.crashReporting = &services.crash;
     setup.createAnalytics = [fake] {
         std::unique_ptr<IMobileAnalyticsExtension> extension;
         if (fake) {
@@ -200,6 +216,17 @@ void installOnlineServices(MainSetup& setup) {
         }
         return std::make_unique<AnalyticsManager>(nullptr, std::make_unique<MobileAnalytics>(std::move(extension)));
     };
+}
+
+// The rage screen's hooks: the registry's adverts, and the rating prompt over it now and then.
+RageScreenHooks rageHooks(const DesktopServices& services, const std::string& manufacturer) {
+    RageScreenHooks hooks;
+    hooks.adverts = services.rageAdverts;
+    hooks.openRatePrompt = [manufacturer] {
+        if (auto* panels = CommonManager::instance().panelManager())
+            panels->addPopUp(std::make_shared<RateThisGamePanel>(manufacturer), true, false);
+    };
+    return hooks;
 }
 
 }  // namespace
@@ -214,31 +241,22 @@ MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Sta
     setup.fullScreenHeight = static_cast<int>(stage->stageHeight());
     setup.osText = SDL_GetPlatform();
     setup.manufacturer = "Desktop";
-    // The rage screen asks for a rating now and then: the rating prompt over it.
-    RagePanel::hooks().openRatePrompt = [manufacturer = setup.manufacturer] {
-        if (auto* panels = CommonManager::instance().panelManager())
-            panels->addPopUp(std::make_shared<RateThisGamePanel>(manufacturer), true, false);
-    };
-    // The version and log texts show over the stage until the next touch.
-    static std::unique_ptr<DiagnosticOverlay> overlay;
-    overlay = std::make_unique<DiagnosticOverlay>(stage);
-    DiagnosticOverlay::attach(overlay.get());
-    setup.createRoot = [audio, play, social = installSocial()] {
+    const bool fakeAdverts = platform::Settings::get("ad_extensions", "null") == "fake";
+    auto services = std::make_shared<DesktopServices>(setup.manufacturer, stage, fakeAdverts);
+    setup.services = services;
+    setup.createRoot = [audio, play, social = installSocial(), rage = rageHooks(*services, setup.manufacturer)] {
         auto root = std::make_shared<MainClip>(audio);
         root->setPlayOptions(play);
-        root->setGameScreens(std::make_shared<GameScreens>());
+        root->setGameScreens(std::make_shared<GameScreens>(rage));
         root->setSocialManagerMaker(social);
         return root;
     };
-    installOnlineServices(setup);
+    installOnlineServices(setup, *services, fakeAdverts);
     setProgressServices(setup);
-    // The desktop's clock and coin-store screens live for the process.
-    static SystemWallClock wallClock;
-    static CoinStoreScreens coinStoreScreens;
-    setup.createNotificationManager = [] {
-        return std::make_unique<NotificationManager>(LocalNotifications::getInstance(), wallClock);
+    setup.createNotificationManager = [raw = services.get()] {
+        return std::make_unique<NotificationManager>(raw->notifications, raw->wallClock);
     };
-    setup.createDailyRewards = [] {
+    setup.createDailyRewards = [&wallClock = services->wallClock] {
         auto random = std::make_shared<engine::SeededRandom>(std::random_device{}());
         return std::make_unique<DailyRewardsManager>(
             wallClock, [random] { return random->random(); },
@@ -247,7 +265,7 @@ MainSetup desktopSetup(platform::Runtime& runtime, std::shared_ptr<platform::Sta
                     panels->addPopUp(std::make_shared<daily::DailyRewardsPanel>(day, days), true, false);
             });
     };
-    setup.createInAppManager = [] {
+    setup.createInAppManager = [&coinStoreScreens = services->coinStoreScreens] {
         return std::make_unique<InAppPurchaseManager>([] { return std::make_unique<DesktopPurchaseAPI>(); },
                                                       &coinStoreScreens,
                                                       [] { return KivNetConnection::instance().isConnected(); });

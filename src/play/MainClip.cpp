@@ -38,7 +38,6 @@
 #include "platform/display/Stage.hpp"
 #include "platform/files/FileSystem.hpp"
 #include "progress/inventory/FirstUserScript.hpp"
-#include "toolkit/demo/DemoPanel.hpp"
 #include "toolkit/logo/KivLogo.hpp"
 #include "toolkit/logo/KivLogoEvent.hpp"
 #include "toolkit/touch/GestureController.hpp"
@@ -436,11 +435,7 @@ void MainClip::openFirstScreen() {
                 "InstallRTB", {{"EventId", platform::Settings::get(INSTALL_TOKEN_SETTING, INSTALL_TOKEN_DEFAULT)}});
         }
     }
-    if (!screens_) {
-        if (auto* sounds = registry.soundManager()) sounds->playSound("LevelSelectMusic");
-        if (auto* panels = registry.panelManager()) pushDemoPanel(*panels, "Quorvale");
-        return;
-    }
+    if (!screens_) return;
     if (firstRun_) {
         showIntroCutscenes();
     } else {

@@ -23,7 +23,6 @@ namespace quorvale {
 class GestureController;
 class KivLogo;
 class KivPanel;
-class DemoPanel;
 class IGameScreens;
 class VevadGame;
 class LevelStatisticCollector;
@@ -52,7 +51,7 @@ struct PlayOptions {
 // opens the first screen and drives the game from screen to screen: the level select, the rage screen,
 // the preparation and the play of a level, the in-level store, the pause menu and the result screens.
 // It keeps the pause counter that halts a running level while a screen covers it or the application is
-// in the background. Without a screens factory the first screen is the toolkit's demo screen.
+// in the background. Without a screens factory it opens no screen.
 class MainClip : public MainClipBase {
 public:
     // The flow's next step after a result screen.

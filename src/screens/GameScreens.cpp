@@ -31,7 +31,7 @@ std::shared_ptr<KivPanel> GameScreens::makeLevelSelectPanel(IFloorsManager& floo
 }
 
 std::shared_ptr<KivPanel> GameScreens::makeRagePanel(const RagePanelData& data) {
-    return std::make_shared<RagePanel>(data);
+    return std::make_shared<RagePanel>(data, rageHooks_);
 }
 
 std::shared_ptr<KivPanel> GameScreens::makeLevelCompletePanel(const LevelCompletePanelData& data) {

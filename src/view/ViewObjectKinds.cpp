@@ -5,24 +5,13 @@
 #include "engine/vevad/Vevad.hpp"
 #include "view/EnemyViewObject.hpp"
 #include "view/LanternViewObject.hpp"
-#include "view/PlaceholderViewObject.hpp"
 #include "view/ShadowViewObject.hpp"
-#include "view/StaticAnimatedViewObject.hpp"
 #include "view/VevadViewObject.hpp"
 
 namespace quorvale::view {
 
-ViewObjectKinds ViewObjectKinds::placeholders() {
-    ViewObjectKinds kinds;
-    kinds.lantern = [](engine::Lantern& lantern) { return std::make_shared<PlaceholderViewObject>(lantern); };
-    kinds.shadow = [](engine::Shadow& shadow) { return std::make_shared<StaticAnimatedViewObject>(shadow); };
-    kinds.monster = [](engine::Monster& monster) { return std::make_shared<PlaceholderViewObject>(monster); };
-    kinds.vevad = [](engine::Vevad& vevad) { return std::make_shared<PlaceholderViewObject>(vevad); };
-    return kinds;
-}
-
 ViewObjectKinds ViewObjectKinds::defaults() {
-    ViewObjectKinds kinds = placeholders();
+    ViewObjectKinds kinds;
     kinds.lantern = [](engine::Lantern& lantern) { return std::make_shared<LanternViewObject>(lantern); };
     kinds.shadow = [](engine::Shadow& shadow) { return std::make_shared<ShadowViewObject>(shadow); };
     kinds.monster = [](engine::Monster& monster) { return std::make_shared<EnemyViewObject>(monster); };

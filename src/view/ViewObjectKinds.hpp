@@ -24,9 +24,6 @@ struct ViewObjectKinds {
     std::function<std::shared_ptr<DynamicViewObject>(engine::Monster&)> monster;
     std::function<std::shared_ptr<DynamicViewObject>(engine::Vevad&)> vevad;
 
-    // Stand-ins: a plain picture of the catalogue texture for lanterns, monsters and the ninja, and
-    // shadows that draw nothing.
-    static ViewObjectKinds placeholders();
     // The game's own views of lanterns, shadows, monsters and the ninja.
     static ViewObjectKinds defaults();
 };

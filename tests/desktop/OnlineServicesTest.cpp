@@ -8,10 +8,11 @@
 #include "analytics/AnalyticsManager.hpp"
 #include "app/api/AdsManager.hpp"
 #include "app/api/IMBXAdsManager.hpp"
+#include "online/crash/Crittercism.hpp"
 #include "online/mobileanalytics/MobileAnalytics.hpp"
+#include "online/notifications/LocalNotifications.hpp"
 #include "platform/Runtime.hpp"
 #include "platform/display/Stage.hpp"
-#include "screens/rage/RagePanel.hpp"
 
 namespace quorvale {
 namespace {
@@ -25,7 +26,6 @@ TEST(DesktopOnlineServices, OfferAdvertsOnlyWithTheFakeNetworks) {
         MainSetup setup = desktopSetup(runtime, stage, nullptr);
         unsetenv("QUORVALE_AD_EXTENSIONS");
         EXPECT_NE(setup.crashReporting, nullptr);
-        ASSERT_NE(RagePanel::hooks().adverts, nullptr) << "the rage screen reaches the registry's adverts";
 
         std::unique_ptr<IMBXAdsManager> video = setup.createRewardedVideo();
         video->init();
@@ -44,6 +44,25 @@ TEST(DesktopOnlineServices, OfferAdvertsOnlyWithTheFakeNetworks) {
         auto* mobile = dynamic_cast<MobileAnalytics*>(facade->mobileAnalytics());
         ASSERT_NE(mobile, nullptr) << "the facade is given the mobile analytics service";
         EXPECT_EQ(mobile->isSupported(), fake) << "only the fake extension is opened";
+    }
+}
+
+// The desktop's services belong to one boot: while its setup lives they are the single instances,
+// and they go with it, so that the next boot in the same process makes its own.
+TEST(DesktopOnlineServices, GoWithTheirBootSoTheNextBootMakesItsOwn) {
+    for (int boot = 1; boot <= 2; ++boot) {
+        auto clock = std::make_shared<platform::ManualClock>();
+        platform::Runtime runtime(clock);
+        auto stage = std::make_shared<platform::Stage>(1280, 720);
+        {
+            MainSetup setup = desktopSetup(runtime, stage, nullptr);
+            ASSERT_NE(Crittercism::existing(), nullptr) << "boot " << boot;
+            EXPECT_EQ(setup.crashReporting, Crittercism::existing()) << "boot " << boot;
+            EXPECT_NE(LocalNotifications::existing(), nullptr) << "boot " << boot;
+            EXPECT_NE(setup.services, nullptr) << "the setup holds what its makers hand out";
+        }
+        EXPECT_EQ(Crittercism::existing(), nullptr) << "the crash reporter outlived boot " << boot;
+        EXPECT_EQ(LocalNotifications::existing(), nullptr) << "local notifications outlived boot " << boot;
     }
 }
 

@@ -136,20 +136,25 @@ TEST_F(PlayThrough, ThePauseMenuResumesShowsHelpAndLeavesTheLevelOnlyWhenConfirm
 }
 
 // A play recorded with the developer option replays in the simulator to the same place, step for step.
-// The rating prompt the rage screen asks for opens over the game, and the back key declines it without
-// leaving the game or storing a rating.
+// The rage screen the desktop opens is given the registry's adverts and the rating prompt; the prompt
+// opens over the game, and the back key declines it without leaving the game or storing a rating.
 TEST_F(PlayThrough, TheRatingPromptOpensOverTheGameAndTheBackKeyDeclinesIt) {
     boot({});
     passStory();
-    ASSERT_EQ(topName(), "PanelNames.level_select");
-    ASSERT_TRUE(RagePanel::hooks().openRatePrompt) << "the desktop wires the rating prompt";
-    RagePanel::hooks().openRatePrompt();
+    openLevel("001");
+    auto rage = std::dynamic_pointer_cast<RagePanel>(CommonManager::instance().panelManager()->getTopPanel());
+    ASSERT_NE(rage, nullptr) << topName();
+    for (int i = 0; i < 600 && !rage->openingDone(); ++i) frames(1);
+    ASSERT_TRUE(rage->openingDone());
+    EXPECT_NE(rage->hooks().adverts, nullptr) << "the rage screen reaches the registry's adverts";
+    ASSERT_TRUE(rage->hooks().openRatePrompt) << "the desktop wires the rating prompt";
+    rage->hooks().openRatePrompt();
     frames(60);
     ASSERT_NE(dynamic_cast<RateThisGamePanel*>(topPanel()), nullptr) << topName();
     runtime->handleSdlEvent(testing::key(true, SDLK_ESCAPE));
     runtime->handleSdlEvent(testing::key(false, SDLK_ESCAPE));
     frames(60);
-    EXPECT_EQ(topName(), "PanelNames.level_select");
+    EXPECT_EQ(topName(), "PanelNames.rage");
     EXPECT_TRUE(CommonManager::instance().localStorage()->getValue("ratedVersion").isNull());
 }
 

@@ -26,8 +26,8 @@
 #include "platform/display/TouchPhase.hpp"
 #include "play/HeadlessGame.hpp"
 #include "play/MainClip.hpp"
+#include "play/flow/GameFlowFixture.hpp"
 #include "progress/userdata/UserData.hpp"
-#include "toolkit/demo/DemoPanel.hpp"
 #include "toolkit/flump/KivFlumpAnimationMaster.hpp"
 #include "toolkit/logo/KivLogoEvent.hpp"
 #include "toolkit/panels/KivPanelManager.hpp"
@@ -89,7 +89,12 @@ protected:
 };
 
 TEST_F(MainClipStartUp, TheGameStartsFromTheLogoToTheFirstScreen) {
-    start();
+    auto screens = std::make_shared<testing::ScriptedScreens>();
+    main = std::make_unique<Main>(gameSetup([&] {
+        auto clip = std::make_shared<MainClip>(audio.get());
+        clip->setGameScreens(screens);
+        return clip;
+    }));
     bool sawLoadingScreen = false;
     double lastBar = 0.0;
     bool barWentBack = false;
@@ -116,14 +121,8 @@ TEST_F(MainClipStartUp, TheGameStartsFromTheLogoToTheFirstScreen) {
     EXPECT_NE(registry.assetManager()->getTexture("panel_background"), nullptr);
     EXPECT_NE(registry.assetManager()->getConfigXML("gameConfig"), nullptr) << "read in its compressed form";
     runtime->advance(2000);
-    auto top = registry.panelManager()->getTopPanel();
-    ASSERT_NE(top, nullptr);
-    EXPECT_NE(dynamic_cast<DemoPanel*>(top.get()), nullptr);
-    // Escape closes the screen; the game goes on.
-    runtime->pressBackKey();
-    runtime->advance(2000);
-    EXPECT_EQ(registry.panelManager()->getTopPanel(), nullptr);
-    EXPECT_FALSE(runtime->exitRequested());
+    EXPECT_NE(registry.panelManager()->getTopPanel(), nullptr);
+    EXPECT_EQ(screens->kinds, (std::vector<std::string>{"cutscenes"})) << "a first run opens the story";
 }
 
 TEST_F(MainClipStartUp, TheProgressNeverGoesDownAndEndsAtOneAfterReady) {

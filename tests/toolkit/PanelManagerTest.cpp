@@ -9,8 +9,6 @@
 #include "platform/display/DisplayEvent.hpp"
 #include "platform/display/Quad.hpp"
 #include "platform/display/TouchEvent.hpp"
-#include "toolkit/panels/NetConnectionStandInPanel.hpp"
-#include "toolkit/panels/PanelNames.hpp"
 
 using namespace quorvale;
 using namespace quorvale::platform;
@@ -38,6 +36,7 @@ struct PanelStack : PanelFixture, ::testing::Test {
 
 class CoinStore : public TestPanel {};
 class OtherPanel : public TestPanel {};
+class NoConnection : public TestPanel {};
 
 struct StackCase {
     const char* name;
@@ -237,7 +236,7 @@ TEST_F(PanelStack, RemoveByClassDisposesEveryInstanceWithoutAClose) {
     panels.addPopUp(second);
     EXPECT_EQ(panels.getPopUpByClass<CoinStore>(), first);
     EXPECT_EQ(panels.getPopUpByClass<OtherPanel>(), other);
-    EXPECT_EQ(panels.getPopUpByClass<NetConnectionStandInPanel>(), nullptr);
+    EXPECT_EQ(panels.getPopUpByClass<NoConnection>(), nullptr);
 
     panels.removePopUpByClass<CoinStore>();
     EXPECT_EQ(panels.popUps().size(), 1u);
@@ -343,7 +342,9 @@ namespace {
 struct NetCase {
     bool coinStoreOnStack;
     bool connected;
-    bool replaced;
+    bool hasScreen;  // a no-connection screen to open was given
+    bool closed;     // the coin store closes
+    bool replaced;   // the no-connection screen opens
 };
 
 struct Monitor : EventDispatcher {
@@ -354,13 +355,17 @@ struct Monitor : EventDispatcher {
 }  // namespace
 
 TEST(PanelStackNetwork, NetworkLossReplacesAnOpenCoinStoreWithTheNoConnectionScreen) {
-    for (const NetCase& c :
-         std::vector<NetCase>{{true, false, true}, {true, true, false}, {false, false, false}, {false, true, false}}) {
+    for (const NetCase& c : std::vector<NetCase>{{true, false, true, true, true},
+                                                 {true, true, true, false, false},
+                                                 {false, false, true, false, false},
+                                                 {false, true, true, false, false},
+                                                 {true, false, false, true, false}}) {
         quorvale::testing::ToolkitFixture f;
         Monitor monitor;  // outlives the stack, as the connectivity monitor does
         auto root = f.stage->addChild(std::make_shared<Sprite>());
         StorePanels hooks;
         hooks.isInAppStorePanel = [](const DisplayObject& o) { return dynamic_cast<const CoinStore*>(&o) != nullptr; };
+        if (c.hasScreen) hooks.makeNetConnectionPanel = [] { return std::make_shared<NoConnection>(); };
         KivPanelManager panels(f.stage, hooks);
         CommonManager::instance().setPanelManager(&panels);
         panels.setRoot(root);
@@ -381,14 +386,14 @@ TEST(PanelStackNetwork, NetworkLossReplacesAnOpenCoinStoreWithTheNoConnectionScr
         }
         monitor.dispatchEventWith(KivPanelManager::NET_DISCONNECTED);
         EXPECT_EQ(monitor.asked, 1);
-        auto net = std::dynamic_pointer_cast<NetConnectionStandInPanel>(panels.getTopPanel());
-        EXPECT_EQ(net != nullptr, c.replaced) << c.coinStoreOnStack << c.connected;
-        EXPECT_EQ(storeClosed, c.replaced ? 1 : 0);
+        auto net = std::dynamic_pointer_cast<NoConnection>(panels.getTopPanel());
+        EXPECT_EQ(net != nullptr, c.replaced) << c.coinStoreOnStack << c.connected << c.hasScreen;
+        EXPECT_EQ(storeClosed, c.closed ? 1 : 0);
         if (net) {
-            EXPECT_EQ(net->panelName(), PanelNames::NET);
             EXPECT_NE(panels.overlayOf(net.get()), nullptr) << "modal";
+        }
+        if (c.closed) {
             EXPECT_FALSE(panels.isPopUp(store.get()));
-            EXPECT_FALSE(net->backButtonPressed());
         } else {
             EXPECT_EQ(panels.popUps().size(), c.coinStoreOnStack ? 2u : 1u);
         }

@@ -78,6 +78,9 @@ struct MainSetup {
     std::function<std::unique_ptr<AdsManager>()> createInterstitials;
     // The top screen's class name for the session summary; empty or "" counts as no screen.
     std::function<std::string()> topScreenName;
+    // What the makers above hand out of their own (the desktop's services): held with the setup, so it
+    // goes with the entry object, after every service made from it.
+    std::shared_ptr<void> services;
 };
 
 // The entry object: sets up the stage and the asset scale, creates the display engine with the root,

@@ -5,13 +5,13 @@
 #include "app/api/IKivAssetManager.hpp"
 #include "app/core/Trace.hpp"
 #include "engine/controls/ScriptedGestureSource.hpp"
-#include "engine/controls/ToolkitGestureSource.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/engine/PlatformerEngine.hpp"
 #include "engine/headless/RunRecorder.hpp"
 #include "platform/Files.hpp"
 #include "platform/Juggler.hpp"
 #include "platform/display/Sprite.hpp"
+#include "play/game/ToolkitGestureSource.hpp"
 #include "view/ViewContext.hpp"
 #include "view/WorldView.hpp"
 
@@ -110,7 +110,7 @@ LevelEngine LevelEngineFactory::make(const Options& options, const engine::Platf
         kit->touches = std::move(replay);
         gestures = kit->touches.get();
     } else {
-        kit->touches = std::make_unique<engine::ToolkitGestureSource>(screen);
+        kit->touches = std::make_unique<ToolkitGestureSource>(screen);
         gestures = kit->touches.get();
         if (!options.recordTo.empty()) {
             std::weak_ptr<platform::Sprite> weakLayer = layer;

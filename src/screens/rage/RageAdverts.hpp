@@ -1,12 +1,10 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/EventDispatcher.hpp"
-#include "platform/Runtime.hpp"
 
 namespace quorvale {
 
@@ -49,38 +47,6 @@ private:
     void relay(platform::EventDispatcher& service, const std::vector<std::string>& types);
 
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
-};
-
-// Adverts for machines without an advert network, with scripted availability for tests and
-// development. A shown advert covers the game as a real one does: the application is suspended
-// (the runtime's "deactivate") while it shows and resumed when it ends, so a level under it is
-// paused. An interstitial ends with "AdsEvent.dismissAd" then "AdsEvent.closeAd", a video with
-// "event.ad.started" at once and "event.ad.stopped" at its end.
-class RageAdvertsStandIn : public IRageAdverts {
-public:
-    static constexpr std::uint64_t DEFAULT_SHOW_MS = 3000;
-
-    bool interstitialSupported = false;
-    bool interstitialCached = false;
-    bool videoLoaded = false;
-    std::uint64_t showMs = DEFAULT_SHOW_MS;
-
-    ~RageAdvertsStandIn() override;
-
-    bool isSupported(const std::string& network) const override;
-    bool preloadInterstitialAd(const std::string& network, bool show) override;
-    bool isFlexAdLoaded() const override { return videoLoaded; }
-    void showFlexAd() override;
-
-    bool showing() const { return timer_ != 0; }
-    int shown() const { return shown_; }
-
-private:
-    void cover(bool video);
-    void uncover(bool video);
-
-    platform::Runtime::TimerId timer_ = 0;
-    int shown_ = 0;
 };
 
 }  // namespace quorvale

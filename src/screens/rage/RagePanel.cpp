@@ -78,12 +78,7 @@ platform::TweenTarget targetOf(const std::shared_ptr<platform::DisplayObject>& o
 
 }  // namespace
 
-RageScreenHooks& RagePanel::hooks() {
-    static RageScreenHooks hooks;
-    return hooks;
-}
-
-RagePanel::RagePanel(const RagePanelData& data) : data_(data) {
+RagePanel::RagePanel(const RagePanelData& data, RageScreenHooks hooks) : data_(data), hooks_(std::move(hooks)) {
     panelName_ = PanelNames::RAGE;
     rage_ = currentRage();
     obtained_ = std::clamp(data_.numObtainedRages, 0, rage_);
@@ -385,8 +380,8 @@ void RagePanel::offerRatingOrReward() {
     if (RageRules::offerRatePrompt(i, storedText(storage, LocalStorageKey::BUILD_VERSION),
                                    storedText(storage, LocalStorageKey::GAME_RATED_VERSION),
                                    storedText(storage, LocalStorageKey::GAME_RATE_TRIED_IN_LEVEL))) {
-        if (hooks().openRatePrompt) {
-            hooks().openRatePrompt();
+        if (hooks_.openRatePrompt) {
+            hooks_.openRatePrompt();
         } else {
             Trace::line("RagePanel: no rating prompt to offer at level index " + std::to_string(i));
         }
@@ -474,7 +469,7 @@ void RagePanel::runAdsRule() {
     }
     IFloorsManager* floors = registry.floorsManager();
     const int opened = floors != nullptr ? floors->numOpenedLevels() : 0;
-    IRageAdverts* adverts = hooks().adverts;
+    IRageAdverts* adverts = hooks_.adverts.get();
     const bool supported = adverts != nullptr && adverts->isSupported(IRageAdverts::INTERSTITIAL_NETWORK);
     const bool loaded = adverts != nullptr && adverts->isFlexAdLoaded();
     switch (RageRules::chooseAdvert(plays, opened, supported, loaded)) {
@@ -500,7 +495,7 @@ void RagePanel::runAdsRule() {
 
 void RagePanel::begin() {
     if (begins_ > 0) return;
-    if (IRageAdverts* adverts = hooks().adverts) adverts->removeAllListeners(this);
+    if (hooks_.adverts) hooks_.adverts->removeAllListeners(this);
     waitingForAd_ = false;
     ++begins_;
     IFloorsManager* floors = CommonManager::instance().floorsManager();
@@ -666,7 +661,7 @@ void RagePanel::dispose() {
     delays_.clear();
     if (ISoundManager* sound = registry.soundManager()) sound->removeAllListeners(this);
     stopListeningToStore();
-    if (IRageAdverts* adverts = hooks().adverts) adverts->removeAllListeners(this);
+    if (hooks_.adverts) hooks_.adverts->removeAllListeners(this);
     RageListDispatcher::instance().removeAllListeners(this);
     if (platform::Runtime* runtime = platform::Runtime::current()) {
         auto& juggler = runtime->juggler();

@@ -14,6 +14,7 @@
 #include "platform/display/Quad.hpp"
 #include "play/flow/IGameScreens.hpp"
 #include "play/flow/ScreenInputData.hpp"
+#include "screens/rage/RageScreenHooks.hpp"
 #include "toolkit/panels/KivPanel.hpp"
 
 namespace quorvale {
@@ -21,18 +22,10 @@ namespace quorvale {
 class Button;
 class CurrencyBalance;
 class CurrentLevel;
-class IRageAdverts;
 class IRageManager;
 class RageList;
 class VevadAnimations;
 struct PurchaseCompleteData;
-
-// What the rage screen reaches beyond the registry: the rating prompt (its own screen; none set: the
-// offer is logged and skipped) and the advert services (none: no advert).
-struct RageScreenHooks {
-    std::function<void()> openRatePrompt;
-    IRageAdverts* adverts = nullptr;
-};
 
 // The rage screen, between the level select or a finished level and the next start: the rage meter,
 // the ninja, the coins, the badge of the level Play starts, and the Play and Menu buttons. The player
@@ -66,9 +59,7 @@ public:
     static constexpr std::uint64_t AUTO_CLOSE_MS = 2000;
     static constexpr std::uint32_t FLASH_COLOR = 0xFF9A9A;
 
-    static RageScreenHooks& hooks();
-
-    explicit RagePanel(const RagePanelData& data);
+    explicit RagePanel(const RagePanelData& data, RageScreenHooks hooks = {});
     ~RagePanel() override;
 
     void hidePanel() override;
@@ -77,6 +68,7 @@ public:
     void dispose() override;
 
     const RagePanelData& data() const { return data_; }
+    const RageScreenHooks& hooks() const { return hooks_; }
     bool playPressed() const { return playPressed_; }
     bool openingDone() const { return openingDone_; }
     int rageLevel() const { return rage_; }
@@ -126,6 +118,7 @@ private:
     bool alive() const;
 
     RagePanelData data_;
+    RageScreenHooks hooks_;
     int obtained_ = 0;
     int rage_ = 0;
     int purchasedAbilities_ = 0;

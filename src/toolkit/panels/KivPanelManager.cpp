@@ -11,7 +11,6 @@
 #include "platform/display/TouchEvent.hpp"
 #include "platform/display/TouchPhase.hpp"
 #include "toolkit/panels/KivPanel.hpp"
-#include "toolkit/panels/NetConnectionStandInPanel.hpp"
 
 namespace quorvale {
 
@@ -281,9 +280,8 @@ void KivPanelManager::onDisconnected() {
     auto store = getPopUpWhere(storePanels_.isInAppStorePanel);
     if (!store) return;
     if (auto panel = std::dynamic_pointer_cast<KivPanel>(store)) panel->simulatePressClose();
-    DisplayObjectPtr noConnection = storePanels_.makeNetConnectionPanel ? storePanels_.makeNetConnectionPanel()
-                                                                        : std::make_shared<NetConnectionStandInPanel>();
-    if (noConnection) addPopUp(noConnection, true, false);
+    if (!storePanels_.makeNetConnectionPanel) return;
+    if (DisplayObjectPtr noConnection = storePanels_.makeNetConnectionPanel()) addPopUp(noConnection, true, false);
 }
 
 void KivPanelManager::destroy() {

@@ -16,7 +16,7 @@ class DisplayObject;
 // - makeStorePanelsController: the controller created with the stack (it subscribes to the store's
 //   purchase events); empty: the stack has no controller.
 // - isInAppStorePanel: whether a pop-up is the coin store (by class); empty: nothing is.
-// - makeNetConnectionPanel: a new no-connection screen; stand-in: NetConnectionStandInPanel.
+// - makeNetConnectionPanel: a new no-connection screen; empty: the coin store closes with none.
 struct StorePanels {
     std::function<std::unique_ptr<IDestroyable>()> makeStorePanelsController;
     std::function<bool(const platform::DisplayObject&)> isInAppStorePanel;

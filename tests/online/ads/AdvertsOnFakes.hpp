@@ -3,6 +3,8 @@
 // in the registry, with the rage screen's view of them.
 #pragma once
 
+#include <memory>
+
 #include "app/core/CommonManager.hpp"
 #include "online/ads/interstitial/AdsManager.hpp"
 #include "online/ads/interstitial/ChartBoost.hpp"
@@ -19,7 +21,7 @@ struct AdvertsOnFakes {
     ZIVAdsManager video{[this] { return &videoNetwork; }};
     interstitial::AdsManager interstitials{
         [this] { return std::make_unique<interstitial::ChartBoost>(&interstitialNetwork, "id", "signature"); }};
-    RegistryAdverts rageAdverts;
+    std::shared_ptr<RegistryAdverts> rageAdverts = std::make_shared<RegistryAdverts>();
 
     explicit AdvertsOnFakes(platform::DisplayObjectContainer* stage) {
         auto& registry = CommonManager::instance();

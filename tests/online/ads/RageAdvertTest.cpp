@@ -13,7 +13,7 @@ struct RageAdvert : testing::RageFixture, ::testing::Test {
     testing::AdvertsOnFakes adverts{stage.get()};
 
     RageAdvert() {
-        RagePanel::hooks().adverts = &adverts.rageAdverts;
+        hooks.adverts = adverts.rageAdverts;
         openTenLevels();
     }
     bool covered() const { return adverts.interstitials.cover() != nullptr; }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "online/crash/Crittercism.hpp"
-#include "online/crash/FakeCrittercismExtension.hpp"
+#include "support/FakeCrittercismExtension.hpp"
 
 namespace quorvale {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "online/notifications/FakeLocalNotificationsExtension.hpp"
 #include "online/notifications/LocalNotifications.hpp"
 #include "platform/Runtime.hpp"
 #include "progress/daily/IWallClock.hpp"
 #include "progress/daily/NotificationManager.hpp"
+#include "support/FakeLocalNotificationsExtension.hpp"
 
 namespace quorvale {
 namespace {

@@ -6,11 +6,11 @@
 #include "screens/pause/HelpPanel.hpp"
 #include "screens/pause/OptionsPanel.hpp"
 #include "screens/prompts/FacebookLoginPanel.hpp"
-#include "screens/prompts/FakeSocialLogin.hpp"
 #include "screens/prompts/GameOverPanel.hpp"
 #include "screens/prompts/MessagePanel.hpp"
 #include "screens/prompts/NetConnectionPanel.hpp"
 #include "screens/prompts/RateThisGamePanel.hpp"
+#include "support/FakeSocialLogin.hpp"
 
 namespace quorvale {
 namespace {

@@ -17,9 +17,9 @@
 #include "app/sound/SoundManagerEvent.hpp"
 #include "platform/display/Texture.hpp"
 #include "progress/rage/RageManager.hpp"
-#include "screens/rage/RageAdverts.hpp"
 #include "screens/rage/RagePanel.hpp"
 #include "screens/rage/VevadAnimations.hpp"
+#include "support/RageAdvertsStandIn.hpp"
 #include "support/ScriptedFlump.hpp"
 #include "toolkit/flump/FlumpTestSupport.hpp"
 #include "toolkit/flump/Movie.hpp"
@@ -122,8 +122,11 @@ struct RageFixture : ScreensFixture {
     RageAnalytics analytics;
     Depot depot;
     RageManager rages;
-    RageAdvertsStandIn adverts;
+    std::shared_ptr<RageAdvertsStandIn> advertsShared = std::make_shared<RageAdvertsStandIn>();
+    RageAdvertsStandIn& adverts = *advertsShared;
     int ratePrompts = 0;
+    // What the screens opened by openRage() are given.
+    RageScreenHooks hooks{[this] { ++ratePrompts; }, advertsShared};
     pugi::xml_document powers;
 
     RageFixture() {
@@ -159,12 +162,10 @@ struct RageFixture : ScreensFixture {
         EXPECT_TRUE(powers.load_string(kRagePowers));
         rages.deserialize(powers.child("ragemechanics"));
         registry.setRageManager(&rages);
-        RagePanel::hooks() = RageScreenHooks{[this] { ++ratePrompts; }, &adverts};
         addPictures();
     }
     ~RageFixture() {
         turn();
-        RagePanel::hooks() = RageScreenHooks{};
         auto& registry = CommonManager::instance();
         registry.setRageManager(nullptr);
         registry.setFlumpAnimation(nullptr);
@@ -206,7 +207,7 @@ struct RageFixture : ScreensFixture {
         data.levelSucceed = succeeded;
         data.currentLevelIndex = index;
         data.showPlayButton = showPlay;
-        auto panel = std::make_shared<RagePanel>(data);
+        auto panel = std::make_shared<RagePanel>(data, hooks);
         watch(*panel, {KivPanelEvent::PLAY_GAME});
         panels.addPopUp(panel, true, false);
         return panel;

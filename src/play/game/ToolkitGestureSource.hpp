@@ -5,22 +5,20 @@
 #include "engine/controls/IGestureSource.hpp"
 
 namespace quorvale {
+
 class GestureController;
 namespace platform {
 class DisplayObject;
 }
-}  // namespace quorvale
 
-namespace quorvale::engine {
-
-// Gestures from the toolkit: a gesture controller with the game's swipe, press and lift detectors on a
-// display object (the level screen, so that touches anywhere on it count).
-class ToolkitGestureSource final : public IGestureSource {
+// Gestures from the toolkit for the engine: a gesture controller with the game's swipe, press and lift
+// detectors on a display object (the level screen, so that touches anywhere on it count).
+class ToolkitGestureSource final : public engine::IGestureSource {
 public:
     explicit ToolkitGestureSource(std::shared_ptr<platform::DisplayObject> initiator);
     ~ToolkitGestureSource() override;
 
-    void connect(IGestureSink& sink, const pugi::xml_node& gestures) override;
+    void connect(engine::IGestureSink& sink, const pugi::xml_node& gestures) override;
     void applyScheme(const std::string& id) override;
     void disconnect() override;
 
@@ -29,4 +27,4 @@ private:
     std::unique_ptr<GestureController> controller_;
 };
 
-}  // namespace quorvale::engine
+}  // namespace quorvale

@@ -1,4 +1,4 @@
-#include "engine/controls/ToolkitGestureSource.hpp"
+#include "play/game/ToolkitGestureSource.hpp"
 
 #include "toolkit/touch/GameSwipeGestureDetector.hpp"
 #include "toolkit/touch/GestureController.hpp"
@@ -10,14 +10,14 @@
 #include "toolkit/touch/PressGestureEventData.hpp"
 #include "toolkit/touch/SwipeGestureEventData.hpp"
 
-namespace quorvale::engine {
+namespace quorvale {
 
 ToolkitGestureSource::ToolkitGestureSource(std::shared_ptr<platform::DisplayObject> initiator)
     : initiator_(std::move(initiator)) {}
 
 ToolkitGestureSource::~ToolkitGestureSource() { disconnect(); }
 
-void ToolkitGestureSource::connect(IGestureSink& sink, const pugi::xml_node& gestures) {
+void ToolkitGestureSource::connect(engine::IGestureSink& sink, const pugi::xml_node& gestures) {
     disconnect();
     auto initiator = initiator_.lock();
     if (!initiator) return;
@@ -54,4 +54,4 @@ void ToolkitGestureSource::disconnect() {
     controller_.reset();
 }
 
-}  // namespace quorvale::engine
+}  // namespace quorvale

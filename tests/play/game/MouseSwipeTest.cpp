@@ -5,15 +5,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "EngineHarness.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/core/DeviceUtils.hpp"
 #include "app/storage/TEAEncryption.hpp"
-#include "engine/controls/ToolkitGestureSource.hpp"
+#include "engine/EngineHarness.hpp"
 #include "platform/Runtime.hpp"
 #include "platform/display/Quad.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/display/Stage.hpp"
+#include "play/game/ToolkitGestureSource.hpp"
 #include "support/MouseEvents.hpp"
 #include "toolkit/touch/ScreenDensity.hpp"
 #include "toolkit/touch/SwipeSchemesStorage.hpp"
@@ -30,7 +30,7 @@ struct MouseSwipe : ::testing::Test {
     std::shared_ptr<platform::Sprite> screen = stage->addChild(std::make_shared<platform::Sprite>());
     quorvale::DeviceUtils device{runtime};
     pugi::xml_document config;
-    std::unique_ptr<quorvale::engine::ToolkitGestureSource> gestures;
+    std::unique_ptr<quorvale::ToolkitGestureSource> gestures;
     std::unique_ptr<PlatformerEngine> engine;
     std::unique_ptr<pugi::xml_document> level;
     LevelUserData userData;
@@ -46,7 +46,7 @@ struct MouseSwipe : ::testing::Test {
         screen->addChild(std::make_shared<platform::Quad>(960, 640))->setAlpha(0);
         stage->connectInput(runtime);
 
-        gestures = std::make_unique<quorvale::engine::ToolkitGestureSource>(screen);
+        gestures = std::make_unique<quorvale::ToolkitGestureSource>(screen);
         EngineSetup setup;
         setup.context.clock = &runtime.juggler();
         static SeededRandom random(3);
