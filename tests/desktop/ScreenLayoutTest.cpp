@@ -119,7 +119,8 @@ const PairRule kNotOver[] = {{LevelNode::TITLE_NAME, LevelNode::RIBBON_NAME},
 void named(const DisplayObject& object, const std::string& name, const DisplayObject* except,
            std::vector<const DisplayObject*>& found) {
     if (!object.visible() || object.alpha() <= 0) return;
-    const bool match = name == "button" ? kindOf(object) == std::string("button") : object.name() == name;
+    const char* kind = kindOf(object);
+    const bool match = name == "button" ? kind != nullptr && std::string(kind) == "button" : object.name() == name;
     if (match && &object != except) found.push_back(&object);
     if (const auto* container = dynamic_cast<const platform::DisplayObjectContainer*>(&object)) {
         for (int i = 0; i < container->numChildren(); ++i) named(*container->getChildAt(i), name, except, found);

@@ -19,10 +19,9 @@ void AreYouSureQuitPanel::constructCommon() {
     if ((back_ = namedImage(BACKGROUND_TEXTURE))) backContainer_->addChild(back_);
     const double bw = back_ ? back_->width() : 0.0;
     const double bh = back_ ? back_->height() : 0.0;
+    // What the answer costs.
     const bool game = pictureName_ == LEAVE_GAME_PICTURE;
-    question_ = wordLabel(game ? GAME_QUESTION_WORD : QUESTION_WORD, bw * 0.7, bh * 0.1, bh * 0.08);
     warning_ = wordLabel(game ? GAME_WARNING_WORD : WARNING_WORD, bw * 0.75, bh * 0.07, bh * 0.05);
-    backContainer_->addChild(question_);
     backContainer_->addChild(warning_);
     image_ = namedImage(pictureName_);
     if ((no_ = panel_parts::namedButton(NO_TEXTURE))) {
@@ -61,13 +60,11 @@ void AreYouSureQuitPanel::align() {
     alignWords(s);
 }
 
-// In the panel's own space: the question on the upper board, the warning under the buttons.
+// In the panel's own space, under the buttons (the picture itself asks the question).
 void AreYouSureQuitPanel::alignWords(double s) {
     if (!back_) return;
     const double bw = back_->width();
     const double bh = back_->height();
-    question_->setScale(s);
-    question_->setPosition((bw - question_->width()) * 0.5, bh * 0.1);
     warning_->setScale(s);
     warning_->setPosition((bw - warning_->width()) * 0.5, bh * 0.82);
 }
@@ -118,10 +115,8 @@ void AreYouSureQuitPanel::dispose() {
     panel_parts::release(yes_, this);
     panel_parts::release(no_, this);
     panel_parts::release(image_);
-    for (auto* word : {&question_, &warning_}) {
-        if (*word) (*word)->removeFromParent(true);
-        word->reset();
-    }
+    if (warning_) warning_->removeFromParent(true);
+    warning_.reset();
     ModalPanel::dispose();
 }
 

@@ -15,11 +15,9 @@ class Button;
 // "kivpanelevent.continue_game" (No, the back key or an overlay touch), then closes with no data.
 class AreYouSureQuitPanel : public ModalPanel {
 public:
-    // Word keys of the question and of what the answer costs; the game's picture asks with the
-    // "quitGame." ones.
-    static inline const std::string QUESTION_WORD = "quit.question";
+    // Word keys of what Yes costs, under the question the picture asks; the game's picture with
+    // its own.
     static inline const std::string WARNING_WORD = "quit.warning";
-    static inline const std::string GAME_QUESTION_WORD = "quitGame.question";
     static inline const std::string GAME_WARNING_WORD = "quitGame.warning";
     static inline const std::string PICTURE = "vevad-crying";
     // The same question about leaving the game, asked by the back key on the level select.
@@ -35,7 +33,7 @@ public:
     const std::shared_ptr<Button>& yesButton() const { return yes_; }
     const std::shared_ptr<Button>& noButton() const { return no_; }
     const std::shared_ptr<platform::DisplayObject>& picture() const { return image_; }
-    const std::shared_ptr<platform::TextField>& question() const { return question_; }
+    const std::shared_ptr<platform::TextField>& warning() const { return warning_; }
 
 protected:
     void constructCommon() override;
@@ -56,8 +54,6 @@ private:
     std::shared_ptr<Button> yes_;
     std::shared_ptr<Button> no_;
     std::shared_ptr<platform::DisplayObject> image_;
-    // What No and Yes answer: the question over the picture, what leaving costs below the buttons.
-    std::shared_ptr<platform::TextField> question_;
     std::shared_ptr<platform::TextField> warning_;
     bool isYes_ = false;
 };

@@ -5,9 +5,11 @@
 #include "app/api/IAnalyticsObject.hpp"
 #include "app/api/IConfigsManager.hpp"
 #include "app/api/IStore.hpp"
+#include "app/core/CommonConstants.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/utils/Utils.hpp"
 #include "engine/level/SwordConfig.hpp"
+#include "platform/display/Quad.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
 #include "progress/store/PurchasableItem.hpp"
 #include "screens/common/NamedImage.hpp"
@@ -48,13 +50,15 @@ void StoreItemRenderer::draw(const StoreTileData& item) {
     const double tileH = StoreItemList::TILE_HEIGHT();
     back_ = imageButton(BACK, BACK_PRESS);
     if (back_) addChild(back_);
-    // The chosen tile stands out while its confirm and cancel are up.
+    // The chosen tile stands out while its confirm and cancel are up: pressed, in a gold frame (inside
+    // its own edges, so the grid keeps its size).
     highlight_ = namedImage(BACK_PRESS);
     if (highlight_) {
         highlight_->setTouchable(false);
         highlight_->setVisible(false);
         addChild(highlight_);
     }
+    if (back_) addFrame(back_->width(), back_->height());
     const auto& registry = CommonManager::instance();
     const IStore* store = registry.store();
     const PurchasableItem* unit = store != nullptr && !key_.empty() ? store->getPuItem(key_) : nullptr;
@@ -118,6 +122,20 @@ void StoreItemRenderer::draw(const StoreTileData& item) {
     showButtons(false);
 }
 
+void StoreItemRenderer::addFrame(double w, double h) {
+    const double rim = 3 * CommonConstants::ASSETS_SCALE_FACTOR;
+    frame_ = std::make_shared<platform::Sprite>();
+    frame_->setTouchable(false);
+    frame_->setVisible(false);
+    const platform::Rectangle edges[] = {{0, 0, w, rim}, {0, h - rim, w, rim}, {0, 0, rim, h}, {w - rim, 0, rim, h}};
+    for (const auto& edge : edges) {
+        auto bar = std::make_shared<platform::Quad>(edge.width, edge.height, FRAME_COLOR);
+        bar->setPosition(edge.x, edge.y);
+        frame_->addChild(bar);
+    }
+    addChild(frame_);
+}
+
 void StoreItemRenderer::addNameWord(const std::string& unitKey, double backW, double backH) {
     name_ = wordLabel(NAME_WORD_PREFIX + unitKey, backW * 0.84, backH * 0.17, backH * 0.15);
     name_->setPosition(backW * 0.08, backH * 0.04);
@@ -126,7 +144,12 @@ void StoreItemRenderer::addNameWord(const std::string& unitKey, double backW, do
 
 // The count alone does not say what it counts: "hits" follows it.
 void StoreItemRenderer::addHitsWord(double backW, double backH) {
-    const auto info = technicInfo_->getBounds(this);
+    auto info = technicInfo_->getBounds(this);
+    if (const auto& caption = technicInfo_->caption()) {
+        // The caption's box runs far past its digits: the word follows the digits.
+        const auto digits = caption->textBounds();
+        info.width = caption->getTransformationMatrix(this).transformPoint({digits.right(), 0}).x - info.x;
+    }
     const double left = info.right() + backW * 0.03;
     if (left >= backW * 0.92) return;
     hitsWord_ = wordLabel(HITS_WORD, backW * 0.92 - left, backH * 0.14, backH * 0.12);
@@ -139,6 +162,7 @@ void StoreItemRenderer::showButtons(bool visible) {
     if (yes_) yes_->setVisible(visible);
     if (no_) no_->setVisible(visible);
     if (highlight_) highlight_->setVisible(visible);
+    if (frame_) frame_->setVisible(visible);
 }
 
 void StoreItemRenderer::onBack() {
@@ -239,6 +263,7 @@ void StoreItemRenderer::clear() {
     drop(icon_);
     drop(freeMessage_);
     drop(highlight_);
+    drop(frame_);
     drop(name_);
     drop(hitsWord_);
 }
