@@ -24,7 +24,7 @@ TEST_F(PlayThrough, TheFirstLevelIsPlayedWithTheMouseToItsResultAndTheResultIsKe
     // The open node is the indigo stone plate, the locked one carries its gold padlock.
     ASSERT_NE(levelNode("001"), nullptr);
     ASSERT_NE(levelNode("002"), nullptr);
-    std::uint32_t open = pixelIn(*levelNode("001")->button(), 0.5, 0.2);
+    std::uint32_t open = pixelIn(*levelNode("001")->button(), 0.16, 0.4);  // beside the number
     std::uint32_t locked = pixelIn(*levelNode("002")->lockImage(), 0.5, 0.58);
     EXPECT_GT(open & 0xFF, ((open >> 16) & 0xFF) + 30) << std::hex << open;
     EXPECT_GT((locked >> 16) & 0xFF, (locked & 0xFF) + 60) << std::hex << locked;

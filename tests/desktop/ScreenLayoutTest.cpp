@@ -1,6 +1,8 @@
 // Every screen of the desktop game at four stage shapes, from 4:3 to 21:9: each visible button, text
 // and coin balance lies inside the stage and inside its screen's board, and no two visible buttons
-// overlap. Each screen is drawn to screens-<name>-<shape>.png in the build folder.
+// overlap. Each screen is drawn to screens-<name>-<shape>.png in the build folder. Parts that belong
+// together are found by name on every screen: a number stays inside its disc, and no chain or button
+// is drawn over what it must leave in sight.
 #include "PlayThrough.hpp"
 
 #include <sstream>
@@ -16,9 +18,14 @@
 #include "screens/common/CurrencyBalance.hpp"
 #include "screens/cutscenes/CreditsPanel.hpp"
 #include "screens/daily/DailyRewardsPanel.hpp"
+#include "screens/levelselect/LevelNode.hpp"
 #include "screens/prompts/MessageData.hpp"
 #include "screens/prompts/NetConnectionPanel.hpp"
+#include "screens/rage/RageListRenderer.hpp"
+#include "screens/results/LevelCompletePanel.hpp"
+#include "screens/store/InGameStorePanel.hpp"
 #include "screens/store/PurchaseCompletePanel.hpp"
+#include "screens/store/StoreItemRenderer.hpp"
 #include "screens/store/StoreMessagePanel.hpp"
 #include "toolkit/text/KivTextureTextField.hpp"
 
@@ -95,6 +102,46 @@ void collect(const DisplayObject& object, const platform::Stage& stage, std::opt
     }
 }
 
+// Named parts that go together, looked up on every screen: each visible `part` and the nearest
+// visible `other` (the first found under the closest ancestor holding one). "button" stands for every
+// visible button.
+struct PairRule {
+    std::string part;
+    std::string other;
+};
+// The part lies inside the other: a number on its disc.
+const PairRule kInside[] = {{LevelNode::TITLE_NAME, LevelNode::DISC_NAME}};
+// The part is not drawn over the other where they meet: the ribbon and the power's icon stay in sight.
+const PairRule kNotOver[] = {{LevelNode::TITLE_NAME, LevelNode::RIBBON_NAME},
+                             {RageListRenderer::CHAIN_NAME, RageListRenderer::ICON_NAME},
+                             {"button", LevelCompletePanel::STRIP_NAME}};
+
+void named(const DisplayObject& object, const std::string& name, const DisplayObject* except,
+           std::vector<const DisplayObject*>& found) {
+    if (!object.visible() || object.alpha() <= 0) return;
+    const char* kind = kindOf(object);
+    const bool match = name == "button" ? kind != nullptr && std::string(kind) == "button" : object.name() == name;
+    if (match && &object != except) found.push_back(&object);
+    if (const auto* container = dynamic_cast<const platform::DisplayObjectContainer*>(&object)) {
+        for (int i = 0; i < container->numChildren(); ++i) named(*container->getChildAt(i), name, except, found);
+    }
+}
+
+std::vector<const DisplayObject*> nearest(const DisplayObject& part, const std::string& name) {
+    std::vector<const DisplayObject*> found;
+    for (const DisplayObject* above = part.parent(); above != nullptr && found.empty(); above = above->parent())
+        named(*above, name, &part, found);
+    return found;
+}
+
+// The child indices from the stage down: a later path is drawn over an earlier one.
+std::vector<int> drawPath(const DisplayObject& object) {
+    std::vector<int> path;
+    for (const DisplayObject* at = &object; at->parent() != nullptr; at = at->parent())
+        path.insert(path.begin(), at->parent()->getChildIndex(at));
+    return path;
+}
+
 class ScreenLayout : public testing::PlayThrough, public ::testing::WithParamInterface<Shape> {
 protected:
     void SetUp() override {
@@ -136,6 +183,7 @@ protected:
                 << describe(part) << " leaves the board at " << boardArea.x << "," << boardArea.y << " "
                 << boardArea.width << "x" << boardArea.height;
         }
+        checkPairs(screen);
         for (std::size_t i = 0; i < parts.size(); ++i) {
             for (std::size_t j = i + 1; j < parts.size(); ++j) {
                 if (parts[i].kind != "button" || parts[j].kind != "button") continue;
@@ -146,17 +194,54 @@ protected:
         }
     }
 
+    void checkPairs(const DisplayObject& screen) {
+        auto describeNamed = [&](const DisplayObject& object) {
+            return describe(
+                {&object, object.name().empty() ? className(object) : object.name(), object.getBounds(stage.get())});
+        };
+        for (const PairRule& rule : kInside) {
+            std::vector<const DisplayObject*> parts;
+            named(screen, rule.part, nullptr, parts);
+            for (const DisplayObject* part : parts) {
+                const Rectangle bounds = part->getBounds(stage.get());
+                for (const DisplayObject* other : nearest(*part, rule.other)) {
+                    const Rectangle outer = other->getBounds(stage.get());
+                    EXPECT_TRUE(inside(bounds, outer)) << describeNamed(*part) << " leaves " << describeNamed(*other);
+                }
+            }
+        }
+        for (const PairRule& rule : kNotOver) {
+            std::vector<const DisplayObject*> parts;
+            named(screen, rule.part, nullptr, parts);
+            for (const DisplayObject* part : parts) {
+                for (const DisplayObject* other : nearest(*part, rule.other)) {
+                    const Rectangle both = intersection(part->getBounds(stage.get()), other->getBounds(stage.get()));
+                    const bool meet = both.width > 1 && both.height > 1;
+                    EXPECT_FALSE(meet && drawPath(*part) > drawPath(*other))
+                        << describeNamed(*part) << " is drawn over " << describeNamed(*other);
+                }
+            }
+        }
+    }
+
     // Pushes the screen as the game does, lets it open, checks it and takes it off again.
     // Controls a screen places against the stage's edges, or hanging over its board's edge, besides
     // its close button.
     using EdgeControls = std::function<std::vector<const DisplayObject*>(KivPanel&)>;
 
+    // What the player does on an opened screen before it is checked (selects a tile, ...).
+    using Prepare = std::function<void(KivPanel&)>;
+
     void checkPanel(const std::string& name, std::shared_ptr<KivPanel> panel, int openFrames, bool rolling,
-                    const EdgeControls& edges) {
+                    const EdgeControls& edges, const Prepare& prepare = {}) {
         auto* panels = CommonManager::instance().panelManager();
         auto below = panels->getTopPanel();
         panels->addPopUp(panel, true, false);
         settle(openFrames);
+        if (prepare) {
+            prepare(*panel);
+            settle(10);
+        }
         ASSERT_TRUE(panel->isConstructed()) << name << " did not build";
         EXPECT_EQ(panels->getTopPanel(), panel) << name << " is not on top";
         std::vector<const DisplayObject*> offBoard{panel->closeButton().get()};
@@ -200,6 +285,7 @@ TEST_P(ScreenLayout, EveryScreenFitsTheStage) {
         std::function<std::shared_ptr<KivPanel>()> make;
         bool rolling = false;
         EdgeControls edges = {};
+        Prepare prepare = {};
     };
     const std::vector<Row> overSelect = {
         {"credits", [&] { return screens.makeCreditsPanel(); }, true},
@@ -256,7 +342,24 @@ TEST_P(ScreenLayout, EveryScreenFitsTheStage) {
              return screens.makeLevelFailPanel({0, "time_is_over", ""});
          }},
     };
+    // The left-hand tile chosen: its confirm and cancel stand beside it, on the board.
+    const std::vector<Row> chosenOverLevel = {
+        {"weapon-store-chosen",
+         [&] { return screens.makeInGameStorePanel(weapons); },
+         false,
+         {},
+         [&](KivPanel& p) {
+             const auto& tiles = dynamic_cast<InGameStorePanel&>(p).grid()->tiles();
+             ASSERT_FALSE(tiles.empty());
+             auto* tile = dynamic_cast<StoreItemRenderer*>(tiles.front().get());
+             ASSERT_NE(tile, nullptr);
+             click(*tile->back());
+             EXPECT_TRUE(tile->selected());
+             EXPECT_TRUE(tile->highlight() && tile->highlight()->visible()) << "the chosen tile stands out";
+         }},
+    };
     for (const Row& row : overLevel) checkPanel(row.name, row.make(), 300, row.rolling, row.edges);
+    for (const Row& row : chosenOverLevel) checkPanel(row.name, row.make(), 300, row.rolling, row.edges, row.prepare);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayout, ::testing::ValuesIn(kShapes),

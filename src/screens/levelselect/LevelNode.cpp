@@ -6,6 +6,7 @@
 #include "app/core/CommonManager.hpp"
 #include "app/core/Trace.hpp"
 #include "screens/common/NamedImage.hpp"
+#include "screens/common/Placement.hpp"
 #include "screens/levelselect/LevelSelectEvent.hpp"
 #include "screens/levelselect/StarsManager.hpp"
 #include "toolkit/buttons/Button.hpp"
@@ -48,9 +49,10 @@ void LevelNode::buildOpen() {
     if (auto up = namedImage(BASE)) button_->setUpSkin(up);
     if (auto down = namedImage(BASE_PRESS)) button_->setDownSkin(down);
     button_->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onTap(); });
+    button_->setName(DISC_NAME);
     addChild(button_);
     place(SWIRL, 16, 15);
-    place(SCROLL, 3.5, 31);
+    if (auto ribbon = place(SCROLL, 3.5, RIBBON_TOP)) ribbon->setName(RIBBON_NAME);
     const double s = CommonConstants::ASSETS_SCALE_FACTOR;
     if (!stars_) initialize();
     stars_->setPosition(10 * s, 36 * s);
@@ -97,12 +99,15 @@ void LevelNode::drawTitle() {
     }
     titleField_ = std::make_shared<KivTextureTextField>(chars, textures, title_);
     titleField_->setTouchable(false);
-    titleField_->setScale(TITLE_SCALE);
-    const double baseWidth = button_ ? button_->width() : 0.0;
-    const double baseHeight = button_ ? button_->height() : 0.0;
-    // The drawn digits are centred, not the field's advance (which counts the overlap after the last one).
-    titleField_->setPosition((baseWidth - titleField_->width()) * 0.5, (baseHeight - titleField_->height()) * 0.5);
+    titleField_->setName(TITLE_NAME);
     titleLayer_->addChild(titleField_);
+    const double baseWidth = button_ ? button_->width() : 0.0;
+    fitInto(*titleField_, discArea(baseWidth), TITLE_SCALE);
+}
+
+platform::Rectangle LevelNode::discArea(double baseWidth) {
+    const double s = CommonConstants::ASSETS_SCALE_FACTOR;
+    return {baseWidth * 0.2, DISC_TOP * s, baseWidth * 0.6, (RIBBON_TOP - DISC_TOP) * s};
 }
 
 void LevelNode::setCountStars(int count) {

@@ -33,6 +33,13 @@ public:
     static inline const std::string DIGIT_PREFIX = "FloodStd_";
     static inline const std::string CLICK_SOUND = "btn_click";
     static constexpr double TITLE_SCALE = 0.7;
+    // The number stands on the disc above the star ribbon (asset units from the node's top).
+    static constexpr double DISC_TOP = 5.0;
+    static constexpr double RIBBON_TOP = 31.0;
+    // Names of the parts a layout check looks for: the number stays inside its disc, off its ribbon.
+    static inline const std::string TITLE_NAME = "levelTitle";
+    static inline const std::string DISC_NAME = "levelDisc";
+    static inline const std::string RIBBON_NAME = "levelRibbon";
 
     LevelNode() = default;
     ~LevelNode() override;
@@ -58,6 +65,8 @@ public:
 
     // Whether a title text can be drawn with the node's digit pictures.
     static bool drawableTitle(const std::string& title);
+    // Where the number goes on a disc picture of that width: between its rim and the ribbon.
+    static platform::Rectangle discArea(double baseWidth);
 
     const std::shared_ptr<Button>& button() const { return button_; }
     const std::shared_ptr<StarsManager>& stars() const { return stars_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "app/api/IAdsManager.hpp"
 #include "app/api/IAnalyticsCollector.hpp"
@@ -199,6 +200,9 @@ void LevelSelectPanel::constructCommon() {
     auto night = std::make_shared<platform::Quad>(CommonConstants::STAGE_WIDTH, CommonConstants::STAGE_HEIGHT, NIGHT);
     night->setTouchable(false);
     addChild(night);
+    scenery_ = std::make_shared<platform::Sprite>();
+    scenery_->setTouchable(false);
+    addChild(scenery_);
     // The map.
     map_ = std::make_shared<FloorList>();
     const auto hints = hintList(*floors_, rageWasWithoutPlayButton_);
@@ -281,10 +285,12 @@ void LevelSelectPanel::layout() {
     const double H = CommonConstants::STAGE_HEIGHT;
     const double s = assetScale();
     k_ = H > 0 ? H / (FloorList::RENDERER_HEIGHT * s) : 1.0;
+    const double towerWidth = FloorList::RENDERER_WIDTH * s * k_;
     if (map_) {
         map_->setScale(k_);
-        map_->setPosition((W - FloorList::RENDERER_WIDTH * s * k_) * 0.5, 0);
+        map_->setPosition((W - towerWidth) * 0.5, 0);
     }
+    layoutScenery((W - towerWidth) * 0.5, (W + towerWidth) * 0.5);
     if (gradient_) {
         gradient_->setPosition(0, 0);
         gradient_->setWidth(W);
@@ -312,6 +318,36 @@ void LevelSelectPanel::layout() {
         menu_->setScaleY(k_);
         auto bounds = feedback_->getBounds(this);
         menu_->setPosition(bounds.right(), bounds.y + bounds.height * 0.5);
+    }
+}
+
+// Stalks stand from the tower outwards to the stage's edges, at the tower's scale (never stretched),
+// of varying heights, every other one further back.
+void LevelSelectPanel::layoutScenery(double towerLeft, double towerRight) {
+    if (!scenery_) return;
+    scenery_->removeChildren(0, -1, true);
+    auto probe = namedImage(BAMBOO);
+    if (!probe || probe->width() <= 0) return;
+    const double step = probe->width() * k_ * BAMBOO_SCALE * 1.15;
+    int index = 0;
+    for (double x = towerLeft - step; x > -step; x -= step) addBambooStalk(x, index++);
+    for (double x = towerRight + step * 0.15; x < CommonConstants::STAGE_WIDTH; x += step) addBambooStalk(x, index++);
+}
+
+void LevelSelectPanel::addBambooStalk(double x, int index) {
+    static constexpr int kSegments[] = {3, 2, 4, 3, 2, 4, 2};
+    const int segments = kSegments[index % std::size(kSegments)];
+    const double k = k_ * BAMBOO_SCALE * (index % 2 == 0 ? 1.0 : 0.8);
+    double bottom = CommonConstants::STAGE_HEIGHT;
+    for (int i = 0; i < segments; ++i) {
+        auto segment = namedImage(BAMBOO);
+        if (!segment) return;
+        segment->setScale(k);
+        segment->setAlpha(index % 2 == 0 ? 0.85 : 0.45);
+        segment->setPosition(x, bottom - segment->height());
+        segment->setTouchable(false);
+        bottom -= segment->height() * 0.92;
+        scenery_->addChild(segment);
     }
 }
 

@@ -50,6 +50,9 @@ public:
     static inline const std::string GRADIENT = "gradient_cutscenes";
     // The colour beside the tower on a stage wider than it.
     static constexpr std::uint32_t NIGHT = 0x1a1030;
+    // Bamboo stands in the night on both sides of the tower, as wide as the stage leaves room for.
+    static inline const std::string BAMBOO = "levelSelect_bamboo";
+    static constexpr double BAMBOO_SCALE = 1.3;
     static inline const std::string CUTSCENES = "btn_cutscene_normal";
     static inline const std::string FEEDBACK = "btn_feedback_normal";
     static inline const std::string SOUND_ON = "btn_pause_volume_normal";
@@ -91,6 +94,8 @@ public:
     const std::shared_ptr<StarsBalance>& starsBalance() const { return stars_; }
     const std::shared_ptr<CurrencyBalance>& currencyBalance() const { return coins_; }
     double layoutScale() const { return k_; }
+    // The bamboo beside the tower.
+    const std::shared_ptr<platform::Sprite>& scenery() const { return scenery_; }
     // The node of the level with that id on the map, or nullptr (a locked floor shows none).
     std::shared_ptr<LevelNode> levelNode(const std::string& levelId) const;
 
@@ -105,6 +110,8 @@ private:
     std::shared_ptr<Button> makeButton(const std::string& texture, std::function<void()> onTap);
     void buildSocialButton(bool logout);
     void layout();
+    void layoutScenery(double towerLeft, double towerRight);
+    void addBambooStalk(double x, int index);
     void onLevelSelected(platform::Event& e);
     void onCutscenes();
     void onSound();
@@ -123,6 +130,7 @@ private:
     double k_ = 1;
     std::shared_ptr<FloorList> map_;
     std::shared_ptr<platform::DisplayObject> gradient_;
+    std::shared_ptr<platform::Sprite> scenery_;
     std::shared_ptr<StarsBalance> stars_;
     std::shared_ptr<CurrencyBalance> coins_;
     std::shared_ptr<Button> cutscenes_;

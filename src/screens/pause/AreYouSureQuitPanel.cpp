@@ -1,6 +1,7 @@
 #include "screens/pause/AreYouSureQuitPanel.hpp"
 
 #include "app/core/CommonConstants.hpp"
+#include "screens/common/ScreenWords.hpp"
 #include "screens/pause/AreYouSureQuitTransitionOut.hpp"
 #include "screens/prompts/PanelParts.hpp"
 #include "toolkit/panels/KivPanelEvent.hpp"
@@ -16,6 +17,12 @@ AreYouSureQuitPanel::AreYouSureQuitPanel(std::string picture) : pictureName_(std
 
 void AreYouSureQuitPanel::constructCommon() {
     if ((back_ = namedImage(BACKGROUND_TEXTURE))) backContainer_->addChild(back_);
+    const double bw = back_ ? back_->width() : 0.0;
+    const double bh = back_ ? back_->height() : 0.0;
+    // What the answer costs.
+    const bool game = pictureName_ == LEAVE_GAME_PICTURE;
+    warning_ = wordLabel(game ? GAME_WARNING_WORD : WARNING_WORD, bw * 0.75, bh * 0.07, bh * 0.05);
+    backContainer_->addChild(warning_);
     image_ = namedImage(pictureName_);
     if ((no_ = panel_parts::namedButton(NO_TEXTURE))) {
         no_->addEventListener(Button::TRIGGERED, this, [this](platform::Event& e) { onCloseScreen(&e); });
@@ -50,6 +57,16 @@ void AreYouSureQuitPanel::align() {
         yes_->setScale(s);
         yes_->setPosition(W * 0.5 + BORDER, below);
     }
+    alignWords(s);
+}
+
+// In the panel's own space, under the buttons (the picture itself asks the question).
+void AreYouSureQuitPanel::alignWords(double s) {
+    if (!back_) return;
+    const double bw = back_->width();
+    const double bh = back_->height();
+    warning_->setScale(s);
+    warning_->setPosition((bw - warning_->width()) * 0.5, bh * 0.82);
 }
 
 void AreYouSureQuitPanel::initTransitions() {
@@ -98,6 +115,8 @@ void AreYouSureQuitPanel::dispose() {
     panel_parts::release(yes_, this);
     panel_parts::release(no_, this);
     panel_parts::release(image_);
+    if (warning_) warning_->removeFromParent(true);
+    warning_.reset();
     ModalPanel::dispose();
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/display/TextField.hpp"
 #include "screens/prompts/ModalPanel.hpp"
 
 namespace quorvale {
@@ -14,6 +15,10 @@ class Button;
 // "kivpanelevent.continue_game" (No, the back key or an overlay touch), then closes with no data.
 class AreYouSureQuitPanel : public ModalPanel {
 public:
+    // Word keys of what Yes costs, under the question the picture asks; the game's picture with
+    // its own.
+    static inline const std::string WARNING_WORD = "quit.warning";
+    static inline const std::string GAME_WARNING_WORD = "quitGame.warning";
     static inline const std::string PICTURE = "vevad-crying";
     // The same question about leaving the game, asked by the back key on the level select.
     static inline const std::string LEAVE_GAME_PICTURE = "vevad-crying-game";
@@ -28,6 +33,7 @@ public:
     const std::shared_ptr<Button>& yesButton() const { return yes_; }
     const std::shared_ptr<Button>& noButton() const { return no_; }
     const std::shared_ptr<platform::DisplayObject>& picture() const { return image_; }
+    const std::shared_ptr<platform::TextField>& warning() const { return warning_; }
 
 protected:
     void constructCommon() override;
@@ -42,11 +48,13 @@ protected:
 private:
     std::string pictureName_;
     void align();
+    void alignWords(double s);
     void onYes();
 
     std::shared_ptr<Button> yes_;
     std::shared_ptr<Button> no_;
     std::shared_ptr<platform::DisplayObject> image_;
+    std::shared_ptr<platform::TextField> warning_;
     bool isYes_ = false;
 };
 

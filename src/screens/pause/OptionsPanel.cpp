@@ -6,6 +6,7 @@
 #include "app/api/ISoundManager.hpp"
 #include "app/core/CommonConstants.hpp"
 #include "app/storage/LocalStorageKey.hpp"
+#include "screens/common/ScreenWords.hpp"
 #include "screens/pause/OptionsTransitionIn.hpp"
 #include "screens/pause/OptionsTransitionOut.hpp"
 #include "screens/prompts/PanelParts.hpp"
@@ -54,6 +55,12 @@ void OptionsPanel::constructCommon() {
     btGoToLevelSelect_ = addToColumn(LEVEL_SELECT, &OptionsPanel::onGoToLevelSelect);
     drawSoundControlButton();
     btHelp_ = addToColumn(HELP, &OptionsPanel::onPressHelpPanel);
+    const double baseW = back_ ? back_->width() : 0.0;
+    const double slot = (back_ ? back_->height() : 0.0) * (1 - 2 * ROLLER) / 4.0;
+    for (const std::string& key : WORDS) {
+        labels_.push_back(wordLabel(key, baseW * 0.84, slot * 0.26, slot * 0.22));
+        optionsContainer_->addChild(labels_.back());
+    }
 }
 
 void OptionsPanel::drawSoundControlButton() {
@@ -73,10 +80,20 @@ void OptionsPanel::alignBeforeTransition() {
     const double baseW = back_ ? back_->width() : 0.0;
     const double baseH = back_ ? back_->height() : 0.0;
     const std::shared_ptr<Button> column[] = {btClose_, btGoToLevelSelect_, btSoundControl_, btHelp_};
-    const double step = baseH / 4.0;
+    const double top = baseH * ROLLER;
+    const double step = baseH * (1 - 2 * ROLLER) / 4.0;
     for (int i = 0; i < 4; ++i) {
-        if (!column[i]) continue;
-        column[i]->setPosition((baseW - column[i]->width()) * 0.5, step * (i + 0.5) - column[i]->height() * 0.5);
+        const double slotTop = top + step * i;
+        double wordTop = slotTop + step * 0.7;
+        if (column[i]) {
+            column[i]->setScale(BUTTON_SCALE);
+            column[i]->setPosition((baseW - column[i]->width()) * 0.5, slotTop + step * 0.04);
+            wordTop = column[i]->y() + column[i]->height();
+        }
+        if (static_cast<std::size_t>(i) < labels_.size()) {
+            labels_[static_cast<std::size_t>(i)]->setPosition(
+                (baseW - labels_[static_cast<std::size_t>(i)]->width()) * 0.5, wordTop);
+        }
     }
     if (baseW > 0 && baseH > 0) optionsContainer_->setScale(std::min(0.5 * W / baseW, 0.5 * H / baseH));
     optionsContainer_->setX(W - optionsContainer_->width());
@@ -141,6 +158,8 @@ void OptionsPanel::dispose() {
     panel_parts::release(btGoToLevelSelect_, this);
     panel_parts::release(btSoundControl_, this);
     panel_parts::release(btHelp_, this);
+    for (auto& label : labels_) label->removeFromParent(true);
+    labels_.clear();
     panel_parts::release(optionsContainer_);
     ModalPanel::dispose();
 }

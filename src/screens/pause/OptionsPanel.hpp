@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/display/TextField.hpp"
 #include "play/flow/IGameScreens.hpp"
 #include "screens/prompts/ModalPanel.hpp"
 
@@ -26,6 +28,12 @@ public:
     static inline const std::string SOUND_ON = "btn_pause_volume_normal";
     static inline const std::string SOUND_OFF = "btn_pause_volumeOff_normal";
     static inline const std::string HELP = "btn_pause_question_normal";
+    // The words under the buttons, top to bottom: what leaves the level and what each picture does.
+    static inline const std::string WORDS[] = {"pause.resume", "pause.quit", "pause.sound", "pause.help"};
+    // The column keeps off the scroll's rollers (fractions of the base's height) and its buttons
+    // shrink to leave each its line of words.
+    static constexpr double ROLLER = 0.05;
+    static constexpr double BUTTON_SCALE = 0.78;
     static inline const std::string SOUND_OPEN = "optionsScrollOpen";
     static inline const std::string SOUND_CLOSE = "optionsScrollClose";
     static inline const std::string ENVIRONMENT_CHANGED = "EnvironmentChanged";
@@ -40,6 +48,8 @@ public:
     const std::shared_ptr<Button>& levelSelectButton() const { return btGoToLevelSelect_; }
     const std::shared_ptr<Button>& soundButton() const { return btSoundControl_; }
     const std::shared_ptr<Button>& helpButton() const { return btHelp_; }
+    // The word under each button of the column, top to bottom.
+    const std::vector<std::shared_ptr<platform::TextField>>& labels() const { return labels_; }
     // The texture the sound button is skinned with.
     const std::string& soundSkin() const { return soundSkin_; }
 
@@ -62,6 +72,7 @@ private:
     std::shared_ptr<Button> btGoToLevelSelect_;
     std::shared_ptr<Button> btSoundControl_;
     std::shared_ptr<Button> btHelp_;
+    std::vector<std::shared_ptr<platform::TextField>> labels_;
     std::string soundSkin_;
 };
 

@@ -2,6 +2,8 @@
 
 #include "app/core/CommonConstants.hpp"
 #include "screens/common/NamedImage.hpp"
+#include "screens/common/Placement.hpp"
+#include "screens/levelselect/LevelNode.hpp"
 #include "screens/levelselect/StarsManager.hpp"
 #include "toolkit/text/KivTextureTextField.hpp"
 
@@ -14,14 +16,18 @@ void CurrentLevel::init(const std::string& value, int starCount) {
     auto base = namedImage(BASE);
     const double w = base ? base->width() : 0.0;
     const double h = base ? base->height() : 0.0;
-    if (base) addChild(base);
+    if (base) {
+        base->setName(LevelNode::DISC_NAME);
+        addChild(base);
+    }
     if (auto swirl = namedImage(SWIRL)) {
         swirl->setPosition((w - swirl->width()) * 0.5, (h - swirl->height()) * 0.5);
         addChild(swirl);
     }
     if (auto scroll = namedImage(SCROLL)) {
-        scroll->setPosition(3.5 * s, 31 * s);
+        scroll->setPosition(3.5 * s, LevelNode::RIBBON_TOP * s);
         scroll->setTouchable(false);
+        scroll->setName(LevelNode::RIBBON_NAME);
         addChild(scroll);
     }
     stars_ = std::make_shared<StarsManager>();
@@ -37,8 +43,10 @@ void CurrentLevel::init(const std::string& value, int starCount) {
     }
     number_ = std::make_shared<KivTextureTextField>(chars, textures, value);
     number_->setTouchable(false);
-    number_->setPosition((w - number_->textureWidth()) * 0.5, (h - number_->textureHeight()) * 0.5);
+    number_->setName(LevelNode::TITLE_NAME);
     addChild(number_);
+    // Two digits shrink to stay on the plate; none sinks into the ribbon.
+    fitInto(*number_, LevelNode::discArea(w), 1.0);
 }
 
 }  // namespace quorvale

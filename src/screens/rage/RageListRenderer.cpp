@@ -22,7 +22,8 @@ namespace quorvale {
 
 namespace {
 
-const std::vector<std::string> kLayers{"back", "red", "icon", "chain", "button", "pointer"};
+// The chain of a locked power runs behind its icon, so the power still shows.
+const std::vector<std::string> kLayers{"back", "red", "chain", "icon", "button", "pointer"};
 
 void stopTweensOf(const std::shared_ptr<platform::DisplayObject>& object) {
     if (!object) return;
@@ -125,6 +126,7 @@ void RageListRenderer::drawBackground() {
             chain_ = namedImage(CHAIN);
             if (chain_) {
                 chain_->setTouchable(false);
+                chain_->setName(CHAIN_NAME);
                 layer("chain")->addChild(chain_);
             }
         }
@@ -140,6 +142,7 @@ void RageListRenderer::drawIcon() {
     icon_ = namedImage(iconName_);
     if (!icon_) return;
     icon_->setTouchable(false);
+    icon_->setName(ICON_NAME);
     icon_->setPosition(0.3 * backWidth() - icon_->width() * 0.5, 0.5 * backHeight() - icon_->height() * 0.5);
     layer("icon")->addChild(icon_);
 }

@@ -33,6 +33,9 @@ public:
     static inline const std::string BACKGROUND = "rage-renderer-background";
     static inline const std::string BACKGROUND_LOCKED = "rageMeter_scroll_disabled";
     static inline const std::string CHAIN = "rageMeter_scroll_disabled_chain";
+    // Names of the parts a layout check looks for: no chain is drawn over the power's icon.
+    static inline const std::string CHAIN_NAME = "rageChain";
+    static inline const std::string ICON_NAME = "rageIcon";
     static inline const std::string RED = "rage-renderer-background-red";
     static inline const std::string DIVIDER = "rageMeter_divider1";
     static inline const std::string DISABLED_SUFFIX = "-disabled";

@@ -21,6 +21,7 @@
 #include "play/stats/CommandShowLeaderboard.hpp"
 #include "progress/config/FBConfig.hpp"
 #include "screens/common/NamedImage.hpp"
+#include "screens/common/ScreenWords.hpp"
 #include "screens/results/CurrencyReward.hpp"
 #include "screens/results/FacebookLoginButton.hpp"
 #include "screens/results/LevelCompleteTransitionIn.hpp"
@@ -78,6 +79,13 @@ std::vector<StatisticBar::Item> LevelCompletePanel::statisticItems(const LevelCo
     return items;
 }
 
+std::string LevelCompletePanel::statisticWord(const std::string& assetName) {
+    if (assetName == ICON_TIMER) return "levelComplete.timeLeft";
+    if (assetName == ICON_ENEMY) return "levelComplete.monsters";
+    if (assetName == ICON_SCROLL) return "levelComplete.scrolls";
+    return {};
+}
+
 LevelStory LevelCompletePanel::levelStory(const LevelCompletePanelData& data) {
     LevelStory story;
     IConfigsManager* configs = CommonManager::instance().configsManager();
@@ -132,7 +140,9 @@ void LevelCompletePanel::constructCommon() {
         background->addChild(back_);
         if (auto bottom = namedImage(BOTTOM_BACK)) {
             bottom->setPosition((bw - bottom->width()) * 0.5, 0.87 * bh);
+            bottom->setName(STRIP_NAME);
             background->addChild(bottom);
+            strip_ = bottom;
         }
         backContainer_->addChildAt(background, 0);
         back_ = background;
@@ -141,9 +151,11 @@ void LevelCompletePanel::constructCommon() {
     content_->setTouchable(false);
     backContainer_->addChild(content_);
 
-    statistic_ = std::make_shared<StatisticBar>(statisticItems(data_), bw);
+    statistic_ = std::make_shared<StatisticBar>(statisticItems(data_), bw / STATS_SCALE);
     statistic_->initialize();
+    statistic_->setScale(STATS_SCALE);
     content_->addChild(statistic_);
+    addWords(bw, bh);
 
     stars_ = StarsBar::make(bw, data_.starsData());
 
@@ -176,9 +188,57 @@ void LevelCompletePanel::constructCommon() {
     }
 }
 
+void LevelCompletePanel::addWords(double bw, double bh) {
+    title_ = wordLabel(TITLE_WORD, bw * 0.6, bh * 0.1, bh * 0.085);
+    content_->addChild(title_);
+    for (const auto& item : statisticItems(data_)) {
+        auto word = wordLabel(statisticWord(item.assetName), bw * 0.28, bh * 0.07, bh * 0.055);
+        content_->addChild(word);
+        statisticWords_.push_back(std::move(word));
+    }
+    hint_ = wordLabel(HINT_WORD, bw * 0.8, bh * 0.06, bh * 0.045);
+    content_->addChild(hint_);
+}
+
+// Where the board would reach the corners of the replay, leaderboard and next buttons, it shrinks until
+// it leaves them either a band below it or the room beside it, whichever keeps it larger.
+double LevelCompletePanel::fitBesideButtons(double s) {
+    const double W = CommonConstants::STAGE_WIDTH;
+    const double H = CommonConstants::STAGE_HEIGHT;
+    double leftW = 0.0, sideW = 0.0, buttonH = 0.0;
+    int left = 0;
+    for (const auto& button : {btAchievements_, btRePlay_, btClose_}) {
+        if (!button || button->scaleX() <= 0) continue;
+        const double w = button->width() / button->scaleX();
+        buttonH = std::max(buttonH, button->height() / button->scaleY());
+        if (button == btClose_) {
+            sideW = std::max(sideW, w);
+        } else {
+            leftW += w;
+            ++left;
+        }
+    }
+    sideW = std::max(sideW, leftW);
+    const int gaps = std::max(left, 1) + 1;
+    const double beside = (W - 2.0 * gaps * BORDER) / (backWidth_ + 2.0 * sideW);
+    const double below = (H - 2.0 * BORDER) / (backHeight_ + buttonH);
+    return std::min(s, std::max(beside, below));
+}
+
 void LevelCompletePanel::alignBeforeTransition() {
     KivPanel::alignBeforeTransition();
-    const double s = back_ ? back_->scaleX() : 1.0;
+    double s = back_ ? back_->scaleX() : 1.0;
+    const double fitted = fitBesideButtons(s);
+    if (back_ && fitted < s) {
+        s = fitted;
+        back_->setScale(s);
+        backContainer_->setX((CommonConstants::STAGE_WIDTH - back_->width()) * 0.5);
+        if (btClose_) {
+            btClose_->setScale(s);
+            btClose_->setPosition(CommonConstants::STAGE_WIDTH - btClose_->width() - BORDER,
+                                  CommonConstants::STAGE_HEIGHT - btClose_->height() - BORDER);
+        }
+    }
     const double bw = backWidth_;
     const double bh = backHeight_;
     content_->setScale(s);
@@ -193,7 +253,7 @@ void LevelCompletePanel::alignBeforeTransition() {
         currencyReward_->caption() ? currencyReward_->caption()->textBounds() : platform::Rectangle{};
     const double rewardWidth = iconWidth + captionBounds.width;
     currencyReward_->setPosition((bw - rewardWidth) * 0.5 + iconWidth, rewardY);
-    statistic_->setPosition((bw - statistic_->width()) * 0.5, bh - BORDER * 2 - statistic_->height() * 0.5);
+    layOutWords(bw, bh);
 
     const double H = CommonConstants::STAGE_HEIGHT;
     if (fbButton_) {
@@ -209,6 +269,24 @@ void LevelCompletePanel::alignBeforeTransition() {
         button->setPosition(x, H - button->height() - BORDER);
         x += button->width() + BORDER;
     }
+}
+
+// The title over the stars, the statistics with their words on the lower half, the hint on the strip.
+void LevelCompletePanel::layOutWords(double bw, double bh) {
+    const double as = CommonConstants::ASSETS_SCALE_FACTOR;
+    title_->setPosition((bw - title_->width()) * 0.5, bh * 0.085);
+    statistic_->setPosition(0, 0);
+    const auto row = statistic_->getBounds(content_.get());
+    statistic_->setPosition((bw - row.width) * 0.5 - row.x, bh * 0.62);
+    const auto& renderers = statistic_->renderers();
+    for (std::size_t i = 0; i < renderers.size() && i < statisticWords_.size(); ++i) {
+        const auto item = renderers[i]->getBounds(content_.get());
+        auto& word = statisticWords_[i];
+        word->setPosition(item.x + (item.width - word->width()) * 0.5, item.bottom() + 4 * as);
+    }
+    const double stripTop = strip_ ? strip_->y() : bh * 0.87;
+    const double stripH = strip_ ? strip_->height() : bh * 0.1;
+    hint_->setPosition((bw - hint_->width()) * 0.5, stripTop + (stripH - hint_->height()) * 0.5);
 }
 
 void LevelCompletePanel::initTransitions() {
@@ -363,6 +441,8 @@ void LevelCompletePanel::dispose() {
     }
     dropShareToggle();
     if (statistic_) statistic_->destroy();
+    for (auto& word : statisticWords_) word->removeFromParent(true);
+    statisticWords_.clear();
     if (currencyReward_) currencyReward_->destroy();
     if (score_) {
         score_->removeFromParent(true);

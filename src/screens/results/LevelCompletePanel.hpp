@@ -46,6 +46,12 @@ public:
     static inline const std::string CUP_MOVIE = "Cup";
     static constexpr int CUP_RAGES = 2;
     static constexpr double SCORE_TIME = 1.0;
+    // The statistics stand larger on the lower half of the board, each with its word below it.
+    static constexpr double STATS_SCALE = 1.6;
+    static inline const std::string TITLE_WORD = "levelComplete.title";
+    static inline const std::string HINT_WORD = "levelComplete.hint";
+    // Name of the strip along the board's foot, which no button may cover.
+    static inline const std::string STRIP_NAME = "statsStrip";
 
     explicit LevelCompletePanel(LevelCompletePanelData data);
     ~LevelCompletePanel() override;
@@ -59,6 +65,8 @@ public:
     // The story of the finished level, with the social-post configuration's message for its number
     // (or its first message when it has none for that number).
     static LevelStory levelStory(const LevelCompletePanelData& data);
+    // The word key naming a statistic by its icon ("" for an icon of none).
+    static std::string statisticWord(const std::string& assetName);
     // The folder that holds the cup's library at the current asset scale.
     static std::string cupFolder();
 
@@ -67,6 +75,7 @@ public:
     const std::shared_ptr<StatisticBar>& statisticBar() const { return statistic_; }
     const std::shared_ptr<CurrencyReward>& currencyReward() const { return currencyReward_; }
     const std::shared_ptr<Button>& replayButton() const { return btRePlay_; }
+    const std::shared_ptr<platform::TextField>& title() const { return title_; }
     const std::shared_ptr<Button>& achievementsButton() const { return btAchievements_; }
     const std::shared_ptr<flump::Movie>& cup() const { return cup_; }
     // The share toggle, while the screen has one (only with a social manager that can post, and
@@ -90,6 +99,9 @@ private:
     void onCup(std::shared_ptr<flump::Movie> movie);
     void withdrawCup();
     void showScore(double value);
+    void addWords(double bw, double bh);
+    double fitBesideButtons(double s);
+    void layOutWords(double bw, double bh);
     std::shared_ptr<Button> makeButton(const std::string& texture);
 
     LevelCompletePanelData data_;
@@ -100,6 +112,10 @@ private:
     std::shared_ptr<StarsBar> stars_;
     std::shared_ptr<platform::TextField> score_;
     std::shared_ptr<StatisticBar> statistic_;
+    std::vector<std::shared_ptr<platform::TextField>> statisticWords_;
+    std::shared_ptr<platform::TextField> title_;
+    std::shared_ptr<platform::TextField> hint_;
+    std::shared_ptr<platform::DisplayObject> strip_;
     std::shared_ptr<CurrencyReward> currencyReward_;
     std::shared_ptr<flump::Movie> cup_;
     std::shared_ptr<Button> btRePlay_;

@@ -16,6 +16,7 @@
 #include "progress/store/StoreEvent.hpp"
 #include "screens/common/CurrencyBalance.hpp"
 #include "screens/common/NamedImage.hpp"
+#include "screens/common/ScreenWords.hpp"
 #include "screens/results/LevelFailConstants.hpp"
 #include "screens/results/LevelFailTransitions.hpp"
 #include "screens/results/SaveVevadBuyButton.hpp"
@@ -44,6 +45,13 @@ std::string LevelFailPanel::failureReason(const std::string& failType) {
     if (failType == "time_is_over") return ILevelCompleteSummary::REASON_OUT_OF_TIME;
     if (failType == "killed_by_falling" || failType == "killed_by_monster") return ILevelCompleteSummary::REASON_KILLED;
     return {};
+}
+
+std::string LevelFailPanel::reasonWord(const std::string& failType) {
+    if (failType == "time_is_over" || failType == "killed_by_falling" || failType == "killed_by_monster") {
+        return REASON_PREFIX + failType;
+    }
+    return OTHER_REASON_WORD;
 }
 
 LevelFailPanel::~LevelFailPanel() { stopListeningToStore(); }
@@ -90,6 +98,7 @@ void LevelFailPanel::constructCommon() {
     currencyBalance_ = CurrencyBalance::make(true, true, CurrencyBalance::DEFAULT_BUTTON, std::string{},
                                              CurrencyBalance::DEFAULT_BACK, context);
     addChild(currencyBalance_);
+    addWords();
     if (btClose_) addChild(btClose_);  // above the picture and the balance
     if (btSaveMe_) addChild(btSaveMe_);
 }
@@ -101,6 +110,29 @@ void LevelFailPanel::alignBeforeTransition() {
                                           static_cast<platform::DisplayObject*>(failImage_.get()),
                                           static_cast<platform::DisplayObject*>(btSaveMe_.get())}) {
         if (part != nullptr) part->setScale(s);
+    }
+    alignWords(s);
+}
+
+// On the board, so they rise and drop with it: why above the picture, what the buttons do below them.
+void LevelFailPanel::addWords() {
+    const double bw = back_ ? back_->width() : 0.0;
+    const double bh = back_ ? back_->height() : 0.0;
+    title_ = wordLabel(TITLE_WORD, bw * 0.6, bh * 0.1, bh * 0.085);
+    reason_ = wordLabel(reasonWord(data_.failType), bw * 0.7, bh * 0.08, bh * 0.065);
+    hint_ = wordLabel(btSaveMe_ ? HINT_WORD : HINT_NO_REVIVE_WORD, bw * 0.8, bh * 0.07, bh * 0.05);
+    for (const auto& word : {title_, reason_, hint_}) backContainer_->addChild(word);
+}
+
+void LevelFailPanel::alignWords(double s) {
+    if (!back_) return;
+    const double bw = back_->width();
+    const double bh = back_->height();
+    const double tops[] = {0.11, 0.22, 0.8};
+    int i = 0;
+    for (const auto& word : {title_, reason_, hint_}) {
+        word->setScale(s);
+        word->setPosition((bw - word->width()) * 0.5, bh * tops[i++]);
     }
 }
 
@@ -217,6 +249,10 @@ void LevelFailPanel::dispose() {
     if (failImage_) {
         failImage_->removeFromParent(true);
         failImage_.reset();
+    }
+    for (auto* word : {&title_, &reason_, &hint_}) {
+        if (*word) (*word)->removeFromParent(true);
+        word->reset();
     }
     if (currencyBalance_) {
         currencyBalance_->destroy();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/display/TextField.hpp"
 #include "play/flow/ScreenInputData.hpp"
 #include "screens/results/ResultPanel.hpp"
 
@@ -34,6 +35,13 @@ public:
     static inline const std::string PRICE_ICON = "shop_coin";
     static inline const std::string PRICE_FONT = "weapon_hit";
     static inline const std::string OPEN_SOUND = "messageWindowOpen";
+    // Word keys: the title, why the level was lost ("levelFail." + the fail type, or the general
+    // one) and what the buttons do (with or without a revive on offer).
+    static inline const std::string TITLE_WORD = "levelFail.title";
+    static inline const std::string REASON_PREFIX = "levelFail.";
+    static inline const std::string OTHER_REASON_WORD = "levelFail.other";
+    static inline const std::string HINT_WORD = "levelFail.hint";
+    static inline const std::string HINT_NO_REVIVE_WORD = "levelFail.hintNext";
 
     explicit LevelFailPanel(LevelFailPanelData data);
     ~LevelFailPanel() override;
@@ -50,6 +58,9 @@ public:
     int revivePrice() const { return price_; }
     const std::shared_ptr<SaveVevadBuyButton>& reviveButton() const { return btSaveMe_; }
     const std::shared_ptr<platform::Image>& failImage() const { return failImage_; }
+    // The word key saying why the level was lost.
+    static std::string reasonWord(const std::string& failType);
+    const std::shared_ptr<platform::TextField>& reasonText() const { return reason_; }
     const std::string& failImageName() const { return failImageName_; }
     const std::shared_ptr<CurrencyBalance>& currencyBalance() const { return currencyBalance_; }
     bool reviveHooked() const { return reviveHooked_; }
@@ -64,6 +75,8 @@ protected:
 
 private:
     void hookRevive(bool on);
+    void addWords();
+    void alignWords(double s);
     void onRevive();
     void listenToStore();
     void stopListeningToStore();
@@ -71,6 +84,9 @@ private:
 
     LevelFailPanelData data_;
     std::shared_ptr<platform::Image> failImage_;
+    std::shared_ptr<platform::TextField> title_;
+    std::shared_ptr<platform::TextField> reason_;
+    std::shared_ptr<platform::TextField> hint_;
     std::string failImageName_;
     std::shared_ptr<CurrencyBalance> currencyBalance_;
     std::shared_ptr<SaveVevadBuyButton> btSaveMe_;

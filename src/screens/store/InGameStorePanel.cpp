@@ -18,6 +18,7 @@
 #include "screens/store/InAppStorePanel.hpp"
 #include "screens/store/StoreItemRenderer.hpp"
 #include "screens/store/StoreReport.hpp"
+#include "toolkit/buttons/Button.hpp"
 #include "toolkit/panels/KivPanelEvent.hpp"
 #include "toolkit/panels/PanelNames.hpp"
 #include "toolkit/transitions/StorePanelTransition.hpp"
@@ -73,6 +74,7 @@ void InGameStorePanel::constructCommon() {
     IRewardedVideo* video = video_;
     const std::string level = levelText();
     buildStore([video, level] { return std::make_shared<StoreItemRenderer>(video, level); }, items);
+    back_ = panelPicture();  // the board everything of this screen stands on
 
     auto context = std::make_shared<IAnalyticsObject>(StoreReport::context("InGameStore", "Purchase", "SoftCurrency"));
     context->levelInGame = levelText();
@@ -100,6 +102,22 @@ void InGameStorePanel::alignBeforeTransition() {
         f = std::min(W / panelWidth(), H / (panelHeight() + 100 * CommonConstants::ASSETS_SCALE_FACTOR));
     }
     layOut(f, f);
+    fitGridWithButtons(f);
+}
+
+// The confirm and cancel buttons stand beside the outer tiles: the grid shrinks until both columns of
+// them lie on the panel's inner board too.
+void InGameStorePanel::fitGridWithButtons(double f) {
+    if (!list_) return;
+    double side = 0.0;
+    for (const auto& tile : list_->tiles()) {
+        const auto* renderer = dynamic_cast<const StoreItemRenderer*>(tile.get());
+        if (renderer != nullptr && renderer->yes()) side = std::max(side, renderer->yes()->width());
+    }
+    const double s = CommonConstants::ASSETS_SCALE_FACTOR;
+    const double grid = 2.0 * StoreItemList::TILE_WIDTH() + 3.0 * StoreItemList::PADDING();
+    const double room = panelWidth() - 2.0 * INNER_MARGIN * s;
+    if (grid + 2.0 * side > room && grid + 2.0 * side > 0) list_->setScale(f * room / (grid + 2.0 * side));
 }
 
 void InGameStorePanel::initTransitions() {

@@ -47,6 +47,10 @@ protected:
     void onCloseScreen(platform::Event* event) override;
 
 private:
+    // The frame of the panel picture around its inner board, in asset units.
+    static constexpr double INNER_MARGIN = 14.0;
+
+    void fitGridWithButtons(double f);
     void onAddCoins(const platform::Event& event);
     void closeCoinStore();
     void stopFollowingStore();

@@ -5,12 +5,15 @@
 #include "app/api/IAnalyticsObject.hpp"
 #include "app/api/IConfigsManager.hpp"
 #include "app/api/IStore.hpp"
+#include "app/core/CommonConstants.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/utils/Utils.hpp"
 #include "engine/level/SwordConfig.hpp"
+#include "platform/display/Quad.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
 #include "progress/store/PurchasableItem.hpp"
 #include "screens/common/NamedImage.hpp"
+#include "screens/common/ScreenWords.hpp"
 #include "screens/store/IRewardedVideo.hpp"
 #include "screens/store/StoreItemList.hpp"
 #include "screens/store/StoreLabel.hpp"
@@ -47,6 +50,15 @@ void StoreItemRenderer::draw(const StoreTileData& item) {
     const double tileH = StoreItemList::TILE_HEIGHT();
     back_ = imageButton(BACK, BACK_PRESS);
     if (back_) addChild(back_);
+    // The chosen tile stands out while its confirm and cancel are up: pressed, in a gold frame (inside
+    // its own edges, so the grid keeps its size).
+    highlight_ = namedImage(BACK_PRESS);
+    if (highlight_) {
+        highlight_->setTouchable(false);
+        highlight_->setVisible(false);
+        addChild(highlight_);
+    }
+    if (back_) addFrame(back_->width(), back_->height());
     const auto& registry = CommonManager::instance();
     const IStore* store = registry.store();
     const PurchasableItem* unit = store != nullptr && !key_.empty() ? store->getPuItem(key_) : nullptr;
@@ -63,9 +75,11 @@ void StoreItemRenderer::draw(const StoreTileData& item) {
         technicInfo_ = sword->isTimed
                            ? IconWithTextSprite::create<StoreItemInfo>(ICON_TIME, infoText(*sword), FONT_TIME)
                            : IconWithTextSprite::create<StoreItemInfo>(ICON_HIT, infoText(*sword), FONT_HIT);
-        technicInfo_->setPosition(backW * 0.16, backH * 0.14);
+        technicInfo_->setPosition(backW * 0.16, backH * 0.3);
         addChild(technicInfo_);
+        if (!sword->isTimed) addHitsWord(backW, backH);
     }
+    addNameWord(unit->key(), backW, backH);
 
     price_ = std::max(0, unit->getCost(CatalogItemKey::CURRENCY_SOFT));
     title_ = IconWithTextSprite::create<StoreItemTitle>(Utils::formatScore(price_));
@@ -108,9 +122,47 @@ void StoreItemRenderer::draw(const StoreTileData& item) {
     showButtons(false);
 }
 
+void StoreItemRenderer::addFrame(double w, double h) {
+    const double rim = 3 * CommonConstants::ASSETS_SCALE_FACTOR;
+    frame_ = std::make_shared<platform::Sprite>();
+    frame_->setTouchable(false);
+    frame_->setVisible(false);
+    const platform::Rectangle edges[] = {{0, 0, w, rim}, {0, h - rim, w, rim}, {0, 0, rim, h}, {w - rim, 0, rim, h}};
+    for (const auto& edge : edges) {
+        auto bar = std::make_shared<platform::Quad>(edge.width, edge.height, FRAME_COLOR);
+        bar->setPosition(edge.x, edge.y);
+        frame_->addChild(bar);
+    }
+    addChild(frame_);
+}
+
+void StoreItemRenderer::addNameWord(const std::string& unitKey, double backW, double backH) {
+    name_ = wordLabel(NAME_WORD_PREFIX + unitKey, backW * 0.84, backH * 0.17, backH * 0.15);
+    name_->setPosition(backW * 0.08, backH * 0.04);
+    addChild(name_);
+}
+
+// The count alone does not say what it counts: "hits" follows it.
+void StoreItemRenderer::addHitsWord(double backW, double backH) {
+    auto info = technicInfo_->getBounds(this);
+    if (const auto& caption = technicInfo_->caption()) {
+        // The caption's box runs far past its digits: the word follows the digits.
+        const auto digits = caption->textBounds();
+        info.width = caption->getTransformationMatrix(this).transformPoint({digits.right(), 0}).x - info.x;
+    }
+    const double left = info.right() + backW * 0.03;
+    if (left >= backW * 0.92) return;
+    hitsWord_ = wordLabel(HITS_WORD, backW * 0.92 - left, backH * 0.14, backH * 0.12);
+    hitsWord_->setHAlign(platform::HAlign::Left);
+    hitsWord_->setPosition(left, info.y + (info.height - backH * 0.14) * 0.5);
+    addChild(hitsWord_);
+}
+
 void StoreItemRenderer::showButtons(bool visible) {
     if (yes_) yes_->setVisible(visible);
     if (no_) no_->setVisible(visible);
+    if (highlight_) highlight_->setVisible(visible);
+    if (frame_) frame_->setVisible(visible);
 }
 
 void StoreItemRenderer::onBack() {
@@ -210,6 +262,10 @@ void StoreItemRenderer::clear() {
     drop(title_);
     drop(icon_);
     drop(freeMessage_);
+    drop(highlight_);
+    drop(frame_);
+    drop(name_);
+    drop(hitsWord_);
 }
 
 }  // namespace quorvale

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "platform/display/Image.hpp"
+#include "platform/display/Sprite.hpp"
+#include "platform/display/TextField.hpp"
 #include "screens/store/StoreItemRendererEvents.hpp"
 #include "screens/store/StoreTile.hpp"
 
@@ -41,6 +45,10 @@ public:
     static inline const std::string FONT_TIME = "weapon_timed";
     static inline const std::string FONT_HIT = "weapon_hit";
     static constexpr double FREE_BADGE_SCALE = 1.3;
+    static constexpr std::uint32_t FRAME_COLOR = 0xFFD23C;
+    // Word keys: the weapon's name is the prefix followed by the store unit key.
+    static inline const std::string NAME_WORD_PREFIX = "weapon.";
+    static inline const std::string HITS_WORD = "store.hits";
 
     // video: the rewarded-video service (nullptr: no offer); levelText: the context's level text.
     StoreItemRenderer(IRewardedVideo* video, std::string levelText);
@@ -62,6 +70,8 @@ public:
     const std::shared_ptr<platform::Image>& freeBadge() const { return freeMessage_; }
     const std::shared_ptr<StoreItemTitle>& title() const { return title_; }
     const std::shared_ptr<StoreItemInfo>& info() const { return technicInfo_; }
+    const std::shared_ptr<platform::Image>& highlight() const { return highlight_; }
+    const std::shared_ptr<platform::TextField>& nameWord() const { return name_; }
 
 private:
     void draw(const StoreTileData& item) override;
@@ -74,6 +84,9 @@ private:
     void endWait();
     void finishPurchase(int price);
     void showButtons(bool visible);
+    void addFrame(double w, double h);
+    void addNameWord(const std::string& unitKey, double backW, double backH);
+    void addHitsWord(double backW, double backH);
 
     IRewardedVideo* video_;
     std::string levelText_;
@@ -86,6 +99,10 @@ private:
     std::shared_ptr<platform::Image> freeMessage_;
     std::shared_ptr<Button> yes_;
     std::shared_ptr<Button> no_;
+    std::shared_ptr<platform::Image> highlight_;
+    std::shared_ptr<platform::Sprite> frame_;
+    std::shared_ptr<platform::TextField> name_;
+    std::shared_ptr<platform::TextField> hitsWord_;
     int price_ = 0;
     bool selected_ = false;
     bool drawnFree_ = false;

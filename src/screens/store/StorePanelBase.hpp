@@ -51,6 +51,9 @@ protected:
     // Releases the store atlas and the monk library.
     static void releaseStoreAssets();
 
+    // The two mirrored panel pictures.
+    const std::shared_ptr<platform::Sprite>& panelPicture() const { return panel_; }
+
     std::shared_ptr<StoreItemList> list_;
     std::shared_ptr<CurrencyBalance> currencyBalance_;
     std::shared_ptr<MonkAnimation> monk_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelWidgetsTestSupport.hpp"
+#include "app/core/CommonConstants.hpp"
 #include "screens/levelselect/LevelNode.hpp"
 #include "screens/levelselect/LevelSelectEvent.hpp"
 #include "screens/levelselect/StarsManager.hpp"
@@ -122,15 +123,23 @@ TEST_F(LevelNodeTest, ATapOnAnOpenNodeClicksThenSendsItsIndexWithinTheFloorAndIt
     EXPECT_EQ(screenSounds.played, std::vector<std::string>{"btn_click"});
 }
 
-TEST_F(LevelNodeTest, TheTitleIsDrawnInDigitsCentredOnTheBaseOrNotAtAll) {
+TEST_F(LevelNodeTest, TheTitleIsDrawnInDigitsCentredOnTheDiscAboveTheRibbonOrNotAtAll) {
     auto n = node(true, 0, false, "12");
     auto field = n->titleField();
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->chars().size(), 2u);
-    EXPECT_DOUBLE_EQ(field->scaleX(), LevelNode::TITLE_SCALE);
+    EXPECT_LE(field->scaleX(), LevelNode::TITLE_SCALE);
     const auto bounds = field->getBounds(n.get());
+    const auto disc = LevelNode::discArea(n->button()->width());
     EXPECT_NEAR(bounds.x + bounds.width * 0.5, 20, 0.01);
-    EXPECT_NEAR(bounds.y + bounds.height * 0.5, 24, 0.01);
+    EXPECT_NEAR(bounds.y + bounds.height * 0.5, disc.y + disc.height * 0.5, 0.01);
+    for (const char* title : {"7", "12", "63", "120"}) {
+        const auto drawn = node(true, 0, false, title)->titleField()->getBounds(n.get());
+        EXPECT_GE(drawn.x, disc.x - 0.01) << title;
+        EXPECT_LE(drawn.right(), disc.right() + 0.01) << title;
+        EXPECT_LE(drawn.bottom(), LevelNode::RIBBON_TOP * CommonConstants::ASSETS_SCALE_FACTOR + 0.01)
+            << title << " sinks into the ribbon";
+    }
     // A node that shows a title keeps it.
     n->setTitle("7");
     EXPECT_EQ(n->titleField(), field);

@@ -88,7 +88,7 @@ TEST_F(LevelSelectScreenshot, AFirstRunAndAfterAFewLevels) {
         ASSERT_NE(open, nullptr);
         ASSERT_NE(locked, nullptr);
         // The open node is the indigo plate; the locked one carries its gold padlock; the stairs are stone.
-        const Rgb plate = at(*open->button(), 0.5, 0.2);
+        const Rgb plate = at(*open->button(), 0.16, 0.4);  // beside the number
         EXPECT_GT(plate.b, plate.r + 30) << plate.r << "," << plate.g << "," << plate.b;
         const Rgb padlock = at(*locked->lockImage(), 0.5, 0.58);
         EXPECT_GT(padlock.r, padlock.b + 60) << padlock.r << "," << padlock.g << "," << padlock.b;

@@ -4,10 +4,12 @@
 
 #include "../ScreenAnalytics.hpp"
 #include "RageTestSupport.hpp"
+#include "app/core/CommonConstants.hpp"
 #include "platform/display/Quad.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
 #include "progress/store/StoreEvent.hpp"
 #include "screens/common/CurrencyBalance.hpp"
+#include "screens/levelselect/LevelNode.hpp"
 #include "screens/rage/CurrentLevel.hpp"
 #include "screens/rage/RageBuyButton.hpp"
 #include "screens/rage/RageList.hpp"
@@ -389,6 +391,26 @@ TEST_F(RagePanelTest, AShownAdvertSuspendsTheApplicationUntilItEnds) {
                                               IRageAdverts::AD_STARTED, IRageAdverts::AD_STOPPED}));
     runtime.removeAllListeners(this);
     adverts.removeAllListeners(this);
+}
+
+TEST_F(RagePanelTest, TheBadgeKeepsItsLevelNumberOnItsPlateAndOffItsRibbon) {
+    const double s = CommonConstants::ASSETS_SCALE_FACTOR;
+    const int unit = static_cast<int>(s);
+    picture(CurrentLevel::BASE, 48 * unit, 50 * unit, 0xFF6A58C4);
+    picture(CurrentLevel::SCROLL, 41 * unit, 12 * unit, 0xFFFFE7A8);
+    for (char d = '0'; d <= '9'; ++d)
+        picture(CurrentLevel::DIGIT_PREFIX + d + CurrentLevel::DIGIT_SUFFIX, 18 * unit, 26 * unit, 0xFFFFFFFF);
+    const auto plate = LevelNode::discArea(48 * s);
+    for (const char* value : {"7", "12", "63", "120"}) {
+        auto badge = std::make_shared<CurrentLevel>();
+        badge->init(value, 1);
+        ASSERT_NE(badge->number(), nullptr);
+        const auto drawn = badge->number()->getBounds(badge.get());
+        EXPECT_GE(drawn.x, plate.x - 0.01) << value << " spills over the plate";
+        EXPECT_LE(drawn.right(), plate.right() + 0.01) << value << " spills over the plate";
+        EXPECT_LE(drawn.bottom(), LevelNode::RIBBON_TOP * s + 0.01) << value << " sinks into the ribbon";
+        EXPECT_NEAR(drawn.x + drawn.width * 0.5, 24 * s, 0.01) << value << " is centred";
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ResultsTestSupport.hpp"
+#include "app/core/CommonManager.hpp"
+#include "app/utils/LocalizationManager.hpp"
 #include "platform/display/TextField.hpp"
 #include "progress/store/StoreEvent.hpp"
 #include "screens/common/CurrencyBalance.hpp"
@@ -49,17 +51,28 @@ struct LevelFail : testing::ResultsFixture, ::testing::Test {
     }
 };
 
-TEST_F(LevelFail, ThePictureTellsHowTheLevelWasLost) {
+TEST_F(LevelFail, ThePictureAndAWordTellHowTheLevelWasLost) {
+    LocalizationManager words([] { return std::string("en"); });
+    words.parse(nlohmann::json::parse(R"([{"language": "en", "list": [
+        {"key": "levelFail.time_is_over", "value": "Time ran out!"},
+        {"key": "levelFail.killed_by_falling", "value": "You fell!"},
+        {"key": "levelFail.killed_by_monster", "value": "A monster got you!"},
+        {"key": "levelFail.other", "value": "Vevad is down!"}]}])"));
+    CommonManager::instance().setLocalizationManager(&words);
+    struct Unset {
+        ~Unset() { CommonManager::instance().setLocalizationManager(nullptr); }
+    } unset;
     const struct {
         const char* type;
         const char* monster;
         const char* picture;
+        const char* reason;
     } cases[] = {
-        {"time_is_over", "-1", "fail_by_time"},
-        {"killed_by_falling", "-1", "fail_fall"},
-        {"killed_by_monster", "1", "fail_monster_1"},
-        {"killed_by_monster", "4", "fail"},  // no picture of its own shipped in this fixture
-        {"struck_by_lightning", "-1", "fail"},
+        {"time_is_over", "-1", "fail_by_time", "Time ran out!"},
+        {"killed_by_falling", "-1", "fail_fall", "You fell!"},
+        {"killed_by_monster", "1", "fail_monster_1", "A monster got you!"},
+        {"killed_by_monster", "4", "fail", "A monster got you!"},  // no picture of its own in this fixture
+        {"struck_by_lightning", "-1", "fail", "Vevad is down!"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LevelFailPanel::failPicture(c.type, c.monster), c.type == std::string("killed_by_monster")
@@ -71,6 +84,9 @@ TEST_F(LevelFail, ThePictureTellsHowTheLevelWasLost) {
         ASSERT_NE(panel->failImage(), nullptr);
         EXPECT_TRUE(panel->failImage()->visible());
         EXPECT_DOUBLE_EQ(panel->failImage()->alpha(), 1.0);
+        ASSERT_NE(panel->reasonText(), nullptr);
+        EXPECT_EQ(panel->reasonText()->text(), c.reason) << c.type;
+        EXPECT_TRUE(panel->reasonText()->visible());
         tapOn(*panel->closeButton());
         play(1000);
     }

@@ -109,7 +109,7 @@ TEST_F(ResultScreensShot, TheCompleteScreenShowsEarnedStarsTheScoreTheCoinsAndIt
     EXPECT_GT(share(shot, boxOf(*panel->currencyReward()->caption()), 0xFFFFFFFF, 10), 0.03);
     EXPECT_EQ(panel->statisticBar()->renderers().size(), 3u);
     for (const auto& item : panel->statisticBar()->renderers()) {
-        // Pale digits in a dark outline on the paper strip.
+        // Pale digits in a dark outline on the lower half of the board.
         EXPECT_GT(share(shot, boxOf(*item->caption()), 0xFF1B1035, 24), 0.02) << item->caption()->text();
     }
     // The buttons have come in at the bottom: the replay button's blue, the next button's orange.

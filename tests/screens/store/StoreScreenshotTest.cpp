@@ -104,7 +104,9 @@ TEST_F(StoreScreenshot, TheWeaponStoreShowsItsPanelTilesPricesAndTheSelectedTile
         << "the wooden board at the panel's left";
     for (std::size_t i = 0; i < 4; ++i) {
         const auto& tile = dynamic_cast<StoreItemRenderer&>(*store->grid()->tiles().at(i));
-        EXPECT_TRUE(anyNear(shot, leftEdge(*tile.back(), *stage), 0xFF5A47A8, 14)) << "tile " << i << "'s face";
+        // The chosen tile (the axe) shows its pressed face until it is confirmed or cancelled.
+        const std::uint32_t face = i == 1 ? 0xFF3F2F86 : 0xFF5A47A8;
+        EXPECT_TRUE(anyNear(shot, leftEdge(*tile.back(), *stage), face, 14)) << "tile " << i << "'s face";
         EXPECT_TRUE(anyNear(shot, tile.title()->getBounds(stage.get()), 0xFFFFE7A8, 40)) << "tile " << i << "'s price";
     }
     auto& free = dynamic_cast<StoreItemRenderer&>(*store->grid()->tiles().at(2));
