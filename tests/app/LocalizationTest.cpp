@@ -33,6 +33,18 @@ TEST(Localization, PicksTheDeviceLanguage) {
     EXPECT_EQ(words.getWord("unknownKey"), "");
 }
 
+TEST(Localization, AKeyTheLanguageLacksTakesTheEnglishWord) {
+    LocalizationManager words([] { return std::string("de"); });
+    words.parse(nlohmann::json::parse(R"([
+        {"language": "en", "list": [{"key": "notificationTitle", "value": "Hello"},
+                                    {"key": "levelFailedTitle", "value": "Level failed"}]},
+        {"language": "de", "list": [{"key": "notificationTitle", "value": "Hallo"}]}
+    ])"));
+    EXPECT_EQ(words.getWord(LocalizationConstants::NOTIFICATION_TITLE), "Hallo");
+    EXPECT_EQ(words.getWord("levelFailedTitle"), "Level failed");
+    EXPECT_EQ(words.getWord("unknownKey"), "");
+}
+
 TEST(Localization, FallsBackToEnglish) {
     LocalizationManager words([] { return std::string("xx"); });
     words.parse(sampleFile());

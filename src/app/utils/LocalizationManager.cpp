@@ -60,21 +60,33 @@ void LocalizationManager::parse(const nlohmann::json& data) {
 
     words_.emplace();
     if (!data.is_array()) return;
+    // The language's own words first; a key it lacks takes the default language's word, so a word
+    // added to the game before its translations never shows as nothing.
+    *words_ = readWords(data, language_);
+    if (language_ != DEFAULT_LANGUAGE) words_->merge(readWords(data, DEFAULT_LANGUAGE));
+}
+
+// The first list of the language; a later equal key in it replaces an earlier one.
+std::map<std::string, std::string> LocalizationManager::readWords(const nlohmann::json& data,
+                                                                  const std::string& language) {
+    std::map<std::string, std::string> words;
     for (const auto& entry : data) {
-        if (languageOf(entry) != language_) continue;
+        if (!entry.is_object()) continue;
+        auto code = entry.find("language");
+        if (code == entry.end() || !code->is_string() || code->get<std::string>() != language) continue;
         auto list = entry.find("list");
-        if (list != entry.end() && list->is_array()) {
-            for (const auto& word : *list) {
-                if (!word.is_object()) continue;
-                auto key = word.find("key");
-                if (key == word.end() || !key->is_string()) continue;
-                auto value = word.find("value");
-                (*words_)[key->get<std::string>()] =
-                    value != word.end() && value->is_string() ? value->get<std::string>() : std::string();
-            }
+        if (list == entry.end() || !list->is_array()) break;
+        for (const auto& word : *list) {
+            if (!word.is_object()) continue;
+            auto key = word.find("key");
+            if (key == word.end() || !key->is_string()) continue;
+            auto value = word.find("value");
+            words[key->get<std::string>()] =
+                value != word.end() && value->is_string() ? value->get<std::string>() : std::string();
         }
         break;
     }
+    return words;
 }
 
 std::string LocalizationManager::getWord(const std::string& id) const {

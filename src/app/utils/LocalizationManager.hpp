@@ -11,7 +11,8 @@ namespace quorvale {
 
 // The words of the device's language from the localisation file: a JSON array of
 // {"language": code, "list": [{"key": k, "value": text}, ...]}. A language the file does not hold
-// falls back to "en"; a file without "en" either leaves every word "".
+// falls back to "en", and so does each key a language lacks; a file without "en" either leaves every
+// word "".
 class LocalizationManager final : public ILocalizationManager {
 public:
     static inline const std::string DEFAULT_LANGUAGE = "en";
@@ -31,6 +32,8 @@ public:
     static std::string languageCodeOf(const std::string& language, const std::string& country);
 
 private:
+    static std::map<std::string, std::string> readWords(const nlohmann::json& data, const std::string& language);
+
     std::function<std::string()> languageSource_;
     std::string language_ = DEFAULT_LANGUAGE;
     std::optional<std::map<std::string, std::string>> words_;
