@@ -3,11 +3,15 @@
 // overlap. Each screen is drawn to screens-<name>-<shape>.png in the build folder.
 #include "PlayThrough.hpp"
 
+#include <chrono>
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
 #include "app/core/CommonConstants.hpp"
+#include "app/net/KivNetConnection.hpp"
 #include "app/preloader/IntroPreloader.hpp"
+#include "platform/Settings.hpp"
 #include "platform/display/TextField.hpp"
 #include "play/hud/ButtonWithCallback.hpp"
 #include "play/stats/LevelStatisticCollector.hpp"
@@ -18,9 +22,14 @@
 #include "screens/daily/DailyRewardsPanel.hpp"
 #include "screens/prompts/MessageData.hpp"
 #include "screens/prompts/NetConnectionPanel.hpp"
+#include "screens/store/InAppStorePanel.hpp"
 #include "screens/store/PurchaseCompletePanel.hpp"
 #include "screens/store/StoreMessagePanel.hpp"
+#include "support/ReplyServer.hpp"
+#include "toolkit/flump/Movie.hpp"
+#include "toolkit/logo/KivLogo.hpp"
 #include "toolkit/text/KivTextureTextField.hpp"
+#include "toolkit/tilelist/IKivTileListRenderer.hpp"
 
 namespace quorvale {
 namespace {
@@ -53,6 +62,78 @@ bool inside(const Rectangle& inner, const Rectangle& outer) {
     constexpr double slack = 1;  // rounding of scaled art
     return inner.x >= outer.x - slack && inner.y >= outer.y - slack && inner.right() <= outer.right() + slack &&
            inner.bottom() <= outer.bottom() + slack;
+}
+
+// Whether the text field shows every line of its text, or its box cuts some off (a word wider than
+// the box breaks into lines the box may not hold).
+bool showsWholeText(const platform::TextField& field) {
+    if (field.text().empty()) return true;
+    platform::TextField whole(field.boxWidth(), 1e6, field.text(), field.fontName(), field.effectiveFontSize());
+    whole.setKerning(field.kerning());
+    return whole.numLines() <= field.numLines();
+}
+
+bool containsPoint(const Rectangle& r, double x, double y) {
+    return x >= r.x && x <= r.right() && y >= r.y && y <= r.bottom();
+}
+
+bool isAncestorOrSelf(const DisplayObject& maybe, const DisplayObject& object) {
+    for (const DisplayObject* o = &object; o != nullptr; o = o->parent())
+        if (o == &maybe) return true;
+    return false;
+}
+
+// What a part is written on: going up from the part to the screen, the first container whose
+// bottom-most child (a tile's background, a ribbon, a board) lies under the part's centre.
+const DisplayObject* plateOf(const DisplayObject& part, const Rectangle& bounds, const DisplayObject& screen,
+                             const platform::Stage& stage) {
+    const double cx = bounds.x + bounds.width / 2, cy = bounds.y + bounds.height / 2;
+    for (const DisplayObject* up = part.parent(); up != nullptr && up != &screen; up = up->parent()) {
+        const auto* container = dynamic_cast<const platform::DisplayObjectContainer*>(up);
+        if (container == nullptr || container->numChildren() < 2) continue;
+        const DisplayObject& bottom = *container->getChildAt(0);
+        if (isAncestorOrSelf(bottom, part) || !bottom.visible()) continue;
+        if (containsPoint(bottom.getBounds(&stage), cx, cy)) return &bottom;
+    }
+    return nullptr;
+}
+
+// Where a part draws: a text field's glyphs rather than its box, within the part's clipped bounds.
+Rectangle drawnBounds(const Part& part, const platform::Stage& stage) {
+    const auto* text = dynamic_cast<const platform::TextField*>(part.object);
+    if (text == nullptr || text->text().empty()) return part.bounds;
+    const Rectangle glyphs = text->textBounds();
+    if (glyphs.width <= 0 || glyphs.height <= 0) return part.bounds;
+    const auto m = text->getTransformationMatrix(&stage);
+    const auto a = m.transformPoint({glyphs.x, glyphs.y}), b = m.transformPoint({glyphs.right(), glyphs.bottom()});
+    const Rectangle own{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    return intersection(own, part.bounds);
+}
+
+// The tile of a grid or list the part belongs to, and the other tiles beside it.
+const DisplayObject* tileOf(const DisplayObject& part) {
+    for (const DisplayObject* up = &part; up != nullptr; up = up->parent())
+        if (dynamic_cast<const IKivTileListRenderer*>(up) != nullptr) return up;
+    return nullptr;
+}
+
+std::vector<const DisplayObject*> neighboursOf(const DisplayObject& tile) {
+    std::vector<const DisplayObject*> out;
+    const auto* parent = tile.parent();
+    if (parent == nullptr) return out;
+    for (int i = 0; i < parent->numChildren(); ++i) {
+        const DisplayObject* other = parent->getChildAt(i).get();
+        if (other != &tile && other->visible() && dynamic_cast<const IKivTileListRenderer*>(other) != nullptr)
+            out.push_back(other);
+    }
+    return out;
+}
+
+// A tile's own picture: its bottom-most child, or the tile itself.
+Rectangle tileArea(const DisplayObject& tile, const platform::Stage& stage) {
+    const auto* container = dynamic_cast<const platform::DisplayObjectContainer*>(&tile);
+    if (container != nullptr && container->numChildren() > 0) return container->getChildAt(0)->getBounds(&stage);
+    return tile.getBounds(&stage);
 }
 
 std::string describe(const Part& part) {
@@ -100,7 +181,51 @@ protected:
     void SetUp() override {
         windowWidth = GetParam().width;
         windowHeight = GetParam().height;
+        // The connectivity probe asks a loopback server, which answers only once goOnline() is called.
+        ::setenv("QUORVALE_PROBE_URL", probe.url("/probe").c_str(), 1);
+        platform::Settings::reload();
     }
+    void TearDown() override {
+        PlayThrough::TearDown();
+        KivNetConnection::instance().destroy();
+        ::unsetenv("QUORVALE_PROBE_URL");
+        platform::Settings::reload();
+    }
+
+    // The probe finds the device online: the coin store stays up rather than giving way to the
+    // no-connection screen.
+    void goOnline() {
+        probe.set("/probe", {.body = "up"});
+        KivUrlMonitor* monitor = KivNetConnection::instance().monitor();
+        ASSERT_NE(monitor, nullptr) << "the game probes the connection";
+        monitor->checkInternetStatus();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        framesUntil(1'000'000, [&] { return monitor->available() || std::chrono::steady_clock::now() > end; });
+        ASSERT_TRUE(monitor->available()) << "the loopback probe answered";
+    }
+
+    // The story from the level select's button: its first page, then its last, with the Play button.
+    void checkStory(GameScreens& screens) {
+        auto* panels = CommonManager::instance().panelManager();
+        auto below = panels->getTopPanel();
+        auto story = std::dynamic_pointer_cast<CutscenesPanel>(screens.makeCutscenesPanel(true, true));
+        ASSERT_NE(story, nullptr);
+        panels->addPopUp(story, true, false);
+        settle(150);
+        ASSERT_NE(story->strip(), nullptr) << "the story shows its pages";
+        check("story-first", *story, nullptr, {}, false, {story->strip().get()});
+        for (std::size_t i = 0; i < story->screens().size() && !story->playButton(); ++i) {
+            click(windowWidth / 2, windowHeight / 2);
+        }
+        ASSERT_NE(story->playButton(), nullptr) << "the last page brings the Play button";
+        settle(60);
+        check("story-last", *story, nullptr, {}, false, {story->strip().get()});
+        while (panels->getTopPanel() && panels->getTopPanel() != below)
+            panels->removePopUp(panels->getTopPanel(), true);
+        settle(30);
+    }
+
+    test::ReplyServer probe;
 
     // Lets the screen come in without drawing the frames between.
     void settle(int n) {
@@ -111,8 +236,10 @@ protected:
     // draws the screen to its file. Parts the screen places against the stage's edges rather than on
     // its board are named in offBoard.
     // A screen whose text rolls through the stage (the credits) is checked on what is on the stage.
+    // Pictures are checked like the parts (a screen with nothing to read or tap names its pictures).
     void check(const std::string& name, const DisplayObject& screen, const DisplayObject* board,
-               const std::vector<const DisplayObject*>& offBoard = {}, bool rolling = false) {
+               const std::vector<const DisplayObject*>& offBoard = {}, bool rolling = false,
+               const std::vector<const DisplayObject*>& pictures = {}) {
         SCOPED_TRACE(name + " at " + GetParam().name);
         const std::string file =
             std::string(QUORVALE_BUILD_FOLDER) + "/screens-" + name + "-" + GetParam().name + ".png";
@@ -125,6 +252,10 @@ protected:
         const Rectangle boardArea = board ? board->getBounds(stage.get()) : stageArea;
         std::vector<Part> parts;
         collect(screen, *stage, std::nullopt, parts);
+        for (const DisplayObject* picture : pictures) {
+            ASSERT_NE(picture, nullptr) << "a picture of " << name;
+            parts.push_back({picture, "picture", picture->getBounds(stage.get())});
+        }
         if (rolling) {
             std::erase_if(parts, [&](const Part& part) { return !inside(part.bounds, stageArea); });
         }
@@ -135,6 +266,27 @@ protected:
             EXPECT_TRUE(free || inside(part.bounds, boardArea))
                 << describe(part) << " leaves the board at " << boardArea.x << "," << boardArea.y << " "
                 << boardArea.width << "x" << boardArea.height;
+        }
+        for (const Part& part : parts) {
+            if (const auto* text = dynamic_cast<const platform::TextField*>(part.object)) {
+                EXPECT_TRUE(showsWholeText(*text)) << describe(part) << " is cut off by its box";
+            }
+            const bool free = std::find(offBoard.begin(), offBoard.end(), part.object) != offBoard.end();
+            if (part.kind == "button" || part.kind == "picture" || free) continue;
+            const Rectangle drawn = drawnBounds(part, *stage);
+            if (const DisplayObject* plate = plateOf(*part.object, drawn, screen, *stage)) {
+                const Rectangle under = plate->getBounds(stage.get());
+                EXPECT_TRUE(inside(drawn, under))
+                    << describe(part) << " runs off the " << className(*plate) << " it is written on at " << under.x
+                    << "," << under.y << " " << under.width << "x" << under.height;
+            }
+            if (const DisplayObject* tile = tileOf(*part.object)) {
+                for (const DisplayObject* other : neighboursOf(*tile)) {
+                    const Rectangle both = intersection(part.bounds, tileArea(*other, *stage));
+                    EXPECT_FALSE(both.width > 1 && both.height > 1)
+                        << describe(part) << " lies over a neighbouring tile";
+                }
+            }
         }
         for (std::size_t i = 0; i < parts.size(); ++i) {
             for (std::size_t j = i + 1; j < parts.size(); ++j) {
@@ -181,6 +333,11 @@ TEST_P(ScreenLayout, EveryScreenFitsTheStage) {
     // Not checked: the logo and the loading screen, which have gone by the end of boot(), and the story,
     // whose movie has nothing to read or tap and whose bounds take in frames off the stage.
     ASSERT_EQ(topName(), "PanelNames.cutscenes");
+    for (int i = 0; i < 300 && !storyIntroShown(); ++i) frames(1);
+    ASSERT_TRUE(storyIntroShown());
+    frames(10);
+    check("story-intro", *topPanel(), nullptr, {}, false,
+          {dynamic_cast<CutscenesPanel*>(topPanel())->introMovie().get()});
     passStory();
     ASSERT_EQ(topName(), "PanelNames.level_select");
     settle(60);
@@ -212,8 +369,15 @@ TEST_P(ScreenLayout, EveryScreenFitsTheStage) {
         {"purchase-complete", [] { return std::make_shared<PurchaseCompletePanel>(); }},
         {"store-message", [] { return std::make_shared<StoreMessagePanel>(MessageData::STORE_NOT_SUPPORTED); }},
         {"no-connection", [] { return std::make_shared<NetConnectionPanel>(); }},
+        {"purchase-complete-coins", [] { return std::make_shared<PurchaseCompletePanel>(1200); }},
+        {"coin-store",
+         [&] {
+             goOnline();
+             return std::make_shared<InAppStorePanel>(InAppStorePanelData{});
+         }},
     };
     for (const Row& row : overSelect) checkPanel(row.name, row.make(), 150, row.rolling, row.edges);
+    checkStory(screens);
 
     openLevel("001");
     ASSERT_EQ(topName(), "PanelNames.rage");
@@ -257,6 +421,28 @@ TEST_P(ScreenLayout, EveryScreenFitsTheStage) {
          }},
     };
     for (const Row& row : overLevel) checkPanel(row.name, row.make(), 300, row.rolling, row.edges);
+}
+
+// The boot held at the logo, then at the loading screen: each shows whole on the stage.
+TEST_P(ScreenLayout, StartUpScreensFitTheStage) {
+    bootFrames = 0;
+    boot({});
+    auto* clip = root();
+    ASSERT_NE(clip, nullptr);
+    KivLogo* logo = nullptr;
+    auto findLogo = [&] {
+        for (int i = 0; i < clip->numChildren() && logo == nullptr; ++i)
+            logo = dynamic_cast<KivLogo*>(clip->getChildAt(i).get());
+        return logo != nullptr && logo->logo() != nullptr;
+    };
+    ASSERT_TRUE(framesUntil(400, findLogo)) << "the logo plays";
+    // The logo's lettering has come in and holds still.
+    framesUntil(static_cast<int>(logo->logo()->numFrames()) * 3 / 4 * 60 / 24, [] { return false; });
+    frames(1);
+    check("logo", *logo, nullptr, {}, false, {logo->logo().get()});
+    ASSERT_TRUE(framesUntil(600, [&] { return main->preloader() != nullptr; })) << "the loading screen follows";
+    frames(1);
+    check("loading", *main->preloader(), nullptr, {}, false, {main->preloader()->bar().get()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayout, ::testing::ValuesIn(kShapes),

@@ -14,6 +14,7 @@
 #include "platform/Settings.hpp"
 #include "progress/billing/BasePurchaseAPI.hpp"
 #include "progress/billing/IAppPurchaseAPI.hpp"
+#include "progress/billing/InAppPurchasableItem.hpp"
 #include "progress/billing/InAppPurchaseData.hpp"
 #include "progress/billing/InAppPurchaseEvents.hpp"
 #include "screens/common/CurrencyBalance.hpp"
@@ -59,6 +60,12 @@ IAppPurchaseAPI* InAppStorePanel::client() const {
     return manager != nullptr ? manager->currentPurchaseClient() : nullptr;
 }
 
+int InAppStorePanel::coinsOf(const std::string& sku) const {
+    const IAppPurchaseAPI* billing = client();
+    const InAppPurchasableItem* pack = billing != nullptr ? billing->getPurchasableItem(sku) : nullptr;
+    return pack != nullptr && !pack->catalogItems.empty() ? pack->catalogItems.front().quantity : 0;
+}
+
 void InAppStorePanel::cancelTimer(platform::Runtime::TimerId& id) {
     if (id == 0) return;
     if (auto* runtime = platform::Runtime::current()) runtime->cancel(id);
@@ -91,6 +98,7 @@ void InAppStorePanel::constructCommon() {
     for (std::size_t i = 0; i < skus.size(); ++i) items.push_back({skus[i], static_cast<int>(i)});
     const IAppPurchaseAPI* billing = client();
     buildStore([billing] { return std::make_shared<InAppStoreItemRenderer>(billing); }, items);
+    back_ = panel();  // the board the store's parts stand on
     addBalance(CurrencyBalance::make(false));
     addMonk();
     list_->addEventListener(StoreItemRendererEvents::PRESS_PURCHASE, this, [this](platform::Event& e) { onPress(e); });
@@ -190,7 +198,7 @@ void InAppStorePanel::onBillingAnswer(const platform::Event& event) {
             storage->saveValue(LocalStorageKey::LAST_PURCHASED_TIME, CoinStoreHooks::current().epochMs(), true);
         }
         if (auto* panels = CommonManager::instance().panelManager()) {
-            panels->addPopUp(std::make_shared<PurchaseCompletePanel>(), true, false);
+            panels->addPopUp(std::make_shared<PurchaseCompletePanel>(coinsOf(done.sku)), true, false);
         }
         if (IAnalyticsCollector* collector = StoreReport::collector())
             collector->inAppStorePanelSummary().addPurchasedItem(done.sku);

@@ -61,6 +61,8 @@ protected:
 
 private:
     IAppPurchaseAPI* client() const;
+    // The coins the pack grants (0 when the billing client does not describe it).
+    int coinsOf(const std::string& sku) const;
     void checkConnection();
     void onPress(const platform::Event& event);
     void onBillingAnswer(const platform::Event& event);
