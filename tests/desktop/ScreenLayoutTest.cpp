@@ -5,12 +5,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <sstream>
 #include <vector>
 
 #include "app/core/CommonConstants.hpp"
 #include "app/net/KivNetConnection.hpp"
 #include "app/preloader/IntroPreloader.hpp"
+#include "app/utils/Utils.hpp"
 #include "platform/Settings.hpp"
 #include "platform/display/TextField.hpp"
 #include "play/hud/ButtonWithCallback.hpp"
@@ -19,6 +21,7 @@
 #include "screens/GameScreens.hpp"
 #include "screens/common/CurrencyBalance.hpp"
 #include "screens/cutscenes/CreditsPanel.hpp"
+#include "screens/cutscenes/CutscenesList.hpp"
 #include "screens/daily/DailyRewardsPanel.hpp"
 #include "screens/prompts/MessageData.hpp"
 #include "screens/prompts/NetConnectionPanel.hpp"
@@ -42,6 +45,9 @@ struct Shape {
     int width;
     int height;
 };
+
+// Below this share of dark pixels in its box a lettering's strokes are too thin or too pale to read.
+constexpr double kLegibleDarkShare = 0.2;
 
 const Shape kShapes[] = {{"4x3", 1024, 768}, {"16x9", 1280, 720}, {"19x9", 1560, 720}, {"21x9", 1680, 720}};
 
@@ -108,6 +114,58 @@ Rectangle drawnBounds(const Part& part, const platform::Stage& stage) {
     const auto a = m.transformPoint({glyphs.x, glyphs.y}), b = m.transformPoint({glyphs.right(), glyphs.bottom()});
     const Rectangle own{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
     return intersection(own, part.bounds);
+}
+
+// Where the object draws: what its visible leaves cover, cut to the clipping on the way. A movie's
+// bounds also take in the layers that draw nothing at its current frame (hidden or empty keyframes
+// still stand at their last place), which are no part of the picture.
+std::optional<Rectangle> drawnArea(const DisplayObject& object, const platform::Stage& stage) {
+    if (!object.visible() || object.alpha() <= 0) return std::nullopt;
+    std::optional<Rectangle> area;
+    if (const auto* container = dynamic_cast<const platform::DisplayObjectContainer*>(&object)) {
+        for (int i = 0; i < container->numChildren(); ++i) {
+            if (const auto child = drawnArea(*container->getChildAt(i), stage))
+                area = area ? area->united(*child) : *child;
+        }
+    } else {
+        area = object.getBounds(&stage);
+    }
+    const auto* sprite = dynamic_cast<const platform::Sprite*>(&object);
+    if (area && sprite != nullptr && sprite->clipRect()) {
+        const auto m = object.getTransformationMatrix(&stage);
+        const Rectangle& r = *sprite->clipRect();
+        const auto a = m.transformPoint({r.x, r.y}), b = m.transformPoint({r.right(), r.bottom()});
+        area = intersection(*area, {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
+    }
+    if (area && (area->width < 1 || area->height < 1)) return std::nullopt;
+    return area;
+}
+
+// The page in the middle of the story's window: the one under the stage's centre.
+const DisplayObject* middlePage(const platform::DisplayObjectContainer& strip, const platform::Stage& stage) {
+    const double cx = stage.stageWidth() / 2.0, cy = stage.stageHeight() / 2.0;
+    for (int i = 0; i < strip.numChildren(); ++i) {
+        const DisplayObject* child = strip.getChildAt(i).get();
+        if (!child->visible()) continue;
+        if (dynamic_cast<const IKivTileListRenderer*>(child) != nullptr) {
+            if (containsPoint(child->getBounds(&stage), cx, cy)) return child;
+        } else if (const auto* inner = dynamic_cast<const platform::DisplayObjectContainer*>(child)) {
+            if (const DisplayObject* page = middlePage(*inner, stage)) return page;
+        }
+    }
+    return nullptr;
+}
+
+// The first object of that class under the container, depth first.
+template <class T>
+T* findOnStage(const platform::DisplayObjectContainer& container) {
+    for (int i = 0; i < container.numChildren(); ++i) {
+        DisplayObject* child = container.getChildAt(i).get();
+        if (auto* found = dynamic_cast<T*>(child)) return found;
+        if (auto* inner = dynamic_cast<const platform::DisplayObjectContainer*>(child))
+            if (T* found = findOnStage<T>(*inner)) return found;
+    }
+    return nullptr;
 }
 
 // The tile of a grid or list the part belongs to, and the other tiles beside it.
@@ -183,12 +241,15 @@ protected:
         windowHeight = GetParam().height;
         // The connectivity probe asks a loopback server, which answers only once goOnline() is called.
         ::setenv("QUORVALE_PROBE_URL", probe.url("/probe").c_str(), 1);
+        // The desktop's billing stand-in describes the coin packs, so the coin store shows them.
+        ::setenv("QUORVALE_DESKTOP_BILLING_STAND_IN", "1", 1);
         platform::Settings::reload();
     }
     void TearDown() override {
         PlayThrough::TearDown();
         KivNetConnection::instance().destroy();
         ::unsetenv("QUORVALE_PROBE_URL");
+        ::unsetenv("QUORVALE_DESKTOP_BILLING_STAND_IN");
         platform::Settings::reload();
     }
 
@@ -213,16 +274,29 @@ protected:
         panels->addPopUp(story, true, false);
         settle(150);
         ASSERT_NE(story->strip(), nullptr) << "the story shows its pages";
-        check("story-first", *story, nullptr, {}, false, {story->strip().get()});
+        check("story-first", *story, nullptr, {}, false, {middlePage(*story->strip(), *stage)});
         for (std::size_t i = 0; i < story->screens().size() && !story->playButton(); ++i) {
             click(windowWidth / 2, windowHeight / 2);
         }
         ASSERT_NE(story->playButton(), nullptr) << "the last page brings the Play button";
         settle(60);
-        check("story-last", *story, nullptr, {}, false, {story->strip().get()});
+        check("story-last", *story, nullptr, {}, false, {middlePage(*story->strip(), *stage)});
         while (panels->getTopPanel() && panels->getTopPanel() != below)
             panels->removePopUp(panels->getTopPanel(), true);
         settle(30);
+    }
+
+    // The share of pixels in a box of the last screenshot that are dark (luminance below half).
+    double darkShare(int x, int y, int w, int h) const {
+        int dark = 0, all = 0;
+        for (int j = std::max(0, y); j < std::min(windowHeight, y + h); ++j) {
+            for (int i = std::max(0, x); i < std::min(windowWidth, x + w); ++i, ++all) {
+                const std::uint32_t p = platform::testing::pixelAt(frame, i, j);
+                const double lum = 0.299 * ((p >> 16) & 0xFF) + 0.587 * ((p >> 8) & 0xFF) + 0.114 * (p & 0xFF);
+                if (lum < 128) ++dark;
+            }
+        }
+        return all > 0 ? static_cast<double>(dark) / all : 0.0;
     }
 
     test::ReplyServer probe;
@@ -254,7 +328,7 @@ protected:
         collect(screen, *stage, std::nullopt, parts);
         for (const DisplayObject* picture : pictures) {
             ASSERT_NE(picture, nullptr) << "a picture of " << name;
-            parts.push_back({picture, "picture", picture->getBounds(stage.get())});
+            if (const auto area = drawnArea(*picture, *stage)) parts.push_back({picture, "picture", *area});
         }
         if (rolling) {
             std::erase_if(parts, [&](const Part& part) { return !inside(part.bounds, stageArea); });
@@ -282,7 +356,7 @@ protected:
             }
             if (const DisplayObject* tile = tileOf(*part.object)) {
                 for (const DisplayObject* other : neighboursOf(*tile)) {
-                    const Rectangle both = intersection(part.bounds, tileArea(*other, *stage));
+                    const Rectangle both = intersection(drawn, tileArea(*other, *stage));
                     EXPECT_FALSE(both.width > 1 && both.height > 1)
                         << describe(part) << " lies over a neighbouring tile";
                 }
@@ -427,12 +501,9 @@ TEST_P(ScreenLayout, EveryScreenFitsTheStage) {
 TEST_P(ScreenLayout, StartUpScreensFitTheStage) {
     bootFrames = 0;
     boot({});
-    auto* clip = root();
-    ASSERT_NE(clip, nullptr);
     KivLogo* logo = nullptr;
     auto findLogo = [&] {
-        for (int i = 0; i < clip->numChildren() && logo == nullptr; ++i)
-            logo = dynamic_cast<KivLogo*>(clip->getChildAt(i).get());
+        logo = findOnStage<KivLogo>(*stage);
         return logo != nullptr && logo->logo() != nullptr;
     };
     ASSERT_TRUE(framesUntil(400, findLogo)) << "the logo plays";
@@ -440,9 +511,25 @@ TEST_P(ScreenLayout, StartUpScreensFitTheStage) {
     framesUntil(static_cast<int>(logo->logo()->numFrames()) * 3 / 4 * 60 / 24, [] { return false; });
     frames(1);
     check("logo", *logo, nullptr, {}, false, {logo->logo().get()});
-    ASSERT_TRUE(framesUntil(600, [&] { return main->preloader() != nullptr; })) << "the loading screen follows";
+    // The lettering (the movie's fifth layer) reads on the white behind it: much of its box is dark.
+    ASSERT_GE(logo->logo()->numChildren(), 5);
+    const auto word = drawnArea(*logo->logo()->getChildAt(4), *stage);
+    ASSERT_TRUE(word.has_value()) << "the lettering shows";
+    screenshot("logo-" + std::string(GetParam().name));
+    const double dark = darkShare(static_cast<int>(word->x), static_cast<int>(word->y), static_cast<int>(word->width),
+                                  static_cast<int>(word->height));
+    std::cout << "dark share of the lettering: " << dark << "\n";
+    EXPECT_GT(dark, kLegibleDarkShare) << "the logo's lettering is pale on its white background";
+    // Here the loading ends while the logo plays, so the loading screen is held by a start without the
+    // logo, where it shows as soon as the root exists.
+    shutDown();
+    Utils::CHEAT_SHOW_LOGO = false;
+    boot({});
+    const bool shown = framesUntil(600, [&] { return main->preloader() != nullptr; });
+    Utils::CHEAT_SHOW_LOGO = true;
+    ASSERT_TRUE(shown) << "the loading screen shows";
     frames(1);
-    check("loading", *main->preloader(), nullptr, {}, false, {main->preloader()->bar().get()});
+    check("loading", *main->preloader(), nullptr, {}, false, {main->preloader()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayout, ::testing::ValuesIn(kShapes),

@@ -129,12 +129,15 @@ void CutscenesPanel::constructCommon() {
     items.emplace_back(CutscenesItem{true, false, {}});
     cutscenesList_->setDataProvider(std::move(items));
     double scale = 1.0;
+    double pageWidth = cutscenesList_->tileWidth();
     auto first = assets_ != nullptr ? assets_->getTexture(screens_.front()) : nullptr;
     if (first && first->width() > 0 && first->height() > 0) {
-        scale = std::min(W / (first->width() / 2 * s), H / (first->height() / 2 * s));
+        // The page, drawn at the tile's left edge, is as wide as the stage at most.
+        pageWidth = first->width();
+        scale = std::min({W / (first->width() / 2 * s), H / (first->height() / 2 * s), W / pageWidth});
     }
     cutscenesList_->setScale(scale);
-    const double scaledWidth = scale * cutscenesList_->tileWidth();
+    const double scaledWidth = scale * pageWidth;
     const double scaledHeight = scale * cutscenesList_->tileHeight() * CutscenesList::ROWS;
     cutscenesList_->setPosition((W - scaledWidth) * 0.5, (H - scaledHeight) * 0.5);
     addChild(cutscenesList_);
