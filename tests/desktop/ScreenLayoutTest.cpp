@@ -14,6 +14,7 @@
 #include "app/preloader/IntroPreloader.hpp"
 #include "app/utils/Utils.hpp"
 #include "platform/Settings.hpp"
+#include "platform/display/Image.hpp"
 #include "platform/display/TextField.hpp"
 #include "play/hud/ButtonWithCallback.hpp"
 #include "play/stats/LevelStatisticCollector.hpp"
@@ -22,6 +23,7 @@
 #include "screens/common/CurrencyBalance.hpp"
 #include "screens/cutscenes/CreditsPanel.hpp"
 #include "screens/cutscenes/CutscenesList.hpp"
+#include "screens/daily/ConteinerRewardsIcon.hpp"
 #include "screens/daily/DailyRewardsPanel.hpp"
 #include "screens/prompts/MessageData.hpp"
 #include "screens/prompts/NetConnectionPanel.hpp"
@@ -47,7 +49,7 @@ struct Shape {
 };
 
 // Below this share of dark pixels in its box a lettering's strokes are too thin or too pale to read.
-constexpr double kLegibleDarkShare = 0.2;
+constexpr double kLegibleDarkShare = 0.35;
 
 const Shape kShapes[] = {{"4x3", 1024, 768}, {"16x9", 1280, 720}, {"19x9", 1560, 720}, {"21x9", 1680, 720}};
 
@@ -378,7 +380,8 @@ protected:
     using EdgeControls = std::function<std::vector<const DisplayObject*>(KivPanel&)>;
 
     void checkPanel(const std::string& name, std::shared_ptr<KivPanel> panel, int openFrames, bool rolling,
-                    const EdgeControls& edges) {
+                    const EdgeControls& edges, const EdgeControls& pictures = {},
+                    const DisplayObject* under = nullptr) {
         auto* panels = CommonManager::instance().panelManager();
         auto below = panels->getTopPanel();
         panels->addPopUp(panel, true, false);
@@ -388,10 +391,27 @@ protected:
         std::vector<const DisplayObject*> offBoard{panel->closeButton().get()};
         if (edges)
             for (const DisplayObject* control : edges(*panel)) offBoard.push_back(control);
-        check(name, *panel, board(*panel), offBoard, rolling);
+        check(name, *panel, board(*panel), offBoard, rolling,
+              pictures ? pictures(*panel) : std::vector<const DisplayObject*>{});
+        if (under != nullptr) checkClearOf(name, *panel, *under);
         while (panels->getTopPanel() && panels->getTopPanel() != below)
             panels->removePopUp(panels->getTopPanel(), true);
         settle(30);
+    }
+    // No visible button of the screen lies over a visible button of what stands under it (the HUD).
+    void checkClearOf(const std::string& name, const DisplayObject& screen, const DisplayObject& under) {
+        SCOPED_TRACE(name + " over the HUD at " + GetParam().name);
+        std::vector<Part> mine, theirs;
+        collect(screen, *stage, std::nullopt, mine);
+        collect(under, *stage, std::nullopt, theirs);
+        for (const Part& a : mine) {
+            if (a.kind != "button") continue;
+            for (const Part& b : theirs) {
+                if (b.kind != "button") continue;
+                const Rectangle both = intersection(a.bounds, b.bounds);
+                EXPECT_FALSE(both.width > 1 && both.height > 1) << describe(a) << " lies over " << describe(b);
+            }
+        }
     }
     static const DisplayObject* board(const KivPanel& panel) {
         const auto& back = panel.background();
@@ -431,6 +451,10 @@ TEST_P(ScreenLayout, EveryScreenFitsTheStage) {
         std::function<std::shared_ptr<KivPanel>()> make;
         bool rolling = false;
         EdgeControls edges = {};
+        // Pictures checked like the parts (a ribbon, a logo): none by default.
+        EdgeControls pictures = {};
+        // Whether the screen's buttons must keep clear of the HUD's buttons under it.
+        bool clearOfHud = false;
     };
     const std::vector<Row> overSelect = {
         {"credits", [&] { return screens.makeCreditsPanel(); }, true},
@@ -439,7 +463,14 @@ TEST_P(ScreenLayout, EveryScreenFitsTheStage) {
          [](KivPanel& p) {
              return std::vector<const DisplayObject*>{dynamic_cast<RateThisGamePanel&>(p).confirmButton().get()};
          }},
-        {"daily-reward", [&] { return std::make_shared<daily::DailyRewardsPanel>(2, rewards->days()); }},
+        {"daily-reward",
+         [&] { return std::make_shared<daily::DailyRewardsPanel>(2, rewards->days()); },
+         false,
+         {},
+         [](KivPanel& p) {
+             auto& reward = dynamic_cast<daily::DailyRewardsPanel&>(p);
+             return std::vector<const DisplayObject*>{reward.logo().get(), reward.row().get()};
+         }},
         {"purchase-complete", [] { return std::make_shared<PurchaseCompletePanel>(); }},
         {"store-message", [] { return std::make_shared<StoreMessagePanel>(MessageData::STORE_NOT_SUPPORTED); }},
         {"no-connection", [] { return std::make_shared<NetConnectionPanel>(); }},
@@ -450,7 +481,7 @@ TEST_P(ScreenLayout, EveryScreenFitsTheStage) {
              return std::make_shared<InAppStorePanel>(InAppStorePanelData{});
          }},
     };
-    for (const Row& row : overSelect) checkPanel(row.name, row.make(), 150, row.rolling, row.edges);
+    for (const Row& row : overSelect) checkPanel(row.name, row.make(), 150, row.rolling, row.edges, row.pictures);
     checkStory(screens);
 
     openLevel("001");
@@ -480,7 +511,7 @@ TEST_P(ScreenLayout, EveryScreenFitsTheStage) {
     finished->summarize();
     InGameStorePanelData weapons(level);
     const std::vector<Row> overLevel = {
-        {"help", [&] { return screens.makeHelpPanel(); }},
+        {"help", [&] { return screens.makeHelpPanel(); }, false, {}, {}, true},
         {"quit", [&] { return screens.makeAreYouSureQuitPanel(); }},
         {"weapon-store", [&] { return screens.makeInGameStorePanel(weapons); }},
         {"level-complete", [&] { return screens.makeLevelCompletePanel(LevelCompletePanelData(finished)); }, false,
@@ -494,7 +525,10 @@ TEST_P(ScreenLayout, EveryScreenFitsTheStage) {
              return screens.makeLevelFailPanel({0, "time_is_over", ""});
          }},
     };
-    for (const Row& row : overLevel) checkPanel(row.name, row.make(), 300, row.rolling, row.edges);
+    for (const Row& row : overLevel) {
+        checkPanel(row.name, row.make(), 300, row.rolling, row.edges, row.pictures,
+                   row.clearOfHud ? root()->game()->hud() : nullptr);
+    }
 }
 
 // The boot held at the logo, then at the loading screen: each shows whole on the stage.
