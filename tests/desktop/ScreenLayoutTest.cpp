@@ -463,10 +463,11 @@ TEST_P(ScreenLayout, EveryScreenFitsTheStage) {
          [](KivPanel& p) {
              return std::vector<const DisplayObject*>{dynamic_cast<RateThisGamePanel&>(p).confirmButton().get()};
          }},
-        {"daily-reward",
-         [&] { return std::make_shared<daily::DailyRewardsPanel>(2, rewards->days()); },
-         false,
-         {},
+        {"daily-reward", [&] { return std::make_shared<daily::DailyRewardsPanel>(2, rewards->days()); }, false,
+         // The logo stands above the board's top edge, inside the stage.
+         [](KivPanel& p) {
+             return std::vector<const DisplayObject*>{dynamic_cast<daily::DailyRewardsPanel&>(p).logo().get()};
+         },
          [](KivPanel& p) {
              auto& reward = dynamic_cast<daily::DailyRewardsPanel&>(p);
              return std::vector<const DisplayObject*>{reward.logo().get(), reward.row().get()};
