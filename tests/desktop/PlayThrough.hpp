@@ -60,6 +60,8 @@ protected:
     // The window's size at the next boot (below 480 wide the game takes the 1x assets).
     int windowWidth = 1280;
     int windowHeight = 720;
+    // The frames boot() runs once the game is made (0: the test steps the start-up itself).
+    int bootFrames = 400;
 
     void boot(PlayOptions play) {
         runtime = std::make_unique<platform::Runtime>(clock);
@@ -76,7 +78,7 @@ protected:
         MainSetup setup = desktopSetup(*runtime, stage, audio.get(), std::move(play));
         if (adjustSetup) adjustSetup(setup);
         main = std::make_unique<Main>(std::move(setup));
-        frames(400);
+        frames(bootFrames);
     }
     void shutDown() {
         main.reset();

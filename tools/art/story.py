@@ -312,7 +312,7 @@ def intro_library(anim):
     """intro_idle: Vevad in his cage, breathing, the bars shaking now and then (24 frames, loops).
     intro_tap: the bars burst apart, he leaps, turns in the air, shouts and lands (96 frames). Centred on the origin within
     80 x 280."""
-    CY = -40  # the cage's middle on the origin
+    CY = 0  # the cage's middle on the origin: the leap and the shout above it stay inside the 280
     hero = Svg(40, 60)
     vevad(hero, 20, 58, 1.5)
     bar = Svg(6, 120)
@@ -360,14 +360,14 @@ def intro_library(anim):
         {"duration": 8, "scale": 2.4, "alpha": 1},
         {"duration": 84, "scale": 3, "alpha": 0}]}
     beams_tap = [{"name": "top", "keyframes": [{"duration": 4, "ref": "intro_beam", "loc": [0, -22 + CY]},
-                                               {"duration": 26, "loc": [0, -160 + CY], "rotate": -40, "alpha": 0},
+                                               {"duration": 26, "loc": [0, -100 + CY], "rotate": -40, "alpha": 0},
                                                {"duration": 66, "alpha": 0}]},
                  {"name": "bottom", "keyframes": [{"duration": 96, "ref": "intro_beam", "loc": [0, 102 + CY]}]}]
     word_tap = {"name": "word", "keyframes": [
         {"duration": 30, "ref": None},
         {"duration": 8, "ref": "intro_word", "loc": [0, -120 + CY], "scale": 0.3, "ease": 1},
         {"duration": 46, "loc": [0, -120 + CY], "scale": 1.4},
-        {"duration": 12, "loc": [0, -130 + CY], "scale": 1.4, "alpha": 0}]}
+        {"duration": 12, "loc": [0, -122 + CY], "scale": 1.4, "alpha": 0}]}
     tap = {"id": "intro_tap", "layers": [flash_tap] + bars(0, True) + beams_tap + [hero_tap, word_tap]}
     rig(anim, "flumpIntro", "panels/cutscenes", parts, [idle, tap])
 

@@ -16,6 +16,13 @@ inline std::string screenWord(const std::string& key) {
     return words != nullptr ? words->getWord(key) : std::string{};
 }
 
+// The word with its "{0}" replaced by the value (a count, a name).
+inline std::string screenWord(const std::string& key, const std::string& value) {
+    std::string text = screenWord(key);
+    if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
+    return text;
+}
+
 // A one-line label of that word in the screens' word font (white with a dark outline, so it reads on
 // light and dark boards alike), centred in its box and shrunk to fit it. Untouchable.
 inline std::shared_ptr<platform::TextField> wordLabel(const std::string& key, double width, double height,

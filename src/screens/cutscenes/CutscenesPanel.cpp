@@ -129,12 +129,15 @@ void CutscenesPanel::constructCommon() {
     items.emplace_back(CutscenesItem{true, false, {}});
     cutscenesList_->setDataProvider(std::move(items));
     double scale = 1.0;
+    double pageWidth = cutscenesList_->tileWidth();
     auto first = assets_ != nullptr ? assets_->getTexture(screens_.front()) : nullptr;
     if (first && first->width() > 0 && first->height() > 0) {
-        scale = std::min(W / (first->width() / 2 * s), H / (first->height() / 2 * s));
+        // The page, drawn at the tile's left edge, is as wide as the stage at most.
+        pageWidth = first->width();
+        scale = std::min({W / (first->width() / 2 * s), H / (first->height() / 2 * s), W / pageWidth});
     }
     cutscenesList_->setScale(scale);
-    const double scaledWidth = scale * cutscenesList_->tileWidth();
+    const double scaledWidth = scale * pageWidth;
     const double scaledHeight = scale * cutscenesList_->tileHeight() * CutscenesList::ROWS;
     cutscenesList_->setPosition((W - scaledWidth) * 0.5, (H - scaledHeight) * 0.5);
     addChild(cutscenesList_);
@@ -249,11 +252,28 @@ void CutscenesPanel::showPlay() {
     if (!texture) Trace::warning("CutscenesPanel: no texture \"" + CLOSE_BUTTON_TEXTURE + "\"");
     play_ = std::make_shared<Button>();
     if (texture) play_->setDefaultSkin(std::make_shared<platform::Image>(texture));
-    play_->setScale(1.2 * hintFit());
-    play_->setPosition((CommonConstants::STAGE_WIDTH - play_->width()) / 2,
-                       CommonConstants::STAGE_HEIGHT - play_->height());
+    placePlay();
     addChild(play_);
     play_->addEventListener(Button::TRIGGERED, this, [this](platform::Event&) { onPlay(); });
+}
+
+// Under the last page, in the strip's bottom row (its trailing spacer), so the page's caption stays
+// clear; no larger than it stood before.
+void CutscenesPanel::placePlay() {
+    const double W = CommonConstants::STAGE_WIDTH;
+    const double H = CommonConstants::STAGE_HEIGHT;
+    double top = H * 2 / 3;
+    if (cutscenesList_) {
+        const double row = cutscenesList_->tileHeight() * cutscenesList_->scaleY();
+        top = std::min(H, cutscenesList_->y() + 2 * row);
+    }
+    const double band = H - top;
+    play_->setScale(1.0);
+    const double natural = play_->height();
+    double scale = 1.2 * hintFit();
+    if (natural > 0 && band > 0) scale = std::min(scale, 0.8 * band / natural);
+    play_->setScale(scale);
+    play_->setPosition((W - play_->width()) / 2, top + (band - play_->height()) / 2);
 }
 
 void CutscenesPanel::onPlay() {
@@ -266,6 +286,8 @@ void CutscenesPanel::onPlay() {
         if (IAnalyticsManager* analytics = CommonManager::instance().analyticsManager()) {
             analytics->platform().trackPageView(STORY_COMPLETE_PAGE);
         }
+        // Spent: it would otherwise stand over the intro animation.
+        play_->setVisible(false);
         startIntro();
     } else {
         close();

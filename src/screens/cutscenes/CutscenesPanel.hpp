@@ -94,6 +94,7 @@ private:
     void destroyHint();
     void destroyGesture();
     void showPlay();
+    void placePlay();
     void onPlay();
     void removeStrip();
     void startIntro();

@@ -37,19 +37,14 @@ void DailyRewardsPanel::pushdAssetsToLoadQueue() {
 
 void DailyRewardsPanel::constructCommon() {
     back_ = namedImage(BACKGROUND_TEXTURE);
-    if (back_) {
-        backContainer_->addChild(back_);
-        if (back_->width() > 0 && back_->height() > 0) {
-            originalScale_ = std::min(CommonConstants::STAGE_WIDTH / back_->width(),
-                                      CommonConstants::STAGE_HEIGHT / back_->height());
-        }
-    }
+    if (back_) backContainer_->addChild(back_);
     if (auto skin = namedImage(BUTTON)) {
         btClose_ = std::make_shared<Button>();
         btClose_->setDefaultSkin(skin);
         backContainer_->addChild(btClose_);
     }
     vevadLogo_ = namedImage(LOGO);
+    originalScale_ = fitScale();
     if (vevadLogo_) {
         vevadLogo_->setY(-(vevadLogo_->height() * originalScale_ * 0.45));
         backContainer_->addChild(vevadLogo_);
@@ -57,6 +52,28 @@ void DailyRewardsPanel::constructCommon() {
     conteinerRewardsIcon_ = std::make_shared<ConteinerRewardsIcon>();
     conteinerRewardsIcon_->initialize(listDays_, nowDay_, originalScale_);
     backContainer_->addChild(conteinerRewardsIcon_);
+}
+
+// The background fits the stage together with the logo standing above it and the button hanging
+// below it, so neither is cut off by the stage's edge.
+double DailyRewardsPanel::fitScale() const {
+    if (!back_ || back_->width() <= 0 || back_->height() <= 0) return 1.0;
+    const double above = vevadLogo_ ? vevadLogo_->height() * 0.45 : 0.0;
+    const double below = btClose_ ? btClose_->height() * 0.1 : 0.0;
+    return std::min(CommonConstants::STAGE_WIDTH / back_->width(),
+                    CommonConstants::STAGE_HEIGHT / (back_->height() + above + below));
+}
+
+// The row stands in the middle of the board, as wide as most of it.
+void DailyRewardsPanel::alignRow(double backWidth, double backHeight) {
+    conteinerRewardsIcon_->setScale(1.0);
+    const auto natural = conteinerRewardsIcon_->getBounds(conteinerRewardsIcon_.get());
+    double scale = originalScale_;
+    if (natural.width > 0 && natural.height > 0)
+        scale = std::min(ROW_SHARE * backWidth / natural.width, ROW_HEIGHT_SHARE * backHeight / natural.height);
+    conteinerRewardsIcon_->setScale(scale);
+    conteinerRewardsIcon_->setPosition(backWidth / 2 - (natural.x + natural.width / 2) * scale,
+                                       backHeight / 2 - (natural.y + natural.height / 2) * scale);
 }
 
 void DailyRewardsPanel::alignBeforeTransition() {
@@ -70,7 +87,7 @@ void DailyRewardsPanel::alignBeforeTransition() {
     }
     backContainer_->setPosition((CommonConstants::STAGE_WIDTH - backWidth) * 0.5,
                                 (CommonConstants::STAGE_HEIGHT - backHeight) * 0.5);
-    conteinerRewardsIcon_->setScale(fit);
+    alignRow(backWidth, backHeight);
     if (btClose_) {
         btClose_->setScale(1.0);
         btClose_->setPivotX(btClose_->width() / 2);

@@ -28,6 +28,9 @@ public:
     static inline const std::string BUTTON = "dailyRewards_btn_next_normal";
     static inline const std::string OPEN_SOUND = "messageWindowOpen";
     static inline const std::string CLOSE_SOUND = "messageWindowClose";
+    // The share of the board's width and height the row of days may take.
+    static constexpr double ROW_SHARE = 0.8;
+    static constexpr double ROW_HEIGHT_SHARE = 0.5;
 
     DailyRewardsPanel(int nowDay, std::vector<AwardConfig> listDays);
 
@@ -47,6 +50,9 @@ protected:
     void onCloseScreen(platform::Event* e) override;
 
 private:
+    double fitScale() const;
+    void alignRow(double backWidth, double backHeight);
+
     int nowDay_;
     std::vector<AwardConfig> listDays_;
     std::shared_ptr<platform::Image> vevadLogo_;

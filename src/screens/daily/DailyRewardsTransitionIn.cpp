@@ -21,9 +21,11 @@ void DailyRewardsTransitionIn::start(Callback callBack) {
         return;
     }
     back->setVisible(true);
+    // Centred on what it draws: the logo stands above the container's origin.
+    const auto drawn = back->getBounds(back->parent());
     juggler()
         .tween(back, RISE_TIME, platform::Transitions::EASE_OUT_BACK)
-        ->animate("y", (CommonConstants::STAGE_HEIGHT - back->height()) * 0.5)
+        ->animate("y", back->y() - drawn.y + (CommonConstants::STAGE_HEIGHT - drawn.height) * 0.5)
         .setOnComplete(later(&DailyRewardsTransitionIn::onFinish));
     if (auto logo = part(VEVAD_LOGO)) {
         const double fit = originalScale_;

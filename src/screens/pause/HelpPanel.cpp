@@ -5,6 +5,9 @@
 #include "app/api/IKivFlumpAnimationMaster.hpp"
 #include "app/core/CommonConstants.hpp"
 #include "platform/Runtime.hpp"
+#include "platform/display/TextField.hpp"
+#include "platform/display/Texture.hpp"
+#include "screens/common/ScreenWords.hpp"
 #include "screens/pause/HelpPanelTransitionIn.hpp"
 #include "screens/pause/HelpPanelTransitionOut.hpp"
 #include "screens/pause/HelpTitleIcon.hpp"
@@ -59,11 +62,18 @@ void HelpPanel::constructCommon() {
     if ((btClose_ = panel_parts::namedButton(CLOSE_TEXTURE))) addChild(btClose_);
 }
 
+double HelpPanel::titleHeight() const {
+    auto texture = assets_ != nullptr ? assets_->getTexture(help::TitleIcon::BASE) : nullptr;
+    return texture ? texture->height() : 0.0;
+}
+
 void HelpPanel::alignBeforeTransition() {
     const double W = CommonConstants::STAGE_WIDTH;
     const double H = CommonConstants::STAGE_HEIGHT;
     if (back_ && back_->width() > 0 && back_->height() > 0) {
-        scale_ = std::min(W / back_->width(), H / back_->height());
+        // Room above and below the board for the title ribbon, which hangs half over its top edge.
+        const double title = titleHeight();
+        scale_ = std::min(W / back_->width(), H / (back_->height() + title));
         back_->setScale(scale_);
     }
     backContainer_->setX((W - (back_ ? back_->width() : 0.0)) * 0.5);
@@ -93,9 +103,14 @@ void HelpPanel::initialized() {
     titleBack_ = std::make_shared<help::TitleIcon>();
     titleBack_->initialize();
     backContainer_->addChild(titleBack_);
+    caption_ = std::make_shared<platform::TextField>(1, 1, "", CAPTION_FONT, -1.0, CAPTION_COLOR);
+    caption_->setAutoScale(true);
+    caption_->setTouchable(false);
+    backContainer_->addChild(caption_);
     alignArrows();
     index_ = 0;
     titleBack_->showFrame(index_);
+    showCaption(index_);
     // The first page was answered while the screen opened: show that movie rather than ask again.
     lockScroll();
     onGetAnimation(SCREENS_NAME.front(), std::move(firstPage_));
@@ -116,6 +131,18 @@ void HelpPanel::alignArrows() {
         titleBack_->setScale(scale_);
         titleBack_->setPosition((w - titleBack_->width()) * 0.5, -titleBack_->height() * 0.5);
     }
+    if (caption_) {
+        // Under the page, between the arrows, clear of the board's frame.
+        const double side = buttonLeft_ ? buttonLeft_->width() * 1.2 : w * 0.1;
+        caption_->setWidth(std::max(1.0, w - 2 * side));
+        caption_->setHeight(h * 0.12);
+        caption_->setPosition(side, h * 0.8);
+    }
+}
+
+void HelpPanel::showCaption(int i) {
+    if (caption_ && i >= 0 && i < static_cast<int>(CAPTION_KEYS.size()))
+        caption_->setText(screenWord(CAPTION_KEYS[static_cast<std::size_t>(i)]));
 }
 
 void HelpPanel::lockScroll() {
@@ -127,6 +154,7 @@ void HelpPanel::lockScroll() {
 void HelpPanel::createItem(int i) {
     lockScroll();
     if (titleBack_) titleBack_->showFrame(i);
+    showCaption(i);
     IKivFlumpAnimationMaster* flump = flumpService();
     if (flump == nullptr) return;
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
@@ -154,7 +182,7 @@ void HelpPanel::onGetAnimation(const std::string& movieName, std::shared_ptr<flu
     const double w = back_ ? back_->width() : 0.0;
     const double h = back_ ? back_->height() : 0.0;
     screen_->setPosition(screen_->x() + w * 0.5 - (bounds.x + bounds.width * 0.5),
-                         screen_->y() + h * 0.6 - (bounds.y + bounds.height * 0.5));
+                         screen_->y() + h * 0.55 - (bounds.y + bounds.height * 0.5));
     platform::Runtime::get().juggler().add(screen_);
 }
 
@@ -195,6 +223,7 @@ void HelpPanel::dispose() {
     panel_parts::release(buttonLeft_, this);
     panel_parts::release(buttonRight_, this);
     panel_parts::release(titleBack_);
+    panel_parts::release(caption_);
     ModalPanel::dispose();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/display/TextField.hpp"
 #include "screens/prompts/ModalPanel.hpp"
 
 namespace quorvale {
@@ -36,6 +38,11 @@ public:
     static inline const std::string SOUND_OPEN = "messageWindowOpen";
     static inline const std::string SOUND_CLOSE = "messageWindowClose";
     static inline const std::string PAGE_VIEW = "Help";
+    // The line under each page, saying what its figure teaches (words of the localisation file).
+    static inline const std::vector<std::string> CAPTION_KEYS = {"helpMovement", "helpWallJump", "helpShadows",
+                                                                 "helpSword", "helpStop"};
+    static inline const std::string CAPTION_FONT = "dom-casual-std_0";
+    static constexpr std::uint32_t CAPTION_COLOR = 0x5A2D0C;
 
     HelpPanel();
 
@@ -45,6 +52,7 @@ public:
     const std::shared_ptr<Button>& leftArrow() const { return buttonLeft_; }
     const std::shared_ptr<Button>& rightArrow() const { return buttonRight_; }
     const std::shared_ptr<help::TitleIcon>& title() const { return titleBack_; }
+    const std::shared_ptr<platform::TextField>& caption() const { return caption_; }
 
 protected:
     void pushdAssetsToLoadQueue() override;
@@ -62,6 +70,8 @@ private:
     void onGetAnimation(const std::string& movieName, std::shared_ptr<flump::Movie> movie);
     void killScreen();
     void alignArrows();
+    void showCaption(int i);
+    double titleHeight() const;
     void onClickRight();
     void onClickLeft();
     void turn(int by);
@@ -74,6 +84,7 @@ private:
     std::shared_ptr<flump::Movie> firstPage_;
     bool firstAnswered_ = false;
     std::shared_ptr<help::TitleIcon> titleBack_;
+    std::shared_ptr<platform::TextField> caption_;
     double scale_ = 1.0;
     bool lockScroll_ = false;
 };

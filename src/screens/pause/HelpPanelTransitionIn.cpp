@@ -1,5 +1,7 @@
 #include "screens/pause/HelpPanelTransitionIn.hpp"
 
+#include <algorithm>
+
 #include "app/core/CommonConstants.hpp"
 #include "platform/Tween.hpp"
 #include "platform/display/DisplayObject.hpp"
@@ -34,7 +36,9 @@ void HelpPanelTransitionIn::showCloseButton() {
     if (button) {
         const double h = back ? back->height() : 0.0;
         button->setVisible(true);
-        button->setX(CommonConstants::STAGE_WIDTH - button->width());
+        // In the board's top-right corner: at the stage's edge it would lie over the HUD's pause button.
+        const double right = back ? back->x() + back->width() : CommonConstants::STAGE_WIDTH;
+        button->setX(std::min(right, CommonConstants::STAGE_WIDTH) - button->width() * 1.25);
         button->setY((CommonConstants::STAGE_HEIGHT - h) * 0.5 + h * 0.1);
     }
     checkAndFinishTrasition();

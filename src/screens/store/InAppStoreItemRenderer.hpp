@@ -24,6 +24,9 @@ public:
     static inline const std::string BACK = "shop_option_coinBase";
     static inline const std::string PRICE_FONT = "inappPrice";
     static constexpr int BADGE_INDEX = 3;
+    // The most of the tile's width the amount and the bonus badge take.
+    static constexpr double TITLE_SHARE = 0.86;
+    static constexpr double BADGE_SHARE = 0.5;
     static constexpr double BADGE_ROTATION = -0.16 * 3.14159265358979323846;
 
     explicit InAppStoreItemRenderer(const IAppPurchaseAPI* client);
@@ -39,6 +42,7 @@ public:
 private:
     void draw(const StoreTileData& item) override;
     void clear() override;
+    void placeTitle(double w, double h);
 
     const IAppPurchaseAPI* client_;
     StoreTileData item_;

@@ -1,6 +1,7 @@
 #include "screens/store/InAppStorePanel.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/api/IAnalyticsCollector.hpp"
 #include "app/api/IAnalyticsManager.hpp"
@@ -12,11 +13,14 @@
 #include "app/core/CommonManager.hpp"
 #include "app/storage/LocalStorageKey.hpp"
 #include "platform/Settings.hpp"
+#include "platform/display/TextField.hpp"
 #include "progress/billing/BasePurchaseAPI.hpp"
 #include "progress/billing/IAppPurchaseAPI.hpp"
+#include "progress/billing/InAppPurchasableItem.hpp"
 #include "progress/billing/InAppPurchaseData.hpp"
 #include "progress/billing/InAppPurchaseEvents.hpp"
 #include "screens/common/CurrencyBalance.hpp"
+#include "screens/common/ScreenWords.hpp"
 #include "screens/store/CoinStoreHooks.hpp"
 #include "screens/store/InAppStoreItemRenderer.hpp"
 #include "screens/store/MonkAnimation.hpp"
@@ -59,6 +63,12 @@ IAppPurchaseAPI* InAppStorePanel::client() const {
     return manager != nullptr ? manager->currentPurchaseClient() : nullptr;
 }
 
+int InAppStorePanel::coinsOf(const std::string& sku) const {
+    const IAppPurchaseAPI* billing = client();
+    const InAppPurchasableItem* pack = billing != nullptr ? billing->getPurchasableItem(sku) : nullptr;
+    return pack != nullptr && !pack->catalogItems.empty() ? pack->catalogItems.front().quantity : 0;
+}
+
 void InAppStorePanel::cancelTimer(platform::Runtime::TimerId& id) {
     if (id == 0) return;
     if (auto* runtime = platform::Runtime::current()) runtime->cancel(id);
@@ -91,6 +101,11 @@ void InAppStorePanel::constructCommon() {
     for (std::size_t i = 0; i < skus.size(); ++i) items.push_back({skus[i], static_cast<int>(i)});
     const IAppPurchaseAPI* billing = client();
     buildStore([billing] { return std::make_shared<InAppStoreItemRenderer>(billing); }, items);
+    back_ = panel();  // the board the store's parts stand on
+    title_ = std::make_shared<platform::TextField>(1, 1, screenWord(TITLE_KEY), TITLE_FONT, -1.0, TITLE_COLOR);
+    title_->setAutoScale(true);
+    title_->setTouchable(false);
+    backContainer_->addChild(title_);
     addBalance(CurrencyBalance::make(false));
     addMonk();
     list_->addEventListener(StoreItemRendererEvents::PRESS_PURCHASE, this, [this](platform::Event& e) { onPress(e); });
@@ -102,6 +117,38 @@ void InAppStorePanel::alignBeforeTransition() {
     double f = 1.0;
     if (panelWidth() > 0 && panelHeight() > 0) f = std::min(W / panelWidth(), H / panelHeight());
     layOut(f, 1.0);
+    // A little smaller than the panel allows, leaving the line above it room on the panel.
+    if (list_) list_->setScale(list_->scaleX() * GRID_SHARE);
+    centreGrid();
+    placeTitle();
+}
+
+// The store's line ("Get more coins") between the panel's frame and the grid.
+void InAppStorePanel::placeTitle() {
+    if (!title_ || !list_) return;
+    const double w = panelWidth() * panel()->scaleX();
+    const double h = panelHeight() * panel()->scaleY();
+    const double top = h * TITLE_TOP;
+    const double bottom = list_->getBounds(backContainer_.get()).y;
+    title_->setWidth(w * 0.6);
+    title_->setHeight(std::max(1.0, (bottom - top) * 0.8));
+    title_->setPosition(w * 0.2, top + (bottom - top) * 0.1);
+}
+
+// The grid stands centred by its tiles' own pictures, whatever their size (the bonus badge, which hangs
+// out of its tile, does not count).
+void InAppStorePanel::centreGrid() {
+    if (!list_) return;
+    std::optional<platform::Rectangle> area;
+    for (const auto& tile : list_->tiles()) {
+        auto object = tile->displayObject();
+        if (!object || object->parent() == nullptr) continue;
+        const auto* box = dynamic_cast<const platform::DisplayObjectContainer*>(object.get());
+        const platform::DisplayObject& back = box != nullptr && box->numChildren() > 0 ? *box->getChildAt(0) : *object;
+        const auto bounds = back.getBounds(list_.get());
+        area = area ? area->united(bounds) : bounds;
+    }
+    if (area) list_->setPivot(area->x + area->width / 2, area->y + area->height / 2);
 }
 
 void InAppStorePanel::initTransitions() {
@@ -190,7 +237,7 @@ void InAppStorePanel::onBillingAnswer(const platform::Event& event) {
             storage->saveValue(LocalStorageKey::LAST_PURCHASED_TIME, CoinStoreHooks::current().epochMs(), true);
         }
         if (auto* panels = CommonManager::instance().panelManager()) {
-            panels->addPopUp(std::make_shared<PurchaseCompletePanel>(), true, false);
+            panels->addPopUp(std::make_shared<PurchaseCompletePanel>(coinsOf(done.sku)), true, false);
         }
         if (IAnalyticsCollector* collector = StoreReport::collector())
             collector->inAppStorePanelSummary().addPurchasedItem(done.sku);
@@ -252,6 +299,10 @@ void InAppStorePanel::dispose() {
         followedClient_ = nullptr;
     }
     destroyParts();
+    if (title_) {
+        title_->removeFromParent(true);
+        title_.reset();
+    }
     if (!data_.isCalledFromInGameStore) releaseStoreAssets();
     StorePanelBase::dispose();
 }

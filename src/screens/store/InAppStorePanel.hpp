@@ -12,6 +12,9 @@
 namespace quorvale {
 
 class IAppPurchaseAPI;
+namespace platform {
+class TextField;
+}
 struct InAppPurchaseCompleteData;
 struct PurchaseAnalyticsData;
 
@@ -36,6 +39,14 @@ public:
     static constexpr double PURCHASE_DIM = 0.6;
     // The setting holding the sale-attribution token sent with "SaleRTB".
     static inline const std::string SALE_TOKEN_SETTING = "sale_attribution_token";
+    // The line over the grid (a word of the localisation file), its font and colour, and where it
+    // starts: the panel's frame ends at that share of its height.
+    static inline const std::string TITLE_KEY = "coinStoreTitle";
+    static inline const std::string TITLE_FONT = "dom-casual-std_0";
+    static constexpr std::uint32_t TITLE_COLOR = 0x5A2D0C;
+    static constexpr double TITLE_TOP = 0.17;
+    // The grid's share of the scale the panel gives it.
+    static constexpr double GRID_SHARE = 0.88;
 
     InAppStorePanel(const InAppStorePanelData& data, bool autoClose = true, IAnalyticsObject obj = {},
                     bool outOfCoins = false);
@@ -49,6 +60,7 @@ public:
     const IAnalyticsObject& analyticsObject() const { return analyticsObj_; }
     bool purchasing() const { return pending_; }
     bool purchasedSomething() const { return purchaseSmth_; }
+    const std::shared_ptr<platform::TextField>& title() const { return title_; }
 
 protected:
     void pushdAssetsToLoadQueue() override;
@@ -61,6 +73,10 @@ protected:
 
 private:
     IAppPurchaseAPI* client() const;
+    // The coins the pack grants (0 when the billing client does not describe it).
+    int coinsOf(const std::string& sku) const;
+    void centreGrid();
+    void placeTitle();
     void checkConnection();
     void onPress(const platform::Event& event);
     void onBillingAnswer(const platform::Event& event);
@@ -79,6 +95,7 @@ private:
     bool listening_ = true;
     IAppPurchaseAPI* followedClient_ = nullptr;
     IAnalyticsObject purchaseContext_;
+    std::shared_ptr<platform::TextField> title_;
     platform::Runtime::TimerId connectionTimer_ = 0;
     platform::Runtime::TimerId billingTimer_ = 0;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);

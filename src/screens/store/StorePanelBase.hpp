@@ -46,6 +46,8 @@ protected:
     // close button are scaled by f and placed on it; the monk, scaled by monkScale, stands at the
     // stage's centre on the panel's top edge.
     void layOut(double f, double monkScale);
+    // The panel the grid, balance and close button stand on.
+    const std::shared_ptr<platform::Sprite>& panel() const { return panel_; }
     // Drops the grid's, balance's and monk's listeners and parts.
     void destroyParts();
     // Releases the store atlas and the monk library.

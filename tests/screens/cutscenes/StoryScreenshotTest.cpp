@@ -155,7 +155,8 @@ TEST_F(StoryScreenshot, TheDailyRewardTicksTheDaysBeforeTodayAndLightsToday) {
     ASSERT_EQ(tiles.size(), 5u);
     auto corner = [&](int i) {
         auto b = tiles[static_cast<std::size_t>(i)]->getBounds(stage.get());
-        return pixelAt(shot, static_cast<int>(b.x + 8), static_cast<int>(b.y + b.height - 10));
+        // Near the left edge, half-way down: clear of the rounded corners, the coins and the value at any scale.
+        return pixelAt(shot, static_cast<int>(b.x + b.width * 0.1), static_cast<int>(b.y + b.height * 0.55));
     };
     EXPECT_TRUE(near(corner(0), 0xFFE0A83A, 30)) << "day 1 is lit: " << std::hex << corner(0);
     EXPECT_TRUE(near(corner(2), 0xFFE0A83A, 30)) << "today is lit once its fill has run: " << std::hex << corner(2);

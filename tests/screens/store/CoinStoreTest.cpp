@@ -3,6 +3,8 @@
 #include "StoreTestSupport.hpp"
 #include "app/api/IStore.hpp"
 #include "app/net/KivNetConnection.hpp"
+#include "app/utils/LocalizationManager.hpp"
+#include "platform/display/TextField.hpp"
 #include "screens/common/CurrencyBalance.hpp"
 #include "screens/store/DiscrountVidget.hpp"
 #include "screens/store/InAppStoreItemRenderer.hpp"
@@ -62,6 +64,32 @@ TEST_F(CoinStore, PackTilesShowCoinsAndPriceAndOnlyTheFourthItsBonus) {
     EXPECT_EQ(fourth.title()->caption()->text(), "1,500");
     EXPECT_EQ(fourth.cost()->text(), "$19.99");
     EXPECT_TRUE(store->balance()->addButton() == nullptr) << "the coin store's balance has no add button";
+}
+
+// After a purchase the pop-up says, in the player's words, how many coins the pack brought; without a
+// known amount it only thanks.
+TEST_F(CoinStore, ThePurchasePopUpSaysWhatWasBought) {
+    LocalizationManager words([] { return std::string("en"); });
+    words.parse(nlohmann::json::parse(R"([{"language": "en", "list": [
+        {"key": "purchaseCompleteTitle", "value": "Purchase complete!"},
+        {"key": "purchaseCompleteCoins", "value": "{0} coins are yours!"},
+        {"key": "purchaseCompleteThanks", "value": "Thank you!"}]}])"));
+    CommonManager::instance().setLocalizationManager(&words);
+    auto store = open();
+    answerWith(Outcome::Success);
+    tapOn(*tile(*store, 0).back());
+    auto done = std::dynamic_pointer_cast<PurchaseCompletePanel>(panels.getTopPanel());
+    ASSERT_NE(done, nullptr);
+    runtime.advance(1000);
+    ASSERT_NE(done->title(), nullptr);
+    EXPECT_EQ(done->title()->text(), "Purchase complete!");
+    EXPECT_EQ(done->line()->text(), "10 coins are yours!");
+    auto unknown = std::make_shared<PurchaseCompletePanel>();
+    panels.addPopUp(unknown, true, false);
+    runtime.advance(1000);
+    ASSERT_NE(unknown->line(), nullptr);
+    EXPECT_EQ(unknown->line()->text(), "Thank you!");
+    CommonManager::instance().setLocalizationManager(nullptr);
 }
 
 TEST_F(CoinStore, BillingAnswersAreReportedOnceAndTheCoinsAreTheClientsAlone) {
