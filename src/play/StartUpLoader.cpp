@@ -150,7 +150,7 @@ void StartUpLoader::loadStartUpFolders() {
     auto* storage = CommonManager::instance().localStorage();
     if (assets == nullptr) {
         Trace::warning("StartUpLoader: no asset manager; nothing to load");
-        loadSettings();
+        onConfigsLoaded();
         return;
     }
     assets->setVerbose(false);
@@ -256,10 +256,6 @@ std::set<std::string> StartUpLoader::settingsNames(const pugi::xml_node& root) {
 void StartUpLoader::loadSettings() {
     stage_ = Stage::Settings;
     auto* assets = CommonManager::instance().assetManager();
-    if (assets == nullptr) {
-        loadConfigs();
-        return;
-    }
     assets->addToLoadQueue("assets/config/settings.xml");
     loadBatch(*assets, 0.0, 0.1, &StartUpLoader::onSettingsLoaded);
 }
@@ -277,10 +273,6 @@ void StartUpLoader::onSettingsLoaded() {
 void StartUpLoader::loadConfigs() {
     stage_ = Stage::Configuration;
     auto* assets = CommonManager::instance().assetManager();
-    if (assets == nullptr) {
-        onConfigsLoaded();
-        return;
-    }
     for (const auto& file : CONFIG_FILES) assets->addToLoadQueue("assets/config/" + file);
     if (firstRun_) assets->addToLoadQueue("assets/config/" + FIRST_RUN_INVENTORY_FILE);
     loadBatch(*assets, 0.1, 0.7, &StartUpLoader::onConfigsLoaded);
