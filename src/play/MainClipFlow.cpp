@@ -470,8 +470,8 @@ void MainClip::onStorePurchase(const std::string& key, std::int32_t price,
     // One purchase at a time; a failure lets the player try again.
     if (!session_ || !flow_.fire(FlowEvent::PurchaseStarted)) return;
     std::optional<PurchaseCompleteData> bought = session_->buyWeapon(key, price, analytics);
-    if (!*alive_ || !flow_.fire(bought ? FlowEvent::WeaponBought : FlowEvent::PurchaseFailed) || !bought) return;
-    closeInGameStore(&*bought, key);
+    flow_.fire(bought ? FlowEvent::WeaponBought : FlowEvent::PurchaseFailed);
+    if (bought) closeInGameStore(&*bought, key);
 }
 
 void MainClip::closeInGameStore(const PurchaseCompleteData* bought, const std::string& key) {
