@@ -128,11 +128,7 @@ TEST_F(GameFlow, ASuspensionDuringPlayOpensThePauseMenuAndRepeatedReportsCountOn
 }
 
 TEST_F(GameFlow, AViewReadyDuringASuspensionStartsTheLevelOnActivation) {
-    engines.readyInInit = false;
-    if (topKind() == "cutscenes") closeTop(CutscenesCloseData{false});
-    closeTop(LevelSelectCloseData{false, "floor1", 0, "001"});
-    top()->send(KivPanelEvent::PLAY_GAME);
-    settle();
+    pressPlayBeforeTheViewIsReady();
     ASSERT_NE(root->game(), nullptr);
     root->deactivateForSuspend();
     engines.send(EngineEvents::READY);
@@ -165,11 +161,7 @@ TEST_F(GameFlow, TheFlowsStepFollowsTheScreenOnTop) {
 }
 
 TEST_F(GameFlow, AViewReadyInTheBackgroundIsHeldUntilTheActivation) {
-    engines.readyInInit = false;
-    if (topKind() == "cutscenes") closeTop(CutscenesCloseData{false});
-    closeTop(LevelSelectCloseData{false, "floor1", 0, "001"});
-    top()->send(KivPanelEvent::PLAY_GAME);
-    settle();
+    pressPlayBeforeTheViewIsReady();
     EXPECT_EQ(root->flowStep(), FlowStep::WaitingForView);
     root->deactivateForSuspend();
     root->deactivateForSuspend();
