@@ -1,406 +1,43 @@
 #include "play/MainClip.hpp"
 
-#include <algorithm>
-#include <cctype>
-#include <nlohmann/json.hpp>
-#include <pugixml.hpp>
-
 #include "app/api/IAnalyticsManager.hpp"
-#include "app/api/IConfigsManager.hpp"
-#include "app/api/IDailyRewardsManager.hpp"
-#include "app/api/IFloorsManager.hpp"
 #include "app/api/IKivAssetManager.hpp"
 #include "app/api/IKivPanelManager.hpp"
-#include "app/api/ILocalStorage.hpp"
-#include "app/api/ILocalizationManager.hpp"
-#include "app/api/INotificationManager.hpp"
-#include "app/api/IRageManager.hpp"
 #include "app/api/ISocialManager.hpp"
 #include "app/api/ISoundManager.hpp"
-#include "app/api/IStore.hpp"
-#include "app/api/IUserData.hpp"
-#include "app/api/IUserInventory.hpp"
-#include "app/core/CommonConstants.hpp"
 #include "app/core/CommonManager.hpp"
-#include "app/core/Trace.hpp"
-#include "app/net/AssetsUpdateManager.hpp"
-#include "app/sound/SoundClip.hpp"
-#include "app/sound/SoundClipParams.hpp"
-#include "app/sound/SoundManagerEvent.hpp"
-#include "app/storage/LocalStorageKey.hpp"
-#include "app/storage/LocalValue.hpp"
-#include "app/utils/Utils.hpp"
-#include "platform/Digest.hpp"
-#include "platform/Files.hpp"
 #include "platform/Runtime.hpp"
 #include "platform/Settings.hpp"
-#include "platform/audio/AudioBackend.hpp"
-#include "platform/display/Stage.hpp"
-#include "platform/files/FileSystem.hpp"
-#include "progress/inventory/FirstUserScript.hpp"
-#include "toolkit/logo/KivLogo.hpp"
-#include "toolkit/logo/KivLogoEvent.hpp"
-#include "toolkit/touch/GestureController.hpp"
-#include "toolkit/touch/GestureControllerEvent.hpp"
-#include "toolkit/touch/GesturesConfig.hpp"
-#include "toolkit/touch/TapGestureDetector.hpp"
+#include "play/flow/IGameScreens.hpp"
+#include "play/flow/PlayReport.hpp"
 
 namespace quorvale {
 
-namespace {
-std::string withScale(std::string folder) {
-    auto at = folder.find("{0}");
-    if (at != std::string::npos) {
-        folder.replace(at, 3, std::to_string(static_cast<int>(CommonConstants::ASSETS_SCALE_FACTOR)));
-    }
-    return folder;
+MainClip::MainClip(platform::AudioBackend* audio) : loader_(*this, audio, [this] { onLoaded(); }) {
+    pauses_.setListener([this](bool paused) {
+        if (session_) session_->setPause(paused);
+    });
 }
-
-void tagLoading(const std::string& key) {
-    if (auto* analytics = CommonManager::instance().analyticsManager()) analytics->onTagEvent("loading", {{key, "1"}});
-}
-}  // namespace
-
-MainClip::MainClip(platform::AudioBackend* audio) : audio_(audio) {}
 
 MainClip::~MainClip() {
     *alive_ = false;
     releaseSocialManager();
-    if (logo_) logo_->destroy();
-    if (logoSkip_) logoSkip_->destroy();
-    if (auto* sounds = CommonManager::instance().soundManager()) sounds->removeAllListeners(this);
 }
 
-void MainClip::initialize() {
-    if (initialized_) return;
-    initialized_ = true;
-    auto& registry = CommonManager::instance();
-    // The user record reads its stored form (none: a first run) and reports the first-use step of it.
-    LocalValue stored =
-        registry.localStorage() != nullptr ? registry.localStorage()->getValue("userData") : LocalValue();
-    if (auto* user = registry.user()) {
-        user->initialize(stored.isXml() ? stored.xml() : pugi::xml_node());
-        firstRun_ = user->atFirst();
-    } else {
-        firstRun_ = stored.isNull();
-    }
-    if (Utils::CHEAT_SHOW_LOGO) {
-        startLogo();
-    } else {
-        logoEnded_ = true;
-    }
-    loadStartUpFolders();
+void MainClip::initialize() { loader_.start(); }
+
+void MainClip::release() {
+    if (session_) session_->end();
+    session_.reset();
+    releaseSocialManager();
 }
 
-void MainClip::startLogo() {
-    KivLogo::Services services;
-    if (audio_ != nullptr) {
-        auto* audio = audio_;
-        services.sound = [audio]() -> std::shared_ptr<ISoundClip> {
-            auto bytes = platform::Files::read(platform::Files::applicationFolder() / KivLogo::SOUND_FILE);
-            if (!bytes) return nullptr;
-            auto sound = audio->loadSound(*bytes, "kivandorLogo");
-            if (!sound) return nullptr;
-            // A clip of no manager: no sound type mutes it, as on the device.
-            return std::make_shared<SoundClip>(*audio, std::move(sound), SoundClipParams("kivandorLogo"));
-        };
-    }
-    logo_ = KivLogo::create(std::move(services));
-    logo_->addEventListener(KivLogoEvent::ANIMATION_END, this, [this](platform::Event&) { onLogoEnd(); });
-    logo_->addEventListener(KivLogoEvent::ANIMATION_LOADED, this, [this](platform::Event&) { onLogoLoaded(); });
-    addChild(logo_);
-    logo_->initialize();
+const std::shared_ptr<VevadGame>& MainClip::game() const {
+    static const std::shared_ptr<VevadGame> none;
+    return session_ ? session_->game() : none;
 }
 
-void MainClip::onLogoLoaded() {
-    if (logo_) logo_->removeEventListener(KivLogoEvent::ANIMATION_LOADED, this);
-    if (firstRun_ || !Utils::SKIP_LOGO_IF_NOT_AT_FIRS || logoSkip_) return;
-    platform::Stage* stage = this->stage();
-    if (stage == nullptr) return;
-    logoSkip_ = std::make_shared<GestureController>();
-    logoSkip_->addDetector(std::make_shared<TapGestureDetector>());
-    logoSkip_->initialize(stage->shared_from_this());
-    logoSkip_->addEventListener(GestureControllerEvent::TAP, this, [this](platform::Event&) { onLogoEnd(); });
-}
-
-void MainClip::onLogoEnd() {
-    if (logoEnded_) return;
-    logoEnded_ = true;
-    if (logoSkip_) {
-        logoSkip_->removeAllListeners(this);
-        logoSkip_->destroy();
-        platform::Runtime::get().disposeLater(std::move(logoSkip_));  // we may be inside its tap
-    }
-    dispatchEventWith(KivLogoEvent::ANIMATION_END, true);
-    if (logo_) {
-        logo_->removeAllListeners(this);
-        logo_->destroy();
-        logo_->removeFromParent();
-        platform::Runtime::get().disposeLater(std::move(logo_));
-    }
-    maybeReady();
-}
-
-void MainClip::loadStartUpFolders() {
-    auto* assets = CommonManager::instance().assetManager();
-    auto* storage = CommonManager::instance().localStorage();
-    if (assets == nullptr) {
-        Trace::warning("MainClip: no asset manager; nothing to load");
-        loadSettings();
-        return;
-    }
-    assets->setVerbose(false);
-    for (const auto& folder : START_UP_FOLDERS) assets->enqueue(withScale(folder));
-    bool hasUpdate = false;
-    // "0" marks an update that no longer fits this version of the game.
-    LocalValue updateVersion = storage != nullptr ? storage->getValue("assetsUpdateVersion") : LocalValue();
-    if (!updateVersion.isNull() && updateVersion.textForm() != "0") {
-        std::string base = storage->getValue("assetsUpdateBasePath").textForm();
-        if (platform::Files::storageFolder().empty() || base.empty()) {
-            hasUpdate = false;
-        } else {
-            assets->addToLoadQueue(
-                (platform::Files::storageFolder() / base / AssetsUpdateManager::UPDATE_DESCRIPTION_FILE_NAME).string());
-            hasUpdate = true;
-        }
-    }
-    auto alive = alive_;
-    assets->loadQueue([this, alive, hasUpdate](double ratio) {
-        if (!*alive || ratio < 1.0) return;
-        if (hasUpdate) applyUpdateDescription();
-        loadSettings();
-    });
-}
-
-void MainClip::applyUpdateDescription() {
-    auto* assets = CommonManager::instance().assetManager();
-    auto* storage = CommonManager::instance().localStorage();
-    assets->setUpdatedFiles({});
-    const pugi::xml_document* description = assets->getConfigXML("updateDescription");
-    if (description == nullptr) return;
-    auto root = description->document_element();
-    if (std::string(root.attribute("gameversion").value()) != storage->getValue("gameVersion").textForm()) {
-        storage->saveValue("assetsUpdateVersion", "0");
-        return;
-    }
-    std::vector<UpdatedFile> files = updatedFiles(root);
-    assets->setUpdatedFiles(files);
-}
-
-std::vector<UpdatedFile> MainClip::updatedFiles(const pugi::xml_node& root) {
-    std::vector<UpdatedFile> files;
-    for (auto file : root.children("file")) {
-        std::string name = file.attribute("name").value();
-        std::string path = file.attribute("path").value();
-        // The downloaded files stay inside the storage folder; the asset manager checks again.
-        auto inside = platform::FileSystem::inStorageFolder(path);
-        if (!inside) {
-            Trace::warning("MainClip: the update entry '" + name + "' lies outside the storage folder; it is not used");
-            continue;
-        }
-        // A digest, where the description gives one, must match the downloaded file.
-        if (auto digest = file.attribute("sha256")) {
-            auto bytes = platform::Files::read(*inside);
-            std::string expected = digest.value();
-            std::transform(expected.begin(), expected.end(), expected.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            if (!bytes || platform::Digest::sha256Hex(*bytes) != expected) {
-                Trace::warning("MainClip: the update entry '" + name +
-                               "' does not match its digest; the shipped file is kept");
-                continue;
-            }
-        }
-        std::string entry = file.attribute("entry").value();
-        if (entry.empty()) {
-            // Older descriptions hold only the storage path: the update folder, then the entry.
-            auto slash = path.find('/');
-            entry = slash == std::string::npos ? path : path.substr(slash + 1);
-        }
-        files.push_back(UpdatedFile{name, entry, path});
-    }
-    return files;
-}
-
-std::set<std::string> MainClip::settingsNames(const pugi::xml_node& root) {
-    std::set<std::string> names;
-    for (auto file : root.children("file")) {
-        std::string name = file.attribute("name").value();
-        auto range = name.find("::");
-        auto equals = name.find('=');
-        if (range != std::string::npos && equals != std::string::npos && equals < range) {
-            std::string prefix = name.substr(0, equals);
-            char* end = nullptr;
-            std::string firstText = name.substr(equals + 1, range - equals - 1);
-            std::string lastText = name.substr(range + 2);
-            long first = std::strtol(firstText.c_str(), &end, 10);
-            bool firstOk = !firstText.empty() && *end == '\0';
-            long last = std::strtol(lastText.c_str(), &end, 10);
-            bool lastOk = !lastText.empty() && *end == '\0';
-            if (!firstOk || !lastOk || last < first || last - first > 10000) {
-                Trace::warning("Some problem with settings: bad range '" + name + "'");
-                continue;
-            }
-            for (long n = first; n <= last; ++n) names.insert(prefix + std::to_string(n));
-        } else if (!name.empty()) {
-            names.insert(name);
-        }
-    }
-    return names;
-}
-
-void MainClip::loadSettings() {
-    auto* assets = CommonManager::instance().assetManager();
-    if (assets == nullptr) {
-        loadConfigs();
-        return;
-    }
-    assets->addToLoadQueue("assets/config/settings.xml");
-    auto alive = alive_;
-    assets->loadQueue([this, alive, assets](double ratio) {
-        if (!*alive) return;
-        progress(0.1 * ratio);
-        if (ratio < 1.0) return;
-        if (const auto* settings = assets->getConfigXML("settings")) {
-            assets->setEncryptedXMLNames(settingsNames(settings->document_element()));
-        } else {
-            Trace::warning("Some problem with settings");
-        }
-        loadConfigs();
-    });
-}
-
-void MainClip::loadConfigs() {
-    auto* assets = CommonManager::instance().assetManager();
-    if (assets == nullptr) {
-        onConfigsLoaded();
-        return;
-    }
-    for (const auto& file : CONFIG_FILES) assets->addToLoadQueue("assets/config/" + file);
-    if (firstRun_) assets->addToLoadQueue("assets/config/" + FIRST_RUN_INVENTORY_FILE);
-    auto alive = alive_;
-    assets->loadQueue([this, alive](double ratio) {
-        if (!*alive) return;
-        progress(0.1 + 0.7 * ratio);
-        if (ratio >= 1.0) onConfigsLoaded();
-    });
-}
-
-void MainClip::wireServices() {
-    auto& registry = CommonManager::instance();
-    auto* assets = registry.assetManager();
-    auto config = [assets](const char* name) -> pugi::xml_node {
-        const pugi::xml_document* document = assets != nullptr ? assets->getConfigXML(name) : nullptr;
-        if (document == nullptr) {
-            Trace::warning(std::string("MainClip: the configuration \"") + name + "\" is missing");
-            return {};
-        }
-        return document->document_element();
-    };
-    if (auto* store = registry.store()) store->initialize(config("store"));
-    if (auto* inventory = registry.inventory()) {
-        auto* storage = registry.localStorage();
-        if (firstRun_) {
-            if (storage != nullptr) inventory->setSaver(storage);
-            FirstUserScript::run();
-        } else {
-            if (storage != nullptr) {
-                LocalValue stored = storage->getValue(LocalStorageKey::INVENTORY);
-                if (stored.isXml()) {
-                    inventory->deserialize(stored.xml());
-                } else if (!stored.isNull()) {
-                    Trace::warning("MainClip: the stored inventory cannot be read; it is kept as it is");
-                }
-                inventory->setSaver(storage);
-            }
-        }
-    }
-    pugi::xml_node gameConfig = config("gameConfig");
-    pugi::xml_node rages = gameConfig.child("ragemechanics");
-    if (auto* inventory = registry.inventory()) {
-        inventory->setRageLevelLimit(
-            static_cast<std::int32_t>(std::distance(rages.children("rage").begin(), rages.children("rage").end())));
-    }
-    if (auto* rage = registry.rageManager()) {
-        rage->deserialize(rages, nullptr);
-        rage->initialize();
-    }
-    if (auto* configs = registry.configsManager()) {
-        configs->deserializeSwords(gameConfig.child("swords"));
-        configs->deserializeFBConfig(config("facebookConfig"));
-    }
-    if (auto* daily = registry.dailyRewards()) daily->deserialize(gameConfig.child("dailyRewards"));
-    if (auto* user = registry.user()) user->identifyState();
-    if (auto* notifications = registry.notificationManager()) notifications->initialize();
-    if (auto* daily = registry.dailyRewards()) daily->initialize();
-}
-
-void MainClip::onConfigsLoaded() {
-    auto& registry = CommonManager::instance();
-    auto* assets = registry.assetManager();
-    wireServices();
-    if (auto* storage = registry.localStorage()) storage->flush();
-    if (auto* panels = registry.panelManager()) {
-        panels->setRoot(std::static_pointer_cast<platform::DisplayObjectContainer>(shared_from_this()));
-    }
-    if (auto* floors = registry.floorsManager(); floors != nullptr && assets != nullptr) {
-        floors->initialize(assets);
-        if (const pugi::xml_document* list = assets->getConfigXML("floors")) floors->deserialize(*list);
-    }
-    GesturesConfig::load(GesturesConfig::fromAssets());
-    if (auto* words = registry.localizationManager(); words != nullptr && assets != nullptr) {
-        if (const auto* language = assets->getConfigJson("language")) words->parse(*language);
-    }
-    tagLoading("4_startSoundLoading");
-    progress(0.8);  // where the configuration batch ended: the bar never goes back
-    auto* sounds = registry.soundManager();
-    if (sounds == nullptr) {
-        onSoundsInitialized();
-        return;
-    }
-    sounds->addEventListener(SoundManagerEvent::LOADING_PROGRESS, this, [this](platform::Event& e) {
-        if (auto* data = e.dataAs<SoundLoadingProgressData>()) progress(0.8 + 0.2 * data->ratio);
-    });
-    sounds->addEventListener(SoundManagerEvent::INITIALIZED, this, [this](platform::Event&) { onSoundsInitialized(); });
-    const pugi::xml_document* list = assets != nullptr ? assets->getConfigXML("sounds") : nullptr;
-    if (list != nullptr) {
-        auto root = list->document_element();
-        sounds->initialize(&root);
-    } else {
-        Trace::warning("MainClip: no sounds list");
-        sounds->initialize(nullptr);
-    }
-}
-
-void MainClip::onSoundsInitialized() {
-    if (soundsReady_) return;
-    soundsReady_ = true;
-    if (auto* sounds = CommonManager::instance().soundManager()) {
-        sounds->removeAllListeners(this);
-        sounds->playSound("startBanzaiVO");
-    }
-    maybeReady();
-}
-
-void MainClip::progress(double ratio) {
-    lastRatio_ = ratio;
-    dispatchEventWith(MainClipEvent::PROGRESS, false, MainClipProgressData{ratio});
-}
-
-void MainClip::maybeReady() {
-    if (readySent_ || !logoEnded_ || !soundsReady_) return;
-    readySent_ = true;
-    dispatchEventWith(MainClipEvent::READY);
-    progress(1.0);
-    tagLoading("game_ready");
-    if (auto* analytics = CommonManager::instance().analyticsManager()) {
-        analytics->platform().trackFueEvent(FUEAnalyticsData{2, "LoadComplete"});
-    }
-    if (auto* analytics = CommonManager::instance().analyticsManager()) {
-        analytics->onTagEvent("App - Launched",
-                              {{"Load Time", static_cast<double>(platform::Runtime::get().nowMs()) / 1000.0},
-                               {"Mechanism", "Tapped icon"},
-                               {"State", "Launched"}});
-    }
+void MainClip::onLoaded() {
     createSocialManager();
     openFirstScreen();
 }
@@ -429,19 +66,62 @@ void MainClip::releaseSocialManager() {
 
 void MainClip::openFirstScreen() {
     auto& registry = CommonManager::instance();
-    if (firstRun_) {
+    const bool firstRun = loader_.isFirstRun();
+    if (firstRun) {
         if (auto* analytics = registry.analyticsManager()) {
             analytics->platform().trackCustomEvent(
                 "InstallRTB", {{"EventId", platform::Settings::get(INSTALL_TOKEN_SETTING, INSTALL_TOKEN_DEFAULT)}});
         }
     }
     if (!screens_) return;
-    if (firstRun_) {
+    if (firstRun) {
+        flow_.fire(FlowEvent::FirstRun);
         showIntroCutscenes();
     } else {
+        flow_.fire(FlowEvent::LaterRun);
         if (auto* sounds = registry.soundManager())
             sounds->playSound("LevelSelectMusic", 1, SoundDefines::INFINITE_LOOPS);
         showLevelSelectPanel();
+    }
+}
+
+// ---- the pause counter and the application's suspension ----
+
+void MainClip::setPause(bool value) {
+    if (value) {
+        pauses_.add();
+    } else {
+        pauses_.remove();
+    }
+}
+
+void MainClip::deactivateForSuspend() {
+    // The platform may report a suspension twice; one suspension holds one count.
+    if (pauses_.suspended()) return;
+    if (session_) {
+        // An open pause menu has reported the pause already.
+        auto* panels = CommonManager::instance().panelManager();
+        if (!panels || !panels->getPopUpByClass<IOptionsPanel>()) PlayReport::pause(globalLevelIndex_, true);
+        session_->game()->deactivate();
+    } else {
+        PlayReport::pause(globalLevelIndex_, false);
+    }
+    pauses_.suspend();
+}
+
+void MainClip::activateFromSuspend() {
+    if (!pauses_.resume()) return;
+    if (!session_) {
+        if (auto* sounds = CommonManager::instance().soundManager()) sounds->resumeAllSounds();
+        PlayReport::resume(globalLevelIndex_, false);
+        return;
+    }
+    auto* panels = CommonManager::instance().panelManager();
+    auto rage = panels ? panels->getPopUpByClass<IRagePanel>() : nullptr;
+    if (!rage && !flow_.levelStarting()) {
+        session_->game()->activateFromSuspend();
+    } else if (flow_.step() == FlowStep::ViewHeld && flow_.fire(FlowEvent::Activated)) {
+        onViewReady();
     }
 }
 

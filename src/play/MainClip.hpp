@@ -4,54 +4,34 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "app/api/IKivAssetManager.hpp"
 #include "app/main/MainClipBase.hpp"
-#include "engine/headless/RunFile.hpp"
-#include "play/game/VevadGame.hpp"
-
-namespace pugi {
-class xml_node;
-}
+#include "play/FlowStateMachine.hpp"
+#include "play/LevelSession.hpp"
+#include "play/PauseCounter.hpp"
+#include "play/StartUpLoader.hpp"
 
 namespace quorvale {
 
-class GestureController;
-class KivLogo;
 class KivPanel;
 class IGameScreens;
-class VevadGame;
 class LevelStatisticCollector;
-struct ResultPanelCloseData;
 
 class IAnalyticsObject;
 class ISocialManager;
 
 namespace platform {
 class AudioBackend;
-class Event;
 }  // namespace platform
 
-// Developer options of the level runs, never shown to players: record the gestures of every play to
-// a file, play a recorded run instead of the player's touches, and the engine's random seed (0: a new
-// one per play).
-struct PlayOptions {
-    std::string recordRunTo;
-    std::optional<engine::RunFile> replay;
-    std::uint64_t seed = 0;
-};
-
-// The root display object. It plays the logo, then loads the game in stages (start-up folders and the
-// installed update's description, the settings file, the configuration files, the sounds), reporting
-// "progress" {ratio}, and sends "ready" once the logo has ended and the sounds are initialised. Then it
-// opens the first screen and drives the game from screen to screen: the level select, the rage screen,
-// the preparation and the play of a level, the in-level store, the pause menu and the result screens.
-// It keeps the pause counter that halts a running level while a screen covers it or the application is
-// in the background. Without a screens factory it opens no screen.
+// The root display object. It wires the game's pieces: the start-up loader (logo, staged loading,
+// "progress" and "ready"), the game flow's state machine (which screen follows which), the session of
+// the level being played and the pause counter that halts it while a screen covers it or the
+// application is in the background. Its own part is opening the screens the flow asks for and handing
+// their close data on. Without a screens factory it opens no screen.
 class MainClip : public MainClipBase {
 public:
     // The flow's next step after a result screen.
@@ -63,19 +43,13 @@ public:
     // Opening the level of this global index with a floor earns the third achievement.
     static constexpr int ACHIEVEMENT_FLOOR_LEVEL_INDEX = 30;
 
-    static inline const std::vector<std::string> START_UP_FOLDERS = {"assets/{0}x/common", "assets/{0}x/panels/common",
-                                                                     "assets/{0}x/panels/additional", "assets/2x/fonts",
-                                                                     "assets/{0}x/particles"};
-    static inline const std::vector<std::string> CONFIG_FILES = {
-        "floors.xml",           "gameConfig.xml",   "fb/facebookConfig.xml", "credits/credits.xml", "store/store.xml",
-        "store/inAppStore.xml", "sounds.xml",       "floor/floor1.xml",      "floor/floor2.xml",    "floor/floor3.xml",
-        "floor/floor4.xml",     "floor/floor5.xml", "floor/floor6.xml",      "floor/floor7.xml",    "language.json"};
+    static inline const std::vector<std::string>& START_UP_FOLDERS = StartUpLoader::START_UP_FOLDERS;
+    static inline const std::vector<std::string>& CONFIG_FILES = StartUpLoader::CONFIG_FILES;
+    static inline const std::string& FIRST_RUN_INVENTORY_FILE = StartUpLoader::FIRST_RUN_INVENTORY_FILE;
     // The setting holding the install-attribution token sent with "InstallRTB" on a first run, and the
     // token of this build (22 letters and digits).
     static inline const std::string INSTALL_TOKEN_SETTING = "install_attribution_token";
     static inline const std::string INSTALL_TOKEN_DEFAULT = "qv7Install0Token2Rt9Bx";
-    // Read on a first run only: what a new player starts with.
-    static inline const std::string FIRST_RUN_INVENTORY_FILE = "firstuser/inventory.xml";
 
     // The backend plays the logo's jingle; without one the logo is silent.
     explicit MainClip(platform::AudioBackend* audio = nullptr);
@@ -86,11 +60,12 @@ public:
     void activateFromSuspend() override;
     void release() override;
 
-    // The names a settings document lists: plain names, and "prefix=first::last" ranges expanded.
-    static std::set<std::string> settingsNames(const pugi::xml_node& root);
-    // The files an installed update's description replaces: entries whose file lies outside the
-    // storage folder, or does not match the digest the entry gives ("sha256"), are left out.
-    static std::vector<UpdatedFile> updatedFiles(const pugi::xml_node& root);
+    static std::set<std::string> settingsNames(const pugi::xml_node& root) {
+        return StartUpLoader::settingsNames(root);
+    }
+    static std::vector<UpdatedFile> updatedFiles(const pugi::xml_node& root) {
+        return StartUpLoader::updatedFiles(root);
+    }
 
     void setGameScreens(std::shared_ptr<IGameScreens> screens) { screens_ = std::move(screens); }
     void setPlayOptions(PlayOptions options) { playOptions_ = std::move(options); }
@@ -102,11 +77,12 @@ public:
     using SocialManagerMaker = std::function<std::unique_ptr<ISocialManager>()>;
     void setSocialManagerMaker(SocialManagerMaker maker) { socialMaker_ = std::move(maker); }
 
-    bool isFirstRun() const { return firstRun_; }
-    bool isReady() const { return readySent_; }
-    int pauseCounter() const { return pauseCounter_; }
-    double lastRatio() const { return lastRatio_; }
-    const std::shared_ptr<VevadGame>& game() const { return game_; }
+    bool isFirstRun() const { return loader_.isFirstRun(); }
+    bool isReady() const { return loader_.isReady(); }
+    int pauseCounter() const { return pauses_.count(); }
+    double lastRatio() const { return loader_.lastRatio(); }
+    FlowStep flowStep() const { return flow_.step(); }
+    const std::shared_ptr<VevadGame>& game() const;
     int globalLevelIndex() const { return globalLevelIndex_; }
     const std::string& floorId() const { return floorId_; }
 
@@ -118,87 +94,58 @@ public:
     void showRagePanel(int additionalRage = 0, bool showPlayButton = true);
 
 private:
-    void startLogo();
-    // A returning player may tap the logo away once it has loaded (Utils::SKIP_LOGO_IF_NOT_AT_FIRS).
-    void onLogoLoaded();
-    void onLogoEnd();
-    void loadStartUpFolders();
-    void applyUpdateDescription();
-    void loadSettings();
-    void loadConfigs();
-    void onConfigsLoaded();
-    // Hands the loaded configuration to the services, in the order they depend on each other.
-    void wireServices();
-    void onSoundsInitialized();
-    void progress(double ratio);
-    void maybeReady();
+    void onLoaded();
     void openFirstScreen();
     void createSocialManager();
     void releaseSocialManager();
 
     // The flow.
     void push(const std::shared_ptr<KivPanel>& screen);
+    void onCutScenesClosed(bool showCredits);
     void onLevelSelectClosed(const std::any& data);
     void onPlay(const std::shared_ptr<KivPanel>& rage);
     void onLevelReady(const std::any& data);
     void levelFailedToPrepare(const std::string& why);
     void start();
-    // The level's ids and the player's coins, rage level and stars as the level starts.
-    void reportLevelStart(const engine::LevelConfig& level);
-    // The end of a completed level: the level result summary's final values, the end of the play and
-    // the summary's tag.
-    void reportCompletion(const LevelStatisticCollector* statistics);
+    LevelSession::Handlers sessionHandlers();
+    void onViewReported();
     void onViewReady();
     void showLevel();
-    void listenToGame();
-    void stopListeningToGame();
-    void onFinishGame(platform::Event& event);
+    void onLevelFailed(const GameFailData* data);
+    void onLevelCompleted(const std::shared_ptr<LevelStatisticCollector>& statistics);
+    void showResult(const std::shared_ptr<KivPanel>& screen);
     // deactivated: asked for by a suspension, whose own report stands for the pause.
     void openPauseMenu(bool deactivated);
+    void openHelp();
+    void openQuitConfirm();
     void openInGameStore();
     void onStorePurchase(const std::string& key, std::int32_t price, std::shared_ptr<IAnalyticsObject> analytics);
-    void closeInGameStore(bool purchased, const std::string& key);
-    // The bought weapon's story, when the player is logged in with the publishing permission.
-    void postWeaponStory(const std::string& key);
+    // bought: the purchase that closes the store, none when the player closed it.
+    void closeInGameStore(const PurchaseCompleteData* bought, const std::string& key);
     void finishGameClosePanel(const std::any& data);
     std::string parseRecivedParams(const std::any& data);
     void applyQuit(const std::string& panelName = NEXT_RAGE);
     void quitEngine();
-    // Ends the level controller, if any, and takes it off the stage.
-    void destroyGame();
     void saveVevad();
     void fail();
     void complete(int numRages);
 
-    platform::AudioBackend* audio_;
-    std::shared_ptr<KivLogo> logo_;
-    std::shared_ptr<GestureController> logoSkip_;
-    bool initialized_ = false;
-    bool firstRun_ = true;
-    bool logoEnded_ = false;
-    bool soundsReady_ = false;
-    bool readySent_ = false;
-    int pauseCounter_ = 0;
+    StartUpLoader loader_;
+    PauseCounter pauses_;
+    FlowStateMachine flow_;
+    std::unique_ptr<LevelSession> session_;
 
     std::shared_ptr<IGameScreens> screens_;
     PlayOptions playOptions_;
     LevelEngineMaker engineMaker_;
     SocialManagerMaker socialMaker_;
     std::unique_ptr<ISocialManager> social_;
-    std::shared_ptr<VevadGame> game_;
     int globalLevelIndex_ = 0;
     std::string floorId_;
     bool levelSucceed_ = true;
     int numObtainedRage_ = 0;
-    std::weak_ptr<KivPanel> storePanel_;
-    bool storeListening_ = false;
     bool animateFirstLevel_ = false;
-    bool suspended_ = false;
-    bool quit_ = true;
-    bool waitingForView_ = false;
-    bool viewReadyWhileSuspended_ = false;
-    bool preparing_ = false;
-    double lastRatio_ = 0.0;
+    std::weak_ptr<KivPanel> storePanel_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

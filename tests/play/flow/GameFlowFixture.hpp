@@ -204,6 +204,14 @@ protected:
         EXPECT_TRUE(root->game()->visible());
         EXPECT_EQ(root->pauseCounter(), 0);
     }
+    // Play on the first level, whose view is not ready when it has been built.
+    void pressPlayBeforeTheViewIsReady() {
+        engines.readyInInit = false;
+        if (topKind() == "cutscenes") closeTop(CutscenesCloseData{false});
+        closeTop(LevelSelectCloseData{false, "floor1", 0, "001"});
+        top()->send(KivPanelEvent::PLAY_GAME);
+        settle();
+    }
     void completeLevel() {
         engines.send(EngineEvents::STARTED_EXIT);
         engines.send(EngineEvents::REACHED_EXIT);

@@ -128,11 +128,7 @@ TEST_F(GameFlow, ASuspensionDuringPlayOpensThePauseMenuAndRepeatedReportsCountOn
 }
 
 TEST_F(GameFlow, AViewReadyDuringASuspensionStartsTheLevelOnActivation) {
-    engines.readyInInit = false;
-    if (topKind() == "cutscenes") closeTop(CutscenesCloseData{false});
-    closeTop(LevelSelectCloseData{false, "floor1", 0, "001"});
-    top()->send(KivPanelEvent::PLAY_GAME);
-    settle();
+    pressPlayBeforeTheViewIsReady();
     ASSERT_NE(root->game(), nullptr);
     root->deactivateForSuspend();
     engines.send(EngineEvents::READY);
@@ -142,6 +138,42 @@ TEST_F(GameFlow, AViewReadyDuringASuspensionStartsTheLevelOnActivation) {
     settle();
     EXPECT_EQ(root->game()->state(), VevadGame::State::Playing);
     EXPECT_EQ(root->pauseCounter(), 0);
+}
+
+TEST_F(GameFlow, TheFlowsStepFollowsTheScreenOnTop) {
+    EXPECT_EQ(root->flowStep(), FlowStep::CutScenes);
+    closeTop(CutscenesCloseData{false});
+    EXPECT_EQ(root->flowStep(), FlowStep::LevelSelect);
+    closeTop(LevelSelectCloseData{false, "floor1", 0, "001"});
+    EXPECT_EQ(root->flowStep(), FlowStep::RageScreen);
+    pressPlay();
+    EXPECT_EQ(root->flowStep(), FlowStep::Playing);
+    engines.send(EngineEvents::SHOW_MONK_STORE);
+    settle();
+    EXPECT_EQ(root->flowStep(), FlowStep::InLevelStore);
+    closeTop();
+    EXPECT_EQ(root->flowStep(), FlowStep::Playing);
+    dieOnce();
+    EXPECT_EQ(root->flowStep(), FlowStep::LevelFailed);
+    closeTop(ResultPanelCloseData{"PanelNames.level_fail", false, true, ""});
+    EXPECT_EQ(root->flowStep(), FlowStep::RageScreen);
+    EXPECT_EQ(root->pauseCounter(), 0);
+}
+
+TEST_F(GameFlow, AViewReadyInTheBackgroundIsHeldUntilTheActivation) {
+    pressPlayBeforeTheViewIsReady();
+    EXPECT_EQ(root->flowStep(), FlowStep::WaitingForView);
+    root->deactivateForSuspend();
+    root->deactivateForSuspend();
+    EXPECT_EQ(root->pauseCounter(), 1) << "a suspension reported twice holds one pause";
+    engines.send(EngineEvents::READY);
+    settle();
+    EXPECT_EQ(root->flowStep(), FlowStep::ViewHeld);
+    root->activateFromSuspend();
+    root->activateFromSuspend();
+    settle();
+    EXPECT_EQ(root->flowStep(), FlowStep::Playing);
+    EXPECT_EQ(root->pauseCounter(), 0) << "an activation reported twice gives back one pause";
 }
 
 TEST_F(GameFlow, TheInLevelStoreChargesTheStorePriceAndGivesTheWeapon) {
