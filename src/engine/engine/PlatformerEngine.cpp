@@ -26,8 +26,14 @@ namespace quorvale::engine {
 // movements).
 class ExitWalk final : public platform::IAnimatable {
 public:
-    ExitWalk(Vevad& vevad, double toX, double seconds)
-        : vevad_(vevad), fromX_(vevad.position().x), toX_(toX), seconds_(seconds) {}
+    explicit ExitWalk(Vevad& vevad) : vevad_(vevad) {}
+    void start(double toX, double seconds) {
+        fromX_ = vevad_.position().x;
+        toX_ = toX;
+        seconds_ = seconds;
+        elapsed_ = 0;
+        done_ = false;
+    }
     void advanceTime(double seconds) override {
         if (done_) return;
         elapsed_ = std::min(seconds_, elapsed_ + seconds);
@@ -41,11 +47,11 @@ public:
 
 private:
     Vevad& vevad_;
-    double fromX_;
-    double toX_;
-    double seconds_;
+    double fromX_ = 0;
+    double toX_ = 0;
+    double seconds_ = 1;
     double elapsed_ = 0;
-    bool done_ = false;
+    bool done_ = true;
 };
 
 namespace {
@@ -56,6 +62,8 @@ const std::map<std::string, std::string> kTimedLoops = {
     {"sword_time_chainsaw", "flaming_chainsaw"},
 };
 
+const std::string kNoKiller;
+
 pugi::xml_node rootOf(const pugi::xml_node& node) {
     if (node.type() != pugi::node_document) return node;
     return node.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
@@ -64,7 +72,15 @@ pugi::xml_node rootOf(const pugi::xml_node& node) {
 }  // namespace
 
 PlatformerEngine::PlatformerEngine(EngineSetup setup)
-    : setup_(std::move(setup)), timedWeaponEvent_(EngineEvents::UPDATE_TIMED_WEAPON, false, TimedWeaponData{}) {
+    : setup_(std::move(setup)),
+      waits_{{{&VevadEvent::ANIM_KNOCKED_COMPLETED, &PlatformerEngine::onKnockedCompleted, false, nullptr},
+              {&VevadEvent::ANIM_DIES_COMPLETED, &PlatformerEngine::onDiesCompleted, false, nullptr},
+              {&VevadEvent::ANIM_GO_TO_GATE_COMPLETED, &PlatformerEngine::onGoToGateCompleted, false, nullptr}}} {
+    weaponEvent_.data<WeaponData>().type.reserve(kNameRoom);
+    killEvent_.data<MonsterKilledData>().type.reserve(kNameRoom);
+    fueEvent_.data<FueStepData>().stepId.reserve(kNameRoom);
+    deadEvent_.data<VevadDeadData>().type.reserve(kNameRoom);
+    deadEvent_.data<VevadDeadData>().monsterType.reserve(kNameRoom);
     for (const pugi::xml_node& element : rootOf(setup_.gameConfig).child("swords").children("sword")) {
         SwordConfig sword;
         sword.deserialize(element);
@@ -102,6 +118,10 @@ bool PlatformerEngine::init(std::shared_ptr<platform::DisplayObjectContainer> co
     vevad_ = model_->vevad();
     vevad_->setRageFaster(userData.moveFaster);
     vevad_->hasBackpack = userData.backpack;
+    // A backpack holds at most every crate of the level and the start weapon.
+    vevad_->reserveWeapons(model_->crates().size() + 1);
+    exitWalk_ = std::make_shared<ExitWalk>(*vevad_);
+    listenForViewAnswers();
 
     collisions_ = std::make_unique<Collisions>(*model_);
     collisionsManager_ = std::make_unique<CollisionsManager>(*collisions_);
@@ -192,8 +212,10 @@ void PlatformerEngine::destroy() {
     cancel(blink_);
     cancel(invulnerability_);
     cancel(readyWatchdog_, waitClock());
-    for (auto& [type, watchdog] : viewWatchdogs_) cancel(watchdog);
-    viewWatchdogs_.clear();
+    for (ViewWait& wait : waits_) {
+        wait.waiting = false;
+        cancel(wait.watchdog);
+    }
     if (view_) {
         view_->removeAllListeners(this);
         view_->destroy();
@@ -245,21 +267,31 @@ void PlatformerEngine::trackFueStep(int step, const std::string& name) {
     if (setup_.context.telemetry) setup_.context.telemetry->trackFueEvent({step, name, "FUE"}, true);
 }
 
-void PlatformerEngine::waitForView(const std::string& type, void (PlatformerEngine::*answer)()) {
-    vevad_->addEventListener(type, this, [this, answer](platform::Event&) { (this->*answer)(); });
-    auto& watchdog = viewWatchdogs_[type];
-    cancel(watchdog);
-    watchdog = later(setup_.viewAnswerTimeout, [this, type, answer] {
-        viewWatchdogs_[type].reset();
-        Trace::warning("the ninja's view never answered " + type + "; going on without it");
-        (this->*answer)();
-    });
+void PlatformerEngine::listenForViewAnswers() {
+    for (std::size_t i = 0; i < waits_.size(); ++i)
+        vevad_->addEventListener(*waits_[i].type, this, [this, i](platform::Event&) {
+            if (waits_[i].waiting) (this->*waits_[i].answer)();
+        });
 }
 
-void PlatformerEngine::stopWaiting(const std::string& type) {
-    if (vevad_) vevad_->removeEventListener(type, this);
-    const auto it = viewWatchdogs_.find(type);
-    if (it != viewWatchdogs_.end()) cancel(it->second);
+void PlatformerEngine::waitForView(ViewAnswer answer) {
+    ViewWait& wait = waits_[answer];
+    wait.waiting = true;
+    cancel(wait.watchdog);
+    wait.watchdog = later(setup_.viewAnswerTimeout, [this, answer] { viewNeverAnswered(answer); });
+}
+
+void PlatformerEngine::viewNeverAnswered(ViewAnswer answer) {
+    ViewWait& wait = waits_[answer];
+    wait.watchdog.reset();
+    Trace::warning("the ninja's view never answered " + *wait.type + "; going on without it");
+    (this->*wait.answer)();
+}
+
+void PlatformerEngine::stopWaiting(ViewAnswer answer) {
+    ViewWait& wait = waits_[answer];
+    wait.waiting = false;
+    cancel(wait.watchdog);
 }
 
 // ----- command state -----
@@ -285,32 +317,22 @@ void PlatformerEngine::applySword(const std::string& key, bool rageSword) {
         Trace::warning("no weapon configuration for \"" + key + "\"; nothing given");
         return;
     }
-    WeaponBase weapon;
-    weapon.deserialize(*config);
-    if (weapon.isTimed()) weapon.weaponTimedStartTime = levelClockSeconds();
     if (WeaponBase* held = vevad_->currentWeapon(); held && held->isTimed())
         held->weaponTimedSavedTime = levelClockSeconds();
-    vevad_->addWeapon(weapon);
+    vevad_->addWeapon(*config, levelClockSeconds());
     updateWeapon();
-    if (!rageSword) vevad_->dispatchEventWith(VevadEvent::ANIM_MESSAGE_WEAPON);
+    if (!rageSword) weaponMessageEvent_.send(*vevad_);
 }
 
 void PlatformerEngine::sendWeaponChange() {
-    if (sendingWeapon_) {  // changed again from inside the delivery under way: that one keeps its payload
-        dispatchEventWith(EngineEvents::WEAPON_CHANGE, false, weapon());
-        return;
-    }
-    sendingWeapon_ = true;
-    weaponEvent_.rearm();
-    auto* data = weaponEvent_.dataAs<WeaponData>();
-    const WeaponBase* held = vevad_ ? vevad_->currentWeapon() : nullptr;
-    data->num = held ? held->strikes : 0;
-    if (held)
-        data->type.assign(held->key());  // in the storage the event has
-    else
-        data->type.clear();
-    dispatchEvent(weaponEvent_);
-    sendingWeapon_ = false;
+    weaponEvent_.send<WeaponData>(*this, [&](WeaponData& data) {
+        const WeaponBase* held = vevad_ ? vevad_->currentWeapon() : nullptr;
+        data.num = held ? held->strikes : 0;
+        if (held)
+            data.type.assign(held->key());  // in the storage the event has
+        else
+            data.type.clear();
+    });
 }
 
 void PlatformerEngine::updateWeapon() {
@@ -344,11 +366,10 @@ void PlatformerEngine::timedWeaponClock() {
     }
     const int elapsed = held->weaponTimedStartTime - now;
     held->weaponTimedElapsedTime = elapsed;
-    timedWeaponEvent_.rearm();
-    auto* data = std::any_cast<TimedWeaponData>(&timedWeaponEvent_.data());
-    data->from = held->time;
-    data->left = held->time - elapsed;
-    dispatchEvent(timedWeaponEvent_);
+    timedWeaponEvent_.send<TimedWeaponData>(*this, [&](TimedWeaponData& data) {
+        data.from = held->time;
+        data.left = held->time - elapsed;
+    });
     if (elapsed >= held->time) {
         vevad_->breakWeapon();
         updateWeapon();
@@ -372,21 +393,16 @@ void PlatformerEngine::timeIsOver() { parkTimedWeapon(); }
 // ----- pick-ups, monsters, the monk, switches -----
 
 void PlatformerEngine::vevadTakeScroll(const Vec2& position) {
-    scrollEvent_.rearm();
-    *scrollEvent_.dataAs<PositionData>() = PositionData{position};
-    dispatchEvent(scrollEvent_);
+    scrollEvent_.send<PositionData>(*this, [&](PositionData& data) { data.position = position; });
 }
 
 void PlatformerEngine::vevadTakeHourglass() {
-    dispatchEventWith(EngineEvents::HOURGLASS_COLLECTED);
+    hourglassEvent_.send(*this);
     if (WeaponBase* held = vevad_ ? vevad_->currentWeapon() : nullptr; held && held->isTimed())
         held->weaponTimedStartTime += static_cast<int>(PlatfromerConstants::HOURGLASS_TIME_VALUE / 1000);
 }
 
-void PlatformerEngine::gemPickedUp() {
-    gemEvent_.rearm();
-    dispatchEvent(gemEvent_);
-}
+void PlatformerEngine::gemPickedUp() { gemEvent_.send(*this); }
 
 void PlatformerEngine::vevadTakeCrate(Crate& crate) {
     if (userData_->globalLevelIndex == 2) trackFueStep(14, "ObtainSword");
@@ -394,23 +410,16 @@ void PlatformerEngine::vevadTakeCrate(Crate& crate) {
 }
 
 void PlatformerEngine::killMonster(const std::string& type, const Vec2& position) {
-    if (sendingKill_) {  // a kill from inside the delivery of another: that one keeps its payload
-        dispatchEventWith(EngineEvents::MONSTER_KILLED, false, MonsterKilledData{type, position});
-        return;
-    }
-    sendingKill_ = true;
-    killEvent_.rearm();
-    auto* data = killEvent_.dataAs<MonsterKilledData>();
-    data->type.assign(type);
-    data->position = position;
-    dispatchEvent(killEvent_);
-    sendingKill_ = false;
+    killEvent_.send<MonsterKilledData>(*this, [&](MonsterKilledData& data) {
+        data.type.assign(type);
+        data.position = position;
+    });
 }
 
 void PlatformerEngine::vevadHitMonk(Monk& monk) {
     vevad_->monkToIgnore = &monk;
     lastMonk_ = &monk;
-    dispatchEventWith(EngineEvents::SHOW_MONK_STORE);
+    monkStoreEvent_.send(*this);
 }
 
 void PlatformerEngine::removeMonk() {
@@ -421,11 +430,16 @@ void PlatformerEngine::removeMonk() {
 }
 
 void PlatformerEngine::vevadHitSwitcher(const std::string& color) {
-    const std::vector<SwitcherDoor*> doors = model_->doors();
-    for (SwitcherDoor* door : doors) {
-        if (door->color != color) continue;
+    // In list order; each opened door leaves the list before the next is looked at.
+    auto& doors = model_->doors();
+    for (std::size_t i = 0; i < doors.size();) {
+        SwitcherDoor* door = doors[i];
+        if (door->color != color) {
+            ++i;
+            continue;
+        }
         door->openDoor();
-        std::erase(model_->doors(), door);
+        std::erase(doors, door);
         std::erase(model_->platforms(), static_cast<Platform*>(door));
     }
 }
@@ -433,7 +447,7 @@ void PlatformerEngine::vevadHitSwitcher(const std::string& color) {
 void PlatformerEngine::openGates() {
     if (!model_) return;
     model_->setGateIsOpened(true);
-    vevad_->dispatchEventWith(VevadEvent::ANIM_MESSAGE_OPEN_GATE);
+    openGateEvent_.send(*vevad_);
 }
 
 // ----- hits, knock-back, death -----
@@ -459,10 +473,10 @@ void PlatformerEngine::hitVevad(Monster& monster) {
         playSound("vevadDiedVO" + std::to_string(1 + random().index(6)));
         playSound("vevadDiedSFX");
         view_->gameComplete();
-        waitForView(VevadEvent::ANIM_DIES_COMPLETED, &PlatformerEngine::onDiesCompleted);
-        vevad_->dispatchEventWith(VevadEvent::ANIM_DIES);
+        waitForView(DIES);
+        diesEvent_.send(*vevad_);
         removeVevadFromLantern(nullptr);
-        dispatchEventWith(EngineEvents::VEVAD_DYING);
+        dyingEvent_.send(*this);
         return;
     }
     playSound("vevadHitVO" + std::to_string(1 + random().index(4)));
@@ -472,15 +486,15 @@ void PlatformerEngine::hitVevad(Monster& monster) {
 
 void PlatformerEngine::knockBack() {
     vevad_->invulnerable = true;
-    waitForView(VevadEvent::ANIM_KNOCKED_COMPLETED, &PlatformerEngine::onKnockedCompleted);
+    waitForView(KNOCKED);
     vevad_->setPositionState(PositionStateId::Knocked);
 }
 
 void PlatformerEngine::onKnockedCompleted() {
-    stopWaiting(VevadEvent::ANIM_KNOCKED_COMPLETED);
+    stopWaiting(KNOCKED);
     // A fall begun during the knock stays a fall.
     if (!fallDeath_) vevad_->setDying(false);
-    vevad_->dispatchEventWith(VevadEvent::ANIM_HIT_VEVAD, false, FlagData{true});
+    hitVevadEvent_.send<FlagData>(*vevad_, [](FlagData& data) { data.state = true; });
     blinkVisible_ = true;
     cancel(blink_);
     blink_ = later(0.1, [this] { blinkStep(); });
@@ -499,17 +513,16 @@ void PlatformerEngine::blinkStep() {
 void PlatformerEngine::endInvulnerability() {
     invulnerability_.reset();
     vevad_->invulnerable = false;
-    vevad_->dispatchEventWith(VevadEvent::ANIM_HIT_VEVAD, false, FlagData{false});
+    hitVevadEvent_.send<FlagData>(*vevad_, [](FlagData& data) { data.state = false; });
     if (vevad_->lanternToIgnore) vevad_->lanternToIgnore->vevadVisible = true;
     cancel(blink_);
 }
 
 void PlatformerEngine::onDiesCompleted() {
-    stopWaiting(VevadEvent::ANIM_DIES_COMPLETED);
+    stopWaiting(DIES);
     if (vevad_->dead()) return;
     vevad_->setDead(true);
-    dispatchEventWith(EngineEvents::VEVAD_DEAD, false,
-                      VevadDeadData{VevadDeadData::KILLED_BY_MONSTER, killerType_.value_or("")});
+    sendDead(VevadDeadData::KILLED_BY_MONSTER, killerType_ ? *killerType_ : kNoKiller);
     killerType_.reset();
     parkTimedWeapon();
 }
@@ -526,12 +539,18 @@ void PlatformerEngine::fallCheck() {
     vevad_->setDead(true);
     parkTimedWeapon();
     if (killerType_)
-        dispatchEventWith(EngineEvents::VEVAD_DEAD, false,
-                          VevadDeadData{VevadDeadData::KILLED_BY_MONSTER, *killerType_});
+        sendDead(VevadDeadData::KILLED_BY_MONSTER, *killerType_);
     else
-        dispatchEventWith(EngineEvents::VEVAD_DEAD, false, VevadDeadData{VevadDeadData::KILLED_BY_FALLING, ""});
-    stopWaiting(VevadEvent::ANIM_DIES_COMPLETED);
+        sendDead(VevadDeadData::KILLED_BY_FALLING, kNoKiller);
+    stopWaiting(DIES);
     killerType_.reset();
+}
+
+void PlatformerEngine::sendDead(const std::string& type, const std::string& monsterType) {
+    deadEvent_.send<VevadDeadData>(*this, [&](VevadDeadData& data) {
+        data.type.assign(type);
+        data.monsterType.assign(monsterType);
+    });
 }
 
 void PlatformerEngine::removeVevadFromLantern(Lantern* lanternAttached) {
@@ -565,18 +584,17 @@ void PlatformerEngine::vevadReachedExit(double gateX, double gateY) {
     stopMotion();
     vevad_->reachedExit = true;
     playSound("reachedDoor");
-    waitForView(VevadEvent::ANIM_GO_TO_GATE_COMPLETED, &PlatformerEngine::onGoToGateCompleted);
-    vevad_->dispatchEventWith(VevadEvent::ANIM_GO_TO_GATE);
-    dispatchEventWith(EngineEvents::STARTED_EXIT);
-    if (exitWalk_) exitWalk_->cancel();
-    exitWalk_ = std::make_shared<ExitWalk>(*vevad_, gateX + 20 * constants().ASSETS_SCALE_FACTOR, 0.8);
-    setup_.context.clock->add(exitWalk_);
+    waitForView(GO_TO_GATE);
+    goToGateEvent_.send(*vevad_);
+    startedExitEvent_.send(*this);
+    exitWalk_->start(gateX + 20 * constants().ASSETS_SCALE_FACTOR, 0.8);
+    if (!setup_.context.clock->contains(exitWalk_.get())) setup_.context.clock->add(exitWalk_);
     view_->gameComplete();
 }
 
 void PlatformerEngine::onGoToGateCompleted() {
-    stopWaiting(VevadEvent::ANIM_GO_TO_GATE_COMPLETED);
-    dispatchEventWith(EngineEvents::REACHED_EXIT);
+    stopWaiting(GO_TO_GATE);
+    reachedExitEvent_.send(*this);
 }
 
 // ----- shadows and hints -----
@@ -627,8 +645,6 @@ void PlatformerEngine::darkBG(bool state) {
 }
 
 void PlatformerEngine::sendShowFueStep(const std::string& fueId) {
-    FueStepData data;
-    data.stepId = fueId;
     const Shadow* target = nullptr;
     if (fueId == "fueStepShadow") {
         if (vevad_->currentShadow()) {
@@ -641,14 +657,18 @@ void PlatformerEngine::sendShowFueStep(const std::string& fueId) {
         }
         if (userData_->globalLevelIndex == 1) trackFueStep(9, "EnterFogLevel2");
     }
-    if (target) {
+    fueEvent_.send<FueStepData>(*this, [&](FueStepData& data) {
+        data.stepId.assign(fueId);
+        data.point = FueStepData{}.point;
+        data.container.reset();
+        data.position.reset();
+        if (!target) return;
         const double s = constants().ASSETS_SCALE_FACTOR;
         data.point = {0, 0};
         data.container = container_;
         data.position =
             Vec2{target->position().x + 15 * s * target->scaleX(), target->position().y + 40 * s * target->scaleY()};
-    }
-    dispatchEventWith(EngineEvents::SHOW_FUE_STEP, false, std::move(data));
+    });
 }
 
 }  // namespace quorvale::engine

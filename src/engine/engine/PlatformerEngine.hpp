@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -8,13 +9,16 @@
 #include <string>
 
 #include "engine/core/EngineContext.hpp"
+#include "engine/core/EventData.hpp"
 #include "engine/core/LevelIssues.hpp"
+#include "engine/core/ReusedEvent.hpp"
 #include "engine/engine/EngineEvents.hpp"
 #include "engine/engine/IPlatformerEngine.hpp"
 #include "engine/engine/IWorldView.hpp"
 #include "engine/level/LevelUserData.hpp"
 #include "engine/level/SwordConfig.hpp"
 #include "engine/rules/IEngineRules.hpp"
+#include "engine/vevad/VevadEvent.hpp"
 #include "platform/Event.hpp"
 #include "platform/EventDispatcher.hpp"
 
@@ -156,8 +160,12 @@ private:
     // without a countdown).
     int levelClockSeconds() const;
     void stopTimedChannel();
-    void waitForView(const std::string& type, void (PlatformerEngine::*answer)());
-    void stopWaiting(const std::string& type);
+    // The view's answers the engine waits for.
+    enum ViewAnswer : std::size_t { KNOCKED, DIES, GO_TO_GATE, VIEW_ANSWERS };
+    void listenForViewAnswers();
+    void waitForView(ViewAnswer answer);
+    void stopWaiting(ViewAnswer answer);
+    void viewNeverAnswered(ViewAnswer answer);
     std::shared_ptr<platform::DelayedCall> later(double seconds, std::function<void()> call);
     void cancel(std::shared_ptr<platform::DelayedCall>& call);
     void cancel(std::shared_ptr<platform::DelayedCall>& call, platform::Juggler* clock);
@@ -165,6 +173,7 @@ private:
     platform::Juggler* waitClock() const;
     void readyWithoutView();
     void sendWeaponChange();
+    void sendDead(const std::string& type, const std::string& monsterType);
 
     EngineSetup setup_;
     State state_ = State::Created;
@@ -196,17 +205,40 @@ private:
     std::shared_ptr<platform::DelayedCall> blink_;
     std::shared_ptr<platform::DelayedCall> invulnerability_;
     std::shared_ptr<platform::DelayedCall> readyWatchdog_;
-    std::map<std::string, std::shared_ptr<platform::DelayedCall>> viewWatchdogs_;
+    // A wait is listened for from the start of the level and only answered while it runs, so that
+    // neither a wait nor its watchdog allocates.
+    struct ViewWait {
+        const std::string* type;
+        void (PlatformerEngine::*answer)();
+        bool waiting = false;
+        std::shared_ptr<platform::DelayedCall> watchdog;
+    };
+    std::array<ViewWait, VIEW_ANSWERS> waits_;
+    // Made at the start of the level, started when the ninja reaches the gate.
     std::shared_ptr<class ExitWalk> exitWalk_;
     std::optional<int> numKillableMonsters_;
     static constexpr std::size_t kClockRoom = 16;
-    platform::Event timedWeaponEvent_;
-    platform::Event gemEvent_{EngineEvents::GEM_COLLECTED};  // a level holds many gems
-    platform::Event killEvent_{EngineEvents::MONSTER_KILLED, false, MonsterKilledData{}};
-    bool sendingKill_ = false;
-    platform::Event weaponEvent_{EngineEvents::WEAPON_CHANGE, false, WeaponData{}};
-    bool sendingWeapon_ = false;
-    platform::Event scrollEvent_{EngineEvents::SCROLL_COLLECTED, false, PositionData{}};
+    // Room in the events' texts for the longest key or id, so that no send grows them.
+    static constexpr std::size_t kNameRoom = 64;
+    // Every event of the level is made once.
+    ReusedEvent timedWeaponEvent_{EngineEvents::UPDATE_TIMED_WEAPON, TimedWeaponData{}};
+    ReusedEvent gemEvent_{EngineEvents::GEM_COLLECTED};
+    ReusedEvent killEvent_{EngineEvents::MONSTER_KILLED, MonsterKilledData{}};
+    ReusedEvent weaponEvent_{EngineEvents::WEAPON_CHANGE, WeaponData{}};
+    ReusedEvent scrollEvent_{EngineEvents::SCROLL_COLLECTED, PositionData{}};
+    ReusedEvent hourglassEvent_{EngineEvents::HOURGLASS_COLLECTED};
+    ReusedEvent monkStoreEvent_{EngineEvents::SHOW_MONK_STORE};
+    ReusedEvent fueEvent_{EngineEvents::SHOW_FUE_STEP, FueStepData{}};
+    ReusedEvent dyingEvent_{EngineEvents::VEVAD_DYING};
+    ReusedEvent deadEvent_{EngineEvents::VEVAD_DEAD, VevadDeadData{}};
+    ReusedEvent startedExitEvent_{EngineEvents::STARTED_EXIT};
+    ReusedEvent reachedExitEvent_{EngineEvents::REACHED_EXIT};
+    // The ninja's, for its view.
+    ReusedEvent weaponMessageEvent_{VevadEvent::ANIM_MESSAGE_WEAPON};
+    ReusedEvent openGateEvent_{VevadEvent::ANIM_MESSAGE_OPEN_GATE};
+    ReusedEvent diesEvent_{VevadEvent::ANIM_DIES};
+    ReusedEvent goToGateEvent_{VevadEvent::ANIM_GO_TO_GATE};
+    ReusedEvent hitVevadEvent_{VevadEvent::ANIM_HIT_VEVAD, FlagData{}};
 };
 
 }  // namespace quorvale::engine

@@ -9,6 +9,21 @@
 
 namespace quorvale::engine {
 
+namespace {
+
+// Room for the longest weapon key or texture name.
+constexpr std::size_t kNameRoom = 64;
+
+}  // namespace
+
+Lantern::Lantern() {
+    vevadSwordTexture_.reserve(kNameRoom);
+    vevadSwordKey_.reserve(kNameRoom);
+    SwordData& broke = weaponBrokeEvent_.data<SwordData>();
+    broke.swordTexture.reserve(kNameRoom);
+    broke.swordKey.reserve(kNameRoom);
+}
+
 void Lantern::parseParams(const pugi::xml_node& params, double scaleFactor) {
     scale_ = scaleFactor;
     if (!params) return;
@@ -22,8 +37,7 @@ void Lantern::attachVevad(double startSpeed, bool state, Direction vevadFacing, 
                           const std::string& swordKey) {
     if (!state) {
         withVevad_ = false;
-        releasedEvent_.rearm();
-        dispatchEvent(releasedEvent_);
+        releasedEvent_.send(*this);
         return;
     }
     vevadSwordTexture_ = swordTexture;
@@ -102,7 +116,10 @@ void Lantern::rotate(double angle) {
 void Lantern::breakWeapon(const std::string& swordTexture, const std::string& swordKey) {
     vevadSwordTexture_ = swordTexture;
     vevadSwordKey_ = swordKey;
-    dispatchEventWith(VevadEvent::ANIM_WEAPON_BROKE, false, SwordData{swordTexture, swordKey});
+    weaponBrokeEvent_.send<SwordData>(*this, [&](SwordData& data) {
+        data.swordTexture.assign(swordTexture);
+        data.swordKey.assign(swordKey);
+    });
 }
 
 }  // namespace quorvale::engine
