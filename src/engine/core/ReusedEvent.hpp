@@ -14,6 +14,9 @@ namespace quorvale::engine {
 // the outer delivery keeps its target and payload.
 class ReusedEvent {
 public:
+    // Room to make in a payload's texts for the longest key, type or step id, so that no send grows them.
+    static constexpr std::size_t kTextRoom = 64;
+
     explicit ReusedEvent(const std::string& type, std::any data = {}) : event_(type, false, std::move(data)) {}
     ReusedEvent(const ReusedEvent&) = delete;
     ReusedEvent& operator=(const ReusedEvent&) = delete;

@@ -9,19 +9,12 @@
 
 namespace quorvale::engine {
 
-namespace {
-
-// Room for the longest weapon key or texture name.
-constexpr std::size_t kNameRoom = 64;
-
-}  // namespace
-
 Lantern::Lantern() {
-    vevadSwordTexture_.reserve(kNameRoom);
-    vevadSwordKey_.reserve(kNameRoom);
+    vevadSwordTexture_.reserve(ReusedEvent::kTextRoom);
+    vevadSwordKey_.reserve(ReusedEvent::kTextRoom);
     SwordData& broke = weaponBrokeEvent_.data<SwordData>();
-    broke.swordTexture.reserve(kNameRoom);
-    broke.swordKey.reserve(kNameRoom);
+    broke.swordTexture.reserve(ReusedEvent::kTextRoom);
+    broke.swordKey.reserve(ReusedEvent::kTextRoom);
 }
 
 void Lantern::parseParams(const pugi::xml_node& params, double scaleFactor) {

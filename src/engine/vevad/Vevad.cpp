@@ -35,8 +35,6 @@ const std::string kStepIntoShadows = "stepIntoShadowsSound";
 const std::string kStepOutOfShadows = "stepOutOfShadowsSound";
 const std::string kSwordBroke = "swordBroke";
 const std::string kNoWeapon = "-1";
-// Room for the longest weapon key, texture name or first-use step id.
-constexpr std::size_t kNameRoom = 64;
 
 }  // namespace
 
@@ -54,7 +52,7 @@ Vevad::Vevad(const EngineContext& context) : context_(context) {
     }
     current_ = states_[0].get();
     stateEvent_.data<StateData>().state.reserve(32);
-    currentFUEStep.reserve(kNameRoom);
+    currentFUEStep.reserve(ReusedEvent::kTextRoom);
 }
 
 Vevad::~Vevad() = default;
@@ -178,8 +176,8 @@ void Vevad::sendFog(const char* key) {
 }
 
 void Vevad::reserveWeapons(std::size_t count) {
-    currentWeapon_.reserveNames(kNameRoom);
-    while (weapons_.size() < count) weapons_.emplace_back().reserveNames(kNameRoom);
+    currentWeapon_.reserveNames(ReusedEvent::kTextRoom);
+    while (weapons_.size() < count) weapons_.emplace_back().reserveNames(ReusedEvent::kTextRoom);
 }
 
 void Vevad::pushHeldWeapon() {
