@@ -119,13 +119,13 @@ TEST_F(Controls, SwipesFromALantern) {
         h.vevad().move(300, 200, true);
     };
     hang();
-    EXPECT_EQ(h.gestures.schemes().back(), "hanging");
+    EXPECT_EQ(h.gestures.scheme(), "hanging");
     h.gestures.swipe("top", 20);
     EXPECT_FALSE(h.vevad().onLantern);
     EXPECT_FALSE(lantern.withVevad());
     EXPECT_TRUE(h.engine->upPressed());
     EXPECT_EQ(h.vevad().positionStateId(), PositionStateId::Normal);
-    EXPECT_EQ(h.gestures.schemes().back(), "default");
+    EXPECT_EQ(h.gestures.scheme(), "default");
 
     hang();
     const Vec2 old = h.vevad().positionOld();
@@ -157,13 +157,13 @@ TEST_F(Controls, ADownSwipeStopsOnSolidGroundAndFallsFasterInTheAir) {
 TEST_F(Controls, SwipeSchemesFollowThePositionState) {
     h.vevad().setFacing(Direction::Right);
     h.vevad().setPositionState(PositionStateId::Wall);
-    EXPECT_EQ(h.gestures.schemes().back(), "slideOnRightWall");
+    EXPECT_EQ(h.gestures.scheme(), "slideOnRightWall");
     h.vevad().setPositionState(PositionStateId::Normal);
     h.vevad().setFacing(Direction::None);
     h.vevad().setPositionState(PositionStateId::Wall);
-    EXPECT_EQ(h.gestures.schemes().back(), "slideOnLeftWall");
+    EXPECT_EQ(h.gestures.scheme(), "slideOnLeftWall");
     h.vevad().setPositionState(PositionStateId::Knocked);
-    EXPECT_EQ(h.gestures.schemes().back(), "default");
+    EXPECT_EQ(h.gestures.scheme(), "default");
 }
 
 TEST_F(Controls, GesturesChangeNothingWhileDyingOrAfterTheExit) {

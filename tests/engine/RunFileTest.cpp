@@ -89,7 +89,7 @@ TEST(RunRecorder, RecordsWhatTheControlsHearAndThePlayerGivesItBack) {
     RecordingSink controls;
     recorder.connect(controls, {});
     recorder.applyScheme("hanging");
-    EXPECT_EQ(live.schemes().back(), "hanging") << "schemes pass through";
+    EXPECT_EQ(live.scheme(), "hanging") << "schemes pass through";
     tick = 3;
     live.press(100, 60);
     live.swipe("right", 20);

@@ -97,10 +97,9 @@ Allocating replay(const pugi::xml_node& config, const fs::path& level, const Run
     return found;
 }
 
-// Off in the suite while the level's end (the waits on the view), the shadows, the switches' gate opening,
-// the weapon pick-up and the scripted gestures' scheme history still allocate; it lists the ticks that do:
-// test_engine --gtest_also_run_disabled_tests --gtest_filter='TickAllocations.*'
-TEST(TickAllocations, DISABLED_NoShippedLevelsRunAllocatesATickAfterItsFirstSecond) {
+// Every tick after the first second, the level's end included (the walk into the gate and the waits on
+// the view), allocates nothing; a failure lists the ticks that did.
+TEST(TickAllocations, NoShippedLevelsRunAllocatesATickAfterItsFirstSecond) {
 #ifdef QUORVALE_TICK_ALLOCATIONS_SKIPPED
     GTEST_SKIP() << "operator new belongs to the address sanitizer";
 #endif

@@ -179,6 +179,53 @@ TEST_F(VevadFixture, TheBackpackStacksWeapons) {
     EXPECT_EQ(vevad.currentWeapon(), nullptr) << "without the backpack A was dropped";
 }
 
+// The weapons live in slots that are copied over: a weapon made from its configuration keeps nothing of
+// the one that stood in its slot before (a parked timed weapon's clock, its strikes).
+TEST_F(VevadFixture, AWeaponMadeInAReusedSlotKeepsNothingOfTheOneBefore) {
+    vevad.hasBackpack = true;
+    vevad.reserveWeapons(2);
+    SwordConfig timed;
+    timed.key = "sword_time_laserbeam";
+    timed.texture = "swordLaserBeamTexture";
+    timed.hits = 1;
+    timed.time = 20;
+    SwordConfig club;
+    club.key = "sword_hit_club";
+    club.texture = "swordClubTexture";
+    club.hits = 3;
+    vevad.addWeapon(timed, 90);
+    ASSERT_NE(vevad.currentWeapon(), nullptr);
+    EXPECT_EQ(vevad.currentWeapon()->weaponTimedStartTime, 90);
+    vevad.currentWeapon()->weaponTimedSavedTime = 80;  // parked
+    vevad.currentWeapon()->weaponTimedElapsedTime = 10;
+
+    vevad.addWeapon(club, 70);
+    const WeaponBase* held = vevad.currentWeapon();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->key(), "sword_hit_club");
+    EXPECT_EQ(held->texture, "swordClubTexture");
+    EXPECT_EQ(held->strikes, 3);
+    EXPECT_FALSE(held->isTimed());
+    EXPECT_EQ(held->weaponTimedStartTime, 0) << "a strike weapon has no clock";
+    EXPECT_EQ(held->weaponTimedSavedTime, -1);
+    EXPECT_EQ(held->weaponTimedElapsedTime, 0);
+    EXPECT_EQ(vevad.weapons().size(), 1u);
+
+    vevad.breakWeapon();  // the timed one comes back from the backpack as it was parked
+    held = vevad.currentWeapon();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->key(), "sword_time_laserbeam");
+    EXPECT_EQ(held->weaponTimedStartTime, 90);
+    EXPECT_EQ(held->weaponTimedSavedTime, 80);
+    EXPECT_EQ(vevad.weapons().size(), 0u);
+
+    vevad.addWeapon(club, 0);
+    vevad.addWeapon(timed, 50);  // over the slot the parked one left
+    EXPECT_EQ(vevad.currentWeapon()->weaponTimedStartTime, 50);
+    EXPECT_EQ(vevad.currentWeapon()->weaponTimedSavedTime, -1) << "a new timed weapon runs";
+    EXPECT_EQ(vevad.weapons().size(), 2u);
+}
+
 TEST_F(VevadFixture, StrikesPlayTheirSoundsAndTimedWeaponsNeverWearOut) {
     ScriptedRandom random({0.0});
     seams.context.random = &random;

@@ -42,6 +42,8 @@ void CollisionsManager::init(WorldModel& model, IEngineRules& engine, const Engi
     engine_ = &engine;
     context_ = &context;
     vevad_ = model.vevad();
+    // Each platform is ignored at most once at a time: the list never grows past them.
+    if (vevad_) vevad_->platformsToIgnore.reserve(model.platforms().size());
 }
 
 void CollisionsManager::destroy() {

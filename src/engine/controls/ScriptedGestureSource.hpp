@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include <string>
 
 #include "engine/controls/IGestureSource.hpp"
 
@@ -9,11 +9,13 @@ namespace quorvale::engine {
 // Gestures fed straight in by a test or a recorded run.
 class ScriptedGestureSource final : public IGestureSource {
 public:
+    ScriptedGestureSource() { scheme_.reserve(32); }
     void connect(IGestureSink& sink, const pugi::xml_node&) override {
         sink_ = &sink;
-        schemes_.push_back("default");
+        applyScheme("default");
     }
-    void applyScheme(const std::string& id) override { schemes_.push_back(id); }
+    // Kept in the room made at the start: a change of scheme in play allocates nothing.
+    void applyScheme(const std::string& id) override { scheme_.assign(id); }
     void disconnect() override { sink_ = nullptr; }
 
     void swipe(const std::string& direction, double strength, const std::string& phase = "moved") {
@@ -27,12 +29,12 @@ public:
     }
 
     bool connected() const { return sink_ != nullptr; }
-    // Every scheme applied, the first one included.
-    const std::vector<std::string>& schemes() const { return schemes_; }
+    // The scheme applied last ("default" from the start).
+    const std::string& scheme() const { return scheme_; }
 
 private:
     IGestureSink* sink_ = nullptr;
-    std::vector<std::string> schemes_;
+    std::string scheme_;
 };
 
 }  // namespace quorvale::engine

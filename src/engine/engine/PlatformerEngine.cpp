@@ -1,60 +1,25 @@
 #include "engine/engine/PlatformerEngine.hpp"
 
-#include <algorithm>
-#include <cmath>
-
-#include "app/api/IAnalyticsManager.hpp"
-#include "app/api/ISoundManager.hpp"
 #include "app/core/Trace.hpp"
 #include "engine/collisions/Collisions.hpp"
 #include "engine/collisions/CollisionsManager.hpp"
 #include "engine/controls/ControllersManager.hpp"
 #include "engine/controls/MovementsManager.hpp"
-#include "engine/core/EventData.hpp"
-#include "engine/core/Numbers.hpp"
-#include "engine/core/Random.hpp"
-#include "engine/level/LevelConfig.hpp"
+#include "engine/rules/GateRules.hpp"
+#include "engine/rules/LifeRules.hpp"
+#include "engine/rules/MonkRules.hpp"
+#include "engine/rules/PickUpRules.hpp"
+#include "engine/rules/ShadowRules.hpp"
+#include "engine/rules/SwitchRules.hpp"
+#include "engine/rules/WeaponRules.hpp"
 #include "engine/vevad/VevadEvent.hpp"
 #include "engine/world/WorldModel.hpp"
 #include "platform/Juggler.hpp"
-#include "platform/Transitions.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
 
 namespace quorvale::engine {
 
-// The walk into the gate: the ninja's x eases out toward the gate over 0.8 s (y is left to the
-// movements).
-class ExitWalk final : public platform::IAnimatable {
-public:
-    ExitWalk(Vevad& vevad, double toX, double seconds)
-        : vevad_(vevad), fromX_(vevad.position().x), toX_(toX), seconds_(seconds) {}
-    void advanceTime(double seconds) override {
-        if (done_) return;
-        elapsed_ = std::min(seconds_, elapsed_ + seconds);
-        const double t = elapsed_ / seconds_;
-        const double eased = -t * (t - 2);  // quadratic ease-out
-        vevad_.setPosition({fromX_ + (toX_ - fromX_) * eased, vevad_.position().y});
-        if (elapsed_ >= seconds_) done_ = true;
-    }
-    bool isFinished() const override { return done_; }
-    void cancel() { done_ = true; }
-
-private:
-    Vevad& vevad_;
-    double fromX_;
-    double toX_;
-    double seconds_;
-    double elapsed_ = 0;
-    bool done_ = false;
-};
-
 namespace {
-
-const std::map<std::string, std::string> kTimedLoops = {
-    {"sword_time_fireknukles", "flaming_fire_knuckle"},
-    {"sword_time_laserbeam", "laser_beam_sword"},
-    {"sword_time_chainsaw", "flaming_chainsaw"},
-};
 
 pugi::xml_node rootOf(const pugi::xml_node& node) {
     if (node.type() != pugi::node_document) return node;
@@ -64,7 +29,11 @@ pugi::xml_node rootOf(const pugi::xml_node& node) {
 }  // namespace
 
 PlatformerEngine::PlatformerEngine(EngineSetup setup)
-    : setup_(std::move(setup)), timedWeaponEvent_(EngineEvents::UPDATE_TIMED_WEAPON, false, TimedWeaponData{}) {
+    : setup_(std::move(setup)),
+      seams_{*this, *this, *this, setup_.context},
+      waits_{{{&VevadEvent::ANIM_KNOCKED_COMPLETED, false, nullptr},
+              {&VevadEvent::ANIM_DIES_COMPLETED, false, nullptr},
+              {&VevadEvent::ANIM_GO_TO_GATE_COMPLETED, false, nullptr}}} {
     for (const pugi::xml_node& element : rootOf(setup_.gameConfig).child("swords").children("sword")) {
         SwordConfig sword;
         sword.deserialize(element);
@@ -102,6 +71,9 @@ bool PlatformerEngine::init(std::shared_ptr<platform::DisplayObjectContainer> co
     vevad_ = model_->vevad();
     vevad_->setRageFaster(userData.moveFaster);
     vevad_->hasBackpack = userData.backpack;
+    // A backpack holds at most every crate of the level and the start weapon.
+    vevad_->reserveWeapons(model_->crates().size() + 1);
+    listenForViewAnswers();
 
     collisions_ = std::make_unique<Collisions>(*model_);
     collisionsManager_ = std::make_unique<CollisionsManager>(*collisions_);
@@ -114,13 +86,14 @@ bool PlatformerEngine::init(std::shared_ptr<platform::DisplayObjectContainer> co
     controls_->init(*model_, *this, setup_.gestures, rootOf(setup_.gameConfig).child("gestures"));
 
     fallMargin_ = static_cast<int>(model_->area().height + 100 * constants().ASSETS_SCALE_FACTOR);
+    makeRules();
     state_ = State::Running;
 
     if (userData.swordType != "-1") applySword(userData.swordType, true);
 
     view_->addEventListener(IWorldView::READY, this, [this](platform::Event&) {
         view_->removeEventListener(IWorldView::READY, this);
-        cancel(readyWatchdog_, waitClock());
+        RuleSeams::cancel(readyWatchdog_, waitClock());
         if (ready_) return;
         ready_ = true;
         dispatchEventWith(EngineEvents::READY);
@@ -130,6 +103,34 @@ bool PlatformerEngine::init(std::shared_ptr<platform::DisplayObjectContainer> co
     if (!ready_ && state_ == State::Running)
         readyWatchdog_ = waitClock()->delayCall([this] { readyWithoutView(); }, setup_.viewReadyTimeout);
     return true;
+}
+
+void PlatformerEngine::makeRules() {
+    seams_.model = model_.get();
+    seams_.vevad = vevad_;
+    seams_.userData = userData_;
+    seams_.view = view_.get();
+    weapons_ = std::make_unique<WeaponRules>(seams_, setup_.swordConfig);
+    pickUps_ = std::make_unique<PickUpRules>(seams_, *weapons_);
+    lives_ = std::make_unique<LifeRules>(seams_, *weapons_, fallMargin_);
+    shadows_ = std::make_unique<ShadowRules>(seams_, *collisions_, container_);
+    switches_ = std::make_unique<SwitchRules>(seams_);
+    monks_ = std::make_unique<MonkRules>(seams_);
+    gate_ = std::make_unique<GateRules>(seams_, *weapons_);
+}
+
+void PlatformerEngine::dropRules() {
+    gate_.reset();
+    monks_.reset();
+    switches_.reset();
+    shadows_.reset();
+    lives_.reset();
+    pickUps_.reset();
+    weapons_.reset();
+    seams_.model = nullptr;
+    seams_.vevad = nullptr;
+    seams_.userData = nullptr;
+    seams_.view = nullptr;
 }
 
 void PlatformerEngine::readyWithoutView() {
@@ -143,14 +144,14 @@ void PlatformerEngine::readyWithoutView() {
 
 void PlatformerEngine::render(double frameRateCoef) {
     if (state_ != State::Running) return;
-    ++steps_;
+    ++seams_.steps;
     vevad_->setFrameRateCoef(frameRateCoef);
     movements_->moveAll(*userData_, frameRateCoef);
     collisionsManager_->processCollisions();
     collisionsManager_->keepVevadInsideArea();
-    timedWeaponClock();
+    weapons_->timedWeaponClock();
     // Also where the level has no fall area: a ninja that falls out of the level always dies.
-    fallCheck();
+    lives_->fallCheck();
     view_->render();
 }
 
@@ -177,10 +178,7 @@ int PlatformerEngine::numKillableMonsters() {
     return *numKillableMonsters_;
 }
 
-WeaponData PlatformerEngine::weapon() const {
-    const WeaponBase* held = vevad_ ? vevad_->currentWeapon() : nullptr;
-    return held ? WeaponData{held->strikes, held->key()} : WeaponData{};
-}
+WeaponData PlatformerEngine::weapon() const { return weapons_ ? weapons_->weapon() : WeaponData{}; }
 
 void PlatformerEngine::destroy() {
     if (state_ == State::Destroyed) return;
@@ -188,23 +186,18 @@ void PlatformerEngine::destroy() {
     if (controls_) controls_->destroy();
     if (collisionsManager_) collisionsManager_->destroy();
     if (movements_) movements_->destroy();
-    stopTimedChannel();
-    cancel(blink_);
-    cancel(invulnerability_);
-    cancel(readyWatchdog_, waitClock());
-    for (auto& [type, watchdog] : viewWatchdogs_) cancel(watchdog);
-    viewWatchdogs_.clear();
+    if (weapons_) weapons_->stopTimedChannel();
+    RuleSeams::cancel(readyWatchdog_, waitClock());
+    for (ViewWait& wait : waits_) {
+        wait.waiting = false;
+        seams_.cancel(wait.watchdog);
+    }
     if (view_) {
         view_->removeAllListeners(this);
         view_->destroy();
     }
-    killerType_.reset();
     if (vevad_) vevad_->removeAllListeners(this);
-    if (exitWalk_) {
-        exitWalk_->cancel();
-        setup_.context.clock->remove(exitWalk_.get());
-        exitWalk_.reset();
-    }
+    dropRules();
     view_.reset();
     controls_.reset();
     collisionsManager_.reset();
@@ -213,53 +206,61 @@ void PlatformerEngine::destroy() {
     if (model_) model_->destroy();
     model_.reset();
     vevad_ = nullptr;
-    lastMonk_ = nullptr;
     container_.reset();
     removeEventListeners();
 }
 
 // ----- helpers -----
 
-std::shared_ptr<platform::DelayedCall> PlatformerEngine::later(double seconds, std::function<void()> call) {
-    return setup_.context.clock->delayCall(std::move(call), seconds);
-}
-
-void PlatformerEngine::cancel(std::shared_ptr<platform::DelayedCall>& call) { cancel(call, setup_.context.clock); }
-
-void PlatformerEngine::cancel(std::shared_ptr<platform::DelayedCall>& call, platform::Juggler* clock) {
-    if (!call) return;
-    call->cancel();
-    if (clock) clock->remove(call.get());
-    call.reset();
-}
-
 platform::Juggler* PlatformerEngine::waitClock() const {
     return setup_.context.waitClock ? setup_.context.waitClock : setup_.context.clock;
 }
 
-void PlatformerEngine::playSound(const std::string& name) {
-    if (setup_.context.sound) setup_.context.sound->playSound(name);
+void PlatformerEngine::playSound(const std::string& name) { seams_.playSound(name); }
+
+void PlatformerEngine::trackFueStep(int step, const std::string& name) { seams_.trackFueStep(step, name); }
+
+// ----- the waits on the view -----
+
+void PlatformerEngine::listenForViewAnswers() {
+    for (std::size_t i = 0; i < waits_.size(); ++i)
+        vevad_->addEventListener(*waits_[i].type, this, [this, i](platform::Event&) {
+            if (waits_[i].waiting) answered(static_cast<ViewAnswer>(i));
+        });
 }
 
-void PlatformerEngine::trackFueStep(int step, const std::string& name) {
-    if (setup_.context.telemetry) setup_.context.telemetry->trackFueEvent({step, name, "FUE"}, true);
+void PlatformerEngine::waitForView(ViewAnswer answer) {
+    ViewWait& wait = waits_[static_cast<std::size_t>(answer)];
+    wait.waiting = true;
+    seams_.cancel(wait.watchdog);
+    wait.watchdog = seams_.later(setup_.viewAnswerTimeout, [this, answer] { viewNeverAnswered(answer); });
 }
 
-void PlatformerEngine::waitForView(const std::string& type, void (PlatformerEngine::*answer)()) {
-    vevad_->addEventListener(type, this, [this, answer](platform::Event&) { (this->*answer)(); });
-    auto& watchdog = viewWatchdogs_[type];
-    cancel(watchdog);
-    watchdog = later(setup_.viewAnswerTimeout, [this, type, answer] {
-        viewWatchdogs_[type].reset();
-        Trace::warning("the ninja's view never answered " + type + "; going on without it");
-        (this->*answer)();
-    });
+void PlatformerEngine::viewNeverAnswered(ViewAnswer answer) {
+    ViewWait& wait = waits_[static_cast<std::size_t>(answer)];
+    wait.watchdog.reset();
+    Trace::warning("the ninja's view never answered " + *wait.type + "; going on without it");
+    answered(answer);
 }
 
-void PlatformerEngine::stopWaiting(const std::string& type) {
-    if (vevad_) vevad_->removeEventListener(type, this);
-    const auto it = viewWatchdogs_.find(type);
-    if (it != viewWatchdogs_.end()) cancel(it->second);
+void PlatformerEngine::stopWaiting(ViewAnswer answer) {
+    ViewWait& wait = waits_[static_cast<std::size_t>(answer)];
+    wait.waiting = false;
+    seams_.cancel(wait.watchdog);
+}
+
+void PlatformerEngine::answered(ViewAnswer answer) {
+    switch (answer) {
+        case ViewAnswer::Knocked:
+            lives_->onKnockedCompleted();
+            return;
+        case ViewAnswer::Dies:
+            lives_->onDiesCompleted();
+            return;
+        case ViewAnswer::GoToGate:
+            gate_->onGoToGateCompleted();
+            return;
+    }
 }
 
 // ----- command state -----
@@ -276,379 +277,70 @@ void PlatformerEngine::makeAdditionalPlatformsCollisionCheck() {
     if (state_ == State::Running) collisionsManager_->checkPlatformsCollisions();
 }
 
-// ----- weapons -----
+// ----- the rules -----
 
 void PlatformerEngine::applySword(const std::string& key, bool rageSword) {
-    if (state_ != State::Running) return;
-    const SwordConfig* config = setup_.swordConfig(key);
-    if (!config) {
-        Trace::warning("no weapon configuration for \"" + key + "\"; nothing given");
-        return;
-    }
-    WeaponBase weapon;
-    weapon.deserialize(*config);
-    if (weapon.isTimed()) weapon.weaponTimedStartTime = levelClockSeconds();
-    if (WeaponBase* held = vevad_->currentWeapon(); held && held->isTimed())
-        held->weaponTimedSavedTime = levelClockSeconds();
-    vevad_->addWeapon(weapon);
-    updateWeapon();
-    if (!rageSword) vevad_->dispatchEventWith(VevadEvent::ANIM_MESSAGE_WEAPON);
-}
-
-void PlatformerEngine::sendWeaponChange() {
-    if (sendingWeapon_) {  // changed again from inside the delivery under way: that one keeps its payload
-        dispatchEventWith(EngineEvents::WEAPON_CHANGE, false, weapon());
-        return;
-    }
-    sendingWeapon_ = true;
-    weaponEvent_.rearm();
-    auto* data = weaponEvent_.dataAs<WeaponData>();
-    const WeaponBase* held = vevad_ ? vevad_->currentWeapon() : nullptr;
-    data->num = held ? held->strikes : 0;
-    if (held)
-        data->type.assign(held->key());  // in the storage the event has
-    else
-        data->type.clear();
-    dispatchEvent(weaponEvent_);
-    sendingWeapon_ = false;
+    if (state_ == State::Running) weapons_->applySword(key, rageSword);
 }
 
 void PlatformerEngine::updateWeapon() {
-    if (!vevad_) return;
-    sendWeaponChange();
-    const WeaponBase* held = vevad_->currentWeapon();
-    if (held && held->time > 0) {
-        if (!timedChannel_ && setup_.context.sound) {
-            const auto loop = kTimedLoops.find(held->key());
-            if (loop != kTimedLoops.end())
-                timedChannel_ = setup_.context.sound->playSound(loop->second, 1, SoundDefines::INFINITE_LOOPS);
-        }
-    } else {
-        stopTimedChannel();
-    }
+    if (weapons_) weapons_->updateWeapon();
 }
 
-void PlatformerEngine::stopTimedChannel() {
-    if (!timedChannel_) return;
-    timedChannel_->stop();
-    timedChannel_.reset();
+void PlatformerEngine::timeIsOver() {
+    if (weapons_) weapons_->parkTimedWeapon();
 }
 
-void PlatformerEngine::timedWeaponClock() {
-    WeaponBase* held = vevad_->currentWeapon();
-    if (!held || !held->isTimed()) return;
-    const int now = levelClockSeconds();
-    if (held->weaponTimedSavedTime != -1) {
-        held->weaponTimedStartTime -= held->weaponTimedSavedTime - now;
-        held->weaponTimedSavedTime = -1;
-    }
-    const int elapsed = held->weaponTimedStartTime - now;
-    held->weaponTimedElapsedTime = elapsed;
-    timedWeaponEvent_.rearm();
-    auto* data = std::any_cast<TimedWeaponData>(&timedWeaponEvent_.data());
-    data->from = held->time;
-    data->left = held->time - elapsed;
-    dispatchEvent(timedWeaponEvent_);
-    if (elapsed >= held->time) {
-        vevad_->breakWeapon();
-        updateWeapon();
-    }
-}
+void PlatformerEngine::vevadTakeScroll(const Vec2& position) { pickUps_->vevadTakeScroll(position); }
 
-void PlatformerEngine::parkTimedWeapon() {
-    if (WeaponBase* held = vevad_ ? vevad_->currentWeapon() : nullptr; held && held->isTimed())
-        held->weaponTimedSavedTime = levelClockSeconds();
-}
+void PlatformerEngine::vevadTakeHourglass() { pickUps_->vevadTakeHourglass(); }
 
-int PlatformerEngine::levelClockSeconds() const {
-    if (userData_->levelTime != LevelConfig::NO_COUNTDOWN) return static_cast<int>(userData_->time);
-    // Without a countdown the record's time stays 0: the whole seconds played, counted down from 0,
-    // serve instead, so that a timed weapon still runs out.
-    return -static_cast<int>(steps_ * kStepMs / 1000);
-}
+void PlatformerEngine::gemPickedUp() { pickUps_->gemPickedUp(); }
 
-void PlatformerEngine::timeIsOver() { parkTimedWeapon(); }
-
-// ----- pick-ups, monsters, the monk, switches -----
-
-void PlatformerEngine::vevadTakeScroll(const Vec2& position) {
-    scrollEvent_.rearm();
-    *scrollEvent_.dataAs<PositionData>() = PositionData{position};
-    dispatchEvent(scrollEvent_);
-}
-
-void PlatformerEngine::vevadTakeHourglass() {
-    dispatchEventWith(EngineEvents::HOURGLASS_COLLECTED);
-    if (WeaponBase* held = vevad_ ? vevad_->currentWeapon() : nullptr; held && held->isTimed())
-        held->weaponTimedStartTime += static_cast<int>(PlatfromerConstants::HOURGLASS_TIME_VALUE / 1000);
-}
-
-void PlatformerEngine::gemPickedUp() {
-    gemEvent_.rearm();
-    dispatchEvent(gemEvent_);
-}
-
-void PlatformerEngine::vevadTakeCrate(Crate& crate) {
-    if (userData_->globalLevelIndex == 2) trackFueStep(14, "ObtainSword");
-    applySword(crate.swordSKU());
-}
+void PlatformerEngine::vevadTakeCrate(Crate& crate) { pickUps_->vevadTakeCrate(crate); }
 
 void PlatformerEngine::killMonster(const std::string& type, const Vec2& position) {
-    if (sendingKill_) {  // a kill from inside the delivery of another: that one keeps its payload
-        dispatchEventWith(EngineEvents::MONSTER_KILLED, false, MonsterKilledData{type, position});
-        return;
-    }
-    sendingKill_ = true;
-    killEvent_.rearm();
-    auto* data = killEvent_.dataAs<MonsterKilledData>();
-    data->type.assign(type);
-    data->position = position;
-    dispatchEvent(killEvent_);
-    sendingKill_ = false;
+    pickUps_->killMonster(type, position);
 }
 
-void PlatformerEngine::vevadHitMonk(Monk& monk) {
-    vevad_->monkToIgnore = &monk;
-    lastMonk_ = &monk;
-    dispatchEventWith(EngineEvents::SHOW_MONK_STORE);
-}
+void PlatformerEngine::vevadHitMonk(Monk& monk) { monks_->vevadHitMonk(monk); }
 
 void PlatformerEngine::removeMonk() {
-    if (!lastMonk_ || !model_) return;
-    lastMonk_->setDead(true);
-    std::erase(model_->monks(), lastMonk_);
-    lastMonk_ = nullptr;
+    if (monks_) monks_->removeMonk();
 }
 
-void PlatformerEngine::vevadHitSwitcher(const std::string& color) {
-    const std::vector<SwitcherDoor*> doors = model_->doors();
-    for (SwitcherDoor* door : doors) {
-        if (door->color != color) continue;
-        door->openDoor();
-        std::erase(model_->doors(), door);
-        std::erase(model_->platforms(), static_cast<Platform*>(door));
-    }
-}
+void PlatformerEngine::vevadHitSwitcher(const std::string& color) { switches_->vevadHitSwitcher(color); }
 
 void PlatformerEngine::openGates() {
-    if (!model_) return;
-    model_->setGateIsOpened(true);
-    vevad_->dispatchEventWith(VevadEvent::ANIM_MESSAGE_OPEN_GATE);
+    if (gate_) gate_->openGates();
 }
 
-// ----- hits, knock-back, death -----
+void PlatformerEngine::vevadReachedExit(double gateX, double gateY) { gate_->vevadReachedExit(gateX, gateY); }
 
-void PlatformerEngine::hitVevad(Monster& monster) {
-    // Once dying (two monsters in one tick, a hit during a fall) a hit costs nothing more.
-    if (vevad_->invulnerable || vevad_->dying() || vevad_->dead()) return;
-    --userData_->lives;
-    if (setup_.context.telemetry) {
-        const Vec2& at = vevad_->position();
-        setup_.context.telemetry->trackCustomEvent(
-            "HitTaken",
-            {{"LevelSelected", "Level" + std::to_string(setup_.context.currentLevelPlay + 1)},
-             {"HitLocation", "X:" + std::to_string(static_cast<long long>(at.x)) +
-                                 ",Y:" + std::to_string(static_cast<long long>(at.y))}},
-            true);
-    }
-    if (userData_->lives <= 0) {
-        stopTimedChannel();
-        vevad_->setDying(true);
-        stopMotion();
-        killerType_ = monster.type();
-        playSound("vevadDiedVO" + std::to_string(1 + random().index(6)));
-        playSound("vevadDiedSFX");
-        view_->gameComplete();
-        waitForView(VevadEvent::ANIM_DIES_COMPLETED, &PlatformerEngine::onDiesCompleted);
-        vevad_->dispatchEventWith(VevadEvent::ANIM_DIES);
-        removeVevadFromLantern(nullptr);
-        dispatchEventWith(EngineEvents::VEVAD_DYING);
-        return;
-    }
-    playSound("vevadHitVO" + std::to_string(1 + random().index(4)));
-    playSound("vevadHitSFX");
-    knockBack();
-}
+void PlatformerEngine::hitVevad(Monster& monster) { lives_->hitVevad(monster); }
 
-void PlatformerEngine::knockBack() {
-    vevad_->invulnerable = true;
-    waitForView(VevadEvent::ANIM_KNOCKED_COMPLETED, &PlatformerEngine::onKnockedCompleted);
-    vevad_->setPositionState(PositionStateId::Knocked);
-}
-
-void PlatformerEngine::onKnockedCompleted() {
-    stopWaiting(VevadEvent::ANIM_KNOCKED_COMPLETED);
-    // A fall begun during the knock stays a fall.
-    if (!fallDeath_) vevad_->setDying(false);
-    vevad_->dispatchEventWith(VevadEvent::ANIM_HIT_VEVAD, false, FlagData{true});
-    blinkVisible_ = true;
-    cancel(blink_);
-    blink_ = later(0.1, [this] { blinkStep(); });
-    cancel(invulnerability_);
-    invulnerability_ = later(2.0, [this] { endInvulnerability(); });
-    if (!vevad_->onLantern) vevad_->setPositionState(PositionStateId::Normal);
-}
-
-void PlatformerEngine::blinkStep() {
-    blinkVisible_ = !blinkVisible_;
-    vevad_->invulnerableVisible = blinkVisible_;
-    if (vevad_->onLantern && vevad_->lanternToIgnore) vevad_->lanternToIgnore->vevadVisible = blinkVisible_;
-    blink_ = later(0.1, [this] { blinkStep(); });
-}
-
-void PlatformerEngine::endInvulnerability() {
-    invulnerability_.reset();
-    vevad_->invulnerable = false;
-    vevad_->dispatchEventWith(VevadEvent::ANIM_HIT_VEVAD, false, FlagData{false});
-    if (vevad_->lanternToIgnore) vevad_->lanternToIgnore->vevadVisible = true;
-    cancel(blink_);
-}
-
-void PlatformerEngine::onDiesCompleted() {
-    stopWaiting(VevadEvent::ANIM_DIES_COMPLETED);
-    if (vevad_->dead()) return;
-    vevad_->setDead(true);
-    dispatchEventWith(EngineEvents::VEVAD_DEAD, false,
-                      VevadDeadData{VevadDeadData::KILLED_BY_MONSTER, killerType_.value_or("")});
-    killerType_.reset();
-    parkTimedWeapon();
-}
-
-void PlatformerEngine::vevadGetToFallDeathArea() {
-    stopMotion();
-    vevad_->setDying(true);
-    fallDeath_ = true;
-}
-
-void PlatformerEngine::fallCheck() {
-    if (vevad_->dead() || !(vevad_->position().y > fallMargin_)) return;
-    vevad_->freeze();
-    vevad_->setDead(true);
-    parkTimedWeapon();
-    if (killerType_)
-        dispatchEventWith(EngineEvents::VEVAD_DEAD, false,
-                          VevadDeadData{VevadDeadData::KILLED_BY_MONSTER, *killerType_});
-    else
-        dispatchEventWith(EngineEvents::VEVAD_DEAD, false, VevadDeadData{VevadDeadData::KILLED_BY_FALLING, ""});
-    stopWaiting(VevadEvent::ANIM_DIES_COMPLETED);
-    killerType_.reset();
-}
+void PlatformerEngine::vevadGetToFallDeathArea() { lives_->vevadGetToFallDeathArea(); }
 
 void PlatformerEngine::removeVevadFromLantern(Lantern* lanternAttached) {
-    Lantern* lantern = lanternAttached ? lanternAttached : vevad_->freeze(false);
-    if (!vevad_->onLantern) return;
-    vevad_->onLantern = false;
-    if (lantern) lantern->attachVevad(0, false);
-    vevad_->setVelocityY(0);
-    vevad_->setPositionState(PositionStateId::Normal);
+    lives_->removeVevadFromLantern(lanternAttached);
 }
 
 void PlatformerEngine::saveVevad() {
-    if (state_ != State::Running) return;
-    vevad_->setDying(false);
-    vevad_->setDead(false);
-    vevad_->justCollidedWithLantern = false;
-    vevad_->justCollidedWithShadow = false;
-    fallDeath_ = false;
-    model_->putVevadToInitialPosition();
-    vevad_->setVelocityY(0);
-    if (Lantern* lantern = vevad_->freeze(false)) removeVevadFromLantern(lantern);
-    knockBack();
-    view_->gameContinue();
+    if (state_ == State::Running) lives_->saveVevad();
 }
 
-// ----- the exit -----
+void PlatformerEngine::putVevadToShadow(Shadow& shadow, bool hide) { shadows_->putVevadToShadow(shadow, hide); }
 
-void PlatformerEngine::vevadReachedExit(double gateX, double gateY) {
-    (void)gateY;
-    stopTimedChannel();
-    stopMotion();
-    vevad_->reachedExit = true;
-    playSound("reachedDoor");
-    waitForView(VevadEvent::ANIM_GO_TO_GATE_COMPLETED, &PlatformerEngine::onGoToGateCompleted);
-    vevad_->dispatchEventWith(VevadEvent::ANIM_GO_TO_GATE);
-    dispatchEventWith(EngineEvents::STARTED_EXIT);
-    if (exitWalk_) exitWalk_->cancel();
-    exitWalk_ = std::make_shared<ExitWalk>(*vevad_, gateX + 20 * constants().ASSETS_SCALE_FACTOR, 0.8);
-    setup_.context.clock->add(exitWalk_);
-    view_->gameComplete();
-}
-
-void PlatformerEngine::onGoToGateCompleted() {
-    stopWaiting(VevadEvent::ANIM_GO_TO_GATE_COMPLETED);
-    dispatchEventWith(EngineEvents::REACHED_EXIT);
-}
-
-// ----- shadows and hints -----
-
-void PlatformerEngine::putVevadToShadow(Shadow& shadow, bool hide) {
-    if (vevad_->currentShadow() == &shadow && (hide || vevad_->insideShadow())) return;
-    if (userData_->globalLevelIndex == 2) trackFueStep(16, "EnterFogLevel3");
-    stopMotion();
-    vevad_->setCurrentShadow(&shadow);
-    vevad_->setInsideShadow(hide);
-    const double s = constants().ASSETS_SCALE_FACTOR;
-    const double dx = std::trunc((vevad_->facing() == Direction::Left ? 11 : 5) * s);
-    vevad_->move(shadow.bounds().x + dx, shadow.bounds().y - std::trunc(4 * s), true);
-    vevad_->freeze(hide);
-    vevad_->setCollisionCurrent(Contact::None);
-}
-
-void PlatformerEngine::checkShadowTap(Shadow& shadow) {
-    if (vevad_->currentShadow() == &shadow) {
-        if (vevad_->insideShadow()) {
-            vevad_->setInsideShadow(false);
-            vevad_->freeze(false);
-        } else {
-            vevad_->setCurrentShadow(nullptr);
-            putVevadToShadow(shadow, true);
-        }
-        return;
-    }
-    putVevadToShadow(shadow, true);
-}
+void PlatformerEngine::checkShadowTap(Shadow& shadow) { shadows_->checkShadowTap(shadow); }
 
 Shadow* PlatformerEngine::didITouchAShadow(Vec2 tapPosition) {
-    const double scale = constants().SCREEN_SCALE_FACTOR;
-    if (!(scale > 0) || !collisions_) return nullptr;
-    const double offsetX = container_ ? container_->x() : 0;
-    const double offsetY = container_ ? container_->y() : 0;
-    const Vec2 world{(tapPosition.x - offsetX) / scale, (tapPosition.y - offsetY) / scale};
-    Shadow* shadow = collisions_->getTappedShadow(world, model_->shadows());
-    if (shadow && shadow != vevad_->currentShadow()) {
-        if (userData_->globalLevelIndex == 1) trackFueStep(10, "ExitFogClickLevel2");
-        if (userData_->globalLevelIndex == 2) trackFueStep(17, "ExitFogClickLevel3");
-    }
-    return shadow;
+    return shadows_ ? shadows_->didITouchAShadow(tapPosition) : nullptr;
 }
 
 void PlatformerEngine::darkBG(bool state) {
-    if (view_) view_->darkBG(state);
+    if (shadows_) shadows_->darkBG(state);
 }
 
-void PlatformerEngine::sendShowFueStep(const std::string& fueId) {
-    FueStepData data;
-    data.stepId = fueId;
-    const Shadow* target = nullptr;
-    if (fueId == "fueStepShadow") {
-        if (vevad_->currentShadow()) {
-            const auto& shadows = model_->shadows();
-            for (std::size_t i = 0; i < shadows.size() && i < 2; ++i)
-                if (shadows[i] != vevad_->currentShadow()) {
-                    target = shadows[i];
-                    break;
-                }
-        }
-        if (userData_->globalLevelIndex == 1) trackFueStep(9, "EnterFogLevel2");
-    }
-    if (target) {
-        const double s = constants().ASSETS_SCALE_FACTOR;
-        data.point = {0, 0};
-        data.container = container_;
-        data.position =
-            Vec2{target->position().x + 15 * s * target->scaleX(), target->position().y + 40 * s * target->scaleY()};
-    }
-    dispatchEventWith(EngineEvents::SHOW_FUE_STEP, false, std::move(data));
-}
+void PlatformerEngine::sendShowFueStep(const std::string& fueId) { shadows_->sendShowFueStep(fueId); }
 
 }  // namespace quorvale::engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/level/LevelUserData.hpp"
 #include "engine/level/SwordConfig.hpp"
 #include "engine/rules/IEngineRules.hpp"
+#include "engine/rules/RuleSeams.hpp"
 #include "platform/Event.hpp"
 #include "platform/EventDispatcher.hpp"
 
@@ -33,7 +35,14 @@ class Collisions;
 class CollisionsManager;
 class ControllersManager;
 class IGestureSource;
+class GateRules;
+class LifeRules;
+class MonkRules;
 class MovementsManager;
+class PickUpRules;
+class ShadowRules;
+class SwitchRules;
+class WeaponRules;
 class Vevad;
 class WorldModel;
 
@@ -54,9 +63,10 @@ struct EngineSetup {
     double viewReadyTimeout = 10;
 };
 
-// Runs one location of one level: builds the world model, the collision utilities, the managers and the
-// world view; steps the simulation on each render; holds the game rules; reports to its owner (the
-// level controller) with EngineEvents.
+// Runs one location of one level: builds the world model, the collision utilities, the managers, the
+// world view and the rules (engine/rules/, one concern each); steps the simulation on each render in
+// a fixed order; waits on the view's animations for the rules; reports to its owner (the level
+// controller) with EngineEvents, which the rules send through it.
 //
 // render() is a pure step on the seams it was given: with the null view, the scripted gestures, the
 // seeded random source and a clock the caller advances, a level plays the same way every time, faster
@@ -65,7 +75,7 @@ struct EngineSetup {
 // one step's time between steps, so they stand still while the level is paused, a pause never ends an
 // invulnerability, and a recorded run replays exactly however long its pauses were. The wait for the
 // view's ready report alone runs on the context's wait clock, since no step comes before it.
-class PlatformerEngine final : public IPlatformerEngine, public IEngineRules {
+class PlatformerEngine final : public IPlatformerEngine, public IEngineRules, private IViewWaits {
 public:
     explicit PlatformerEngine(EngineSetup setup);
     ~PlatformerEngine() override;
@@ -143,28 +153,17 @@ public:
 private:
     enum class State { Created, Running, Destroyed };
 
-    void knockBack();
-    void onKnockedCompleted();
-    void onDiesCompleted();
-    void onGoToGateCompleted();
-    void blinkStep();
-    void endInvulnerability();
-    void timedWeaponClock();
-    void fallCheck();
-    void parkTimedWeapon();
-    // What a timed weapon is measured against: the record's seconds left (see the .cpp for a level
-    // without a countdown).
-    int levelClockSeconds() const;
-    void stopTimedChannel();
-    void waitForView(const std::string& type, void (PlatformerEngine::*answer)());
-    void stopWaiting(const std::string& type);
-    std::shared_ptr<platform::DelayedCall> later(double seconds, std::function<void()> call);
-    void cancel(std::shared_ptr<platform::DelayedCall>& call);
-    void cancel(std::shared_ptr<platform::DelayedCall>& call, platform::Juggler* clock);
+    void makeRules();
+    void dropRules();
+    // The waits on the view's answers, for the rules.
+    void waitForView(ViewAnswer answer) override;
+    void stopWaiting(ViewAnswer answer) override;
+    void listenForViewAnswers();
+    void answered(ViewAnswer answer);
+    void viewNeverAnswered(ViewAnswer answer);
     // The clock of the wait for the view's ready report.
     platform::Juggler* waitClock() const;
     void readyWithoutView();
-    void sendWeaponChange();
 
     EngineSetup setup_;
     State state_ = State::Created;
@@ -179,34 +178,34 @@ private:
     std::unique_ptr<IWorldView> view_;
     Vevad* vevad_ = nullptr;
     int fallMargin_ = 0;
-    // Steps taken, one of the level tick's 16 ms each.
-    static constexpr long kStepMs = 16;
-    long steps_ = 0;
 
     int keyPressed_ = KEY_NONE;
     bool upPressed_ = false;
     bool downPressed_ = false;
 
+    // What the rules work on, and the rules (made at init).
+    RuleSeams seams_;
+    std::unique_ptr<WeaponRules> weapons_;
+    std::unique_ptr<PickUpRules> pickUps_;
+    std::unique_ptr<LifeRules> lives_;
+    std::unique_ptr<ShadowRules> shadows_;
+    std::unique_ptr<SwitchRules> switches_;
+    std::unique_ptr<MonkRules> monks_;
+    std::unique_ptr<GateRules> gate_;
+
     bool ready_ = false;
-    std::optional<std::string> killerType_;
-    bool fallDeath_ = false;
-    Monk* lastMonk_ = nullptr;
-    std::shared_ptr<ISoundClipChannel> timedChannel_;
-    bool blinkVisible_ = true;
-    std::shared_ptr<platform::DelayedCall> blink_;
-    std::shared_ptr<platform::DelayedCall> invulnerability_;
     std::shared_ptr<platform::DelayedCall> readyWatchdog_;
-    std::map<std::string, std::shared_ptr<platform::DelayedCall>> viewWatchdogs_;
-    std::shared_ptr<class ExitWalk> exitWalk_;
+    // A wait is listened for from the start of the level and only answered while it runs, so that
+    // neither a wait nor its watchdog allocates.
+    struct ViewWait {
+        const std::string* type;
+        bool waiting = false;
+        std::shared_ptr<platform::DelayedCall> watchdog;
+    };
+    static constexpr std::size_t kViewAnswers = 3;
+    std::array<ViewWait, kViewAnswers> waits_;
     std::optional<int> numKillableMonsters_;
     static constexpr std::size_t kClockRoom = 16;
-    platform::Event timedWeaponEvent_;
-    platform::Event gemEvent_{EngineEvents::GEM_COLLECTED};  // a level holds many gems
-    platform::Event killEvent_{EngineEvents::MONSTER_KILLED, false, MonsterKilledData{}};
-    bool sendingKill_ = false;
-    platform::Event weaponEvent_{EngineEvents::WEAPON_CHANGE, false, WeaponData{}};
-    bool sendingWeapon_ = false;
-    platform::Event scrollEvent_{EngineEvents::SCROLL_COLLECTED, false, PositionData{}};
 };
 
 }  // namespace quorvale::engine

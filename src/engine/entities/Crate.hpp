@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ReusedEvent.hpp"
 #include "engine/entities/WorldEntity.hpp"
 
 namespace quorvale::engine {
@@ -19,7 +20,7 @@ public:
     void parseParams(const pugi::xml_node& params, double scaleFactor) override;
     void playOpenAnimation() {
         opened_ = true;
-        dispatchEventWith(PLAY_OPEN_ANIMATION);
+        openEvent_.send(*this);
     }
 
     bool opened() const { return opened_; }
@@ -29,6 +30,7 @@ private:
     IRandom& random_;
     bool opened_ = false;
     std::string swordSKU_ = DEFAULT_SWORD;
+    ReusedEvent openEvent_{PLAY_OPEN_ANIMATION};
 };
 
 }  // namespace quorvale::engine

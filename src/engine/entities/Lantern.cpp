@@ -9,6 +9,14 @@
 
 namespace quorvale::engine {
 
+Lantern::Lantern() {
+    vevadSwordTexture_.reserve(ReusedEvent::kTextRoom);
+    vevadSwordKey_.reserve(ReusedEvent::kTextRoom);
+    SwordData& broke = weaponBrokeEvent_.data<SwordData>();
+    broke.swordTexture.reserve(ReusedEvent::kTextRoom);
+    broke.swordKey.reserve(ReusedEvent::kTextRoom);
+}
+
 void Lantern::parseParams(const pugi::xml_node& params, double scaleFactor) {
     scale_ = scaleFactor;
     if (!params) return;
@@ -22,8 +30,7 @@ void Lantern::attachVevad(double startSpeed, bool state, Direction vevadFacing, 
                           const std::string& swordKey) {
     if (!state) {
         withVevad_ = false;
-        releasedEvent_.rearm();
-        dispatchEvent(releasedEvent_);
+        releasedEvent_.send(*this);
         return;
     }
     vevadSwordTexture_ = swordTexture;
@@ -102,7 +109,10 @@ void Lantern::rotate(double angle) {
 void Lantern::breakWeapon(const std::string& swordTexture, const std::string& swordKey) {
     vevadSwordTexture_ = swordTexture;
     vevadSwordKey_ = swordKey;
-    dispatchEventWith(VevadEvent::ANIM_WEAPON_BROKE, false, SwordData{swordTexture, swordKey});
+    weaponBrokeEvent_.send<SwordData>(*this, [&](SwordData& data) {
+        data.swordTexture.assign(swordTexture);
+        data.swordKey.assign(swordKey);
+    });
 }
 
 }  // namespace quorvale::engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/EventData.hpp"
+#include "engine/core/ReusedEvent.hpp"
 #include "engine/entities/WorldEntity.hpp"
 #include "engine/vevad/VevadEvent.hpp"
 
@@ -11,6 +13,8 @@ namespace quorvale::engine {
 // what its view needs to draw the hanging ninja.
 class Lantern : public DynamicEntity {
 public:
+    Lantern();
+
     // Each of speedMax, angleMax, accel and length that the element gives replaces the current value:
     // the factory passes the catalogue's params, then the level's.
     void parseParams(const pugi::xml_node& params, double scaleFactor) override;
@@ -54,7 +58,9 @@ private:
     std::string vevadSwordTexture_ = "-1";
     std::string vevadSwordKey_ = "-1";
     bool stopped_ = false;
-    platform::Event releasedEvent_{VevadEvent::CHANGE_STATE};  // the ninja lets go many times
+    // The ninja catches and lets go many times: nothing of it allocates.
+    ReusedEvent releasedEvent_{VevadEvent::CHANGE_STATE};
+    ReusedEvent weaponBrokeEvent_{VevadEvent::ANIM_WEAPON_BROKE, SwordData{}};
 };
 
 }  // namespace quorvale::engine

@@ -11,6 +11,17 @@
 
 namespace quorvale::engine {
 
+namespace {
+
+// The event the answers are sent with, one a thread (the solver runs engines on several), made with
+// room for the longest answer's type.
+platform::Event& answerEvent() {
+    thread_local platform::Event answer{std::string(64, ' ')};
+    return answer;
+}
+
+}  // namespace
+
 NullWorldView::NullWorldView(WorldModel& model, platform::Juggler& clock, Timing timing)
     : model_(model), clock_(clock), timing_(timing) {}
 
@@ -24,6 +35,7 @@ WorldViewFactory NullWorldView::factory(platform::Juggler& clock, Timing timing)
 
 void NullWorldView::runWorld() {
     pending_.reserve(4);  // the ninja's answer and the teleports' under way at once
+    answerEvent();
     if (Vevad* vevad = model_.vevad()) {
         vevad->addEventListener(VevadEvent::CHANGE_STATE, this, [this, vevad](platform::Event& event) {
             const auto* data = event.dataAs<StateData>();
@@ -54,7 +66,7 @@ void NullWorldView::answerLater(platform::EventDispatcher& entity, const std::st
     // kept in place) and sends an event kept for answers, so an answer allocates nothing.
     pending_.push_back(clock_.delayCall(
         [&entity, &type] {
-            thread_local platform::Event answer;
+            platform::Event& answer = answerEvent();
             answer.reset(type);
             entity.dispatchEvent(answer);
         },

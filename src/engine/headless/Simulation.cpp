@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/entities/Monster.hpp"
 #include "engine/level/LevelConfig.hpp"
 #include "engine/world/WorldModel.hpp"
 
@@ -86,6 +87,8 @@ bool Simulation::load(const pugi::xml_node& gameConfig, const std::string& level
         return false;
     }
     outcome_ = {};
+    // A kill counts into an entry made here, so that it allocates nothing; finish drops the empty ones.
+    for (const Monster* monster : engine_->model()->monsters()) outcome_.killsByType.try_emplace(monster->type(), 0);
     outcome_.gemsTotal = static_cast<int>(engine_->getGemsNumber());
     userData_.gemsToCollect = outcome_.gemsTotal;
     if (outcome_.gemsTotal == 0) engine_->openGates();
@@ -103,6 +106,7 @@ void Simulation::finish(SimulationOutcome::End end) {
     outcome_.ticks = tick_;
     outcome_.lives = userData_.lives;
     outcome_.timeLeft = static_cast<int>(userData_.time);
+    std::erase_if(outcome_.killsByType, [](const auto& entry) { return entry.second == 0; });
     if (end == SimulationOutcome::End::Gate) outcome_.gateTick = tick_;
 }
 

@@ -22,6 +22,20 @@ const std::array<const std::string*, kPositionStateCount> kStateNames = {
     &Vevad::POSITION_LANTERN, &Vevad::POSITION_STOP,
 };
 
+// The sounds' names are made once: a strike or a step into a shadow builds no text.
+const std::array<std::string, 3> kSwordStrikes = {"swordStrike1", "swordStrike2", "swordStrike3"};
+const std::array<std::string, 7> kAttackVoices = {"vevadAttackVO1", "vevadAttackVO2", "vevadAttackVO3",
+                                                  "vevadAttackVO4", "vevadAttackVO5", "vevadAttackVO6",
+                                                  "vevadAttackVO7"};
+const std::string kLaserBeamHit = "laser_beam_sword_hit";
+const std::string kChainsawHit = "flaming_chainsaw_hit";
+const std::string kFireKnuckleHit = "flaming_fire_knuckle_hit";
+const std::string kInShadowsLaugh = "inShadowsLaugh";
+const std::string kStepIntoShadows = "stepIntoShadowsSound";
+const std::string kStepOutOfShadows = "stepOutOfShadowsSound";
+const std::string kSwordBroke = "swordBroke";
+const std::string kNoWeapon = "-1";
+
 }  // namespace
 
 void PositionStop::update(Vevad& vevad) { vevad.setPositionState(PositionStateId::Normal); }
@@ -37,6 +51,8 @@ Vevad::Vevad(const EngineContext& context) : context_(context) {
             states_[i] = std::make_unique<VevadPositionState>(id, *kStateNames[i]);
     }
     current_ = states_[0].get();
+    stateEvent_.data<StateData>().state.reserve(32);
+    currentFUEStep.reserve(ReusedEvent::kTextRoom);
 }
 
 Vevad::~Vevad() = default;
@@ -76,15 +92,7 @@ void Vevad::setPositionState(PositionStateId id) {
 }
 
 void Vevad::sendStateChange() {
-    if (sendingState_) {  // changed again from inside the delivery under way: that one keeps its payload
-        dispatchEventWith(VevadEvent::CHANGE_STATE, false, StateData{current_->name});
-        return;
-    }
-    sendingState_ = true;
-    stateEvent_.rearm();
-    stateEvent_.dataAs<StateData>()->state.assign(current_->name);
-    dispatchEvent(stateEvent_);
-    sendingState_ = false;
+    stateEvent_.send<StateData>(*this, [&](StateData& data) { data.state.assign(current_->name); });
 }
 
 void Vevad::setPositionState(const std::string& stateName) {
@@ -112,13 +120,10 @@ Lantern* Vevad::freeze(bool state) {
 
 void Vevad::setVelocityY(double value) {
     const double old = velocityY_;
-    if (old <= 0 && value > 0 && collisionCurrent_ == Contact::None) {
-        jumpDownEvent_.rearm();
-        dispatchEvent(jumpDownEvent_);
-    } else if (old >= 0 && value < 0) {
-        jumpUpEvent_.rearm();
-        dispatchEvent(jumpUpEvent_);
-    }
+    if (old <= 0 && value > 0 && collisionCurrent_ == Contact::None)
+        jumpDownEvent_.send(*this);
+    else if (old >= 0 && value < 0)
+        jumpUpEvent_.send(*this);
     velocityY_ = value > current_->velocityYMax ? current_->velocityYMax : value;
 }
 
@@ -136,9 +141,13 @@ double Vevad::speedSideDash() const { return (rageFaster_ ? speedSideDashFaster_
 
 void Vevad::setCurrentShadow(Shadow* shadow) {
     if (shadow == currentShadow_) return;
-    if (shadow) shadow->dispatchEventWith(VevadEvent::ANIM_IN_SHADOW, false, FlagData{true});
-    if (currentShadow_) currentShadow_->dispatchEventWith(VevadEvent::ANIM_IN_SHADOW, false, FlagData{false});
+    if (shadow) sendInShadow(*shadow, true);
+    if (currentShadow_) sendInShadow(*currentShadow_, false);
     currentShadow_ = shadow;
+}
+
+void Vevad::sendInShadow(Shadow& shadow, bool state) {
+    inShadowEvent_.send<FlagData>(shadow, [&](FlagData& data) { data.state = state; });
 }
 
 void Vevad::setInsideShadow(bool value) {
@@ -146,11 +155,11 @@ void Vevad::setInsideShadow(bool value) {
     dirty_ = true;
     if (value) {
         const int entries = laughingInShadows_++;
-        if (entries % 5 == 0) playSound("inShadowsLaugh");
-        playSound("stepIntoShadowsSound");
+        if (entries % 5 == 0) playSound(kInShadowsLaugh);
+        playSound(kStepIntoShadows);
         sendFog("EnterLocation");
     } else {
-        playSound("stepOutOfShadowsSound");
+        playSound(kStepOutOfShadows);
         sendFog("ExitLocation");
     }
     insideShadow_ = value;
@@ -166,57 +175,82 @@ void Vevad::sendFog(const char* key) {
     context_.telemetry->trackCustomEvent("Fog", payload, true);
 }
 
+void Vevad::reserveWeapons(std::size_t count) {
+    currentWeapon_.reserveNames(ReusedEvent::kTextRoom);
+    while (weapons_.size() < count) weapons_.emplace_back().reserveNames(ReusedEvent::kTextRoom);
+}
+
+void Vevad::pushHeldWeapon() {
+    if (!hasBackpack || !holding_) return;
+    if (spares_ == weapons_.size()) weapons_.emplace_back();
+    weapons_[spares_++] = currentWeapon_;
+}
+
+void Vevad::grabbed() {
+    holding_ = true;
+    grabWeaponEvent_.send(*this);
+}
+
 void Vevad::addWeapon(const WeaponBase& weapon) {
-    if (hasBackpack && currentWeapon_) weapons_.push_back(std::move(*currentWeapon_));
+    pushHeldWeapon();
     currentWeapon_ = weapon;
-    dispatchEventWith(VevadEvent::ANIM_GRAB_WEAPON);
+    grabbed();
+}
+
+void Vevad::addWeapon(const SwordConfig& config, int timedStartTime) {
+    pushHeldWeapon();
+    // Made over in the slot's own room.
+    currentWeapon_.deserialize(config);
+    currentWeapon_.weaponTimedStartTime = currentWeapon_.isTimed() ? timedStartTime : 0;
+    currentWeapon_.weaponTimedElapsedTime = 0;
+    currentWeapon_.weaponTimedSavedTime = -1;
+    grabbed();
 }
 
 void Vevad::hitMonster() {
-    if (!currentWeapon_) return;
-    const std::string& key = currentWeapon_->key();
-    std::string strike;
+    if (!holding_) return;
+    const std::string& key = currentWeapon_.key();
+    const std::string* strike = nullptr;
     if (key == "sword_time_laserbeam")
-        strike = "laser_beam_sword_hit";
+        strike = &kLaserBeamHit;
     else if (key == "sword_time_chainsaw")
-        strike = "flaming_chainsaw_hit";
+        strike = &kChainsawHit;
     else if (key == "sword_time_fireknukles")
-        strike = "flaming_fire_knuckle_hit";
+        strike = &kFireKnuckleHit;
     else
-        strike = "swordStrike" + std::to_string(1 + context_.random->index(3));
-    const std::string voice = "vevadAttackVO" + std::to_string(1 + context_.random->index(7));
-    playSound(strike);
-    rememberSound(strike);
+        strike = &kSwordStrikes[context_.random->index(3)];
+    const std::string& voice = kAttackVoices[context_.random->index(7)];
+    playSound(*strike);
+    rememberSound(*strike);
     playSound(voice);
     rememberSound(voice);
-    if (!currentWeapon_->isTimed()) {
-        --currentWeapon_->strikes;
-        if (currentWeapon_->strikes <= 0) breakWeapon();
+    if (!currentWeapon_.isTimed()) {
+        --currentWeapon_.strikes;
+        if (currentWeapon_.strikes <= 0) breakWeapon();
     }
-    hitMonsterEvent_.rearm();
-    dispatchEvent(hitMonsterEvent_);
+    hitMonsterEvent_.send(*this);
 }
 
 void Vevad::breakWeapon() {
-    playSound("swordBroke");
-    currentWeapon_.reset();
-    if (hasBackpack && !weapons_.empty()) {
-        currentWeapon_ = std::move(weapons_.back());
-        weapons_.pop_back();
+    playSound(kSwordBroke);
+    holding_ = false;
+    if (hasBackpack && spares_ > 0) {
+        currentWeapon_ = weapons_[--spares_];
+        holding_ = true;
     }
-    dispatchEventWith(VevadEvent::ANIM_WEAPON_BROKE);
+    weaponBrokeEvent_.send(*this);
     if (lanternToIgnore) {
-        if (currentWeapon_)
-            lanternToIgnore->breakWeapon(currentWeapon_->texture, currentWeapon_->key());
+        if (holding_)
+            lanternToIgnore->breakWeapon(currentWeapon_.texture, currentWeapon_.key());
         else
-            lanternToIgnore->breakWeapon("-1", "-1");
+            lanternToIgnore->breakWeapon(kNoWeapon, kNoWeapon);
     }
 }
 
 void Vevad::destroy() {
     if (destroyed()) return;
     if (context_.sound)
-        for (const std::string& name : sounds_) context_.sound->stopSound(name);
+        for (const std::string* name : sounds_) context_.sound->stopSound(*name);
     sounds_.clear();
     collisionCurrent_.reset();
     collisionOld_.reset();
@@ -228,7 +262,8 @@ void Vevad::destroy() {
     velocityY_ = std::numeric_limits<double>::quiet_NaN();
     insideShadow_ = false;
     weapons_.clear();
-    currentWeapon_.reset();
+    spares_ = 0;
+    holding_ = false;
     DynamicEntity::destroy();
 }
 
@@ -238,7 +273,7 @@ void Vevad::playSound(const std::string& name) {
 
 void Vevad::rememberSound(const std::string& name) {
     // Stopping a name stops all its channels, so each name is kept once.
-    if (std::find(sounds_.begin(), sounds_.end(), name) == sounds_.end()) sounds_.push_back(name);
+    if (std::find(sounds_.begin(), sounds_.end(), &name) == sounds_.end()) sounds_.push_back(&name);
 }
 
 }  // namespace quorvale::engine

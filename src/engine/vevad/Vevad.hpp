@@ -3,11 +3,14 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/core/EngineContext.hpp"
 #include "engine/core/EventData.hpp"
+#include "engine/core/InlineVector.hpp"
+#include "engine/core/ReusedEvent.hpp"
 #include "engine/entities/WorldEntity.hpp"
 #include "engine/vevad/VevadEvent.hpp"
 #include "engine/vevad/VevadPositionState.hpp"
@@ -58,6 +61,10 @@ public:
 
     // Puts a weapon in hand; with the backpack the weapon held goes onto the spare stack.
     void addWeapon(const WeaponBase& weapon);
+    // The same, the weapon made from its configuration (a timed one started at timedStartTime).
+    void addWeapon(const SwordConfig& config, int timedStartTime);
+    // Room on the spare stack for this many weapons, so that taking one allocates nothing.
+    void reserveWeapons(std::size_t count);
     // One strike at a monster (call only with a weapon in hand).
     void hitMonster();
     // Loses the weapon in hand; with the backpack the last spare comes back.
@@ -91,12 +98,11 @@ public:
     double maxWalkGestureDistance() const { return maxWalkGestureDistance_; }
     void setRageFaster(bool value) { rageFaster_ = value; }
 
-    const WeaponBase* currentWeapon() const { return currentWeapon_ ? &*currentWeapon_ : nullptr; }
-    WeaponBase* currentWeapon() { return currentWeapon_ ? &*currentWeapon_ : nullptr; }
-    const std::vector<WeaponBase>& weapons() const { return weapons_; }
+    const WeaponBase* currentWeapon() const { return holding_ ? &currentWeapon_ : nullptr; }
+    WeaponBase* currentWeapon() { return holding_ ? &currentWeapon_ : nullptr; }
+    // The spare weapons, the last one on top.
+    std::span<const WeaponBase> weapons() const { return {weapons_.data(), spares_}; }
     int laughingInShadows() const { return laughingInShadows_; }
-    // The names of the strike and attack sounds played, stopped when the ninja is destroyed.
-    const std::vector<std::string>& sounds() const { return sounds_; }
 
     bool hasBackpack = false;
     bool invulnerable = false;
@@ -119,6 +125,9 @@ private:
     void playSound(const std::string& name);
     void rememberSound(const std::string& name);
     void sendFog(const char* key);
+    void sendInShadow(Shadow& shadow, bool state);
+    void pushHeldWeapon();
+    void grabbed();
 
     const EngineContext& context_;
     std::array<std::unique_ptr<VevadPositionState>, kPositionStateCount> states_;
@@ -135,15 +144,23 @@ private:
     bool insideShadow_ = false;
     int laughingInShadows_ = 0;
     bool rageFaster_ = false;
-    std::optional<WeaponBase> currentWeapon_;
+    // The weapons are copied into slots that keep their room: the one in hand and the spare stack
+    // (the first spares_ of weapons_).
+    WeaponBase currentWeapon_;
+    bool holding_ = false;
     std::vector<WeaponBase> weapons_;
-    std::vector<std::string> sounds_;
-    // Sent on every jump and fall: made once.
-    platform::Event jumpUpEvent_{VevadEvent::ANIM_JUMP_UP};
-    platform::Event jumpDownEvent_{VevadEvent::ANIM_JUMP_DOWN};
-    platform::Event hitMonsterEvent_{VevadEvent::ANIM_HIT_MONSTER};
-    platform::Event stateEvent_{VevadEvent::CHANGE_STATE, false, StateData{}};
-    bool sendingState_ = false;
+    std::size_t spares_ = 0;
+    // The strike and attack sounds played (the names are the sound tables' own), stopped when the ninja
+    // is destroyed.
+    InlineVector<const std::string*, 16> sounds_;
+    // Sent on every jump, fall, strike and state change: made once.
+    ReusedEvent jumpUpEvent_{VevadEvent::ANIM_JUMP_UP};
+    ReusedEvent jumpDownEvent_{VevadEvent::ANIM_JUMP_DOWN};
+    ReusedEvent hitMonsterEvent_{VevadEvent::ANIM_HIT_MONSTER};
+    ReusedEvent stateEvent_{VevadEvent::CHANGE_STATE, StateData{}};
+    ReusedEvent grabWeaponEvent_{VevadEvent::ANIM_GRAB_WEAPON};
+    ReusedEvent weaponBrokeEvent_{VevadEvent::ANIM_WEAPON_BROKE};
+    ReusedEvent inShadowEvent_{VevadEvent::ANIM_IN_SHADOW, FlagData{}};
 };
 
 }  // namespace quorvale::engine

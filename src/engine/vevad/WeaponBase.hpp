@@ -20,6 +20,11 @@ public:
     }
 
     const std::string& key() const { return key_; }
+    // Room for names this long, so that a weapon copied in later allocates nothing.
+    void reserveNames(std::size_t length) {
+        key_.reserve(length);
+        texture.reserve(length);
+    }
     bool isTimed() const { return time != -1; }
 
     std::string texture;
