@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/display/Renderer.hpp"
+#include "platform/display/Texture.hpp"
 
 namespace quorvale::platform {
 
@@ -31,9 +32,40 @@ TextureSource::~TextureSource() {
     SDL_FreeSurface(surface_);
 }
 
+SDL_Surface* TextureSource::surface() {
+    if (surface_ == nullptr) restorePixels();
+    return surface_;
+}
+
 void TextureSource::pixelsChanged() {
+    origin_.clear();
     releaseUpload();
     uploadFailed_ = false;
+}
+
+bool TextureSource::adoptPixels(TextureSource& decoded) {
+    if (decoded.surface_ == nullptr || decoded.width_ != width_ || decoded.height_ != height_) return false;
+    SDL_FreeSurface(surface_);
+    surface_ = decoded.surface_;
+    decoded.surface_ = nullptr;
+    return true;
+}
+
+void TextureSource::release() {
+    if (origin_.empty()) return;
+    releaseUpload();
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+}
+
+bool TextureSource::restorePixels() {
+    if (origin_.empty()) return false;
+    std::string error;
+    auto decoded = Texture::fromFile(origin_, 1.0, &error);
+    if (decoded && adoptPixels(*decoded->source())) return true;
+    SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "cannot read the picture again: %s",
+                decoded ? (origin_.string() + " changed its size").c_str() : error.c_str());
+    return false;
 }
 
 void TextureSource::setSmoothing(bool smooth) {
@@ -47,6 +79,22 @@ SDL_Texture* TextureSource::textureFor(Renderer& renderer) {
     if (owner_ == &renderer && texture_ != nullptr) return texture_;
     if (owner_ == &renderer && uploadFailed_) return nullptr;
     releaseUpload();
+    if (surface_ == nullptr && !restorePixels()) {
+        owner_ = &renderer;
+        uploadFailed_ = true;
+        renderer.trackUpload(weak_from_this());
+        return nullptr;
+    }
+    SDL_Texture* texture = upload(renderer);
+    // The file holds the pixels for whenever they are needed again.
+    if (texture != nullptr && !origin_.empty()) {
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
+    return texture;
+}
+
+SDL_Texture* TextureSource::upload(Renderer& renderer) {
     SDL_Texture* t = SDL_CreateTexture(renderer.sdlRenderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                        surface_->w, surface_->h);
     owner_ = &renderer;
