@@ -3,6 +3,7 @@
 #include <SDL_render.h>
 #include <SDL_surface.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -55,8 +56,14 @@ public:
     bool smoothing() const { return smoothing_; }
     void setSmoothing(bool smooth);
 
-    // The renderer's copy, uploaded on first use; nullptr when the upload fails.
+    // The renderer's copy, uploaded on first use (the rest of it at once when a queued upload has begun);
+    // nullptr when the upload fails.
     SDL_Texture* textureFor(Renderer& renderer);
+    // Uploads ahead of the first draw: the coming frames send the picture a band of rows at a time, so
+    // that no single frame carries a large picture.
+    void queueUpload();
+    // Once a frame, by the renderer: sends bands of the queued pictures, about budgetBytes in all.
+    static void uploadQueued(Renderer& renderer, std::size_t budgetBytes);
     bool isUploadedTo(const Renderer& renderer) const { return owner_ == &renderer && texture_ != nullptr; }
     // Frees the uploaded copy; the next draw uploads again.
     void releaseUpload();
@@ -69,13 +76,18 @@ private:
     explicit TextureSource(SDL_Surface* surface) : surface_(surface), width_(surface->w), height_(surface->h) {}
 
     bool restorePixels();
-    SDL_Texture* upload(Renderer& renderer);
+    // Sends rows to the renderer, at most about budgetBytes of them (taken off it); true once the whole
+    // picture is up or the upload failed.
+    bool uploadRows(Renderer& renderer, std::size_t& budgetBytes);
+    void uploadFailed(Renderer& renderer);
 
     SDL_Surface* surface_;
     int width_;
     int height_;
     std::filesystem::path origin_;
     SDL_Texture* texture_ = nullptr;
+    SDL_Texture* partial_ = nullptr;  // being uploaded in bands; rowsUploaded_ rows are up
+    int rowsUploaded_ = 0;
     Renderer* owner_ = nullptr;
     bool smoothing_ = true;
     bool uploadFailed_ = false;

@@ -280,6 +280,29 @@ TEST_F(DisplayRender, APictureFromAFileKeepsNoCopyOnceUploadedAndReadsItsFileAga
     std::filesystem::remove(file);
 }
 
+// Queued pictures go up a band of rows at a time, in the order queued, each frame within its budget.
+TEST_F(DisplayRender, AQueuedPictureGoesUpInBandsWithinEachFramesBudget) {
+    ASSERT_NE(window, nullptr);
+    Renderer& renderer = window->renderer();
+    auto first = solid(16, 8, 0xFF00FF00);  // 64 bytes a row
+    auto second = solid(16, 8, 0xFFFF0000);
+    first->source()->queueUpload();
+    second->source()->queueUpload();
+    TextureSource::uploadQueued(renderer, 64 * 3);
+    EXPECT_FALSE(first->source()->isUploadedTo(renderer)) << "three rows of eight";
+    TextureSource::uploadQueued(renderer, 64 * 3);
+    TextureSource::uploadQueued(renderer, 64 * 3);
+    EXPECT_TRUE(first->source()->isUploadedTo(renderer));
+    EXPECT_FALSE(second->source()->isUploadedTo(renderer)) << "the rest of the budget began the next";
+
+    stage->addChild(std::make_shared<Image>(second));
+    stage->addChild(std::make_shared<Image>(first))->setPosition(20, 0);
+    Frame f = frame();  // the frame's own budget sends the rest
+    EXPECT_TRUE(second->source()->isUploadedTo(renderer));
+    EXPECT_EQ(f.at(2, 7), 0xFFFF0000u) << "the last rows are there too";
+    EXPECT_EQ(f.at(22, 7), 0xFF00FF00u);
+}
+
 TEST_F(DisplayRender, ScreenshotIsAPngOfTheFrame) {
     ASSERT_NE(window, nullptr);
     stage->addChild(std::make_shared<Quad>(50, 50, 0xFF8000));
