@@ -318,9 +318,9 @@ TEST_F(ButtonFixture, BuyButtonDrawsThroughTheSubclassHookWithEveryFieldSet) {
 
 namespace {
 struct ProbeBuyButton : DefaultBuyButton {
+    using DefaultBuyButton::DefaultBuyButton;
     using DefaultBuyButton::defaultSkinName_, DefaultBuyButton::downSkinName_, DefaultBuyButton::fontPrefix_,
         DefaultBuyButton::iconPrice_;
-    using DefaultBuyButton::DefaultBuyButton;
 };
 }  // namespace
 
