@@ -173,6 +173,9 @@ void Runtime::runTimersUntil(std::uint64_t t) {
         if (manual != nullptr && due > manual->nowMs()) manual->set(due);
         if (call) call();
         call = nullptr;
+        // On the manual clock, work this call handed to another thread is waited for and taken in at
+        // the call's own time, as if it had been done within the call.
+        if (LoopQueue& posted = LoopQueue::forLoop(); posted.waitsForWork()) posted.drain();
     }
 }
 
@@ -258,8 +261,6 @@ void Runtime::advance(std::uint64_t ms) {
         std::uint64_t t = std::min(target, frameAt);
         runTimersUntil(t);
         manual->set(t);
-        // Work handed over by these timers comes back at this same time, and so on until it settles.
-        while (posted.drain() > 0) runTimersUntil(t);
         endTurn();
         if (t == frameAt) {
             ++framesSinceOrigin_;

@@ -235,12 +235,12 @@ TEST_F(BaseScreen, AScreenGoneBeforeItsPictureComesBackIsNeverCalled) {
     auto panel = make();
     panel->toLoad = {std::filesystem::path("screen")};
     panels.addPopUp(panel);
-    // The batch's first step: the picture goes to the worker.
+    // The batch's first step: the picture goes to the worker. Until it is back, turns do not wait for the
+    // worker, as on the real clock.
+    platform::LoopQueue::forLoop().setWaitForWork(false);
     clock->set(clock->nowMs() + KivAssetManager::kItemPauseMs);
     runtime.step();
     EXPECT_TRUE(real.isLoading());
-    // The turn that removes the screen does not wait for the worker, as on the real clock.
-    platform::LoopQueue::forLoop().setWaitForWork(false);
     panels.removePopUp(panel, true);
     turn();
     std::weak_ptr<TestPanel> gone = panel;

@@ -286,10 +286,12 @@ TEST_F(AssetManager, PurgeDuringABatchEmptiesTheQueueAndCompletesItsCallers) {
 
 class AssetPictures : public AssetManager {
 protected:
-    // Runs the batch's next step without taking in what the worker hands back: the picture is on its way.
+    // Runs the batch's next step without waiting for what the worker hands back: the picture is on its way.
     void startNextItem() {
+        platform::LoopQueue::forLoop().setWaitForWork(false);
         clock->set(clock->nowMs() + KivAssetManager::kItemPauseMs);
         runtime.step();
+        platform::LoopQueue::forLoop().setWaitForWork(true);
     }
     std::shared_ptr<platform::TextureSource> atlasPicture(const std::string& name) const {
         auto atlas = assets->getTextureAtlas(name);
