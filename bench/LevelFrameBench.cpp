@@ -12,6 +12,9 @@
 // the result screen and back to the level select. BM_LevelSelectFrames: 600 frames on the level select
 // after it has settled.
 //
+// The loop does not wait for the pictures decoding on the worker, as on the real clock (on the manual
+// clock it would by default), so a picture's decoding is timed where the game would feel it.
+//
 // Frame times are the wall time of one frame of the runtime (timers, input, the frame's work, drawing and
 // presenting). Our heap allocations are counted as FrameAllocationsBench counts them (OurAllocations.hpp,
 // the loop thread only), on the level's playing frames and the level select's frames; the stack walk of
@@ -45,6 +48,7 @@
 #include "app/storage/TEAEncryption.hpp"
 #include "engine/headless/RunFile.hpp"
 #include "platform/Files.hpp"
+#include "platform/LoopQueue.hpp"
 #include "platform/Runtime.hpp"
 #include "platform/Settings.hpp"
 #include "platform/audio/AudioBackend.hpp"
@@ -178,6 +182,8 @@ public:
         setenv("QUORVALE_STORAGE", pattern, 1);
         platform::Settings::reload();
         runtime_ = std::make_unique<platform::Runtime>(clock_);
+        // As on the real clock: frames go on while pictures decode on the worker, never waiting for them.
+        platform::LoopQueue::forLoop().setWaitForWork(false);
         stage_->setColor(0x0b0820);
         std::string error;
         window_ = platform::Window::create(stage_, {}, &error);

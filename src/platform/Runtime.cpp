@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/LoopQueue.hpp"
+
 namespace quorvale::platform {
 
 namespace {
@@ -15,6 +17,9 @@ constexpr double kMaxFrameSeconds = 1.0;
 }  // namespace
 
 Runtime::Runtime(std::shared_ptr<Clock> clock) : clock_(std::move(clock)) {
+    // On the manual clock (tests, headless runs) each turn waits for the work handed to other threads,
+    // so that results come at a fixed turn whatever the workers' speed.
+    LoopQueue::forLoop().open(dynamic_cast<ManualClock*>(clock_.get()) != nullptr);
     frameOrigin_ = clock_->nowMs();
     lastFrameMs_ = frameOrigin_;
     gCurrent = this;
@@ -22,7 +27,10 @@ Runtime::Runtime(std::shared_ptr<Clock> clock) : clock_(std::move(clock)) {
 
 Runtime::~Runtime() {
     endTurn();
-    if (gCurrent == this) gCurrent = nullptr;
+    if (gCurrent == this) {
+        LoopQueue::forLoop().close();
+        gCurrent = nullptr;
+    }
 }
 
 Runtime* Runtime::current() { return gCurrent; }
@@ -165,6 +173,9 @@ void Runtime::runTimersUntil(std::uint64_t t) {
         if (manual != nullptr && due > manual->nowMs()) manual->set(due);
         if (call) call();
         call = nullptr;
+        // On the manual clock, work this call handed to another thread is waited for and taken in at
+        // the call's own time, as if it had been done within the call.
+        if (LoopQueue& posted = LoopQueue::forLoop(); posted.waitsForWork()) posted.drain();
     }
 }
 
@@ -223,6 +234,7 @@ void Runtime::pollEvents() {
 
 void Runtime::step() {
     pollEvents();
+    LoopQueue::forLoop().drain();
     std::uint64_t now = nowMs();
     runTimersUntil(now);
     endTurn();
@@ -242,7 +254,9 @@ void Runtime::advance(std::uint64_t ms) {
     if (manual == nullptr) throw std::logic_error("Runtime::advance needs a ManualClock");
     const std::uint64_t target = manual->nowMs() + ms;
     pollEvents();
+    LoopQueue& posted = LoopQueue::forLoop();
     while (true) {
+        posted.drain();
         std::uint64_t frameAt = nextFrameDue();
         std::uint64_t t = std::min(target, frameAt);
         runTimersUntil(t);

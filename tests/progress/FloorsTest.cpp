@@ -17,6 +17,8 @@
 #include "platform/Files.hpp"
 #include "platform/Runtime.hpp"
 #include "platform/display/DisplayTestSupport.hpp"
+#include "platform/display/Texture.hpp"
+#include "platform/display/TextureAtlas.hpp"
 #include "progress/ProgressTestSupport.hpp"
 #include "progress/floors/FloorsManager.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
@@ -37,6 +39,8 @@ public:
     std::vector<std::string> enqueued;  // folders
     std::vector<std::string> files;     // single files, as queued
     std::vector<ProgressFunction> waiting;
+    std::vector<std::string> restored;  // atlases whose picture was asked back
+    std::vector<std::string> released;
     bool atlas = false;
     bool folderGivesAtlas = true;
 
@@ -59,6 +63,12 @@ public:
     }
     void loadQueue(ProgressFunction onProgress) override { waiting.push_back(std::move(onProgress)); }
     bool hasAtlas(const std::string& name) const override { return atlas && name == Floor::LEVEL_ATLAS; }
+    void releaseAtlasPicture(const std::string& name) override { released.push_back(name); }
+    // Answered with the queue.
+    void restoreAtlasPicture(const std::string& name, ProgressFunction onProgress) override {
+        restored.push_back(name);
+        waiting.push_back(std::move(onProgress));
+    }
     // Loads everything queued, and what the callbacks queue in turn.
     void finishQueue() {
         while (!waiting.empty()) {
@@ -378,11 +388,17 @@ TEST_F(FloorsTest, APreparedLevelIsReadyAfterTheLevelObjectsAndTheSounds) {
     EXPECT_EQ(first->storeItems(), (std::vector<std::string>{"sword_a", "sword_b"}));
     EXPECT_EQ(floors.getLevelConfig(1), nullptr) << "never prepared";
 
+    // Leaving the level frees the level atlas's picture.
+    floors.floors()[0]->disposeAssets();
+    EXPECT_EQ(assets.released, std::vector<std::string>{Floor::LEVEL_ATLAS});
+
     // Again: the level file is queued again and the document read first serves, the folder is not
-    // loaded again, the sounds answer at once.
+    // loaded again but the atlas's picture is asked back, the sounds answer at once.
     write("assets/levels/a/level.xml", "not xml");
+    EXPECT_TRUE(assets.restored.empty());
     floors.prepeareLevel(0);
     assets.finishQueue();
+    EXPECT_EQ(assets.restored, std::vector<std::string>{Floor::LEVEL_ATLAS});
     ASSERT_EQ(ready.size(), 2u);
     EXPECT_TRUE(ready[1].ready) << ready[1].error;
     EXPECT_NE(floors.getLevelConfig(0), first) << "every preparation builds its own configuration";
@@ -522,6 +538,67 @@ TEST(FloorsWithTheAssetManager, ALevelFileOfTheDataUpdateIsTheOnePlayed) {
         platform::Files::setApplicationFolder({});
         platform::Files::setStorageFolder({});
     }
+}
+
+// With the game's own asset manager: the level atlas's picture is freed when the level goes, and decoded
+// again (the atlas itself stays, so the folder is not loaded twice) before the next level is ready.
+TEST(FloorsWithTheAssetManager, TheLevelAtlasPictureIsFreedWhenTheLevelGoesAndBackForTheNext) {
+    ProgressFixture progress;
+    platform::Runtime runtime{std::make_shared<platform::ManualClock>()};
+    testing::TemporaryFolder app{"quorvale-floors-app"};
+    platform::Files::setApplicationFolder(app.path());
+    auto write = [](const std::filesystem::path& path, const std::string& bytes) {
+        ASSERT_TRUE(platform::Files::writeAtomic(path, bytes)) << path;
+    };
+    write(app.path() / "assets/levels/a/level.xml", levelFile("shipped"));
+    write(app.path() / "assets/2x/levelObjects/levelAtlas.png", platform::testing::pngBytes(4, 4, 0xFF336699));
+    write(app.path() / "assets/2x/levelObjects/levelAtlas.xml",
+          "<TextureAtlas imagePath=\"levelAtlas.png\"><SubTexture name=\"crate\" x=\"0\" y=\"0\" "
+          "width=\"4\" height=\"4\"/></TextureAtlas>");
+    ScriptedSounds sounds;
+    sounds.loaded = true;
+    CommonManager::instance().setSoundManager(&sounds);
+    KivAssetManager assets(1.0);
+    auto floorsDocument = std::make_unique<pugi::xml_document>();
+    ASSERT_TRUE(floorsDocument->load_string(R"(<floors><Floor id="f1" xml="floorA"/></floors>)"));
+    auto floorDocument = std::make_unique<pugi::xml_document>();
+    ASSERT_TRUE(floorDocument->load_string(kFloorA));
+    assets.addConfigXML("floors", std::move(floorsDocument));
+    assets.addConfigXML("floorA", std::move(floorDocument));
+    FloorsManager floors;
+    floors.initialize(&assets);
+    floors.deserialize(*assets.getConfigXML("floors"));
+    std::vector<LevelReadyData> ready;
+    floors.addEventListener(FloorConfiguratorEvent::LEVEL_READY, &ready,
+                            [&](platform::Event& event) { ready.push_back(*event.dataAs<LevelReadyData>()); });
+    auto picture = [&assets] {
+        auto atlas = assets.getTextureAtlas(Floor::LEVEL_ATLAS);
+        return atlas && atlas->texture() ? atlas->texture()->source() : nullptr;
+    };
+
+    floors.prepeareLevel(0);
+    runtime.advance(100);
+    ASSERT_EQ(ready.size(), 1u);
+    ASSERT_TRUE(ready[0].ready) << ready[0].error;
+    auto source = picture();
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->hasPixels());
+
+    floors.floors()[0]->disposeAssets();
+    EXPECT_TRUE(source->isReleased()) << "the level's picture is freed when the level goes";
+    EXPECT_TRUE(assets.hasAtlas(Floor::LEVEL_ATLAS));
+
+    floors.prepeareLevel(0);
+    runtime.advance(100);
+    ASSERT_EQ(ready.size(), 2u);
+    EXPECT_TRUE(ready[1].ready) << ready[1].error;
+    EXPECT_EQ(picture(), source) << "the same atlas, not loaded a second time";
+    EXPECT_TRUE(source->hasPixels()) << "decoded again before the level is ready";
+    EXPECT_EQ(platform::testing::pixelAt(source->surface(), 2, 2), 0xFF336699u);
+    EXPECT_TRUE(assets.lastErrors().empty()) << ::testing::PrintToString(assets.lastErrors());
+
+    CommonManager::instance().setSoundManager(nullptr);
+    platform::Files::setApplicationFolder({});
 }
 
 // What the floors report to analytics, through the real facade to a recording telemetry client.

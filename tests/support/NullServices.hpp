@@ -78,6 +78,8 @@ public:
     void removeTexture(const std::string&, bool = true) override {}
     void removeTextureAtlas(const std::string&, bool = true) override {}
     void purge() override {}
+    void releaseAtlasPicture(const std::string&) override {}
+    void restoreAtlasPicture(const std::string&, ProgressFunction) override {}
 
     void enqueue(const std::vector<std::string>&) override {}
     void addToLoadQueue(const std::string&) override {}

@@ -5,14 +5,20 @@
 #include <vector>
 
 #include "PanelTestSupport.hpp"
+#include "app/assets/KivAssetManager.hpp"
 #include "app/core/Trace.hpp"
+#include "platform/Files.hpp"
+#include "platform/LoopQueue.hpp"
+#include "platform/display/DisplayTestSupport.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/Quad.hpp"
+#include "support/TemporaryFolder.hpp"
 #include "toolkit/panels/KivPanelPreloader.hpp"
 #include "toolkit/panels/PanelNames.hpp"
 
 using namespace quorvale;
 using namespace quorvale::platform;
+using quorvale::platform::testing::pngBytes;
 using quorvale::testing::PanelFixture;
 using quorvale::testing::TestPanel;
 
@@ -216,6 +222,36 @@ TEST_F(BaseScreen, ScreenRemovedWhileLoadingNeverBuilds) {
     assets.finishLoading();
     EXPECT_EQ(std::count(log.begin(), log.end(), "construct"), 0);
     EXPECT_FALSE(panel->isConstructed());
+}
+
+// With the game's asset manager: a screen removed while its picture is still decoding on the worker is
+// gone when the picture comes back, and nothing calls it.
+TEST_F(BaseScreen, AScreenGoneBeforeItsPictureComesBackIsNeverCalled) {
+    quorvale::testing::TemporaryFolder app{"quorvale-panel-app"};
+    platform::Files::setApplicationFolder(app.path());
+    ASSERT_TRUE(platform::Files::writeAtomic(app.path() / "screen/picture.png", pngBytes(2048, 2048, 0xFF204060)));
+    KivAssetManager real(1.0);
+    CommonManager::instance().setAssetManager(&real);
+    auto panel = make();
+    panel->toLoad = {std::filesystem::path("screen")};
+    panels.addPopUp(panel);
+    // The batch's first step: the picture goes to the worker. Until it is back, turns do not wait for the
+    // worker, as on the real clock.
+    platform::LoopQueue::forLoop().setWaitForWork(false);
+    clock->set(clock->nowMs() + KivAssetManager::kItemPauseMs);
+    runtime.step();
+    EXPECT_TRUE(real.isLoading());
+    panels.removePopUp(panel, true);
+    turn();
+    std::weak_ptr<TestPanel> gone = panel;
+    panel.reset();
+    EXPECT_TRUE(gone.expired());
+    platform::LoopQueue::forLoop().setWaitForWork(true);
+    runtime.advance(100);
+    EXPECT_TRUE(real.hasTexture("picture")) << "the manager still takes the picture in";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "construct"), 0);
+    CommonManager::instance().setAssetManager(&assets);
+    platform::Files::setApplicationFolder({});
 }
 
 TEST_F(BaseScreen, DisposedWhileOpeningNeverOpens) {

@@ -55,6 +55,13 @@ public:
     virtual void removeTexture(const std::string& name, bool dispose = true) = 0;
     virtual void removeTextureAtlas(const std::string& name, bool dispose = true) = 0;
     virtual void purge() = 0;
+    // Frees the pixels of an atlas's picture, on the GPU and in memory, and keeps the atlas itself (its
+    // names and regions; hasAtlas still answers true). A draw of one of its textures reads the picture
+    // again; restoreAtlasPicture does it beforehand, off the loop thread.
+    virtual void releaseAtlasPicture(const std::string& name) = 0;
+    // Brings a released atlas picture back, decoded off the loop thread. onProgress is called with 1 on
+    // the loop thread once it is back, or on the next loop turn when there is nothing to bring back.
+    virtual void restoreAtlasPicture(const std::string& name, ProgressFunction onProgress) = 0;
 
     // Queues files and folders (recursively) by address under the application folder, or absolute paths.
     virtual void enqueue(const std::vector<std::string>& addresses) = 0;

@@ -19,6 +19,7 @@
 #include "platform/Runtime.hpp"
 #include "platform/audio/AudioBackend.hpp"
 #include "platform/display/BitmapFont.hpp"
+#include "platform/display/PictureDecoder.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/display/Texture.hpp"
 #include "platform/display/TextureAtlas.hpp"
@@ -253,6 +254,9 @@ void KivAssetManager::purge() {
     textures_.clear();
     atlases_.clear();
     xmls_.clear();
+    // A picture still on the worker is dropped when it comes back.
+    awaitingPicture_ = false;
+    heldPicture_.reset();
     auto forget = [this](std::uint64_t id) {
         for (auto& waiter : waiters_) waiter->pending.erase(id);
     };
@@ -267,6 +271,45 @@ void KivAssetManager::purge() {
         cancelStep();
         scheduleStep();
     }
+}
+
+void KivAssetManager::releaseAtlasPicture(const std::string& name) {
+    auto it = atlases_.find(name);
+    if (it == atlases_.end() || !it->second || !it->second->texture()) return;
+    if (const auto& source = it->second->texture()->source()) source->release();
+}
+
+void KivAssetManager::restoreAtlasPicture(const std::string& name, ProgressFunction onProgress) {
+    auto done = [this, onProgress = std::move(onProgress)] {
+        std::weak_ptr<bool> alive = alive_;
+        runtime().callLater(0, [alive, onProgress] {
+            if (!alive.expired() && onProgress) onProgress(1.0);
+        });
+    };
+    auto atlas = getTextureAtlas(name);
+    std::shared_ptr<platform::TextureSource> source = atlas && atlas->texture() ? atlas->texture()->source() : nullptr;
+    if (!source || !source->isReleased()) return done();
+    auto bytes = platform::Files::read(source->origin(), kMaxFileBytes);
+    if (!bytes) {
+        error("Cannot read '" + source->origin().string() + "'");
+        return done();
+    }
+    std::weak_ptr<bool> alive = alive_;
+    std::weak_ptr<platform::TextureSource> weak = source;
+    decoder().decode(std::move(*bytes), [this, alive, weak, done](auto decoded, const std::string& why) {
+        if (alive.expired()) return;
+        auto target = weak.lock();
+        if (!decoded) {
+            error("Cannot decode the picture '" + (target ? target->origin().string() : std::string()) + "': " + why);
+        } else if (target && target->isReleased()) {
+            if (target->adoptPixels(*decoded)) {
+                target->queueUpload();
+            } else {
+                error("The picture '" + target->origin().string() + "' changed its size");
+            }
+        }
+        done();
+    });
 }
 
 bool KivAssetManager::hasTexture(const std::string& name) const { return textures_.count(name) != 0; }
@@ -500,14 +543,20 @@ void KivAssetManager::pause(bool paused) {
     }
     if (!paused_) return;
     paused_ = false;
-    // Loading happens within one step, so a paused batch always stands between two items: the
-    // pending step is simply started again.
-    if (running_) scheduleStep();
+    if (heldPicture_) {
+        HeldPicture held = std::move(*heldPicture_);
+        heldPicture_.reset();
+        pictureDecoded(held.id, std::move(held.source), held.error);
+        return;
+    }
+    // A paused batch stands between two items, or waits for a picture that ends its item: the pending
+    // step is simply started again.
+    if (running_ && !awaitingPicture_) scheduleStep();
 }
 
 void KivAssetManager::step() {
     timer_ = 0;
-    if (!running_ || paused_) return;
+    if (!running_ || paused_ || awaitingPicture_) return;
     if (queue_.empty()) {
         endBatch();
         return;
@@ -517,7 +566,7 @@ void KivAssetManager::step() {
     current_ = item;
     loadItem(item);
     // purge() from inside the load (a sound manager's callback) has already dealt with the item.
-    if (!current_ || current_->id != item.id) return;
+    if (!current_ || current_->id != item.id || awaitingPicture_) return;
     finishItem(item.id);
 }
 
@@ -681,7 +730,7 @@ void KivAssetManager::loadItem(const Item& item) {
         return;
     }
     if (isPictureExtension(ext)) {
-        loadPicture(item, *bytes);
+        loadPicture(item, std::move(*bytes));
     } else if (ext == "atf") {
         std::string why;
         KivTexture::fromAtfData(*bytes, scaleFactor_, useMipMaps_, {}, &why);
@@ -699,14 +748,38 @@ void KivAssetManager::loadItem(const Item& item) {
     }
 }
 
-void KivAssetManager::loadPicture(const Item& item, const std::string& bytes) {
-    std::string why;
-    auto texture = platform::Texture::fromBytes(bytes, scaleFactor_, &why);
-    if (!texture) {
-        error("Cannot decode the picture '" + item.address + "': " + why);
+platform::PictureDecoder& KivAssetManager::decoder() {
+    if (!decoder_) decoder_ = std::make_unique<platform::PictureDecoder>();
+    return *decoder_;
+}
+
+void KivAssetManager::loadPicture(const Item& item, std::string bytes) {
+    awaitingPicture_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    decoder().decode(std::move(bytes), [this, alive, id = item.id](auto source, const std::string& why) {
+        if (!alive.expired()) pictureDecoded(id, std::move(source), why);
+    });
+}
+
+void KivAssetManager::pictureDecoded(std::uint64_t id, std::shared_ptr<platform::TextureSource> source,
+                                     const std::string& why) {
+    // purge() has dropped the item meanwhile.
+    if (!awaitingPicture_ || !current_ || current_->id != id) return;
+    if (paused_) {
+        heldPicture_ = HeldPicture{id, std::move(source), why};
         return;
     }
-    insertTexture(item.name, std::move(texture));
+    awaitingPicture_ = false;
+    const Item& item = *current_;
+    if (!source) {
+        error("Cannot decode the picture '" + item.address + "': " + why);
+    } else {
+        source->setOrigin(resolveAddress(item.address));
+        source->queueUpload();
+        platform::Rectangle region(0, 0, source->width(), source->height());
+        insertTexture(item.name, std::make_shared<platform::Texture>(std::move(source), region, scaleFactor_));
+    }
+    finishItem(id);
 }
 
 void KivAssetManager::loadXml(const Item& item, const std::string& bytes, bool compressed) {

@@ -15,8 +15,10 @@ namespace quorvale {
 
 namespace platform {
 class AudioBackend;
+class PictureDecoder;
 class Runtime;
 class SoundData;
+class TextureSource;
 }  // namespace platform
 
 class ISoundManager;
@@ -59,8 +61,13 @@ class ISoundManager;
 // application folder is the queued file's path; an update entry without a path replaces the queued
 // files of its base name and of the same extension.
 //
-// Each item is read and turned into its asset within one step of the loop, so pause(true) always
-// finds the batch between two items: it cancels the pending step, and pause(false) starts it again.
+// Each item is read and turned into its asset within one step of the loop, except pictures: a picture
+// is read in its step and decoded on the manager's worker thread while the loop goes on drawing; the
+// item ends on the loop turn its picture comes back. pause(true) cancels the pending step; a picture
+// that comes back meanwhile waits, and pause(false) takes it in and goes on.
+//
+// A picture read from a file keeps no copy in memory once it is on the GPU (its file is its copy).
+// releaseAtlasPicture frees an atlas's picture altogether, restoreAtlasPicture decodes it again.
 //
 // With verbose() on, the manager writes its trace lines ("[AssetManager] ...") through Trace::line.
 // Everything runs on the loop thread. A Runtime must exist while batches run.
@@ -93,6 +100,8 @@ public:
     void removeTextureAtlas(const std::string& name, bool dispose = true) override;
     // Forgets every texture and atlas and empties the queue; a running batch then completes.
     void purge() override;
+    void releaseAtlasPicture(const std::string& name) override;
+    void restoreAtlasPicture(const std::string& name, ProgressFunction onProgress) override;
 
     using IKivAssetManager::enqueue;
     void enqueue(const std::vector<std::string>& addresses) override;
@@ -149,6 +158,12 @@ private:
         std::size_t total = 0;
     };
     struct Document;
+    // A picture back from the worker while the batch was paused.
+    struct HeldPicture {
+        std::uint64_t id = 0;
+        std::shared_ptr<platform::TextureSource> source;
+        std::string error;
+    };
 
     void trace(const std::string& message) const;
     void error(const std::string& message);
@@ -162,7 +177,9 @@ private:
     void cancelStep();
     void step();
     void loadItem(const Item& item);
-    void loadPicture(const Item& item, const std::string& bytes);
+    void loadPicture(const Item& item, std::string bytes);
+    void pictureDecoded(std::uint64_t id, std::shared_ptr<platform::TextureSource> source, const std::string& why);
+    platform::PictureDecoder& decoder();
     void loadXml(const Item& item, const std::string& bytes, bool compressed);
     void loadSound(const Item& item, const std::string& bytes);
     void loadJson(const Item& item, const std::string& bytes);
@@ -180,6 +197,9 @@ private:
 
     std::deque<Item> queue_;
     std::optional<Item> current_;
+    bool awaitingPicture_ = false;  // the current item's picture is on the worker
+    std::optional<HeldPicture> heldPicture_;
+    std::unique_ptr<platform::PictureDecoder> decoder_;
     std::uint64_t nextItemId_ = 1;
 
     std::map<std::string, TexturePtr> textures_;

@@ -44,6 +44,9 @@ void Renderer::invalidateTextures() {
 }
 
 void Renderer::render(Stage& stage) {
+    // Pictures queued ahead of their first draw go up a band at a time, a few megabytes a frame.
+    constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
+    TextureSource::uploadQueued(*this, kUploadBytesPerFrame);
     resetStats();
     clips_.clear();
     vertices_.clear();

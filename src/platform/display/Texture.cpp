@@ -93,7 +93,11 @@ std::shared_ptr<Texture> Texture::fromFile(const std::filesystem::path& path, do
     }
     std::string why;
     auto texture = fromBytes(*bytes, scale, &why);
-    if (!texture) setError(error, path.string() + ": " + why);
+    if (!texture) {
+        setError(error, path.string() + ": " + why);
+        return nullptr;
+    }
+    texture->source()->setOrigin(path);
     return texture;
 }
 

@@ -31,7 +31,7 @@ public:
                                               std::string* error = nullptr) {
         return fromBytes(bytes.data(), bytes.size(), scale, error);
     }
-    // Reads and decodes a file (at most 64 MiB).
+    // Reads and decodes a file (at most 64 MiB). The file stays the picture's copy: see TextureSource.
     static std::shared_ptr<Texture> fromFile(const std::filesystem::path& path, double scale = 1.0,
                                              std::string* error = nullptr);
     // Takes ownership of the surface.

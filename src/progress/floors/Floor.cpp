@@ -152,17 +152,27 @@ void Floor::buildConfig(const LevelSettings& settings, const pugi::xml_document&
 void Floor::loadLevelObjects() {
     IKivAssetManager* assets = owner_ != nullptr ? owner_->assets() : nullptr;
     if (assets == nullptr) return finish("no asset manager for the level objects");
-    if (assets->hasAtlas(LEVEL_ATLAS)) return loadSounds();
+    auto alive = alive_;
+    if (assets->hasAtlas(LEVEL_ATLAS)) {
+        // Its picture was freed when the last level went: decoded again before the level starts.
+        return assets->restoreAtlasPicture(LEVEL_ATLAS, [this, alive](double ratio) {
+            if (*alive && ratio == 1.0) loadSounds();
+        });
+    }
     std::string folder = LEVEL_OBJECTS_FOLDER;
     folder.replace(folder.find("{0}"), 3, std::to_string(static_cast<int>(CommonConstants::ASSETS_SCALE_FACTOR)));
     assets->enqueue(folder);
-    auto alive = alive_;
     assets->loadQueue([this, alive, assets, folder](double ratio) {
         if (!*alive || ratio != 1.0) return;
         if (!assets->hasAtlas(LEVEL_ATLAS))
             return finish("the level objects folder '" + folder + "' gave no atlas '" + LEVEL_ATLAS + "'");
         loadSounds();
     });
+}
+
+void Floor::disposeAssets() {
+    if (IKivAssetManager* assets = owner_ != nullptr ? owner_->assets() : nullptr)
+        assets->releaseAtlasPicture(LEVEL_ATLAS);
 }
 
 void Floor::loadSounds() {

@@ -51,8 +51,9 @@ public:
     static std::shared_ptr<IRequirement> getRequirementByKey(const RequirementList& requirements,
                                                              const std::string& key);
     std::int32_t needStarsCount() const;
-    // The level atlas and the in-level sounds stay loaded.
-    void disposeAssets() {}
+    // The level atlas's picture is freed (the atlas stays held, and the in-level sounds stay loaded); the
+    // next preparation decodes it again.
+    void disposeAssets();
 
     const std::string& floorId() const { return floorConfig_.id; }
     FloorConfig& floorConfig() { return floorConfig_; }

@@ -5,6 +5,7 @@
 
 #include "app/assets/AssetTestSupport.hpp"
 #include "app/assets/KivAssetManager.hpp"
+#include "platform/LoopQueue.hpp"
 #include "platform/audio/WavBytes.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/display/Texture.hpp"
@@ -279,6 +280,104 @@ TEST_F(AssetManager, PurgeDuringABatchEmptiesTheQueueAndCompletesItsCallers) {
     EXPECT_EQ(std::count(ratios.begin(), ratios.end(), 1.0), 1);
     EXPECT_EQ(reports.back(), complete());
     EXPECT_FALSE(assets->hasTexture("a"));
+}
+
+// ---- Pictures decoded off the loop ----
+
+class AssetPictures : public AssetManager {
+protected:
+    // Runs the batch's next step without waiting for what the worker hands back: the picture is on its way.
+    void startNextItem() {
+        platform::LoopQueue::forLoop().setWaitForWork(false);
+        clock->set(clock->nowMs() + KivAssetManager::kItemPauseMs);
+        runtime.step();
+        platform::LoopQueue::forLoop().setWaitForWork(true);
+    }
+    std::shared_ptr<platform::TextureSource> atlasPicture(const std::string& name) const {
+        auto atlas = assets->getTextureAtlas(name);
+        return atlas && atlas->texture() ? atlas->texture()->source() : nullptr;
+    }
+};
+
+TEST_F(AssetPictures, AManagerGoneBeforeItsPictureComesBackCallsNobody) {
+    write("assets/p/a.png", test::png(64, 64));
+    assets->addToLoadQueue("assets/p/a.png");
+    std::vector<double> ratios;
+    assets->loadQueue([&ratios](double r) { ratios.push_back(r); });
+    startNextItem();
+    EXPECT_TRUE(assets->isLoading());
+    EXPECT_FALSE(assets->hasTexture("a")) << "the picture is still on the worker";
+    assets.reset();
+    runtime.advance(100);
+    EXPECT_EQ(ratios, std::vector<double>{0});
+    EXPECT_EQ(platform::LoopQueue::forLoop().outstanding(), 0u);
+}
+
+TEST_F(AssetPictures, APictureBackWhilePausedWaitsForTheResumption) {
+    write("assets/p/a.png", test::png(4, 4, 0xFF102030));
+    assets->addToLoadQueue("assets/p/a.png");
+    std::vector<double> ratios;
+    assets->loadQueue([&ratios](double r) { ratios.push_back(r); });
+    startNextItem();
+    assets->pause(true);
+    runtime.advance(1000);
+    EXPECT_FALSE(assets->hasTexture("a"));
+    EXPECT_EQ(ratios, std::vector<double>{0});
+
+    assets->pause(false);
+    ASSERT_TRUE(assets->hasTexture("a"));
+    EXPECT_EQ(platform::testing::pixelAt(assets->getTexture("a")->source()->surface(), 3, 3), 0xFF102030u);
+    EXPECT_EQ(ratios, (std::vector<double>{0, 1}));
+    EXPECT_EQ(std::count(reports.begin(), reports.end(), complete()), 1);
+}
+
+TEST_F(AssetPictures, APictureStillOnTheWorkerAtAPurgeIsDropped) {
+    write("assets/p/a.png", test::png(4, 4));
+    assets->addToLoadQueue("assets/p/a.png");
+    std::vector<double> ratios;
+    assets->loadQueue([&ratios](double r) { ratios.push_back(r); });
+    startNextItem();
+    assets->purge();
+    runtime.advance(100);
+    EXPECT_FALSE(assets->hasTexture("a"));
+    EXPECT_EQ(ratios, (std::vector<double>{0, 1}));
+    EXPECT_TRUE(assets->lastErrors().empty()) << errors();
+    EXPECT_FALSE(assets->isLoading());
+}
+
+TEST_F(AssetPictures, AReleasedAtlasPictureComesBackFromItsFileAndTheAtlasStays) {
+    write("assets/at/a.png", test::png(4, 2, 0xFF445566));
+    write("assets/at/a.xml", test::kAtlasXml);
+    assets->enqueue("assets/at");
+    loadAll();
+    auto source = atlasPicture("a");
+    ASSERT_NE(source, nullptr) << errors();
+    EXPECT_TRUE(std::filesystem::equivalent(source->origin(), app / "assets/at/a.png")) << source->origin();
+
+    assets->releaseAtlasPicture("a");
+    EXPECT_TRUE(source->isReleased());
+    EXPECT_TRUE(assets->hasAtlas("a"));
+    EXPECT_NE(assets->getTexture("a_2"), nullptr) << "names and regions stay";
+
+    std::vector<double> ratios;
+    assets->restoreAtlasPicture("a", [&ratios](double r) { ratios.push_back(r); });
+    EXPECT_TRUE(ratios.empty()) << "never called back from inside the call";
+    runtime.advance(1);
+    EXPECT_EQ(ratios, std::vector<double>{1});
+    ASSERT_TRUE(source->hasPixels());
+    EXPECT_EQ(platform::testing::pixelAt(source->surface(), 3, 1), 0xFF445566u);
+
+    // Nothing to bring back: an atlas that holds its picture, or none of that name.
+    for (const char* name : {"a", "none"}) {
+        SCOPED_TRACE(name);
+        ratios.clear();
+        assets->restoreAtlasPicture(name, [&ratios](double r) { ratios.push_back(r); });
+        EXPECT_TRUE(ratios.empty());
+        runtime.advance(1);
+        EXPECT_EQ(ratios, std::vector<double>{1});
+    }
+    assets->releaseAtlasPicture("none");
+    EXPECT_TRUE(assets->lastErrors().empty()) << errors();
 }
 
 TEST(AssetManagerWithoutRuntime, LoadingNeedsARuntime) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "DisplayTestSupport.hpp"
+#include "platform/Files.hpp"
 #include "platform/Runtime.hpp"
 #include "platform/display/DisplayEvent.hpp"
 #include "platform/display/Image.hpp"
@@ -232,6 +234,73 @@ TEST_F(DisplayRender, TexturesComeBackAfterADeviceResetOrANewRenderer) {
     ASSERT_NE(again, nullptr);
     Frame f(again->capture());
     EXPECT_EQ(f.at(4, 4), 0xFFFF00FFu);
+}
+
+// A picture read from a file keeps no copy in memory once it is on the GPU: a lost device, a new renderer
+// or a released picture read the file again. One made from bytes has no file and keeps its copy.
+TEST_F(DisplayRender, APictureFromAFileKeepsNoCopyOnceUploadedAndReadsItsFileAgain) {
+    ASSERT_NE(window, nullptr);
+    const auto file = std::filesystem::temp_directory_path() / ("quorvale-render-" + std::to_string(getpid()) + ".png");
+    ASSERT_TRUE(Files::writeAtomic(file, pngBytes(8, 8, 0xFFFF00FF)));
+    std::string error;
+    auto fromFile = Texture::fromFile(file, 1.0, &error);
+    ASSERT_NE(fromFile, nullptr) << error;
+    auto fromBytes = solid(8, 8, 0xFF00FFFF);
+    stage->addChild(std::make_shared<Image>(fromFile));
+    stage->addChild(std::make_shared<Image>(fromBytes))->setPosition(20, 0);
+    auto drawsBoth = [&] {
+        Frame f = frame();
+        return f.at(4, 4) == 0xFFFF00FFu && f.at(24, 4) == 0xFF00FFFFu;
+    };
+    EXPECT_TRUE(fromFile->source()->hasPixels()) << "kept until uploaded";
+    EXPECT_TRUE(drawsBoth());
+    EXPECT_FALSE(fromFile->source()->hasPixels());
+    EXPECT_TRUE(fromBytes->source()->hasPixels());
+
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    window->handleSdlEvent(reset);
+    EXPECT_TRUE(drawsBoth()) << "a lost device reads the file again";
+    EXPECT_FALSE(fromFile->source()->hasPixels());
+
+    fromFile->source()->release();
+    EXPECT_TRUE(fromFile->source()->isReleased());
+    EXPECT_EQ(pixelAt(fromFile->source()->surface(), 1, 1), 0xFFFF00FFu) << "surface() reads the file again";
+    fromFile->source()->release();
+    fromBytes->source()->release();
+    EXPECT_TRUE(fromBytes->source()->hasPixels()) << "without a file nothing is released";
+    EXPECT_TRUE(drawsBoth());
+
+    // The file now holds a picture of another size: not taken, nothing drawn, nothing broken.
+    fromFile->source()->release();
+    ASSERT_TRUE(Files::writeAtomic(file, pngBytes(4, 4, 0xFFFFFFFF)));
+    Frame f = frame();
+    EXPECT_EQ(f.at(4, 4), 0xFF0000FFu);
+    EXPECT_EQ(f.at(24, 4), 0xFF00FFFFu);
+    std::filesystem::remove(file);
+}
+
+// Queued pictures go up a band of rows at a time, in the order queued, each frame within its budget.
+TEST_F(DisplayRender, AQueuedPictureGoesUpInBandsWithinEachFramesBudget) {
+    ASSERT_NE(window, nullptr);
+    Renderer& renderer = window->renderer();
+    auto first = solid(16, 8, 0xFF00FF00);  // 64 bytes a row
+    auto second = solid(16, 8, 0xFFFF0000);
+    first->source()->queueUpload();
+    second->source()->queueUpload();
+    TextureSource::uploadQueued(renderer, 64 * 3);
+    EXPECT_FALSE(first->source()->isUploadedTo(renderer)) << "three rows of eight";
+    TextureSource::uploadQueued(renderer, 64 * 3);
+    TextureSource::uploadQueued(renderer, 64 * 3);
+    EXPECT_TRUE(first->source()->isUploadedTo(renderer));
+    EXPECT_FALSE(second->source()->isUploadedTo(renderer)) << "the rest of the budget began the next";
+
+    stage->addChild(std::make_shared<Image>(second));
+    stage->addChild(std::make_shared<Image>(first))->setPosition(20, 0);
+    Frame f = frame();  // the frame's own budget sends the rest
+    EXPECT_TRUE(second->source()->isUploadedTo(renderer));
+    EXPECT_EQ(f.at(2, 7), 0xFFFF0000u) << "the last rows are there too";
+    EXPECT_EQ(f.at(22, 7), 0xFF00FF00u);
 }
 
 TEST_F(DisplayRender, ScreenshotIsAPngOfTheFrame) {
