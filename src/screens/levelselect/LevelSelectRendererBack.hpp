@@ -24,8 +24,8 @@ public:
     static inline const std::string RIGHT = "right_stage";
     static constexpr int STAIRS_COUNT = 5;
 
-    explicit LevelSelectRendererBack(bool locked = false, int floorIndex = 0, int numFloors = 1)
-        : locked_(locked), floorIndex_(floorIndex), numFloors_(numFloors) {}
+    explicit LevelSelectRendererBack(bool locked = false, int floorIndex = 0, int /*numFloors*/ = 1)
+        : locked_(locked), floorIndex_(floorIndex) {}
     ~LevelSelectRendererBack() override;
 
     void setCoords(const platform::Point& coords) { coords_ = coords; }
@@ -45,7 +45,6 @@ public:
 private:
     bool locked_;
     int floorIndex_;
-    int numFloors_;
     platform::Point coords_;
     std::shared_ptr<platform::Sprite> chainLayer_;
     std::vector<std::shared_ptr<platform::Image>> stairs_;

@@ -128,7 +128,6 @@ private:
     bool openingDone_ = false;
     bool closing_ = false;
     bool waitingForAd_ = false;
-    bool listeningForInfinity_ = false;
     std::shared_ptr<platform::Image> background_;
     std::shared_ptr<Button> menu_;
     std::shared_ptr<Button> play_;

@@ -74,6 +74,7 @@ public:
     bool loggedIn() const override { return logged; }
     void logIn() override { ++logins; }
     bool facebookDisabled() const override { return disabled; }
+    using ISocialManager::postGraghFacebook;  // the graph-object overload stays callable
     void postGraghFacebook(const LevelStory& story) override { posts.push_back(story); }
     void answerLogin(bool status) {
         logged = status;
