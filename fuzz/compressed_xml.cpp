@@ -5,7 +5,7 @@
 
 #include "FuzzSupport.hpp"
 #include "app/storage/TEAEncryption.hpp"
-#include "play/MainClip.hpp"
+#include "play/StartUpLoader.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes = quorvale::fuzz::bytesOf(data, size);
@@ -19,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     pugi::xml_document document;
     if (!quorvale::fuzz::parseXml(document, text)) return 0;
-    (void)quorvale::MainClip::settingsNames(document.document_element());
+    (void)quorvale::StartUpLoader::settingsNames(document.document_element());
     return 0;
 }

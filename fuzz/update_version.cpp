@@ -1,9 +1,9 @@
 // The update's small files: the version file the update server answers ("version.xml", read as
 // AssetsUpdateManager::onVersionFile reads it: the offer for this build) and the update description
-// written with the unpacked files ("updateDescription.xml", read as MainClip::updatedFiles reads it at
+// written with the unpacked files ("updateDescription.xml", read as StartUpLoader::updatedFiles reads it at
 // the next start, inside the storage folder, here a temporary one).
 #include "FuzzSupport.hpp"
-#include "play/MainClip.hpp"
+#include "play/StartUpLoader.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     (void)quorvale::fuzz::ScratchFolder::instance();
@@ -16,6 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
     }
-    (void)quorvale::MainClip::updatedFiles(document.document_element());
+    (void)quorvale::StartUpLoader::updatedFiles(document.document_element());
     return 0;
 }
