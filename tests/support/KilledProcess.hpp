@@ -17,7 +17,7 @@ inline void runAndKill(const std::function<void()>& body) {
     if (pid == 0) {
         body();
         raise(SIGKILL);
-        exit_(1);  // not reached
+        _exit(1);  // not reached
     }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
