@@ -53,6 +53,7 @@ void Renderer::render(Stage& stage) {
 
     int ow = 0, oh = 0;
     outputSize(ow, oh);
+    outputRect_ = SDL_Rect{0, 0, ow, oh};
     Rectangle vp = stage.viewPortIn(ow, oh);
     const std::uint32_t c = stage.color();
     const Uint8 r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
@@ -86,6 +87,9 @@ void Renderer::render(Stage& stage) {
 
 void Renderer::renderObject(DisplayObject& object, const Matrix& parentToOutput, double alpha, BlendMode blendMode) {
     if (!object.hasVisibleArea()) return;
+    int ow = 0, oh = 0;
+    outputSize(ow, oh);
+    outputRect_ = SDL_Rect{0, 0, ow, oh};
     RenderState state;
     state.matrix = object.transformationMatrix().then(parentToOutput);
     state.alpha = alpha * object.alpha();
@@ -119,13 +123,10 @@ void Renderer::drawTexture(const Texture* texture, const Rectangle& r, const Ren
     }
     SDL_Texture* t = nullptr;
     float uv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-    if (texture != nullptr) {
-        if (!texture->source()) return;
-        t = texture->source()->textureFor(*this);
-        texture->uv(uv[0], uv[1], uv[2], uv[3]);
-    } else {
-        t = white_->textureFor(*this);
-    }
+    TextureSource* source = texture != nullptr ? texture->source().get() : white_.get();
+    if (source == nullptr) return;
+    if (texture != nullptr) texture->uv(uv[0], uv[1], uv[2], uv[3]);
+    t = source->textureFor(*this);
     if (t == nullptr) return;
     const Matrix& m = state.matrix;
     Point p0 = m.transformPoint(r.x, r.y);
@@ -137,15 +138,41 @@ void Renderer::drawTexture(const Texture* texture, const Rectangle& r, const Ren
     double a = std::clamp(state.alpha, 0.0, 1.0);
     SDL_Color color{static_cast<Uint8>((rgb >> 16) & 0xFF), static_cast<Uint8>((rgb >> 8) & 0xFF),
                     static_cast<Uint8>(rgb & 0xFF), static_cast<Uint8>(std::lround(a * 255.0))};
-    addQuad(t, xy, uv, color, state.blendMode == BlendMode::Auto ? BlendMode::Normal : state.blendMode);
+    addQuad(t, xy, uv, color, state.blendMode == BlendMode::Auto ? BlendMode::Normal : state.blendMode,
+            coversOpaquePixels(*source, uv));
 }
 
-void Renderer::addQuad(SDL_Texture* texture, const float* xy, const float* uv, SDL_Color color, BlendMode mode) {
-    if (texture != batchTexture_ || mode != batchBlend_) {
+// Only a whole picture counts: a region's neighbours in an atlas reach into its edge when it is filtered.
+bool Renderer::coversOpaquePixels(TextureSource& source, const float* uv) {
+    return uv[0] == 0.0f && uv[1] == 0.0f && uv[2] == 1.0f && uv[3] == 1.0f && source.isOpaque();
+}
+
+bool Renderer::outOfView(const float* xy) const {
+    const SDL_Rect& view = clips_.empty() ? outputRect_ : clips_.back();
+    const float left = std::min(std::min(xy[0], xy[2]), std::min(xy[4], xy[6]));
+    const float right = std::max(std::max(xy[0], xy[2]), std::max(xy[4], xy[6]));
+    const float top = std::min(std::min(xy[1], xy[3]), std::min(xy[5], xy[7]));
+    const float bottom = std::max(std::max(xy[1], xy[3]), std::max(xy[5], xy[7]));
+    return right <= static_cast<float>(view.x) || left >= static_cast<float>(view.x + view.w) ||
+           bottom <= static_cast<float>(view.y) || top >= static_cast<float>(view.y + view.h);
+}
+
+void Renderer::addQuad(SDL_Texture* texture, const float* xy, const float* uv, SDL_Color color, BlendMode mode,
+                       bool opaquePixels) {
+    if (outOfView(xy)) {
+        ++stats_.culled;
+        return;
+    }
+    // Opaque pixels drawn at full alpha replace what is below: no blending, which is most of the cost of
+    // a large layer on a CPU rasteriser.
+    const bool opaque = opaquePixels && color.a == 255 && mode == BlendMode::Normal;
+    if (texture != batchTexture_ || mode != batchBlend_ || opaque != batchOpaque_) {
         flush();
         batchTexture_ = texture;
         batchBlend_ = mode;
+        batchOpaque_ = opaque;
     }
+    if (opaque) ++stats_.opaqueQuads;
     int base = static_cast<int>(vertices_.size());
     vertices_.push_back(SDL_Vertex{{xy[0], xy[1]}, color, {uv[0], uv[1]}});
     vertices_.push_back(SDL_Vertex{{xy[2], xy[3]}, color, {uv[2], uv[1]}});
@@ -161,7 +188,9 @@ void Renderer::flush() {
         indices_.clear();
         return;
     }
-    SDL_SetTextureBlendMode(batchTexture_, batchBlend_ == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(batchTexture_, batchOpaque_                    ? SDL_BLENDMODE_NONE
+                                           : batchBlend_ == BlendMode::Add ? SDL_BLENDMODE_ADD
+                                                                           : SDL_BLENDMODE_BLEND);
     if (SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
                            indices_.data(), static_cast<int>(indices_.size())) == 0) {
         ++stats_.drawCalls;
@@ -186,7 +215,8 @@ void Renderer::drawRecorded(const std::vector<RecordedQuad>& quads, const Render
     const Matrix& m = state.matrix;
     const double alpha = std::clamp(state.alpha, 0.0, 1.0);
     for (const RecordedQuad& q : quads) {
-        SDL_Texture* t = q.source ? q.source->textureFor(*this) : white_->textureFor(*this);
+        TextureSource& source = q.source ? *q.source : *white_;
+        SDL_Texture* t = source.textureFor(*this);
         if (t == nullptr) continue;
         float xy[8];
         for (int i = 0; i < 4; ++i) {
@@ -198,7 +228,7 @@ void Renderer::drawRecorded(const std::vector<RecordedQuad>& quads, const Render
                         static_cast<Uint8>(q.rgb & 0xFF), static_cast<Uint8>(std::lround(q.alpha * alpha * 255.0))};
         BlendMode mode =
             state.blendMode == BlendMode::Normal || state.blendMode == BlendMode::Auto ? q.blendMode : state.blendMode;
-        addQuad(t, xy, q.uv, color, mode);
+        addQuad(t, xy, q.uv, color, mode, coversOpaquePixels(source, q.uv));
     }
 }
 

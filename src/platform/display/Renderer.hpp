@@ -4,6 +4,8 @@
 // SDL_RenderGeometry; consecutive quads that share a texture, a blend mode and a clip rectangle go
 // out in one call. Vertices are transformed on the CPU, so skew, rotation and scale of any depth
 // cost the same. Quads without a texture use a 1×1 white texture, so they batch with each other.
+// A quad wholly outside the output (or the clip rectangle) is left out; one of opaque pixels (a plain
+// rectangle, or a whole picture with no transparent pixel) at full alpha is drawn without blending.
 
 #include <SDL_render.h>
 
@@ -39,7 +41,9 @@ public:
 
     struct Stats {
         int drawCalls = 0;
-        int quads = 0;
+        int quads = 0;        // sent to the GPU
+        int opaqueQuads = 0;  // of those, drawn without blending
+        int culled = 0;       // left out: wholly outside the output or the clip rectangle
     };
 
     // Does not own the SDL renderer; must be destroyed before it.
@@ -89,7 +93,10 @@ public:
     void resetStats() { stats_ = {}; }
 
 private:
-    void addQuad(SDL_Texture* texture, const float* xy, const float* uv, SDL_Color color, BlendMode mode);
+    void addQuad(SDL_Texture* texture, const float* xy, const float* uv, SDL_Color color, BlendMode mode,
+                 bool opaquePixels);
+    static bool coversOpaquePixels(TextureSource& source, const float* uv);
+    bool outOfView(const float* xy) const;
     void applyClip();
 
     SDL_Renderer* renderer_;
@@ -101,6 +108,8 @@ private:
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
     BlendMode batchBlend_ = BlendMode::Normal;
+    bool batchOpaque_ = false;
+    SDL_Rect outputRect_{0, 0, 0, 0};
     std::vector<SDL_Rect> clips_;
     std::vector<RecordedQuad>* recording_ = nullptr;
     std::vector<std::vector<RecordedQuad>*> outerRecordings_;

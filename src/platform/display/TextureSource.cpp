@@ -34,6 +34,26 @@ TextureSource::~TextureSource() {
 void TextureSource::pixelsChanged() {
     releaseUpload();
     uploadFailed_ = false;
+    opacity_ = Opacity::Unknown;
+}
+
+bool TextureSource::isOpaque() {
+    if (opacity_ != Opacity::Unknown) return opacity_ == Opacity::Opaque;
+    opacity_ = Opacity::Opaque;
+    if (surface_ == nullptr || surface_->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(surface_)) {
+        opacity_ = Opacity::Translucent;
+        return false;
+    }
+    const auto* row = static_cast<const Uint8*>(surface_->pixels);
+    for (int y = 0; y < surface_->h && opacity_ == Opacity::Opaque; ++y, row += surface_->pitch) {
+        for (int x = 0; x < surface_->w; ++x) {
+            if (row[4 * x + 3] != 0xFF) {
+                opacity_ = Opacity::Translucent;
+                break;
+            }
+        }
+    }
+    return opacity_ == Opacity::Opaque;
 }
 
 void TextureSource::setSmoothing(bool smooth) {

@@ -31,6 +31,10 @@ public:
     SDL_Surface* surface() const { return surface_; }
     void pixelsChanged();
 
+    // Whether every pixel is fully opaque, so that it can be drawn without blending. Worked out from
+    // the CPU copy the first time it is asked, and again after pixelsChanged().
+    bool isOpaque();
+
     // Linear filtering when scaled (the default) or nearest pixel.
     bool smoothing() const { return smoothing_; }
     void setSmoothing(bool smooth);
@@ -53,6 +57,7 @@ private:
     Renderer* owner_ = nullptr;
     bool smoothing_ = true;
     bool uploadFailed_ = false;
+    enum class Opacity { Unknown, Opaque, Translucent } opacity_ = Opacity::Unknown;
 };
 
 }  // namespace quorvale::platform
