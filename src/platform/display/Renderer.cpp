@@ -15,6 +15,7 @@ namespace quorvale::platform {
 Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), white_(TextureSource::fromColor(1, 1, 0xFFFFFFFF)) {
     vertices_.reserve(4 * 1024);
     indices_.reserve(6 * 1024);
+    batches_.reserve(64);
 }
 
 Renderer::~Renderer() {
@@ -48,8 +49,10 @@ void Renderer::render(Stage& stage) {
     clips_.clear();
     vertices_.clear();
     indices_.clear();
-    batchTexture_ = nullptr;
+    batches_.clear();
+    batchOpen_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
+    appliedClip_.reset();
 
     int ow = 0, oh = 0;
     outputSize(ow, oh);
@@ -166,37 +169,79 @@ void Renderer::addQuad(SDL_Texture* texture, const float* xy, const float* uv, S
     // Opaque pixels drawn at full alpha replace what is below: no blending, which is most of the cost of
     // a large layer on a CPU rasteriser.
     const bool opaque = opaquePixels && color.a == 255 && mode == BlendMode::Normal;
-    if (texture != batchTexture_ || mode != batchBlend_ || opaque != batchOpaque_) {
-        flush();
-        batchTexture_ = texture;
-        batchBlend_ = mode;
-        batchOpaque_ = opaque;
+    if (opaque && clips_.empty() && coversOutput(xy)) hidePending();
+    if (!batchOpen_ || texture != batch().texture || mode != batch().blendMode || opaque != batch().opaque) {
+        batches_.push_back(Batch{texture, mode, opaque, currentClip(), static_cast<int>(vertices_.size()),
+                                 static_cast<int>(indices_.size()), 0});
+        batchOpen_ = true;
     }
     if (opaque) ++stats_.opaqueQuads;
-    int base = static_cast<int>(vertices_.size());
+    const int base = static_cast<int>(vertices_.size()) - batch().firstVertex;
     vertices_.push_back(SDL_Vertex{{xy[0], xy[1]}, color, {uv[0], uv[1]}});
     vertices_.push_back(SDL_Vertex{{xy[2], xy[3]}, color, {uv[2], uv[1]}});
     vertices_.push_back(SDL_Vertex{{xy[4], xy[5]}, color, {uv[0], uv[3]}});
     vertices_.push_back(SDL_Vertex{{xy[6], xy[7]}, color, {uv[2], uv[3]}});
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
+    ++batch().quads;
     ++stats_.quads;
 }
 
-void Renderer::flush() {
-    if (vertices_.empty() || batchTexture_ == nullptr) {
-        vertices_.clear();
-        indices_.clear();
-        return;
+std::optional<SDL_Rect> Renderer::currentClip() const {
+    return clips_.empty() ? std::nullopt : std::optional<SDL_Rect>(clips_.back());
+}
+
+// An axis-aligned quad over the whole output.
+bool Renderer::coversOutput(const float* xy) const {
+    const bool aligned = xy[0] == xy[4] && xy[2] == xy[6] && xy[1] == xy[3] && xy[5] == xy[7];
+    const float left = std::min(xy[0], xy[2]), right = std::max(xy[0], xy[2]);
+    const float top = std::min(xy[1], xy[5]), bottom = std::max(xy[1], xy[5]);
+    return aligned && left <= static_cast<float>(outputRect_.x) && top <= static_cast<float>(outputRect_.y) &&
+           right >= static_cast<float>(outputRect_.x + outputRect_.w) &&
+           bottom >= static_cast<float>(outputRect_.y + outputRect_.h);
+}
+
+// Everything waiting to be drawn lies under an opaque quad over the whole output: none of it would show.
+void Renderer::hidePending() {
+    for (const Batch& b : batches_) {
+        stats_.quads -= b.quads;
+        stats_.hidden += b.quads;
+        if (b.opaque) stats_.opaqueQuads -= b.quads;
     }
-    SDL_SetTextureBlendMode(batchTexture_, batchOpaque_                    ? SDL_BLENDMODE_NONE
-                                           : batchBlend_ == BlendMode::Add ? SDL_BLENDMODE_ADD
-                                                                           : SDL_BLENDMODE_BLEND);
-    if (SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                           indices_.data(), static_cast<int>(indices_.size())) == 0) {
-        ++stats_.drawCalls;
-    }
+    batches_.clear();
     vertices_.clear();
     indices_.clear();
+    batchOpen_ = false;
+}
+
+void Renderer::flush() {
+    // The frame's batches go out together at its end, so that what a later opaque layer hides can still
+    // be left out.
+    for (const Batch& b : batches_) submit(b);
+    batches_.clear();
+    vertices_.clear();
+    indices_.clear();
+    batchOpen_ = false;
+    if (appliedClip_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        appliedClip_.reset();
+    }
+}
+
+void Renderer::submit(const Batch& b) {
+    if (b.texture == nullptr || b.quads == 0) return;
+    const bool sameClip = appliedClip_.has_value() == b.clip.has_value() &&
+                          (!b.clip || SDL_RectEquals(&*appliedClip_, &*b.clip) == SDL_TRUE);
+    if (!sameClip) {
+        SDL_RenderSetClipRect(renderer_, b.clip ? &*b.clip : nullptr);
+        appliedClip_ = b.clip;
+    }
+    SDL_SetTextureBlendMode(b.texture, b.opaque                        ? SDL_BLENDMODE_NONE
+                                       : b.blendMode == BlendMode::Add ? SDL_BLENDMODE_ADD
+                                                                       : SDL_BLENDMODE_BLEND);
+    if (SDL_RenderGeometry(renderer_, b.texture, vertices_.data() + b.firstVertex, 4 * b.quads,
+                           indices_.data() + b.firstIndex, 6 * b.quads) == 0) {
+        ++stats_.drawCalls;
+    }
 }
 
 void Renderer::beginRecording(std::vector<RecordedQuad>& out) {
@@ -244,27 +289,17 @@ bool Renderer::pushClipRect(const Rectangle& outputRect) {
         b = std::min<long>(b, top.y + top.h);
     }
     if (r <= l || b <= t) return false;
-    flush();
+    batchOpen_ = false;
     clips_.push_back(
         SDL_Rect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l), static_cast<int>(b - t)});
-    applyClip();
     return true;
 }
 
 void Renderer::popClipRect() {
     if (recording_ != nullptr) return;
     if (clips_.empty()) return;
-    flush();
+    batchOpen_ = false;
     clips_.pop_back();
-    applyClip();
-}
-
-void Renderer::applyClip() {
-    if (clips_.empty()) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-    } else {
-        SDL_RenderSetClipRect(renderer_, &clips_.back());
-    }
 }
 
 }  // namespace quorvale::platform

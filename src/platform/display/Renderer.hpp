@@ -5,12 +5,15 @@
 // out in one call. Vertices are transformed on the CPU, so skew, rotation and scale of any depth
 // cost the same. Quads without a texture use a 1×1 white texture, so they batch with each other.
 // A quad wholly outside the output (or the clip rectangle) is left out; one of opaque pixels (a plain
-// rectangle, or a whole picture with no transparent pixel) at full alpha is drawn without blending.
+// rectangle, or a whole picture with no transparent pixel) at full alpha is drawn without blending, and
+// when it covers the whole output nothing drawn before it in the frame is sent. So the batches of a
+// frame are kept and sent together at its end.
 
 #include <SDL_render.h>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/display/BlendMode.hpp"
@@ -44,6 +47,7 @@ public:
         int quads = 0;        // sent to the GPU
         int opaqueQuads = 0;  // of those, drawn without blending
         int culled = 0;       // left out: wholly outside the output or the clip rectangle
+        int hidden = 0;       // left out: under a later opaque quad over the whole output
     };
 
     // Does not own the SDL renderer; must be destroyed before it.
@@ -73,7 +77,7 @@ public:
     // nothing pushed) when the result is empty: skip the content then.
     bool pushClipRect(const Rectangle& outputRect);
     void popClipRect();
-    // Sends the pending batch.
+    // Sends what is waiting to be drawn (render() and renderObject() do at their end).
     void flush();
 
     // --- Static batches (a flattened Sprite) ---
@@ -95,9 +99,24 @@ public:
 private:
     void addQuad(SDL_Texture* texture, const float* xy, const float* uv, SDL_Color color, BlendMode mode,
                  bool opaquePixels);
+    // A run of quads that go out in one call: one texture, blend and clip rectangle.
+    struct Batch {
+        SDL_Texture* texture;
+        BlendMode blendMode;
+        bool opaque;
+        std::optional<SDL_Rect> clip;
+        int firstVertex;
+        int firstIndex;
+        int quads;
+    };
+
     static bool coversOpaquePixels(TextureSource& source, const float* uv);
     bool outOfView(const float* xy) const;
-    void applyClip();
+    bool coversOutput(const float* xy) const;
+    std::optional<SDL_Rect> currentClip() const;
+    void hidePending();
+    void submit(const Batch& batch);
+    Batch& batch() { return batches_.back(); }
 
     SDL_Renderer* renderer_;
     std::shared_ptr<TextureSource> white_;
@@ -106,9 +125,9 @@ private:
 
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    SDL_Texture* batchTexture_ = nullptr;
-    BlendMode batchBlend_ = BlendMode::Normal;
-    bool batchOpaque_ = false;
+    std::vector<Batch> batches_;  // this frame's, in drawing order
+    bool batchOpen_ = false;      // the last batch takes more quads
+    std::optional<SDL_Rect> appliedClip_;
     SDL_Rect outputRect_{0, 0, 0, 0};
     std::vector<SDL_Rect> clips_;
     std::vector<RecordedQuad>* recording_ = nullptr;

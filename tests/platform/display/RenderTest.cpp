@@ -467,3 +467,55 @@ TEST_F(DisplayRender, OpaqueLayersAreDrawnWithoutBlending) {
     EXPECT_TRUE(near(f.at(10, 10), 0xFF808000, 4));
     EXPECT_TRUE(near(f.at(100, 50), 0xFF0000FF));
 }
+
+// What lies under an opaque layer over the whole output is never sent; a layer that lets anything
+// through (translucent, turned, clipped, short of an edge) hides nothing.
+TEST_F(DisplayRender, AnOpaqueLayerOverTheWholeOutputHidesWhatCameBefore) {
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < 5; ++i) stage->addChild(std::make_shared<Quad>(30, 30, 0xFF0000))->setPosition(i * 35, 10);
+    auto dim = stage->addChild(std::make_shared<Quad>(200, 100, 0x000000));
+    dim->setAlpha(0.5);
+    auto cover = stage->addChild(std::make_shared<Quad>(200, 100, 0x00FF00));
+    auto top = stage->addChild(std::make_shared<Quad>(10, 10, 0xFFFFFF));
+    window->renderFrame();
+    EXPECT_EQ(window->renderer().stats().hidden, 6);
+    EXPECT_EQ(window->renderer().stats().quads, 2);
+    {
+        Frame f = frame();
+        EXPECT_TRUE(near(f.at(20, 20), 0xFF00FF00));
+        EXPECT_TRUE(near(f.at(5, 5), 0xFFFFFFFF));
+    }
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"translucent", [&] { cover->setAlpha(0.99); }},
+        {"short of the right edge", [&] { cover->setWidth(199); }},
+        {"turned",
+         [&] {
+             cover->setPosition(100, 50);
+             cover->alignPivot();
+             cover->setScale(3);
+             cover->setRotation(0.1);
+         }},
+    };
+    for (const Case& c : cases) {
+        cover->removeFromParent(true);
+        cover = stage->addChildAt(std::make_shared<Quad>(200, 100, 0x00FF00), 6);
+        c.change();
+        window->renderFrame();
+        EXPECT_EQ(window->renderer().stats().hidden, 0) << c.what;
+        EXPECT_EQ(window->renderer().stats().quads, 8) << c.what;
+    }
+
+    // Inside a clip rectangle it covers only the clip: what lies outside still shows.
+    cover->removeFromParent(true);
+    auto clipped = stage->addChildAt(std::make_shared<Sprite>(), 6);
+    clipped->setClipRect(Rectangle(0, 0, 200, 50));
+    clipped->addChild(std::make_shared<Quad>(200, 100, 0x00FF00));
+    window->renderFrame();
+    EXPECT_EQ(window->renderer().stats().hidden, 0);
+    EXPECT_TRUE(near(frame().at(20, 60), 0xFF00007F, 4) || near(frame().at(20, 60), 0xFF000080, 4));
+}
