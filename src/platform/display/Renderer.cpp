@@ -150,39 +150,47 @@ bool Renderer::coversOpaquePixels(TextureSource& source, const float* uv) {
     return uv[0] == 0.0f && uv[1] == 0.0f && uv[2] == 1.0f && uv[3] == 1.0f && source.isOpaque();
 }
 
-bool Renderer::outOfView(const float* xy) const {
-    const SDL_Rect& view = clips_.empty() ? outputRect_ : clips_.back();
-    const float left = std::min(std::min(xy[0], xy[2]), std::min(xy[4], xy[6]));
-    const float right = std::max(std::max(xy[0], xy[2]), std::max(xy[4], xy[6]));
-    const float top = std::min(std::min(xy[1], xy[3]), std::min(xy[5], xy[7]));
-    const float bottom = std::max(std::max(xy[1], xy[3]), std::max(xy[5], xy[7]));
-    return right <= static_cast<float>(view.x) || left >= static_cast<float>(view.x + view.w) ||
-           bottom <= static_cast<float>(view.y) || top >= static_cast<float>(view.y + view.h);
+// The axis-aligned bounds of a quad's corners.
+Renderer::Box Renderer::boundsOf(const float* xy) {
+    return Box{std::min(std::min(xy[0], xy[2]), std::min(xy[4], xy[6])),
+               std::min(std::min(xy[1], xy[3]), std::min(xy[5], xy[7])),
+               std::max(std::max(xy[0], xy[2]), std::max(xy[4], xy[6])),
+               std::max(std::max(xy[1], xy[3]), std::max(xy[5], xy[7]))};
+}
+
+Renderer::Box Renderer::boxOf(const SDL_Rect& r) {
+    return Box{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.x + r.w),
+               static_cast<float>(r.y + r.h)};
 }
 
 void Renderer::addQuad(SDL_Texture* texture, const float* xy, const float* uv, SDL_Color color, BlendMode mode,
                        bool opaquePixels) {
-    if (outOfView(xy)) {
+    const Box box = boundsOf(xy);
+    const Box view = boxOf(clips_.empty() ? outputRect_ : clips_.back());
+    if (box.right <= view.left || box.left >= view.right || box.bottom <= view.top || box.top >= view.bottom) {
         ++stats_.culled;
         return;
     }
     // Opaque pixels drawn at full alpha replace what is below: no blending, which is most of the cost of
     // a large layer on a CPU rasteriser.
     const bool opaque = opaquePixels && color.a == 255 && mode == BlendMode::Normal;
-    if (opaque && clips_.empty() && coversOutput(xy)) hidePending();
+    const bool aligned = xy[0] == xy[4] && xy[2] == xy[6] && xy[1] == xy[3] && xy[5] == xy[7];
+    if (opaque && aligned && box.contains(view)) hideUnder(view);
     if (!batchOpen_ || texture != batch().texture || mode != batch().blendMode || opaque != batch().opaque) {
-        batches_.push_back(Batch{texture, mode, opaque, currentClip(), static_cast<int>(vertices_.size()),
+        batches_.push_back(Batch{texture, mode, opaque, currentClip(), box, static_cast<int>(vertices_.size()),
                                  static_cast<int>(indices_.size()), 0});
         batchOpen_ = true;
     }
+    Batch& b = batch();
+    b.bounds = b.bounds.united(box);
     if (opaque) ++stats_.opaqueQuads;
-    const int base = static_cast<int>(vertices_.size()) - batch().firstVertex;
+    const int base = static_cast<int>(vertices_.size()) - b.firstVertex;
     vertices_.push_back(SDL_Vertex{{xy[0], xy[1]}, color, {uv[0], uv[1]}});
     vertices_.push_back(SDL_Vertex{{xy[2], xy[3]}, color, {uv[2], uv[1]}});
     vertices_.push_back(SDL_Vertex{{xy[4], xy[5]}, color, {uv[0], uv[3]}});
     vertices_.push_back(SDL_Vertex{{xy[6], xy[7]}, color, {uv[2], uv[3]}});
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
-    ++batch().quads;
+    ++b.quads;
     ++stats_.quads;
 }
 
@@ -190,27 +198,26 @@ std::optional<SDL_Rect> Renderer::currentClip() const {
     return clips_.empty() ? std::nullopt : std::optional<SDL_Rect>(clips_.back());
 }
 
-// An axis-aligned quad over the whole output.
-bool Renderer::coversOutput(const float* xy) const {
-    const bool aligned = xy[0] == xy[4] && xy[2] == xy[6] && xy[1] == xy[3] && xy[5] == xy[7];
-    const float left = std::min(xy[0], xy[2]), right = std::max(xy[0], xy[2]);
-    const float top = std::min(xy[1], xy[5]), bottom = std::max(xy[1], xy[5]);
-    return aligned && left <= static_cast<float>(outputRect_.x) && top <= static_cast<float>(outputRect_.y) &&
-           right >= static_cast<float>(outputRect_.x + outputRect_.w) &&
-           bottom >= static_cast<float>(outputRect_.y + outputRect_.h);
-}
-
-// Everything waiting to be drawn lies under an opaque quad over the whole output: none of it would show.
-void Renderer::hidePending() {
-    for (const Batch& b : batches_) {
+// An opaque quad fills the whole view: the batches waiting that lie wholly inside it would not show.
+void Renderer::hideUnder(const Box& view) {
+    bool allHidden = true;
+    for (Batch& b : batches_) {
+        if (b.quads == 0) continue;
+        const Box shown = b.clip ? b.bounds.intersected(boxOf(*b.clip)) : b.bounds;
+        if (!view.contains(shown)) {
+            allHidden = false;
+            continue;
+        }
         stats_.quads -= b.quads;
         stats_.hidden += b.quads;
         if (b.opaque) stats_.opaqueQuads -= b.quads;
+        b.quads = 0;
     }
+    batchOpen_ = false;
+    if (!allHidden) return;
     batches_.clear();
     vertices_.clear();
     indices_.clear();
-    batchOpen_ = false;
 }
 
 void Renderer::flush() {

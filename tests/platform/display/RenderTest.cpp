@@ -468,8 +468,8 @@ TEST_F(DisplayRender, OpaqueLayersAreDrawnWithoutBlending) {
     EXPECT_TRUE(near(f.at(100, 50), 0xFF0000FF));
 }
 
-// What lies under an opaque layer over the whole output is never sent; a layer that lets anything
-// through (translucent, turned, clipped, short of an edge) hides nothing.
+// What lies under an opaque layer over the whole view is never sent; a layer that lets anything
+// through (translucent, turned, short of an edge) hides nothing.
 TEST_F(DisplayRender, AnOpaqueLayerOverTheWholeOutputHidesWhatCameBefore) {
     ASSERT_NE(window, nullptr);
     for (int i = 0; i < 5; ++i) stage->addChild(std::make_shared<Quad>(30, 30, 0xFF0000))->setPosition(i * 35, 10);
@@ -510,12 +510,16 @@ TEST_F(DisplayRender, AnOpaqueLayerOverTheWholeOutputHidesWhatCameBefore) {
         EXPECT_EQ(window->renderer().stats().quads, 8) << c.what;
     }
 
-    // Inside a clip rectangle it covers only the clip: what lies outside still shows.
+    // Inside a clip rectangle it covers only the clip: the row of five inside it is hidden, the dimming
+    // layer that reaches below it still shows there.
     cover->removeFromParent(true);
     auto clipped = stage->addChildAt(std::make_shared<Sprite>(), 6);
     clipped->setClipRect(Rectangle(0, 0, 200, 50));
     clipped->addChild(std::make_shared<Quad>(200, 100, 0x00FF00));
     window->renderFrame();
-    EXPECT_EQ(window->renderer().stats().hidden, 0);
-    EXPECT_TRUE(near(frame().at(20, 60), 0xFF00007F, 4) || near(frame().at(20, 60), 0xFF000080, 4));
+    EXPECT_EQ(window->renderer().stats().hidden, 5);
+    EXPECT_EQ(window->renderer().stats().quads, 3);
+    Frame f = frame();
+    EXPECT_TRUE(near(f.at(20, 20), 0xFF00FF00));
+    EXPECT_TRUE(near(f.at(20, 60), 0xFF000080, 4));
 }
