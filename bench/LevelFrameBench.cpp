@@ -19,7 +19,9 @@
 // presenting). Our heap allocations are counted as FrameAllocationsBench counts them (OurAllocations.hpp,
 // the loop thread only), on the level's playing frames and the level select's frames; the stack walk of
 // each counted allocation is inside those frame times. The preparation is timed without counting.
-// Memory is the resident set of the process (/proc/self/status); its peak is started afresh on the
+// The renderer's own figures of those frames (quads sent, drawn without blending, left out as out of
+// view or hidden under an opaque layer, draw calls) are averages a frame. Memory is the resident set
+// of the process (/proc/self/status); its peak is started afresh on the
 // level select just before the level is picked, and read once the game is back on it.
 
 #include <SDL.h>
@@ -98,6 +100,8 @@ struct Frames {
     bool countAllocations;
     std::vector<double> ms;
     std::uint64_t ours = 0;
+    // What the renderer reported for the frames, summed.
+    double quads = 0, opaque = 0, culled = 0, hidden = 0, drawCalls = 0;
 
     double quantile(double q) const {
         if (ms.empty()) return 0;
@@ -109,7 +113,8 @@ struct Frames {
     double median() const { return quantile(0.5); }
     double p99() const { return quantile(0.99); }
     double longest() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
-    double oursPerFrame() const { return ms.empty() ? 0 : static_cast<double>(ours) / static_cast<double>(ms.size()); }
+    double oursPerFrame() const { return perFrame(static_cast<double>(ours)); }
+    double perFrame(double sum) const { return ms.empty() ? 0 : sum / static_cast<double>(ms.size()); }
 };
 
 void report(benchmark::State& state, const Frames& frames) {
@@ -117,6 +122,11 @@ void report(benchmark::State& state, const Frames& frames) {
     state.counters["p99 frame ms"] = frames.p99();
     state.counters["our allocs/frame"] = frames.oursPerFrame();
     state.counters["frames"] = static_cast<double>(frames.ms.size());
+    state.counters["quads/frame"] = frames.perFrame(frames.quads);
+    state.counters["culled quads/frame"] = frames.perFrame(frames.culled);
+    state.counters["hidden quads/frame"] = frames.perFrame(frames.hidden);
+    state.counters["opaque quads/frame"] = frames.perFrame(frames.opaque);
+    state.counters["draw calls/frame"] = frames.perFrame(frames.drawCalls);
 }
 
 // ---- the player's store ----
@@ -219,6 +229,12 @@ public:
         bench::stopCounting();
         recording_->ms.push_back(took.count());
         recording_->ours += bench::counted().ours - before;
+        const auto& drawn = window_->renderer().stats();
+        recording_->quads += drawn.quads;
+        recording_->culled += drawn.culled;
+        recording_->hidden += drawn.hidden;
+        recording_->opaque += drawn.opaqueQuads;
+        recording_->drawCalls += drawn.drawCalls;
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();

@@ -5,16 +5,21 @@
 // charged to whoever asked for it: the first caller on its stack that is neither the allocator nor the
 // C or C++ runtime library. Ours when that caller is in this program (every layer of the game is linked
 // into it), theirs when it is in another library (SDL, the GL driver, ...).
+//
+// QUORVALE_BENCH_ALLOC_TRACE=1 writes the stack of each of ours to stderr as offsets into the program,
+// one "ours:" line each, for `addr2line -f -C -e <program>`.
 #pragma once
 
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <pthread.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 extern "C" {
@@ -40,6 +45,31 @@ inline pthread_t countedThread;
 inline thread_local bool inCount = false;
 inline AllocationCount count;
 inline const void* programBase = nullptr;
+inline bool trace = false;
+
+// Writes the program's frames of one stack without allocating.
+inline void writeTrace(void* const* frames, int n) {
+    char line[32 * 19 + 8] = "ours:";
+    std::size_t at = 5;
+    for (int i = 2; i < n && at + 19 < sizeof(line); ++i) {
+        Dl_info info{};
+        if (dladdr(frames[i], &info) == 0 || info.dli_fbase != programBase) continue;
+        auto offset =
+            static_cast<std::uintptr_t>(static_cast<const char*>(frames[i]) - static_cast<const char*>(programBase));
+        line[at++] = ' ';
+        line[at++] = '0';
+        line[at++] = 'x';
+        char digits[16];
+        int count = 0;
+        do {
+            digits[count++] = "0123456789abcdef"[offset & 15];
+            offset >>= 4;
+        } while (offset != 0);
+        while (count > 0) line[at++] = digits[--count];
+    }
+    line[at++] = '\n';
+    if (write(2, line, at) < 0) return;
+}
 
 inline bool isRuntimeLibrary(const char* path) {
     if (path == nullptr) return false;
@@ -61,6 +91,7 @@ inline void countAllocation() {
         if (dladdr(frames[i], &info) == 0) break;
         if (info.dli_fbase == programBase) {
             ++count.ours;
+            if (trace) writeTrace(frames, n);
             break;
         }
         if (!isRuntimeLibrary(info.dli_fname)) break;
@@ -76,6 +107,8 @@ inline void startCounting() {
         Dl_info self{};
         dladdr(reinterpret_cast<const void*>(&startCounting), &self);
         detail::programBase = self.dli_fbase;
+        const char* trace = std::getenv("QUORVALE_BENCH_ALLOC_TRACE");
+        detail::trace = trace != nullptr && trace[0] == '1';
         void* warmUp[1];
         backtrace(warmUp, 1);  // loads the unwinder before anything is counted
     }

@@ -16,6 +16,8 @@ public:
                               nlohmann::json payload) = 0;
     virtual bool endSession(nlohmann::json payload) = 0;
     virtual bool customEvent(const std::string& eventName, nlohmann::json payload) = 0;
+    // Whether a custom event would be taken now, so that one that would not is never built.
+    virtual bool takesEvents() const { return true; }
     // The cap of one payload text value; longer values are cut to it.
     virtual std::size_t maxValueLength() const { return 100; }
     virtual std::size_t maxKeyLength() const { return 50; }

@@ -74,17 +74,27 @@ nlohmann::json PlatformAnalyticsManager::common(nlohmann::json payload) const {
 }
 
 bool PlatformAnalyticsManager::send(const std::string& name, nlohmann::json payload, bool addGamePlayId) {
-    if (!ready()) return false;
+    if (!ready() || !client_.takesEvents()) return false;
     payload = common(std::move(payload));
     if (addGamePlayId) payload["GamePlayId"] = gamePlayId_;
-    // The client refuses an event with an over-long key or value: cut them to its caps instead.
-    nlohmann::json cut = nlohmann::json::object();
+    cutToCaps(payload);
+    return client_.customEvent(name, std::move(payload));
+}
+
+// The client refuses an event with an over-long key or value: cut them to its caps instead. In place,
+// since nearly every key and value fits already.
+void PlatformAnalyticsManager::cutToCaps(nlohmann::json& payload) const {
+    const std::size_t keyCap = client_.maxKeyLength(), valueCap = client_.maxValueLength();
+    bool longKey = false;
     for (auto& [key, value] : payload.items()) {
-        nlohmann::json v = value;
-        if (v.is_string()) v = telemetry::cutToUtf16Length(v.get<std::string>(), client_.maxValueLength());
-        cut[telemetry::cutToUtf16Length(key, client_.maxKeyLength())] = std::move(v);
+        if (value.is_string() && telemetry::utf16Length(value.get_ref<const std::string&>()) > valueCap)
+            value = telemetry::cutToUtf16Length(value.get_ref<const std::string&>(), valueCap);
+        longKey = longKey || telemetry::utf16Length(key) > keyCap;
     }
-    return client_.customEvent(name, std::move(cut));
+    if (!longKey) return;
+    nlohmann::json cut = nlohmann::json::object();
+    for (auto& [key, value] : payload.items()) cut[telemetry::cutToUtf16Length(key, keyCap)] = std::move(value);
+    payload = std::move(cut);
 }
 
 void PlatformAnalyticsManager::trackCustomEvent(const std::string& type, const nlohmann::json& payload,
@@ -98,19 +108,24 @@ void PlatformAnalyticsManager::trackPageView(const std::string& pageName, bool a
     send("Pageview", {{"PageName", pageName}, {"Step", pageViewStep_}}, addGamePlayId);
 }
 
-void PlatformAnalyticsManager::sendOnce(const std::string& key, std::set<std::string>& sent, bool& loaded,
-                                        const std::string& entry, const std::string& name, nlohmann::json payload,
-                                        bool addGamePlayId) {
-    ILocalStorage* storage = CommonManager::instance().localStorage();
+bool PlatformAnalyticsManager::wasSent(const std::string& key, std::set<std::string>& sent, bool& loaded,
+                                       const std::string& entry) const {
     if (!loaded) {
         loaded = true;
-        if (storage != nullptr) {
+        if (ILocalStorage* storage = CommonManager::instance().localStorage()) {
             std::stringstream list(storage->getValue(key).textForm());
             for (std::string item; std::getline(list, item, ',');)
                 if (!item.empty()) sent.insert(item);
         }
     }
-    if (sent.count(entry) != 0) return;
+    return sent.count(entry) != 0;
+}
+
+void PlatformAnalyticsManager::sendOnce(const std::string& key, std::set<std::string>& sent, bool& loaded,
+                                        const std::string& entry, const std::string& name, nlohmann::json payload,
+                                        bool addGamePlayId) {
+    if (wasSent(key, sent, loaded, entry)) return;
+    ILocalStorage* storage = CommonManager::instance().localStorage();
     // Remembered only once the client has taken the event: a refused one goes again next time.
     if (!send(name, std::move(payload), addGamePlayId)) return;
     sent.insert(entry);
@@ -121,8 +136,11 @@ void PlatformAnalyticsManager::sendOnce(const std::string& key, std::set<std::st
 }
 
 void PlatformAnalyticsManager::trackFueEvent(const FUEAnalyticsData& data, bool addGamePlayId) {
-    if (!ready()) return;
-    sendOnce(FUE_STORAGE_KEY, fueSent_, fueLoaded_, std::to_string(data.step), data.tag,
+    if (!ready() || !client_.takesEvents()) return;
+    // Steps come again and again in play (every swipe): ask before the event is built.
+    const std::string entry = std::to_string(data.step);
+    if (wasSent(FUE_STORAGE_KEY, fueSent_, fueLoaded_, entry)) return;
+    sendOnce(FUE_STORAGE_KEY, fueSent_, fueLoaded_, entry, data.tag,
              {{"StepName", data.stepName}, {"StepNumber", data.step}}, addGamePlayId);
 }
 

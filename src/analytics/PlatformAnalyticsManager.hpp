@@ -59,6 +59,9 @@ private:
     bool ready() const { return initialized_ && active_; }
     nlohmann::json common(nlohmann::json payload) const;
     bool send(const std::string& name, nlohmann::json payload, bool addGamePlayId);
+    void cutToCaps(nlohmann::json& payload) const;
+    // Whether the entry is remembered under key (read from the store the first time).
+    bool wasSent(const std::string& key, std::set<std::string>& sent, bool& loaded, const std::string& entry) const;
     // Sends once per installation: the entry is remembered under key once the client took the event.
     void sendOnce(const std::string& key, std::set<std::string>& sent, bool& loaded, const std::string& entry,
                   const std::string& name, nlohmann::json payload, bool addGamePlayId);

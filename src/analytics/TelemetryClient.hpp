@@ -13,6 +13,7 @@ public:
                       nlohmann::json payload) override;
     bool endSession(nlohmann::json payload) override;
     bool customEvent(const std::string& eventName, nlohmann::json payload) override;
+    bool takesEvents() const override { return session_.isRunning(); }
     telemetry::TelemetrySession& session() { return session_; }
 
 private:

@@ -70,11 +70,39 @@ void Runtime::disposeLater(std::function<void()> dispose) {
 
 void Runtime::addInputHandler(const void* owner, std::function<void(const SDL_Event&)> handler) {
     removeInputHandler(owner);
-    inputHandlers_.emplace_back(owner, std::move(handler));
+    inputHandlers_.push_back(std::make_unique<InputHandler>(InputHandler{owner, std::move(handler)}));
 }
 
 void Runtime::removeInputHandler(const void* owner) {
-    std::erase_if(inputHandlers_, [owner](const auto& h) { return h.first == owner; });
+    for (auto& h : inputHandlers_) {
+        if (h->owner != owner || h->removed) continue;
+        h->removed = true;
+        inputHandlersRemoved_ = true;
+    }
+    dropRemovedInputHandlers();
+}
+
+void Runtime::dropRemovedInputHandlers() {
+    if (!inputHandlersRemoved_ || inputDeliveries_ > 0) return;
+    std::erase_if(inputHandlers_, [](const auto& h) { return h->removed; });
+    inputHandlersRemoved_ = false;
+}
+
+void Runtime::runInputHandlers(const SDL_Event& event) {
+    struct Delivering {  // also when a handler throws
+        Runtime& runtime;
+        explicit Delivering(Runtime& r) : runtime(r) { ++runtime.inputDeliveries_; }
+        ~Delivering() {
+            --runtime.inputDeliveries_;
+            runtime.dropRemovedInputHandlers();
+        }
+    } delivering(*this);
+    // Handlers added by a handler go after these and wait for the next event.
+    const std::size_t count = inputHandlers_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        InputHandler& h = *inputHandlers_[i];
+        if (!h.removed && h.handler) h.handler(event);
+    }
 }
 
 void Runtime::setRenderHook(std::function<void()> render) { render_ = std::move(render); }
@@ -125,8 +153,7 @@ void Runtime::handleSdlEvent(const SDL_Event& event) {
         default:
             break;
     }
-    auto handlers = inputHandlers_;
-    for (auto& h : handlers) h.second(event);
+    runInputHandlers(event);
 }
 
 void Runtime::activate() {

@@ -76,7 +76,8 @@ public:
     void disposeLater(std::function<void()> dispose);
 
     // Hooks of the display layer: every SDL event after the runtime has handled its own part, and the
-    // drawing step of each frame.
+    // drawing step of each frame. A handler may add or remove handlers while it runs: one event goes to
+    // the handlers there when it came, less those removed meanwhile.
     void addInputHandler(const void* owner, std::function<void(const SDL_Event&)> handler);
     void removeInputHandler(const void* owner);
     void setRenderHook(std::function<void()> render);
@@ -114,6 +115,8 @@ private:
     std::uint64_t nextFrameDue() const;
     void endTurn();
     void pollEvents();
+    void runInputHandlers(const SDL_Event& event);
+    void dropRemovedInputHandlers();
 
     std::shared_ptr<Clock> clock_;
     int frameRate_ = 60;
@@ -136,7 +139,15 @@ private:
     };
     std::vector<Disposal> disposals_;
     std::vector<Disposal> spareDisposals_;
-    std::vector<std::pair<const void*, std::function<void(const SDL_Event&)>>> inputHandlers_;
+    struct InputHandler {
+        const void* owner;
+        std::function<void(const SDL_Event&)> handler;
+        bool removed = false;
+    };
+    // Walked in place: each handler stays where it is while an event runs, removals only mark it.
+    std::vector<std::unique_ptr<InputHandler>> inputHandlers_;
+    int inputDeliveries_ = 0;
+    bool inputHandlersRemoved_ = false;
     std::function<void()> render_;
 
     bool active_ = true;

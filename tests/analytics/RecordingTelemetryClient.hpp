@@ -34,6 +34,7 @@ public:
     bool customEvent(const std::string& name, nlohmann::json payload) override {
         return keep(name, std::move(payload));
     }
+    bool takesEvents() const override { return accepting; }
 
     std::vector<std::string> names() const {
         std::vector<std::string> out;

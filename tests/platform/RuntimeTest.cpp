@@ -150,6 +150,50 @@ TEST_F(ManualRuntime, BackKeyDefaultExitsUnlessPrevented) {
     EXPECT_TRUE(runtime.exitRequested());
 }
 
+// A handler that drops another one (its owner is going away) while an event runs: the dropped one is
+// not called any more by that event, and one added meanwhile waits for the next event.
+TEST_F(ManualRuntime, InputHandlersChangedDuringAnEvent) {
+    std::vector<std::string> calls;
+    const int first = 0, second = 0, added = 0;
+    runtime.addInputHandler(&first, [&, name = std::string("first")](const SDL_Event&) {
+        calls.push_back(name);
+        runtime.removeInputHandler(&second);
+        runtime.removeInputHandler(&first);
+        runtime.addInputHandler(&added, [&](const SDL_Event&) { calls.push_back("added"); });
+        calls.push_back(name + " again");  // its own function lives on until it returns
+    });
+    runtime.addInputHandler(&second, [&](const SDL_Event&) { calls.push_back("second"); });
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    runtime.handleSdlEvent(motion);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "first again"}));
+    calls.clear();
+    runtime.handleSdlEvent(motion);
+    EXPECT_EQ(calls, (std::vector<std::string>{"added"}));
+}
+
+// An event sent from inside a handler reaches every handler, and the outer event carries on after it.
+TEST_F(ManualRuntime, InputHandlerSendingAnEventFromInsideOne) {
+    std::vector<int> calls;
+    const int first = 0, second = 0;
+    bool nested = false;
+    runtime.addInputHandler(&first, [&](const SDL_Event& e) {
+        calls.push_back(1);
+        if (nested) return;
+        nested = true;
+        runtime.handleSdlEvent(e);
+        runtime.removeInputHandler(&second);
+    });
+    runtime.addInputHandler(&second, [&](const SDL_Event&) { calls.push_back(2); });
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    runtime.handleSdlEvent(motion);
+    EXPECT_EQ(calls, (std::vector<int>{1, 1, 2}));
+    calls.clear();
+    runtime.handleSdlEvent(motion);
+    EXPECT_EQ(calls, (std::vector<int>{1}));
+}
+
 TEST(Juggler, DelayedCallsAndRemovalDuringAdvance) {
     Juggler j;
     std::vector<int> calls;

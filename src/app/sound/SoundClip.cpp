@@ -19,17 +19,37 @@ SoundClip::SoundClip(platform::AudioBackend& backend, std::shared_ptr<platform::
     if (manager_ == nullptr) return;
     manager_->addEventListener(SoundClipEvent::VOLUME_CHANGED, this, [this](platform::Event&) {
         const double volume = typeVolume();
-        auto channels = channels_;
-        for (auto& channel : channels) channel->setVolumeComponents(volume);
+        forEachChannel([volume](SoundClipChannel& channel) { channel.setVolumeComponents(volume); });
     });
     manager_->addEventListener(SoundClipEvent::MUTE_CHANGED, this, [this](platform::Event&) {
         const bool muted = typeMuted();
-        auto channels = channels_;
-        for (auto& channel : channels) channel->setMuteComponents(muted, muted_, channel->muted());
+        forEachChannel(
+            [this, muted](SoundClipChannel& channel) { channel.setMuteComponents(muted, muted_, channel.muted()); });
     });
 }
 
 SoundClip::~SoundClip() { destroy(); }
+
+// A channel's call may change the list (an end takes it out): the walk goes over the list as it stood,
+// copied into a buffer kept for the next walk. A walk started from inside a walk copies for itself.
+template <class Call>
+void SoundClip::forEachChannel(Call call) {
+    if (walking_) {
+        auto channels = channels_;
+        for (auto& channel : channels) call(*channel);
+        return;
+    }
+    struct Walking {  // also when a call throws
+        SoundClip& clip;
+        explicit Walking(SoundClip& c) : clip(c) { clip.walking_ = true; }
+        ~Walking() {
+            clip.walk_.clear();
+            clip.walking_ = false;
+        }
+    } walking(*this);
+    walk_.assign(channels_.begin(), channels_.end());
+    for (auto& channel : walk_) call(*channel);
+}
 
 // Below 0 the product is 0 anyway; kept out of the -1 of "leave unchanged".
 double SoundClip::typeVolume() const {
@@ -120,34 +140,30 @@ void SoundClip::takeWaitingChannel(const std::shared_ptr<SoundClipChannel>& chan
 }
 
 void SoundClip::stop() {
-    auto channels = channels_;
-    for (auto& channel : channels) channel->stop();
+    forEachChannel([](SoundClipChannel& channel) { channel.stop(); });
     // A channel stopped elsewhere in the middle of this is out of the list already; nothing else stays.
     for (auto& channel : channels_) channel->removeEventListener(SoundClipEvent::COMPLETE, this);
     channels_.clear();
 }
 
 void SoundClip::pause() {
-    auto channels = channels_;
-    for (auto& channel : channels) channel->pause();
+    forEachChannel([](SoundClipChannel& channel) { channel.pause(); });
 }
 
 void SoundClip::resume(bool forcePlay) {
-    auto channels = channels_;
-    for (auto& channel : channels) channel->resume(forcePlay);
+    forEachChannel([forcePlay](SoundClipChannel& channel) { channel.resume(forcePlay); });
 }
 
 void SoundClip::mute(bool muted) {
     muted_ = muted;
     const bool type = typeMuted();
-    auto channels = channels_;
-    for (auto& channel : channels) channel->setMuteComponents(type, muted_, channel->muted());
+    forEachChannel(
+        [this, type](SoundClipChannel& channel) { channel.setMuteComponents(type, muted_, channel.muted()); });
 }
 
 void SoundClip::setVolume(double volume) {
     params_.setVolume(volume);
-    auto channels = channels_;
-    for (auto& channel : channels) channel->setVolumeComponents(-1, params_.volume());
+    forEachChannel([this](SoundClipChannel& channel) { channel.setVolumeComponents(-1, params_.volume()); });
 }
 
 void SoundClip::destroy() {

@@ -74,6 +74,8 @@ private:
     std::shared_ptr<SoundClipChannel> takeSpare();
     double typeVolume() const;
     bool typeMuted() const;
+    template <class Call>
+    void forEachChannel(Call call);
 
     platform::AudioBackend& backend_;
     platform::Runtime& runtime_;
@@ -85,6 +87,8 @@ private:
     // A sound played again and again reuses its channel objects, their functions' storage and their
     // listener entries: ended channels wait here, still listened to.
     std::vector<std::shared_ptr<SoundClipChannel>> spare_;
+    std::vector<std::shared_ptr<SoundClipChannel>> walk_;  // forEachChannel's copy of channels_
+    bool walking_ = false;
     bool muted_ = false;
     bool destroyed_ = false;
 };

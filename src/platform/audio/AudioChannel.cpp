@@ -18,6 +18,18 @@ AudioChannel::AudioChannel(std::shared_ptr<SoundData> sound, double startMs, int
       volume_(clampVolume(volume)),
       timeline_(sound_->lengthMs(), startMs, AudioBackend::passCount(repeatCount), clock.nowMs()) {}
 
+void AudioChannel::restart(std::shared_ptr<SoundData> sound, double startMs, int repeatCount, double volume, int slot) {
+    sound_ = std::move(sound);
+    slot_ = slot;
+    repeatCount_ = repeatCount;
+    volume_ = clampVolume(volume);
+    timeline_ = PlaybackTimeline(sound_->lengthMs(), startMs, AudioBackend::passCount(repeatCount), clock_->nowMs());
+    onComplete_ = nullptr;
+    paused_ = false;
+    ended_ = false;
+    stopped_ = false;
+}
+
 double AudioChannel::clampVolume(double volume) {
     if (!(volume > 0.0)) return 0.0;  // negative or not a number
     return std::min(volume, 1.0);

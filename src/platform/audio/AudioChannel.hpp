@@ -67,6 +67,12 @@ protected:
     virtual void outputResume() = 0;
     virtual void outputStop() = 0;
 
+    // A backend that keeps its channels for reuse starts one afresh for a new play, as the constructor
+    // would. Only for a channel nobody else holds any more: a handle still held would follow the new play.
+    void restart(std::shared_ptr<SoundData> sound, double startMs, int repeatCount, double volume, int slot);
+    // A kept channel lets go of its last sound, so that it does not keep the samples alive.
+    void releaseSound() { sound_.reset(); }
+
     // The backend reports the end by itself: marks the channel ended and calls the completion function.
     void finish();
     // The backend goes away: ends the channel as stopped, without touching the output.

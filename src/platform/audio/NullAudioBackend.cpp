@@ -21,9 +21,12 @@ public:
 
     ~Channel() override { cancelEnd(); }
 
-    void start(const std::shared_ptr<Channel>& self) {
-        self_ = self;
-        scheduleEnd();
+    void start() { scheduleEnd(); }
+
+    // A fresh play on a channel kept by the backend.
+    void reuse(const std::shared_ptr<SoundData>& sound, double startMs, int repeatCount, double volume, int slot) {
+        cancelEnd();
+        restart(sound, startMs, repeatCount, volume, slot);
     }
 
     void shutDown() {
@@ -47,13 +50,12 @@ private:
         // Timers run on whole milliseconds: the end is due at the first one at or after it.
         const double remaining = timeline().remainingMs(nowMs());
         const auto due = nowMs() + static_cast<std::uint64_t>(std::ceil(remaining - 1e-9));
-        std::weak_ptr<Channel> weak = self_;
-        timer_ = backend_.runtime_.schedule(due, [weak] {
-            auto self = weak.lock();
-            if (!self) return;
-            self->timer_ = 0;
-            auto keep = self->backend_.release(self->slot());
-            self->finish();
+        // The channel cancels the call before it goes or plays again, so the call may hold it plainly (one
+        // word: no allocation for the function).
+        timer_ = backend_.runtime_.schedule(due, [this] {
+            timer_ = 0;
+            auto keep = backend_.release(slot());
+            finish();
         });
     }
 
@@ -64,7 +66,6 @@ private:
     }
 
     NullAudioBackend& backend_;
-    std::weak_ptr<Channel> self_;
     Runtime::TimerId timer_ = 0;
 };
 
@@ -127,9 +128,24 @@ std::shared_ptr<AudioChannel> NullAudioBackend::play(const std::shared_ptr<Sound
         return nullptr;
     }
     const int slot = static_cast<int>(free - slots_.begin());
-    auto channel = std::make_shared<Channel>(*this, sound, startMs, repeatCount, volume, slot);
+    auto channel = takeChannel(sound, startMs, repeatCount, volume, slot);
     *free = channel;
-    channel->start(channel);
+    channel->start();
+    return channel;
+}
+
+// A kept channel that only the pool holds (ended and its handles dropped), else a new one, kept while
+// the pool has room.
+std::shared_ptr<NullAudioBackend::Channel> NullAudioBackend::takeChannel(const std::shared_ptr<SoundData>& sound,
+                                                                         double startMs, int repeatCount, double volume,
+                                                                         int slot) {
+    for (auto& pooled : pool_) {
+        if (pooled.use_count() != 1) continue;
+        pooled->reuse(sound, startMs, repeatCount, volume, slot);
+        return pooled;
+    }
+    auto channel = std::make_shared<Channel>(*this, sound, startMs, repeatCount, volume, slot);
+    if (pool_.size() < 2 * slots_.size()) pool_.push_back(channel);
     return channel;
 }
 

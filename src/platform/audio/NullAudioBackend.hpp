@@ -34,10 +34,13 @@ private:
     class Channel;
     std::shared_ptr<SoundData> measureWav(std::string_view bytes, const std::string& name);
     std::shared_ptr<Channel> release(int slot);
+    std::shared_ptr<Channel> takeChannel(const std::shared_ptr<SoundData>& sound, double startMs, int repeatCount,
+                                         double volume, int slot);
 
     Runtime& runtime_;
     std::unique_ptr<MixerDevice> decoder_;
     std::vector<std::shared_ptr<Channel>> slots_;
+    std::vector<std::shared_ptr<Channel>> pool_;  // channels kept for later plays
 };
 
 }  // namespace quorvale::platform

@@ -55,6 +55,15 @@ public:
         return true;
     }
 
+    // A fresh play on a channel kept by the backend.
+    void reuse(const std::shared_ptr<SoundData>& sound, double startMs, int repeatCount, double volume) {
+        restart(sound, startMs, repeatCount, volume, -1);
+        tail_ = Mix_Chunk{};
+        follow_ = 0;
+        stopRequested_ = false;
+    }
+
+    void idle() { releaseSound(); }
     void place(int index) { setSlot(index); }
     void shutDown() { detach(); }
     void ended() { finish(); }
@@ -146,6 +155,8 @@ SdlMixerBackend::~SdlMixerBackend() {
     }
     for (auto& channel : channels) channel->shutDown();
     channels.clear();
+    pool_.clear();
+    spareEnded_.clear();
     device_.reset();
 }
 
@@ -202,7 +213,7 @@ std::shared_ptr<AudioChannel> SdlMixerBackend::play(const std::shared_ptr<SoundD
         fail("cannot play \"" + sound->name() + "\": not decoded for this mixer");
         return nullptr;
     }
-    auto channel = std::make_shared<Channel>(*this, sound, startMs, repeatCount, volume);
+    auto channel = takeChannel(sound, startMs, repeatCount, volume);
     Mix_Chunk* first = nullptr;
     int loops = 0;
     if (!channel->plan(first, loops)) {
@@ -240,6 +251,20 @@ std::shared_ptr<AudioChannel> SdlMixerBackend::play(const std::shared_ptr<SoundD
     return channel;
 }
 
+// A channel of the pool that only the pool holds (done in the mixer, delivered, its handles dropped),
+// else a new one, kept in the pool while it has room.
+std::shared_ptr<SdlMixerBackend::Channel> SdlMixerBackend::takeChannel(const std::shared_ptr<SoundData>& sound,
+                                                                       double startMs, int repeatCount, double volume) {
+    for (auto& pooled : pool_) {
+        if (pooled.use_count() != 1) continue;
+        pooled->reuse(sound, startMs, repeatCount, volume);
+        return pooled;
+    }
+    auto channel = std::make_shared<Channel>(*this, sound, startMs, repeatCount, volume);
+    if (pool_.size() < 2 * slots_.size()) pool_.push_back(channel);
+    return channel;
+}
+
 void SdlMixerBackend::stopAll() {
     std::vector<std::shared_ptr<Channel>> channels;
     {
@@ -258,7 +283,8 @@ int SdlMixerBackend::busyChannelCount() const {
 }
 
 void SdlMixerBackend::update() {
-    std::vector<std::shared_ptr<Channel>> ended;
+    // The list trades places with the one the audio thread fills, so that neither grows afresh.
+    std::vector<std::shared_ptr<Channel>> ended = std::move(spareEnded_);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ended.swap(ended_);
@@ -267,6 +293,11 @@ void SdlMixerBackend::update() {
     for (auto& channel : ended) {
         if (!*alive) return;
         if (!channel->stopRequested()) channel->ended();
+    }
+    ended.clear();
+    spareEnded_ = std::move(ended);
+    for (auto& pooled : pool_) {
+        if (pooled.use_count() == 1 && pooled->sound()) pooled->idle();
     }
 }
 

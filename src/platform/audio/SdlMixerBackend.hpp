@@ -44,6 +44,8 @@ private:
     SdlMixerBackend(Runtime& runtime, std::unique_ptr<MixerDevice> device, int channels);
     static void SDLCALL onChannelFinished(int index);
     void channelFinished(int index);
+    std::shared_ptr<Channel> takeChannel(const std::shared_ptr<SoundData>& sound, double startMs, int repeatCount,
+                                         double volume);
 
     Runtime& runtime_;
     std::unique_ptr<MixerDevice> device_;
@@ -53,6 +55,10 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<Channel>> slots_;  // by mixer channel; empty once the mixer is done with it
     std::vector<std::shared_ptr<Channel>> ended_;  // done in the mixer, waiting for update()
+
+    // Loop thread only: channels kept for later plays, and the other half of ended_'s pair.
+    std::vector<std::shared_ptr<Channel>> pool_;
+    std::vector<std::shared_ptr<Channel>> spareEnded_;
 
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

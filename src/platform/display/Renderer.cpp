@@ -15,6 +15,7 @@ namespace quorvale::platform {
 Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), white_(TextureSource::fromColor(1, 1, 0xFFFFFFFF)) {
     vertices_.reserve(4 * 1024);
     indices_.reserve(6 * 1024);
+    batches_.reserve(64);
 }
 
 Renderer::~Renderer() {
@@ -51,11 +52,14 @@ void Renderer::render(Stage& stage) {
     clips_.clear();
     vertices_.clear();
     indices_.clear();
-    batchTexture_ = nullptr;
+    batches_.clear();
+    batchOpen_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
+    appliedClip_.reset();
 
     int ow = 0, oh = 0;
     outputSize(ow, oh);
+    outputRect_ = SDL_Rect{0, 0, ow, oh};
     Rectangle vp = stage.viewPortIn(ow, oh);
     const std::uint32_t c = stage.color();
     const Uint8 r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
@@ -89,6 +93,9 @@ void Renderer::render(Stage& stage) {
 
 void Renderer::renderObject(DisplayObject& object, const Matrix& parentToOutput, double alpha, BlendMode blendMode) {
     if (!object.hasVisibleArea()) return;
+    int ow = 0, oh = 0;
+    outputSize(ow, oh);
+    outputRect_ = SDL_Rect{0, 0, ow, oh};
     RenderState state;
     state.matrix = object.transformationMatrix().then(parentToOutput);
     state.alpha = alpha * object.alpha();
@@ -122,13 +129,10 @@ void Renderer::drawTexture(const Texture* texture, const Rectangle& r, const Ren
     }
     SDL_Texture* t = nullptr;
     float uv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-    if (texture != nullptr) {
-        if (!texture->source()) return;
-        t = texture->source()->textureFor(*this);
-        texture->uv(uv[0], uv[1], uv[2], uv[3]);
-    } else {
-        t = white_->textureFor(*this);
-    }
+    TextureSource* source = texture != nullptr ? texture->source().get() : white_.get();
+    if (source == nullptr) return;
+    if (texture != nullptr) texture->uv(uv[0], uv[1], uv[2], uv[3]);
+    t = source->textureFor(*this);
     if (t == nullptr) return;
     const Matrix& m = state.matrix;
     Point p0 = m.transformPoint(r.x, r.y);
@@ -140,37 +144,114 @@ void Renderer::drawTexture(const Texture* texture, const Rectangle& r, const Ren
     double a = std::clamp(state.alpha, 0.0, 1.0);
     SDL_Color color{static_cast<Uint8>((rgb >> 16) & 0xFF), static_cast<Uint8>((rgb >> 8) & 0xFF),
                     static_cast<Uint8>(rgb & 0xFF), static_cast<Uint8>(std::lround(a * 255.0))};
-    addQuad(t, xy, uv, color, state.blendMode == BlendMode::Auto ? BlendMode::Normal : state.blendMode);
+    addQuad(t, xy, uv, color, state.blendMode == BlendMode::Auto ? BlendMode::Normal : state.blendMode,
+            coversOpaquePixels(*source, uv));
 }
 
-void Renderer::addQuad(SDL_Texture* texture, const float* xy, const float* uv, SDL_Color color, BlendMode mode) {
-    if (texture != batchTexture_ || mode != batchBlend_) {
-        flush();
-        batchTexture_ = texture;
-        batchBlend_ = mode;
+// Only a whole picture counts: a region's neighbours in an atlas reach into its edge when it is filtered.
+bool Renderer::coversOpaquePixels(TextureSource& source, const float* uv) {
+    return uv[0] == 0.0f && uv[1] == 0.0f && uv[2] == 1.0f && uv[3] == 1.0f && source.isOpaque();
+}
+
+// The axis-aligned bounds of a quad's corners.
+Renderer::Box Renderer::boundsOf(const float* xy) {
+    return Box{std::min(std::min(xy[0], xy[2]), std::min(xy[4], xy[6])),
+               std::min(std::min(xy[1], xy[3]), std::min(xy[5], xy[7])),
+               std::max(std::max(xy[0], xy[2]), std::max(xy[4], xy[6])),
+               std::max(std::max(xy[1], xy[3]), std::max(xy[5], xy[7]))};
+}
+
+Renderer::Box Renderer::boxOf(const SDL_Rect& r) {
+    return Box{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.x + r.w),
+               static_cast<float>(r.y + r.h)};
+}
+
+void Renderer::addQuad(SDL_Texture* texture, const float* xy, const float* uv, SDL_Color color, BlendMode mode,
+                       bool opaquePixels) {
+    const Box box = boundsOf(xy);
+    const Box view = boxOf(clips_.empty() ? outputRect_ : clips_.back());
+    if (box.right <= view.left || box.left >= view.right || box.bottom <= view.top || box.top >= view.bottom) {
+        ++stats_.culled;
+        return;
     }
-    int base = static_cast<int>(vertices_.size());
+    // Opaque pixels drawn at full alpha replace what is below: no blending, which is most of the cost of
+    // a large layer on a CPU rasteriser.
+    const bool opaque = opaquePixels && color.a == 255 && mode == BlendMode::Normal;
+    const bool aligned = xy[0] == xy[4] && xy[2] == xy[6] && xy[1] == xy[3] && xy[5] == xy[7];
+    if (opaque && aligned && box.contains(view)) hideUnder(view);
+    if (!batchOpen_ || texture != batch().texture || mode != batch().blendMode || opaque != batch().opaque) {
+        batches_.push_back(Batch{texture, mode, opaque, currentClip(), box, static_cast<int>(vertices_.size()),
+                                 static_cast<int>(indices_.size()), 0});
+        batchOpen_ = true;
+    }
+    Batch& b = batch();
+    b.bounds = b.bounds.united(box);
+    if (opaque) ++stats_.opaqueQuads;
+    const int base = static_cast<int>(vertices_.size()) - b.firstVertex;
     vertices_.push_back(SDL_Vertex{{xy[0], xy[1]}, color, {uv[0], uv[1]}});
     vertices_.push_back(SDL_Vertex{{xy[2], xy[3]}, color, {uv[2], uv[1]}});
     vertices_.push_back(SDL_Vertex{{xy[4], xy[5]}, color, {uv[0], uv[3]}});
     vertices_.push_back(SDL_Vertex{{xy[6], xy[7]}, color, {uv[2], uv[3]}});
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
+    ++b.quads;
     ++stats_.quads;
 }
 
-void Renderer::flush() {
-    if (vertices_.empty() || batchTexture_ == nullptr) {
-        vertices_.clear();
-        indices_.clear();
-        return;
+std::optional<SDL_Rect> Renderer::currentClip() const {
+    return clips_.empty() ? std::nullopt : std::optional<SDL_Rect>(clips_.back());
+}
+
+// An opaque quad fills the whole view: the batches waiting that lie wholly inside it would not show.
+void Renderer::hideUnder(const Box& view) {
+    bool allHidden = true;
+    for (Batch& b : batches_) {
+        if (b.quads == 0) continue;
+        const Box shown = b.clip ? b.bounds.intersected(boxOf(*b.clip)) : b.bounds;
+        if (!view.contains(shown)) {
+            allHidden = false;
+            continue;
+        }
+        stats_.quads -= b.quads;
+        stats_.hidden += b.quads;
+        if (b.opaque) stats_.opaqueQuads -= b.quads;
+        b.quads = 0;
     }
-    SDL_SetTextureBlendMode(batchTexture_, batchBlend_ == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    if (SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                           indices_.data(), static_cast<int>(indices_.size())) == 0) {
-        ++stats_.drawCalls;
-    }
+    batchOpen_ = false;
+    if (!allHidden) return;
+    batches_.clear();
     vertices_.clear();
     indices_.clear();
+}
+
+void Renderer::flush() {
+    // The frame's batches go out together at its end, so that what a later opaque layer hides can still
+    // be left out.
+    for (const Batch& b : batches_) submit(b);
+    batches_.clear();
+    vertices_.clear();
+    indices_.clear();
+    batchOpen_ = false;
+    if (appliedClip_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        appliedClip_.reset();
+    }
+}
+
+void Renderer::submit(const Batch& b) {
+    if (b.texture == nullptr || b.quads == 0) return;
+    const bool sameClip = appliedClip_.has_value() == b.clip.has_value() &&
+                          (!b.clip || SDL_RectEquals(&*appliedClip_, &*b.clip) == SDL_TRUE);
+    if (!sameClip) {
+        SDL_RenderSetClipRect(renderer_, b.clip ? &*b.clip : nullptr);
+        appliedClip_ = b.clip;
+    }
+    SDL_SetTextureBlendMode(b.texture, b.opaque                        ? SDL_BLENDMODE_NONE
+                                       : b.blendMode == BlendMode::Add ? SDL_BLENDMODE_ADD
+                                                                       : SDL_BLENDMODE_BLEND);
+    if (SDL_RenderGeometry(renderer_, b.texture, vertices_.data() + b.firstVertex, 4 * b.quads,
+                           indices_.data() + b.firstIndex, 6 * b.quads) == 0) {
+        ++stats_.drawCalls;
+    }
 }
 
 void Renderer::beginRecording(std::vector<RecordedQuad>& out) {
@@ -189,7 +270,8 @@ void Renderer::drawRecorded(const std::vector<RecordedQuad>& quads, const Render
     const Matrix& m = state.matrix;
     const double alpha = std::clamp(state.alpha, 0.0, 1.0);
     for (const RecordedQuad& q : quads) {
-        SDL_Texture* t = q.source ? q.source->textureFor(*this) : white_->textureFor(*this);
+        TextureSource& source = q.source ? *q.source : *white_;
+        SDL_Texture* t = source.textureFor(*this);
         if (t == nullptr) continue;
         float xy[8];
         for (int i = 0; i < 4; ++i) {
@@ -201,7 +283,7 @@ void Renderer::drawRecorded(const std::vector<RecordedQuad>& quads, const Render
                         static_cast<Uint8>(q.rgb & 0xFF), static_cast<Uint8>(std::lround(q.alpha * alpha * 255.0))};
         BlendMode mode =
             state.blendMode == BlendMode::Normal || state.blendMode == BlendMode::Auto ? q.blendMode : state.blendMode;
-        addQuad(t, xy, q.uv, color, mode);
+        addQuad(t, xy, q.uv, color, mode, coversOpaquePixels(source, q.uv));
     }
 }
 
@@ -217,27 +299,17 @@ bool Renderer::pushClipRect(const Rectangle& outputRect) {
         b = std::min<long>(b, top.y + top.h);
     }
     if (r <= l || b <= t) return false;
-    flush();
+    batchOpen_ = false;
     clips_.push_back(
         SDL_Rect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l), static_cast<int>(b - t)});
-    applyClip();
     return true;
 }
 
 void Renderer::popClipRect() {
     if (recording_ != nullptr) return;
     if (clips_.empty()) return;
-    flush();
+    batchOpen_ = false;
     clips_.pop_back();
-    applyClip();
-}
-
-void Renderer::applyClip() {
-    if (clips_.empty()) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-    } else {
-        SDL_RenderSetClipRect(renderer_, &clips_.back());
-    }
 }
 
 }  // namespace quorvale::platform

@@ -4,11 +4,18 @@
 // SDL_RenderGeometry; consecutive quads that share a texture, a blend mode and a clip rectangle go
 // out in one call. Vertices are transformed on the CPU, so skew, rotation and scale of any depth
 // cost the same. Quads without a texture use a 1×1 white texture, so they batch with each other.
+// A quad wholly outside the output (or the clip rectangle) is left out; one of opaque pixels (a plain
+// rectangle, or a whole picture with no transparent pixel) at full alpha is drawn without blending, and
+// when it covers the whole view (the output, or the clip rectangle it is drawn in) nothing drawn before
+// it in the frame that lies inside that view is sent. So the batches of a
+// frame are kept and sent together at its end.
 
 #include <SDL_render.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/display/BlendMode.hpp"
@@ -39,7 +46,10 @@ public:
 
     struct Stats {
         int drawCalls = 0;
-        int quads = 0;
+        int quads = 0;        // sent to the GPU
+        int opaqueQuads = 0;  // of those, drawn without blending
+        int culled = 0;       // left out: wholly outside the output or the clip rectangle
+        int hidden = 0;       // left out: under a later opaque quad over the whole view
     };
 
     // Does not own the SDL renderer; must be destroyed before it.
@@ -69,7 +79,7 @@ public:
     // nothing pushed) when the result is empty: skip the content then.
     bool pushClipRect(const Rectangle& outputRect);
     void popClipRect();
-    // Sends the pending batch.
+    // Sends what is waiting to be drawn (render() and renderObject() do at their end).
     void flush();
 
     // --- Static batches (a flattened Sprite) ---
@@ -89,8 +99,42 @@ public:
     void resetStats() { stats_ = {}; }
 
 private:
-    void addQuad(SDL_Texture* texture, const float* xy, const float* uv, SDL_Color color, BlendMode mode);
-    void applyClip();
+    void addQuad(SDL_Texture* texture, const float* xy, const float* uv, SDL_Color color, BlendMode mode,
+                 bool opaquePixels);
+    // An axis-aligned box in output pixels.
+    struct Box {
+        float left, top, right, bottom;
+        bool contains(const Box& o) const {
+            return left <= o.left && top <= o.top && right >= o.right && bottom >= o.bottom;
+        }
+        Box united(const Box& o) const {
+            return Box{std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+                       std::max(bottom, o.bottom)};
+        }
+        Box intersected(const Box& o) const {
+            return Box{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+                       std::min(bottom, o.bottom)};
+        }
+    };
+    // A run of quads that go out in one call: one texture, blend and clip rectangle.
+    struct Batch {
+        SDL_Texture* texture;
+        BlendMode blendMode;
+        bool opaque;
+        std::optional<SDL_Rect> clip;
+        Box bounds;  // of its quads
+        int firstVertex;
+        int firstIndex;
+        int quads;
+    };
+
+    static bool coversOpaquePixels(TextureSource& source, const float* uv);
+    static Box boundsOf(const float* xy);
+    static Box boxOf(const SDL_Rect& rect);
+    std::optional<SDL_Rect> currentClip() const;
+    void hideUnder(const Box& view);
+    void submit(const Batch& batch);
+    Batch& batch() { return batches_.back(); }
 
     SDL_Renderer* renderer_;
     std::shared_ptr<TextureSource> white_;
@@ -99,8 +143,10 @@ private:
 
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    SDL_Texture* batchTexture_ = nullptr;
-    BlendMode batchBlend_ = BlendMode::Normal;
+    std::vector<Batch> batches_;  // this frame's, in drawing order
+    bool batchOpen_ = false;      // the last batch takes more quads
+    std::optional<SDL_Rect> appliedClip_;
+    SDL_Rect outputRect_{0, 0, 0, 0};
     std::vector<SDL_Rect> clips_;
     std::vector<RecordedQuad>* recording_ = nullptr;
     std::vector<std::vector<RecordedQuad>*> outerRecordings_;

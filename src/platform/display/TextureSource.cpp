@@ -50,6 +50,26 @@ void TextureSource::pixelsChanged() {
     origin_.clear();
     releaseUpload();
     uploadFailed_ = false;
+    opacity_ = Opacity::Unknown;
+}
+
+bool TextureSource::isOpaque() {
+    if (opacity_ != Opacity::Unknown) return opacity_ == Opacity::Opaque;
+    opacity_ = Opacity::Opaque;
+    if (surface_ == nullptr || surface_->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(surface_)) {
+        opacity_ = Opacity::Translucent;
+        return false;
+    }
+    const auto* row = static_cast<const Uint8*>(surface_->pixels);
+    for (int y = 0; y < surface_->h && opacity_ == Opacity::Opaque; ++y, row += surface_->pitch) {
+        for (int x = 0; x < surface_->w; ++x) {
+            if (row[4 * x + 3] != 0xFF) {
+                opacity_ = Opacity::Translucent;
+                break;
+            }
+        }
+    }
+    return opacity_ == Opacity::Opaque;
 }
 
 bool TextureSource::adoptPixels(TextureSource& decoded) {
@@ -63,6 +83,7 @@ bool TextureSource::adoptPixels(TextureSource& decoded) {
 void TextureSource::release() {
     if (origin_.empty()) return;
     releaseUpload();
+    isOpaque();
     SDL_FreeSurface(surface_);
     surface_ = nullptr;
 }
@@ -145,8 +166,10 @@ bool TextureSource::uploadRows(Renderer& renderer, std::size_t& budgetBytes) {
     texture_ = partial_;
     partial_ = nullptr;
     uploadFailed_ = false;
-    // The file holds the pixels for whenever they are needed again.
+    // The file holds the pixels for whenever they are needed again; the opacity is learnt first, as
+    // it is worked out from them.
     if (!origin_.empty()) {
+        isOpaque();
         SDL_FreeSurface(surface_);
         surface_ = nullptr;
     }

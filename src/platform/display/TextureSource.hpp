@@ -51,6 +51,9 @@ public:
     bool adoptPixels(TextureSource& decoded);
     // Frees both copies; the next draw or surface() reads the origin again. Only with an origin.
     void release();
+    // Whether every pixel is fully opaque, so that it can be drawn without blending. Worked out from
+    // the CPU copy the first time it is asked, and again after pixelsChanged().
+    bool isOpaque();
 
     // Linear filtering when scaled (the default) or nearest pixel.
     bool smoothing() const { return smoothing_; }
@@ -91,6 +94,7 @@ private:
     Renderer* owner_ = nullptr;
     bool smoothing_ = true;
     bool uploadFailed_ = false;
+    enum class Opacity { Unknown, Opaque, Translucent } opacity_ = Opacity::Unknown;
 };
 
 }  // namespace quorvale::platform

@@ -305,3 +305,48 @@ TEST_F(NullAudio, StoppingAChannelOnlyTheBackendHoldsIsSafe) {
     EXPECT_EQ(audio.busyChannelCount(), 0);
     runtime.advance(1);
 }
+
+// Channels are kept for later plays, but a play never takes one that still plays or whose handle is
+// still held: that handle would then follow (and could stop) somebody else's sound.
+TEST_F(NullAudio, AChannelIsPlayedAgainOnlyOnceNothingHoldsIt) {
+    int oldCompletions = 0;
+    AudioChannel* dropped = nullptr;
+    {
+        auto channel = audio.play(tone, 0, 1.0, 1);
+        channel->setOnComplete([&] { ++oldCompletions; });
+        channel->stop();  // its completion function goes with the stop
+        dropped = channel.get();
+    }
+    // The stopped one is let go only at the end of the turn: until then it is not played again.
+    auto held = audio.play(tone, 0, 1.0, 1);
+    auto playing = audio.play(tone, 0, 1.0, AudioBackend::kRepeatForever);
+    AudioChannel* playingRaw = playing.get();
+    playing.reset();  // plays on with no handle
+    EXPECT_NE(held.get(), dropped);
+    EXPECT_NE(playingRaw, dropped);
+    runtime.advance(101);
+    ASSERT_TRUE(held->hasEnded());
+
+    auto again = audio.play(tone, 50, 0.5, 2);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again.get(), dropped);
+    EXPECT_NE(again.get(), held.get());
+    EXPECT_NE(again.get(), playingRaw);
+    EXPECT_TRUE(held->hasEnded());
+    EXPECT_TRUE(playingRaw->isPlaying());
+    // The channel starts afresh: none of the old play's state or completion function is left.
+    EXPECT_TRUE(again->isPlaying());
+    EXPECT_FALSE(again->wasStopped());
+    EXPECT_DOUBLE_EQ(again->positionMs(), 50.0);
+    EXPECT_DOUBLE_EQ(again->volume(), 0.5);
+    EXPECT_EQ(again->repeatCount(), 2);
+    int completions = 0;
+    again->setOnComplete([&] { ++completions; });
+    runtime.advance(150);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(oldCompletions, 0);
+    // A new play while every kept channel is held gets a channel of its own.
+    auto other = audio.play(tone, 0, 1.0, 1);
+    EXPECT_NE(other.get(), again.get());
+    EXPECT_NE(other.get(), held.get());
+}

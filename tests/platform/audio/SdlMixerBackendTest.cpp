@@ -215,3 +215,34 @@ TEST_F(SdlMixer, GoingAwayStopsEveryChannelWithoutCompletion) {
     tone.reset();
     longTone.reset();
 }
+
+// Channels are kept for later plays, but never one whose handle is still held or that the mixer still
+// plays: the handle would then follow (and could stop) somebody else's sound.
+TEST_F(SdlMixer, AChannelIsPlayedAgainOnlyOnceNothingHoldsIt) {
+    AudioChannel* dropped = nullptr;
+    {
+        auto channel = audio->play(tone, 0, 1.0, AudioBackend::kRepeatForever);
+        ASSERT_NE(channel, nullptr);
+        channel->stop();
+        dropped = channel.get();
+    }
+    auto held = audio->play(longTone, 0, 1.0, AudioBackend::kRepeatForever);
+    ASSERT_NE(held, nullptr);
+    held->stop();
+    audio->update();  // the stops are delivered
+
+    auto again = audio->play(longTone, 0, 0.5, AudioBackend::kRepeatForever);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again.get(), dropped);
+    EXPECT_TRUE(again->isPlaying());
+    EXPECT_FALSE(again->wasStopped());
+    EXPECT_EQ(again->sound(), longTone);
+    EXPECT_EQ(Mix_GetChunk(again->slot()), longTone->chunk());
+    EXPECT_TRUE(held->wasStopped());
+    // Every kept channel is held or playing now: the next play gets one of its own.
+    auto other = audio->play(tone, 0, 1.0, AudioBackend::kRepeatForever);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other.get(), again.get());
+    EXPECT_NE(other.get(), held.get());
+    EXPECT_NE(other->slot(), again->slot());
+}

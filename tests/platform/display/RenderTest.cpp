@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -443,4 +444,151 @@ TEST_F(DisplayRender, ParticlesDrawTintedQuadsOfTheirTexture) {
     EXPECT_TRUE(near(f.at(100, 50), 0xFFFF0000));  // a 20-point quad centred on the emitter
     EXPECT_TRUE(near(f.at(108, 58), 0xFFFF0000));
     EXPECT_TRUE(near(f.at(115, 50), 0xFF0000FF));
+}
+
+// Objects wholly outside the output, or outside the clip rectangle they are drawn in, are never sent;
+// one that reaches in by a pixel is. The same holds for the quads of a flattened sprite.
+TEST_F(DisplayRender, QuadsOutOfViewAreLeftOut) {
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        double x, y;
+        bool sent;
+    };
+    const Case cases[] = {{-10, 10, false}, {-9, 10, true},   {200, 10, false}, {199, 10, true},
+                          {50, -10, false}, {50, 100, false}, {50, 99, true},   {1000, 1000, false}};
+    for (const Case& c : cases) {
+        auto quad = stage->addChild(std::make_shared<Quad>(10, 10, 0xFF0000));
+        quad->setPosition(c.x, c.y);
+        window->renderFrame();
+        const auto& stats = window->renderer().stats();
+        EXPECT_EQ(stats.quads, c.sent ? 1 : 0) << c.x << "," << c.y;
+        EXPECT_EQ(stats.culled, c.sent ? 0 : 1) << c.x << "," << c.y;
+        quad->removeFromParent(true);
+    }
+
+    // Inside a clip rectangle, what lies outside it is left out although it is on the stage.
+    auto clipped = stage->addChild(std::make_shared<Sprite>());
+    clipped->setClipRect(Rectangle(0, 0, 50, 50));
+    for (int i = 0; i < 10; ++i) clipped->addChild(std::make_shared<Quad>(10, 10))->setPosition(i * 20, 0);
+    window->renderFrame();
+    EXPECT_EQ(window->renderer().stats().quads, 3);
+    EXPECT_EQ(window->renderer().stats().culled, 7);
+    clipped->removeFromParent(true);
+
+    auto batch = stage->addChild(std::make_shared<Sprite>());
+    for (int i = 0; i < 10; ++i) batch->addChild(std::make_shared<Quad>(10, 10))->setPosition(i * 20, 0);
+    batch->flatten();
+    batch->setX(-120);  // six of ten move off the left edge
+    window->renderFrame();
+    EXPECT_EQ(window->renderer().stats().quads, 4);
+    EXPECT_EQ(window->renderer().stats().culled, 6);
+    EXPECT_TRUE(near(frame().at(5, 5), 0xFFFFFFFF));
+}
+
+// Plain rectangles and whole pictures with no transparent pixel, at full alpha, are drawn without
+// blending; anything that could let the layer below show through still blends.
+TEST_F(DisplayRender, OpaqueLayersAreDrawnWithoutBlending) {
+    ASSERT_NE(window, nullptr);
+    auto opaque = solid(8, 8, 0xFF00FF00);
+    auto holed = Texture::fromSurface(makeSurface(8, 8, 0xFF00FF00));
+    fillRect(holed->source()->surface(), 3, 3, 1, 1, 0x00000000);
+    holed->source()->pixelsChanged();
+    auto region = Texture::fromTexture(opaque, Rectangle(0, 0, 4, 4));
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<DisplayObject>()> make;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"plain rectangle", [] { return std::make_shared<Quad>(20, 20, 0xFF0000); }, true},
+        {"opaque picture", [&] { return std::make_shared<Image>(opaque); }, true},
+        {"picture with a transparent pixel", [&] { return std::make_shared<Image>(holed); }, false},
+        {"region of a picture", [&] { return std::make_shared<Image>(region); }, false},
+        {"half alpha",
+         [] {
+             auto q = std::make_shared<Quad>(20, 20, 0xFF0000);
+             q->setAlpha(0.5);
+             return q;
+         },
+         false},
+        {"additive",
+         [] {
+             auto q = std::make_shared<Quad>(20, 20, 0xFF0000);
+             q->setBlendMode(BlendMode::Add);
+             return q;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        auto object = stage->addChild(c.make());
+        window->renderFrame();
+        EXPECT_EQ(window->renderer().stats().quads, 1) << c.what;
+        EXPECT_EQ(window->renderer().stats().opaqueQuads, c.opaque ? 1 : 0) << c.what;
+        object->removeFromParent(true);
+    }
+
+    // Unblended, an opaque layer shows as itself; a translucent one over it still mixes with it.
+    auto back = stage->addChild(std::make_shared<Quad>(40, 40, 0xFF0000));
+    auto front = stage->addChild(std::make_shared<Quad>(20, 20, 0x00FF00));
+    front->setAlpha(0.5);
+    Frame f = frame();
+    EXPECT_TRUE(near(f.at(30, 30), 0xFFFF0000));
+    EXPECT_TRUE(near(f.at(10, 10), 0xFF808000, 4));
+    EXPECT_TRUE(near(f.at(100, 50), 0xFF0000FF));
+}
+
+// What lies under an opaque layer over the whole view is never sent; a layer that lets anything
+// through (translucent, turned, short of an edge) hides nothing.
+TEST_F(DisplayRender, AnOpaqueLayerOverTheWholeOutputHidesWhatCameBefore) {
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < 5; ++i) stage->addChild(std::make_shared<Quad>(30, 30, 0xFF0000))->setPosition(i * 35, 10);
+    auto dim = stage->addChild(std::make_shared<Quad>(200, 100, 0x000000));
+    dim->setAlpha(0.5);
+    auto cover = stage->addChild(std::make_shared<Quad>(200, 100, 0x00FF00));
+    auto top = stage->addChild(std::make_shared<Quad>(10, 10, 0xFFFFFF));
+    window->renderFrame();
+    EXPECT_EQ(window->renderer().stats().hidden, 6);
+    EXPECT_EQ(window->renderer().stats().quads, 2);
+    {
+        Frame f = frame();
+        EXPECT_TRUE(near(f.at(20, 20), 0xFF00FF00));
+        EXPECT_TRUE(near(f.at(5, 5), 0xFFFFFFFF));
+    }
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"translucent", [&] { cover->setAlpha(0.99); }},
+        {"short of the right edge", [&] { cover->setWidth(199); }},
+        {"turned",
+         [&] {
+             cover->setPosition(100, 50);
+             cover->alignPivot();
+             cover->setScale(3);
+             cover->setRotation(0.1);
+         }},
+    };
+    for (const Case& c : cases) {
+        cover->removeFromParent(true);
+        cover = stage->addChildAt(std::make_shared<Quad>(200, 100, 0x00FF00), 6);
+        c.change();
+        window->renderFrame();
+        EXPECT_EQ(window->renderer().stats().hidden, 0) << c.what;
+        EXPECT_EQ(window->renderer().stats().quads, 8) << c.what;
+    }
+
+    // Inside a clip rectangle it covers only the clip: the row of five inside it is hidden, the dimming
+    // layer that reaches below it still shows there.
+    cover->removeFromParent(true);
+    auto clipped = stage->addChildAt(std::make_shared<Sprite>(), 6);
+    clipped->setClipRect(Rectangle(0, 0, 200, 50));
+    clipped->addChild(std::make_shared<Quad>(200, 100, 0x00FF00));
+    window->renderFrame();
+    EXPECT_EQ(window->renderer().stats().hidden, 5);
+    EXPECT_EQ(window->renderer().stats().quads, 3);
+    Frame f = frame();
+    EXPECT_TRUE(near(f.at(20, 20), 0xFF00FF00));
+    EXPECT_TRUE(near(f.at(20, 60), 0xFF000080, 4));
 }
