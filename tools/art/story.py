@@ -313,8 +313,8 @@ def intro_library(anim):
     intro_tap: the bars burst apart, he leaps, turns in the air, shouts and lands (96 frames). Centred on the origin within
     80 x 280."""
     CY = 0  # the cage's middle on the origin: the leap and the shout above it stay inside the 280
-    hero = Svg(40, 60)
-    vevad(hero, 20, 58, 1.5)
+    hero = Svg(56, 80)  # room for the whole figure at 1.5, its rim included
+    vevad(hero, 28, 72, 1.5)
     bar = Svg(6, 120)
     bar.rect(1, 1, 4, 118, "#b9b3c8", sw=1)
     beam = Svg(76, 10)
@@ -323,7 +323,7 @@ def intro_library(anim):
     flash.poly(star(30, 30, 29, 12, n=8), GOLD, sw=1.5)
     word = Svg(80, 24)
     text(word, 40, 19, "BANZAI!", 18, fill=DANGER_VIVID)
-    parts = {"intro_hero": (hero, [20, 58]), "intro_bar": (bar, [3, 60]), "intro_beam": (beam, [38, 5]),
+    parts = {"intro_hero": (hero, [28, 72]), "intro_bar": (bar, [3, 60]), "intro_beam": (beam, [38, 5]),
              "intro_flash": (flash, [30, 30]), "intro_word": (word, [40, 12])}
 
     def bars(shake, burst):
