@@ -151,6 +151,19 @@ std::string levelFile(const std::string& start) {
            "</physics></location></level>";
 }
 
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+    ASSERT_TRUE(platform::Files::writeAtomic(path, bytes)) << path;
+}
+
+// The shipped level "a" and its floor's level atlas (a 4x4 picture with one region) in the application folder.
+void writeShippedLevel(const std::filesystem::path& app) {
+    writeFile(app / "assets/levels/a/level.xml", levelFile("shipped"));
+    writeFile(app / "assets/2x/levelObjects/levelAtlas.png", platform::testing::pngBytes(4, 4, 0xFF336699));
+    writeFile(app / "assets/2x/levelObjects/levelAtlas.xml",
+              "<TextureAtlas imagePath=\"levelAtlas.png\"><SubTexture name=\"crate\" x=\"0\" y=\"0\" "
+              "width=\"4\" height=\"4\"/></TextureAtlas>");
+}
+
 class FloorsTest : public ::testing::Test, public ProgressFixture {
 public:
     testing::TemporaryFolder app{"quorvale-floors"};
@@ -496,15 +509,8 @@ TEST(FloorsWithTheAssetManager, ALevelFileOfTheDataUpdateIsTheOnePlayed) {
         testing::TemporaryFolder storage{"quorvale-floors-storage"};
         platform::Files::setApplicationFolder(app.path());
         platform::Files::setStorageFolder(storage.path());
-        auto write = [](const std::filesystem::path& path, const std::string& bytes) {
-            ASSERT_TRUE(platform::Files::writeAtomic(path, bytes)) << path;
-        };
-        write(app.path() / "assets/levels/a/level.xml", levelFile("shipped"));
-        write(storage.path() / "update1/assets/levels/a/level.xml", levelFile("updated"));
-        write(app.path() / "assets/2x/levelObjects/levelAtlas.png", platform::testing::pngBytes(4, 4, 0xFF336699));
-        write(app.path() / "assets/2x/levelObjects/levelAtlas.xml",
-              "<TextureAtlas imagePath=\"levelAtlas.png\"><SubTexture name=\"crate\" x=\"0\" y=\"0\" "
-              "width=\"4\" height=\"4\"/></TextureAtlas>");
+        writeShippedLevel(app.path());
+        writeFile(storage.path() / "update1/assets/levels/a/level.xml", levelFile("updated"));
         ScriptedSounds sounds;
         sounds.loaded = true;
         CommonManager::instance().setSoundManager(&sounds);
@@ -547,14 +553,7 @@ TEST(FloorsWithTheAssetManager, TheLevelAtlasPictureIsFreedWhenTheLevelGoesAndBa
     platform::Runtime runtime{std::make_shared<platform::ManualClock>()};
     testing::TemporaryFolder app{"quorvale-floors-app"};
     platform::Files::setApplicationFolder(app.path());
-    auto write = [](const std::filesystem::path& path, const std::string& bytes) {
-        ASSERT_TRUE(platform::Files::writeAtomic(path, bytes)) << path;
-    };
-    write(app.path() / "assets/levels/a/level.xml", levelFile("shipped"));
-    write(app.path() / "assets/2x/levelObjects/levelAtlas.png", platform::testing::pngBytes(4, 4, 0xFF336699));
-    write(app.path() / "assets/2x/levelObjects/levelAtlas.xml",
-          "<TextureAtlas imagePath=\"levelAtlas.png\"><SubTexture name=\"crate\" x=\"0\" y=\"0\" "
-          "width=\"4\" height=\"4\"/></TextureAtlas>");
+    writeShippedLevel(app.path());
     ScriptedSounds sounds;
     sounds.loaded = true;
     CommonManager::instance().setSoundManager(&sounds);
