@@ -448,7 +448,7 @@ def chest_library(anim, max_rage=3):
     """dailyawardsChest0..N: the chest shakes, its lid flies open and N red rage flames rise. The screen
     puts every chest movie at the same point of the row (two tile widths in, 19 down at 1x), so the
     chest is drawn (DX, DY) from there: over the fifth tile."""
-    DX, DY = 104, 38
+    DX, DY = 102, 46  # the lid below the tile's number
     body = Svg(60, 36)
     body.rect(1, 1, 58, 34, MAHOGANY, sw=2, rx=4)
     body.rect(1, 14, 58, 6, GOLD_DARK_WARM, sw=1)
