@@ -1,6 +1,7 @@
 #include "platform/display/PictureDecoder.hpp"
 
 #include <SDL_image.h>
+#include <SDL_thread.h>
 
 #include "platform/display/Texture.hpp"
 
@@ -29,7 +30,13 @@ void PictureDecoder::decode(std::string bytes, Done done) {
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
-        if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+        if (!worker_.joinable()) {
+            worker_ = std::thread([this] {
+                work();
+                // SDL keeps its error text per thread; a thread SDL did not start must free it itself.
+                SDL_TLSCleanup();
+            });
+        }
     }
     wake_.notify_one();
 }
