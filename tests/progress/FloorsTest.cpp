@@ -494,6 +494,28 @@ TEST_F(FloorsTest, PreparationsAtOnceEachEndWithTheirOwnLevel) {
     EXPECT_EQ(floors.numberPlayedLevelsInSession(), 3);
 }
 
+// The floor "floorA" configured over the game's own asset manager, and its "level ready" answers.
+struct FloorsOverAssets {
+    explicit FloorsOverAssets(KivAssetManager& assets) {
+        auto document = [](const char* markup) {
+            auto xml = std::make_unique<pugi::xml_document>();
+            EXPECT_TRUE(xml->load_string(markup));
+            return xml;
+        };
+        assets.addConfigXML("floors", document(R"(<floors><Floor id="f1" xml="floorA"/></floors>)"));
+        assets.addConfigXML("floorA", document(kFloorA));
+        floors.initialize(&assets);
+        floors.deserialize(*assets.getConfigXML("floors"));
+        floors.addEventListener(FloorConfiguratorEvent::LEVEL_READY, this,
+                                [this](platform::Event& event) { ready.push_back(*event.dataAs<LevelReadyData>()); });
+    }
+    FloorsOverAssets(const FloorsOverAssets&) = delete;
+    FloorsOverAssets& operator=(const FloorsOverAssets&) = delete;
+
+    FloorsManager floors;
+    std::vector<LevelReadyData> ready;
+};
+
 // With the game's own asset manager: a level file of the installed data update is the one prepared.
 TEST(FloorsWithTheAssetManager, ALevelFileOfTheDataUpdateIsTheOnePlayed) {
     const struct {
@@ -516,21 +538,11 @@ TEST(FloorsWithTheAssetManager, ALevelFileOfTheDataUpdateIsTheOnePlayed) {
         CommonManager::instance().setSoundManager(&sounds);
 
         KivAssetManager assets(1.0);
-        auto document = [](const char* markup) {
-            auto xml = std::make_unique<pugi::xml_document>();
-            EXPECT_TRUE(xml->load_string(markup));
-            return xml;
-        };
-        assets.addConfigXML("floors", document(R"(<floors><Floor id="f1" xml="floorA"/></floors>)"));
-        assets.addConfigXML("floorA", document(kFloorA));
         if (c.updated)
             assets.setUpdatedFiles({{"level", "assets/levels/a/level.xml", "update1/assets/levels/a/level.xml"}});
-        FloorsManager floors;
-        floors.initialize(&assets);
-        floors.deserialize(*assets.getConfigXML("floors"));
-        std::vector<LevelReadyData> ready;
-        floors.addEventListener(FloorConfiguratorEvent::LEVEL_READY, &ready,
-                                [&](platform::Event& event) { ready.push_back(*event.dataAs<LevelReadyData>()); });
+        FloorsOverAssets real(assets);
+        FloorsManager& floors = real.floors;
+        std::vector<LevelReadyData>& ready = real.ready;
         floors.prepeareLevel(0);
         runtime.advance(100);
         ASSERT_EQ(ready.size(), 1u);
@@ -558,18 +570,9 @@ TEST(FloorsWithTheAssetManager, TheLevelAtlasPictureIsFreedWhenTheLevelGoesAndBa
     sounds.loaded = true;
     CommonManager::instance().setSoundManager(&sounds);
     KivAssetManager assets(1.0);
-    auto floorsDocument = std::make_unique<pugi::xml_document>();
-    ASSERT_TRUE(floorsDocument->load_string(R"(<floors><Floor id="f1" xml="floorA"/></floors>)"));
-    auto floorDocument = std::make_unique<pugi::xml_document>();
-    ASSERT_TRUE(floorDocument->load_string(kFloorA));
-    assets.addConfigXML("floors", std::move(floorsDocument));
-    assets.addConfigXML("floorA", std::move(floorDocument));
-    FloorsManager floors;
-    floors.initialize(&assets);
-    floors.deserialize(*assets.getConfigXML("floors"));
-    std::vector<LevelReadyData> ready;
-    floors.addEventListener(FloorConfiguratorEvent::LEVEL_READY, &ready,
-                            [&](platform::Event& event) { ready.push_back(*event.dataAs<LevelReadyData>()); });
+    FloorsOverAssets real(assets);
+    FloorsManager& floors = real.floors;
+    std::vector<LevelReadyData>& ready = real.ready;
     auto picture = [&assets] {
         auto atlas = assets.getTextureAtlas(Floor::LEVEL_ATLAS);
         return atlas && atlas->texture() ? atlas->texture()->source() : nullptr;
