@@ -65,6 +65,8 @@ void PictureDecoder::run(Job& job) {
     std::shared_ptr<TextureSource> source;
     if (auto texture = Texture::fromBytes(job.bytes, 1.0, &error)) source = texture->source();
     job.bytes = std::string();
+    // The opacity scan reads every pixel of a large atlas: here, not on the loop thread at its upload.
+    if (source) source->isOpaque();
     // The callback and what it holds belong to the loop thread: it moves there whole.
     LoopQueue::forLoop().post(
         job.ticket, [done = std::move(job.done), source = std::move(source), error = std::move(error)]() mutable {
