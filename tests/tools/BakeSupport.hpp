@@ -196,19 +196,30 @@ inline std::map<std::string, Rect> checkAtlas(const fs::path& xmlPath) {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Our own content, baked once for all tests of the suite.
+// Our own content, baked once for all tests of the suite. ctest runs each test in a process of its own,
+// so it bakes our content once beforehand (the fixture "our_content_baked") and names the folder in
+// QUORVALE_TEST_OUR_BAKE; run directly, the suite bakes into a temporary folder of its own.
 
 class BakeOurContent : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        if (const char* shared = std::getenv("QUORVALE_TEST_OUR_BAKE"); shared != nullptr && *shared != '\0') {
+            out_ = shared;
+            result_ = fs::exists(out_ / ".baked")
+                          ? BakeResult{0, ""}
+                          : BakeResult{-1, "the shared bake " + out_.string() + " is missing or unfinished"};
+            return;
+        }
         folder_ = std::make_unique<TempFolder>();
-        result_ = bake(kContent, out());
+        out_ = folder_->path() / "out";
+        result_ = bake(kContent, out_);
     }
     static void TearDownTestSuite() { folder_.reset(); }
     void SetUp() override { ASSERT_EQ(result_.status, 0) << result_.errors; }
-    static fs::path out() { return folder_->path() / "out"; }
+    static fs::path out() { return out_; }
 
     inline static std::unique_ptr<TempFolder> folder_;
+    inline static fs::path out_;
     inline static BakeResult result_;
 };
 
