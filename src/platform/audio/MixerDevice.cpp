@@ -11,7 +11,7 @@
 namespace quorvale::platform {
 
 namespace {
-constexpr int kChunkFrames = 1024;  // about 23 ms at 44.1 kHz
+constexpr int kChunkFrames = 512;  // about 23 ms at 22 kHz
 
 bool initAudio(MixerDevice::Driver driver, std::string& error) {
     if (driver == MixerDevice::Driver::Dummy && SDL_WasInit(SDL_INIT_AUDIO) != 0) {
@@ -43,7 +43,7 @@ bool initAudio(MixerDevice::Driver driver, std::string& error) {
 std::unique_ptr<MixerDevice> MixerDevice::open(Driver driver, std::string& error, int frequency) {
     if (!initAudio(driver, error)) return nullptr;
     // No format changes allowed: SDL converts to the hardware, and every chunk has this format.
-    if (Mix_OpenAudioDevice(frequency, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(frequency, AUDIO_S16SYS, kChannels, kChunkFrames, nullptr, 0) != 0) {
         error = std::string("SDL_mixer: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -52,7 +52,7 @@ std::unique_ptr<MixerDevice> MixerDevice::open(Driver driver, std::string& error
     Uint16 format = 0;
     int channels = 0;
     Mix_QuerySpec(&freq, &format, &channels);
-    if (freq != frequency || format != AUDIO_S16SYS || channels != 2) {
+    if (freq != frequency || format != AUDIO_S16SYS || channels != kChannels) {
         // An earlier opening with another format is still open.
         error = "SDL_mixer is already open with another format";
         Mix_CloseAudio();
@@ -101,6 +101,12 @@ std::shared_ptr<SoundData> MixerDevice::decode(std::string_view bytes, const std
     }
     // Trim a partial frame at the end so that every offset stays frame-aligned.
     chunk->alen = frames * static_cast<Uint32>(frameBytes_);
+    if (keepSamples && chunk->allocated != 0) {
+        // The mixer converts into a buffer sized for the widest conversion step (several times the
+        // samples when the rate or the channels change); give the rest back, as a sound stays loaded
+        // for long.
+        if (auto* shrunk = static_cast<Uint8*>(SDL_realloc(chunk->abuf, chunk->alen))) chunk->abuf = shrunk;
+    }
     const double lengthMs = static_cast<double>(frames) * 1000.0 / frequency_;
     if (!keepSamples) {
         Mix_FreeChunk(chunk);

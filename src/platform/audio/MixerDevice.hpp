@@ -8,12 +8,14 @@ namespace quorvale::platform {
 
 class SoundData;
 
-// SDL's audio subsystem and SDL_mixer opened at a fixed format: 16-bit stereo at the given rate.
-// SDL converts to whatever the hardware wants, so decoded sounds always cost rate x 4 bytes a second.
+// SDL's audio subsystem and SDL_mixer opened at a fixed format: 16-bit mono at the given rate. Our
+// sounds are baked as 16-bit mono at 22,050 Hz, so by default the mixer mixes them as they are and
+// SDL converts the mix to whatever the hardware wants: a decoded sound costs rate x 2 bytes a second.
 // The mixer counts its openings, so several devices may be open at once; they share one format.
 class MixerDevice {
 public:
-    static constexpr int kDefaultFrequency = 44100;
+    static constexpr int kDefaultFrequency = 22050;
+    static constexpr int kChannels = 1;
 
     enum class Driver {
         System,  // the system's audio device

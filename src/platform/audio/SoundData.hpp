@@ -10,8 +10,8 @@ namespace quorvale::platform {
 
 // One decoded sound, shared by every channel that plays it and freed with its last holder.
 //
-// The samples are kept in the mixer's format (16-bit stereo at the mixer's rate), so a sound costs
-// rate x 4 bytes a second while it is loaded: at 44.1 kHz, 176,400 bytes a second, about 10.6 MB a
+// The samples are kept in the mixer's format (16-bit mono at the mixer's rate), so a sound costs
+// rate x 2 bytes a second while it is loaded: at 22,050 Hz, 44,100 bytes a second, about 2.6 MB a
 // minute. A sound made by the null backend keeps only its length and holds no samples.
 class SoundData {
 public:

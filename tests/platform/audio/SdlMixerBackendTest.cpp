@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <SDL_mixer.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -14,6 +18,7 @@
 #include "platform/audio/WavBytes.hpp"
 
 using namespace quorvale::platform;
+using quorvale::test::makeWav;
 using quorvale::test::makeWavMs;
 
 // The mixer runs in real time on SDL's dummy driver, so these cases check only what does not depend
@@ -45,8 +50,8 @@ TEST_F(SdlMixer, DecodedSoundKeepsItsSamplesInTheMixerFormat) {
     EXPECT_EQ(audio->channelCount(), 2);
     EXPECT_TRUE(tone->hasSamples());
     EXPECT_DOUBLE_EQ(tone->lengthMs(), 100.0);
-    EXPECT_EQ(tone->byteSize(), 4410u * 4u);  // 16-bit stereo at 44.1 kHz
-    EXPECT_EQ(tone->frequency(), 44100);
+    EXPECT_EQ(tone->byteSize(), 2205u * 2u);  // 16-bit mono at 22,050 Hz
+    EXPECT_EQ(tone->frequency(), 22050);
 }
 
 TEST_F(SdlMixer, PlaysOnMixerChannelsAndGivesNullptrWhenNoneIsFree) {
@@ -122,7 +127,7 @@ TEST_F(SdlMixer, StartPositionPlaysAViewFromThatFrame) {
     ASSERT_NE(channel, nullptr);
     const Mix_Chunk* playing = Mix_GetChunk(channel->slot());
     ASSERT_NE(playing, nullptr);
-    const std::uint32_t offset = 2205u * 4u;  // 50 ms of 16-bit stereo frames
+    const std::uint32_t offset = 1102u * 2u;  // 50 ms of 16-bit mono frames
     EXPECT_EQ(playing->abuf, longTone->chunk()->abuf + offset);
     EXPECT_EQ(playing->alen, longTone->chunk()->alen - offset);
     EXPECT_DOUBLE_EQ(channel->positionMs(), 50.0);
@@ -245,4 +250,30 @@ TEST_F(SdlMixer, AChannelIsPlayedAgainOnlyOnceNothingHoldsIt) {
     EXPECT_NE(other.get(), again.get());
     EXPECT_NE(other.get(), held.get());
     EXPECT_NE(other->slot(), again->slot());
+}
+
+// The mixer converts a file into a buffer sized for its widest conversion step; a loaded sound keeps
+// only its samples, and the end of the sound survives the shrinking.
+TEST_F(SdlMixer, ConvertedSoundHoldsNoMoreThanItsSamples) {
+    struct Case {
+        int rate, channels, bits;
+    };
+    for (const Case c : {Case{22050, 1, 16}, Case{11025, 1, 8}, Case{44100, 2, 16}, Case{48000, 1, 16}}) {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " ch, " << c.bits << " bits");
+        const auto frames = static_cast<std::uint32_t>(c.rate);  // one second
+        auto sound = audio->loadSound(makeWav(c.rate, c.channels, c.bits, frames, 441.0), "converted");
+        ASSERT_NE(sound, nullptr);
+        EXPECT_NEAR(sound->lengthMs(), 1000.0, 1.0);
+        const Mix_Chunk* chunk = sound->chunk();
+        ASSERT_NE(chunk, nullptr);
+        EXPECT_EQ(sound->byteSize(), chunk->alen);
+        EXPECT_LE(malloc_usable_size(chunk->abuf), chunk->alen + 4096u);
+        // The last 10 ms of the tone are still there (16-bit samples in the mixer's format).
+        const auto* samples = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+        const std::size_t count = chunk->alen / 2;
+        int loudest = 0;
+        for (std::size_t i = count - count / 100; i < count; ++i)
+            loudest = std::max(loudest, std::abs(int{samples[i]}));
+        EXPECT_GT(loudest, 8000);
+    }
 }
