@@ -148,6 +148,23 @@ inline Rect rectOf(const pugi::xml_node& node) {
             node.attribute("height").as_int(-1)};
 }
 
+// The size a region is drawn at: its frame when the atlas packed it trimmed, else the region itself.
+inline Size drawnSizeOf(const pugi::xml_node& node) {
+    if (node.attribute("frameWidth"))
+        return {node.attribute("frameWidth").as_int(), node.attribute("frameHeight").as_int()};
+    return {node.attribute("width").as_int(), node.attribute("height").as_int()};
+}
+
+// Each region's drawn size, by name.
+inline std::map<std::string, Size> drawnSizes(const fs::path& xmlPath) {
+    std::map<std::string, Size> sizes;
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_file(xmlPath.c_str())) << xmlPath;
+    for (const auto& node : document.child("TextureAtlas").children("SubTexture"))
+        sizes[node.attribute("name").as_string()] = drawnSizeOf(node);
+    return sizes;
+}
+
 inline bool overlaps(const Rect& a, const Rect& b) {
     return a.width > 0 && a.height > 0 && b.width > 0 && b.height > 0 && a.x < b.x + b.width && b.x < a.x + a.width &&
            a.y < b.y + b.height && b.y < a.y + a.height;

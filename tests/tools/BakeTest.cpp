@@ -85,12 +85,13 @@ TEST_F(BakeOurContent, DemoAtlasHoldsEverySourceAtItsViewBoxSize) {
         EXPECT_TRUE(expected.count(name)) << name << " has no source";
     }
     for (int scale : {1, 2}) {
-        const auto regions = checkAtlas(out() / ("assets/" + std::to_string(scale) + "x/demo/demo_atlas.xml"));
-        ASSERT_EQ(regions.size(), expected.size()) << "scale " << scale;
+        const fs::path xml = out() / ("assets/" + std::to_string(scale) + "x/demo/demo_atlas.xml");
+        ASSERT_EQ(checkAtlas(xml).size(), expected.size()) << "scale " << scale;
+        const auto drawn = drawnSizes(xml);
         for (const auto& [name, size] : expected) {
-            ASSERT_TRUE(regions.count(name)) << name;
-            EXPECT_EQ(regions.at(name).width, scale * size.width) << name;
-            EXPECT_EQ(regions.at(name).height, scale * size.height) << name;
+            ASSERT_TRUE(drawn.count(name)) << name;
+            EXPECT_EQ(drawn.at(name).width, scale * size.width) << name;
+            EXPECT_EQ(drawn.at(name).height, scale * size.height) << name;
         }
         // Regions of an atlas are never loose pictures as well.
         EXPECT_FALSE(fs::exists(out() / ("assets/" + std::to_string(scale) + "x/demo/demo_gem.png")));
@@ -216,6 +217,49 @@ TEST_F(BakeMadeUpContent, AtlasSubFoldersBecomeSlashedRegionNamesInTheChosenFold
     EXPECT_EQ(readFile(out() / "assets/config/floor/floor1.xml"), readFile(content() / "config/floor/floor1.xml"));
     for (const auto& [path, bytes] : allFiles(out())) {
         EXPECT_NE(fs::path(path).filename(), "0000.png") << "an atlas region was also written as a loose picture";
+    }
+}
+
+// A picture with a transparent border is packed without it, a pixel of it kept at 1x; its frame puts it
+// back where it was. A picture without one is packed whole, with no frame.
+TEST_F(BakeMadeUpContent, AtlasRegionsArePackedWithoutTheirTransparentBorder) {
+    put("art/things/atlas.json", R"({"atlas": "things"})");
+    put("art/things/dot.svg", svg(20, 10, R"(<rect x="10" y="3" width="4" height="4" fill="#ff0000"/>)"));
+    put("art/things/edge.svg", svg(6, 6, R"(<rect width="3" height="6" fill="#00ff00"/>)"));
+    put("art/things/full.svg", kSquare);
+    const auto result = bake(content(), out());
+    ASSERT_EQ(result.status, 0) << result.errors;
+    struct Case {
+        const char* name;
+        Rect trimmed;  // at 1x, in the picture
+        Size whole;
+    };
+    for (int s : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << s << "x");
+        const fs::path xml = out() / ("assets/" + std::to_string(s) + "x/things/things.xml");
+        checkAtlas(xml);
+        const Pixels page(out() / ("assets/" + std::to_string(s) + "x/things/things.png"));
+        ASSERT_TRUE(page.loaded());
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file(xml.c_str()));
+        for (const Case& c : {Case{"dot", {9, 2, 6, 6}, {20, 10}}, Case{"edge", {0, 0, 4, 6}, {6, 6}},
+                              Case{"full", {0, 0, 8, 6}, {8, 6}}}) {
+            SCOPED_TRACE(c.name);
+            const auto node = document.child("TextureAtlas").find_child_by_attribute("SubTexture", "name", c.name);
+            ASSERT_TRUE(node);
+            const Rect r = rectOf(node);
+            EXPECT_EQ(r.width, c.trimmed.width * s);
+            EXPECT_EQ(r.height, c.trimmed.height * s);
+            EXPECT_EQ(drawnSizeOf(node), (Size{c.whole.width * s, c.whole.height * s}));
+            const bool whole = c.trimmed.width == c.whole.width && c.trimmed.height == c.whole.height;
+            EXPECT_EQ(bool(node.attribute("frameX")), !whole);
+            EXPECT_EQ(node.attribute("frameX").as_int(), -c.trimmed.x * s);
+            EXPECT_EQ(node.attribute("frameY").as_int(), -c.trimmed.y * s);
+            // The picture's first painted pixel lands where the frame says it was.
+            const std::uint8_t* first = page.at(r.x + (c.trimmed.width == c.whole.width ? 0 : s),
+                                                r.y + (c.trimmed.height == c.whole.height ? 0 : s));
+            EXPECT_EQ(first[3], 255);
+        }
     }
 }
 

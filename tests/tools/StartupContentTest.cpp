@@ -29,8 +29,7 @@ FolderTextures texturesIn(const fs::path& folder) {
             result.atlases.insert(fs::path(page).stem().string());
             pages.insert((entry.path().parent_path() / page).string());
             for (const auto& region : document.child("TextureAtlas").children("SubTexture")) {
-                result.textures[region.attribute("name").as_string()] = {region.attribute("width").as_int(),
-                                                                         region.attribute("height").as_int()};
+                result.textures[region.attribute("name").as_string()] = drawnSizeOf(region);
             }
         } else if (entry.path().extension() == ".png") {
             loose[entry.path().string()] = pngSize(readFile(entry.path()));

@@ -1,5 +1,8 @@
 #include "Image.hpp"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "BakeError.hpp"
@@ -36,13 +39,37 @@ Image& Image::operator=(Image&& other) noexcept {
 }
 
 void Image::place(const Image& source, int x, int y) {
+    place(source, Box{0, 0, source.width(), source.height()}, x, y);
+}
+
+void Image::place(const Image& source, const Box& box, int x, int y) {
     cairo_t* cr = cairo_create(surface_);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_rectangle(cr, x, y, source.width(), source.height());
+    cairo_rectangle(cr, x, y, box.width, box.height);
     cairo_clip(cr);
-    cairo_set_source_surface(cr, source.surface(), x, y);
+    cairo_set_source_surface(cr, source.surface(), x - box.x, y - box.y);
     cairo_paint(cr);
     cairo_destroy(cr);
+}
+
+Image::Box Image::visibleBounds() const {
+    cairo_surface_flush(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    int left = width_, top = height_, right = -1, bottom = -1;
+    for (int y = 0; y < height_; ++y) {
+        // ARGB32 in native order: alpha is the top byte of each 32-bit pixel.
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width_; ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = y;
+        }
+    }
+    if (right < 0) return {};
+    return {left, top, right - left + 1, bottom - top + 1};
 }
 
 std::string Image::encodePng() const {

@@ -21,9 +21,21 @@ public:
     int height() const { return height_; }
     cairo_surface_t* surface() const { return surface_; }
 
+    struct Box {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        bool operator==(const Box&) const = default;
+    };
+
     // Copies source (all of it) into this image with its top left corner at (x, y), replacing what
     // is there.
     void place(const Image& source, int x, int y);
+    // Copies the part of source inside box into this image, the box's top left corner at (x, y).
+    void place(const Image& source, const Box& box, int x, int y);
+    // The smallest box holding every pixel that is not fully transparent; empty (0x0) when none is.
+    Box visibleBounds() const;
 
     // The PNG file's bytes. cairo's encoder un-premultiplies ARGB32 pixels into straight RGBA (RGB
     // when the picture is fully opaque) and writes no time or other varying chunk, so the same

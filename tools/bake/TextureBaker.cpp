@@ -167,8 +167,25 @@ void TextureBaker::bakeAtlas(const std::string& folder) {
     }
     if (regions.empty()) throw BakeError(path.string() + ": atlas \"" + atlas + "\" has no pictures");
 
+    // Each picture is packed without its fully transparent border (one pixel of it kept at 1x, so that
+    // filtering at the edges reads what it read before); the atlas gives the whole picture as the
+    // region's frame, so that it is drawn at the same place and size.
+    std::vector<Image::Box> trims;
     std::vector<ShelfPacker::Size> sizes;
-    for (const Region& region : regions) sizes.push_back({region.picture->width(), region.picture->height()});
+    for (const Region& region : regions) {
+        const Image small = region.picture->render(1);
+        const Image::Box whole{0, 0, small.width(), small.height()};
+        Image::Box box = small.visibleBounds();
+        if (box.width == 0) {
+            box = whole;  // nothing visible: kept as it is
+        } else {
+            const int left = std::max(0, box.x - 1), top = std::max(0, box.y - 1);
+            box = {left, top, std::min(whole.width, box.x + box.width + 1) - left,
+                   std::min(whole.height, box.y + box.height + 1) - top};
+        }
+        trims.push_back(box);
+        sizes.push_back({box.width, box.height});
+    }
     const ShelfPacker::Layout layout = ShelfPacker::pack(sizes, kAtlasPadding, kMaxAtlasSide / 2,
                                                          "atlas " + atlas + " (" + path.string() +
                                                              ", sizes at 1x, where the limit is half the 2x limit of " +
@@ -184,14 +201,24 @@ void TextureBaker::bakeAtlas(const std::string& folder) {
         root.append_attribute("imagePath") = (atlas + ".png").c_str();
         for (std::size_t i = 0; i < regions.size(); ++i) {
             const Image image = regions[i].picture->render(scale);
+            const Image::Box whole{0, 0, image.width(), image.height()};
+            Image::Box part{trims[i].x * scale, trims[i].y * scale, trims[i].width * scale, trims[i].height * scale};
+            part.width = std::min(part.width, whole.width - part.x);
+            part.height = std::min(part.height, whole.height - part.y);
             const int x = layout.placements[i].x * scale, y = layout.placements[i].y * scale;
-            page.place(image, x, y);
+            page.place(image, part, x, y);
             auto region = root.append_child("SubTexture");
             region.append_attribute("name") = regions[i].name.c_str();
             region.append_attribute("x") = x;
             region.append_attribute("y") = y;
-            region.append_attribute("width") = image.width();
-            region.append_attribute("height") = image.height();
+            region.append_attribute("width") = part.width;
+            region.append_attribute("height") = part.height;
+            if (part != whole) {
+                region.append_attribute("frameX") = -part.x;
+                region.append_attribute("frameY") = -part.y;
+                region.append_attribute("frameWidth") = whole.width;
+                region.append_attribute("frameHeight") = whole.height;
+            }
         }
         const std::string base = scaleFolder(scale) + into + "/" + atlas;
         output_.add(base + ".png", page.encodePng(), settingsPath.string());
