@@ -50,6 +50,7 @@
 #include "app/storage/TEAEncryption.hpp"
 #include "engine/headless/RunFile.hpp"
 #include "platform/Files.hpp"
+#include "platform/Heap.hpp"
 #include "platform/LoopQueue.hpp"
 #include "platform/Runtime.hpp"
 #include "platform/Settings.hpp"
@@ -191,6 +192,7 @@ public:
         fs::copy(store, storage_, fs::copy_options::recursive);
         setenv("QUORVALE_STORAGE", pattern, 1);
         platform::Settings::reload();
+        platform::configureHeap();  // as the game's main does
         runtime_ = std::make_unique<platform::Runtime>(clock_);
         // As on the real clock: frames go on while pictures decode on the worker, never waiting for them.
         platform::LoopQueue::forLoop().setWaitForWork(false);

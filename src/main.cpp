@@ -34,6 +34,7 @@
 #include "app/main/Main.hpp"
 #include "app/main/WindowSize.hpp"
 #include "platform/Files.hpp"
+#include "platform/Heap.hpp"
 #include "platform/Runtime.hpp"
 #include "platform/Settings.hpp"
 #include "platform/audio/AudioBackend.hpp"
@@ -231,6 +232,7 @@ std::optional<Options> parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::configureHeap();
     auto options = parse(argc, argv);
     if (!options) return 2;
     if (options->headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PanelTestSupport.hpp"
@@ -250,6 +252,50 @@ TEST_F(BaseScreen, AScreenGoneBeforeItsPictureComesBackIsNeverCalled) {
     runtime.advance(100);
     EXPECT_TRUE(real.hasTexture("picture")) << "the manager still takes the picture in";
     EXPECT_EQ(std::count(log.begin(), log.end(), "construct"), 0);
+    CommonManager::instance().setAssetManager(&assets);
+    platform::Files::setApplicationFolder({});
+}
+
+// A screen coming back to an atlas whose picture was freed while it was gone waits behind its indicator
+// until the picture is decoded again, then loads the rest and opens with the picture held.
+TEST_F(BaseScreen, AReleasedAtlasPictureIsBackBeforeTheScreenBuilds) {
+    quorvale::testing::TemporaryFolder app{"quorvale-panel-app"};
+    platform::Files::setApplicationFolder(app.path());
+    ASSERT_TRUE(platform::Files::writeAtomic(app.path() / "screen/a.png", pngBytes(4, 2, 0xFF204060)));
+    ASSERT_TRUE(platform::Files::writeAtomic(app.path() / "screen/a.xml",
+                                             "<TextureAtlas imagePath=\"a.png\">"
+                                             "<SubTexture name=\"a_1\" x=\"0\" y=\"0\" width=\"2\" height=\"2\"/>"
+                                             "</TextureAtlas>"));
+    KivAssetManager real(1.0);
+    CommonManager::instance().setAssetManager(&real);
+    real.enqueue("screen");
+    bool loaded = false;
+    real.loadQueue([&loaded](double ratio) { loaded = loaded || ratio >= 1.0; });
+    for (int i = 0; i < 100 && !loaded; ++i) runtime.advance(20);
+    ASSERT_TRUE(loaded);
+    auto source = real.getTexture("a_1")->source();
+    real.releaseAtlasPicture("a");
+    ASSERT_TRUE(source->isReleased());
+
+    auto panel = make(false);
+    panel->toRestore = {"a", "no-such-atlas"};
+    platform::LoopQueue::forLoop().setWaitForWork(false);
+    panels.addPopUp(panel);
+    EXPECT_EQ(panel->state(), KivPanel::State::Loading);
+    ASSERT_NE(panel->preloader(), nullptr);
+    for (int i = 0; i < 500 && source->isReleased(); ++i) {
+        EXPECT_FALSE(panel->isConstructed()) << "built before its picture was back";
+        runtime.advance(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    platform::LoopQueue::forLoop().setWaitForWork(true);
+    runtime.advance(20);
+    EXPECT_FALSE(source->isReleased());
+    EXPECT_TRUE(panel->isConstructed());
+    EXPECT_EQ(panel->state(), KivPanel::State::Open);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "construct"), 1);
+    panels.removePopUp(panel, true);
+    turn();
     CommonManager::instance().setAssetManager(&assets);
     platform::Files::setApplicationFolder({});
 }

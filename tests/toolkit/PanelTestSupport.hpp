@@ -24,6 +24,7 @@ public:
     bool answerBack = false;
     int backCalls = 0;
     std::vector<PanelAsset> toLoad;
+    std::vector<std::string> toRestore;
 
     bool backButtonPressed() override {
         ++backCalls;
@@ -60,6 +61,7 @@ protected:
     void pushdAssetsToLoadQueue() override {
         note("pushdAssetsToLoadQueue");
         preloadAssetsList_ = toLoad;
+        atlasesToRestore_ = toRestore;
     }
     void construct() override {
         note("construct");

@@ -166,8 +166,9 @@ void LevelSelectPanel::pushdAssetsToLoadQueue() {
         preloadAssetsList_.emplace_back(std::filesystem::path(folder));
         return;
     }
-    // The atlas stays loaded after the first opening; the libraries are disposed with the screen, so
-    // only they are loaded again.
+    // The atlas stays loaded after the first opening (its picture is freed while the screen is gone);
+    // the libraries are disposed with the screen, so only they are loaded again.
+    atlasesToRestore_.push_back(ATLAS);
     for (const std::string& library : LIBRARIES) preloadAssetsList_.emplace_back(folder + "/" + library + ".zip");
 }
 
@@ -595,6 +596,8 @@ void LevelSelectPanel::dispose() {
     if (IKivFlumpAnimationMaster* flump = CommonManager::instance().flumpAnimation()) {
         for (const std::string& library : LIBRARIES) flump->disposeAnimator(library);
     }
+    // A level's pictures take the memory while the screen is gone.
+    if (IKivAssetManager* assets = CommonManager::instance().assetManager()) assets->releaseAtlasPicture(ATLAS);
     floors_ = nullptr;
     KivPanel::dispose();
 }

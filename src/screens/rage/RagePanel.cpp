@@ -129,9 +129,12 @@ bool RagePanel::alive() const { return !isDisposed() && !closing_; }
 void RagePanel::pushdAssetsToLoadQueue() {
     std::string folder = FOLDER;
     folder.replace(folder.find("{0}"), 3, std::to_string(static_cast<int>(CommonConstants::ASSETS_SCALE_FACTOR)));
-    // The atlas stays loaded after the first opening; the libraries are disposed with the screen, so
-    // only they are loaded again.
-    if (assets_ != nullptr && assets_->hasAtlas(ATLAS)) folder += "/" + ANIMATIONS_FOLDER;
+    // The atlas stays loaded after the first opening (its picture is freed while the screen is gone);
+    // the libraries are disposed with the screen, so only they are loaded again.
+    if (assets_ != nullptr && assets_->hasAtlas(ATLAS)) {
+        folder += "/" + ANIMATIONS_FOLDER;
+        atlasesToRestore_.push_back(ATLAS);
+    }
     preloadAssetsList_.emplace_back(std::filesystem::path(folder));
 }
 
@@ -707,6 +710,8 @@ void RagePanel::dispose() {
     }
     badge_.reset();
     background_.reset();
+    // The level's pictures take the memory while the screen is gone.
+    if (IKivAssetManager* assets = registry.assetManager()) assets->releaseAtlasPicture(ATLAS);
     KivPanel::dispose();
 }
 

@@ -43,7 +43,24 @@ void KivPanel::onAddedToStage(Event*) {
     addChildAt(backContainer_, 0);
     showPreloader();
     pushdAssetsToLoadQueue();
+    if (atlasesToRestore_.empty() || assets_ == nullptr) {
+        loadPreloadAssets();
+        return;
+    }
+    state_ = State::Loading;
+    waitingForAssets_ = true;
+    auto left = std::make_shared<std::size_t>(atlasesToRestore_.size());
+    std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
+    for (const std::string& atlas : atlasesToRestore_) {
+        assets_->restoreAtlasPicture(atlas, [weak, left](double ratio) {
+            if (ratio < 1.0 || *left == 0 || --*left != 0) return;
+            auto self = std::static_pointer_cast<KivPanel>(weak.lock());
+            if (self && !self->isDisposed()) self->loadPreloadAssets();
+        });
+    }
+}
 
+void KivPanel::loadPreloadAssets() {
     if (preloadAssetsList_.empty() || assets_ == nullptr) {
         construct();
         return;

@@ -26,7 +26,8 @@ using PanelAsset = std::variant<std::string, std::filesystem::path>;
 //
 // Hook order (each a protected virtual that subclasses override, usually calling the base):
 //   added to the stage → onAddedToStage: background container, showPreloader(), pushdAssetsToLoadQueue(),
-//     then loading (or construct() at once when there is nothing to load)
+//     then the pictures of atlasesToRestore_ brought back, then loading (or construct() at once when
+//     there is nothing to load)
 //   loaded → onLoadingComplete → construct: constructCommon, alignBeforeTransition, removePreloader,
 //     initTransitions, opening transition (→ initialized) or initialized at once, then isConstructed
 //   initialized: close button live, alignAfterTransition, close lock released, a pending close runs
@@ -110,11 +111,15 @@ protected:
     std::shared_ptr<platform::Sprite> backContainer_;
     std::string panelName_;
     std::vector<PanelAsset> preloadAssetsList_;
+    // Atlases kept from an earlier opening whose pictures the screen released when it went: brought
+    // back before the assets load.
+    std::vector<std::string> atlasesToRestore_;
     std::shared_ptr<KivPanelPreloader> panelPreloader_;
     bool simulateClose_ = false;
     bool lockedFromDestroy_ = true;
 
 private:
+    void loadPreloadAssets();
     void onQueueLoaded();
     void wireCloseButton(bool on);
 
