@@ -12,6 +12,7 @@
 #include "app/core/Trace.hpp"
 #include "engine/core/LevelIssues.hpp"
 #include "engine/core/Numbers.hpp"
+#include "engine/core/PlatfromerConstants.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/engine/EngineEventPositions.hpp"
 #include "engine/engine/EngineEvents.hpp"

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/PlatfromerConstants.hpp"
 #include "engine/level/LevelUserData.hpp"
 #include "platform/display/Sprite.hpp"
 
@@ -27,6 +26,7 @@ class IPlatformerEngine;
 class IRandom;
 class LevelConfig;
 class LevelLocationConfig;
+struct PlatfromerConstants;
 }  // namespace engine
 namespace platform {
 class Event;

@@ -8,6 +8,7 @@
 #include "app/api/IConfigsManager.hpp"
 #include "app/api/IRageManager.hpp"
 #include "app/core/CommonConstants.hpp"
+#include "engine/core/PlatfromerConstants.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/engine/EngineEventPositions.hpp"
 #include "engine/engine/EngineEvents.hpp"
