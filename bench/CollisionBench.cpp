@@ -16,6 +16,7 @@
 
 #include "LevelValidator.hpp"
 #include "engine/collisions/CollisionsManager.hpp"
+#include "engine/core/LevelIssues.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/level/LevelUserData.hpp"
 #include "engine/rules/IEngineRules.hpp"

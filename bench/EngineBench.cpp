@@ -23,6 +23,7 @@
 #include "app/storage/TEAEncryption.hpp"
 #include "engine/headless/Simulation.hpp"
 #include "engine/level/LevelConfig.hpp"
+#include "engine/level/LevelLocationConfig.hpp"
 #include "engine/world/WorldModel.hpp"
 #include "platform/Files.hpp"
 #include "platform/display/Sprite.hpp"

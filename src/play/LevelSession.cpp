@@ -15,6 +15,7 @@
 #include "app/core/CommonManager.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/engine/EngineEvents.hpp"
+#include "engine/level/LevelConfig.hpp"
 #include "platform/Files.hpp"
 #include "platform/Runtime.hpp"
 #include "play/flow/PlayReport.hpp"

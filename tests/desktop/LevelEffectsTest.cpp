@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/core/CommonConstants.hpp"
+#include "engine/engine/PlatformerEngine.hpp"
 #include "platform/display/ParticleSystem.hpp"
 #include "screens/rage/VevadAnimations.hpp"
 #include "view/VevadViewObject.hpp"

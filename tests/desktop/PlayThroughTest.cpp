@@ -4,7 +4,10 @@
 #include "PlayThrough.hpp"
 
 #include "app/storage/TEAEncryption.hpp"
+#include "engine/engine/PlatformerEngine.hpp"
 #include "engine/headless/Simulation.hpp"
+#include "engine/vevad/Vevad.hpp"
+#include "engine/world/WorldModel.hpp"
 
 namespace quorvale {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "EngineTestSupport.hpp"
 #include "engine/controls/ScriptedGestureSource.hpp"
+#include "engine/core/LevelIssues.hpp"
 #include "engine/engine/PlatformerEngine.hpp"
 #include "engine/headless/NullWorldView.hpp"
 #include "engine/vevad/Vevad.hpp"

@@ -2,6 +2,7 @@
 // revive, doors, shadows, the exit) and the watchdogs that keep a silent view from hanging a level.
 #include "EngineHarness.hpp"
 #include "engine/collisions/Collisions.hpp"
+#include "engine/engine/EngineEventPositions.hpp"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // Level records: the level file's locations, the floor file's settings, weapons and the player record.
 #include "EngineTestSupport.hpp"
+#include "engine/core/LevelIssues.hpp"
 #include "engine/level/LevelConfig.hpp"
+#include "engine/level/LevelLocationConfig.hpp"
 #include "engine/level/LevelUserData.hpp"
 #include "engine/level/SwordConfig.hpp"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EngineTestSupport.hpp"
+#include "engine/core/LevelIssues.hpp"
 #include "engine/core/Numbers.hpp"
 #include "engine/world/WorldModel.hpp"
 

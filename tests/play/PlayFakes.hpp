@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <pugixml.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/api/ISoundManager.hpp"
+#include "engine/core/LevelIssues.hpp"
 #include "engine/engine/EngineEvents.hpp"
 #include "engine/engine/IPlatformerEngine.hpp"
 #include "play/game/VevadGame.hpp"

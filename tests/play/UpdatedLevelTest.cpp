@@ -17,6 +17,7 @@
 #include "app/storage/LocalStorage.hpp"
 #include "app/utils/GameVersion.hpp"
 #include "engine/level/LevelConfig.hpp"
+#include "engine/level/LevelLocationConfig.hpp"
 #include "platform/Digest.hpp"
 #include "platform/Files.hpp"
 #include "platform/Settings.hpp"

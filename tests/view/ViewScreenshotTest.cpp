@@ -12,6 +12,7 @@
 #include "app/storage/TEAEncryption.hpp"
 #include "engine/headless/Simulation.hpp"
 #include "engine/level/LevelConfig.hpp"
+#include "engine/level/LevelLocationConfig.hpp"
 #include "platform/Files.hpp"
 #include "platform/display/DisplayTestSupport.hpp"
 #include "platform/display/Window.hpp"

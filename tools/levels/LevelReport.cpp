@@ -12,6 +12,7 @@
 #include "engine/headless/RunFile.hpp"
 #include "engine/headless/Simulation.hpp"
 #include "engine/level/LevelConfig.hpp"
+#include "engine/level/LevelLocationConfig.hpp"
 #include "platform/Files.hpp"
 #include "progress/floors/Levels.hpp"
 

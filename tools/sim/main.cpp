@@ -25,6 +25,7 @@
 #include "engine/core/Vocabulary.hpp"
 #include "engine/headless/Simulation.hpp"
 #include "engine/level/LevelConfig.hpp"
+#include "engine/level/LevelLocationConfig.hpp"
 #include "engine/vevad/Vevad.hpp"
 #include "engine/world/WorldModel.hpp"
 #include "platform/Files.hpp"

@@ -6,6 +6,7 @@
 
 #include "app/storage/TEAEncryption.hpp"
 #include "engine/core/EngineContext.hpp"
+#include "engine/core/LevelIssues.hpp"
 #include "engine/core/Numbers.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/level/LevelConfig.hpp"

@@ -1,18 +1,11 @@
 #pragma once
 
-#include <memory>
-#include <optional>
 #include <string>
-
-#include "engine/core/Geometry.hpp"
-
-namespace quorvale::platform {
-class DisplayObjectContainer;
-}
 
 namespace quorvale::engine {
 
-// The events the engine sends to its owner, the level controller.
+// The events the engine sends to its owner, the level controller. The data of the events that carry a
+// world position (a scroll taken, a monster killed, a hint step) is in EngineEventPositions.hpp.
 struct EngineEvents {
     static inline const std::string READY = "engine.ready";
     static inline const std::string GEM_COLLECTED = "engine.gem_collected";
@@ -49,25 +42,6 @@ struct WeaponData {
 struct TimedWeaponData {
     int from = 0;
     int left = 0;
-};
-
-// {position}: where a scroll was taken.
-struct PositionData {
-    Vec2 position;
-};
-
-// {type, position}: the killed monster's type id and position.
-struct MonsterKilledData {
-    std::string type;
-    Vec2 position;
-};
-
-// {stepId, point} and, for a shadow hint with a target, {container, position}.
-struct FueStepData {
-    std::string stepId;
-    Vec2 point{-1, -1};
-    std::shared_ptr<platform::DisplayObjectContainer> container;
-    std::optional<Vec2> position;
 };
 
 // {type: "killed_by_monster", monsterType} or {type: "killed_by_falling"}.

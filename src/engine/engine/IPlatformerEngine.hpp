@@ -1,20 +1,24 @@
 #pragma once
 
 #include <memory>
-#include <pugixml.hpp>
 #include <string>
 
-#include "engine/core/Geometry.hpp"
-#include "engine/core/LevelIssues.hpp"
 #include "engine/engine/EngineEvents.hpp"
 #include "engine/level/LevelUserData.hpp"
 #include "platform/EventDispatcher.hpp"
+
+namespace pugi {
+class xml_node;
+}
 
 namespace quorvale::platform {
 class DisplayObjectContainer;
 }
 
 namespace quorvale::engine {
+
+class LevelIssues;
+struct Vec2;
 
 // What the level controller drives of one level's engine: building it, stepping it, the rules it calls
 // (weapons, the gate, the monk, revive, time-out) and the EngineEvents it listens to. The platformer

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Geometry.hpp"
 #include "platform/EventDispatcher.hpp"
 
 namespace quorvale::platform {
@@ -13,6 +12,7 @@ class DisplayObjectContainer;
 
 namespace quorvale::engine {
 
+struct Vec2;
 class WorldModel;
 
 // What the engine asks of the level view: it draws the model and answers the entities' animation

@@ -5,6 +5,7 @@
 #include "engine/collisions/CollisionsManager.hpp"
 #include "engine/controls/ControllersManager.hpp"
 #include "engine/controls/MovementsManager.hpp"
+#include "engine/core/LevelIssues.hpp"
 #include "engine/rules/GateRules.hpp"
 #include "engine/rules/LifeRules.hpp"
 #include "engine/rules/MonkRules.hpp"

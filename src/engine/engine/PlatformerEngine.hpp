@@ -9,7 +9,6 @@
 #include <string>
 
 #include "engine/core/EngineContext.hpp"
-#include "engine/core/LevelIssues.hpp"
 #include "engine/engine/EngineEvents.hpp"
 #include "engine/engine/IPlatformerEngine.hpp"
 #include "engine/engine/IWorldView.hpp"
@@ -30,6 +29,8 @@ class Juggler;
 }  // namespace quorvale
 
 namespace quorvale::engine {
+
+class LevelIssues;
 
 class Collisions;
 class CollisionsManager;

@@ -3,8 +3,11 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/LevelIssues.hpp"
+#include "engine/engine/EngineEventPositions.hpp"
 #include "engine/entities/Monster.hpp"
 #include "engine/level/LevelConfig.hpp"
+#include "engine/level/LevelLocationConfig.hpp"
 #include "engine/world/WorldModel.hpp"
 
 namespace quorvale::engine {

@@ -1,9 +1,17 @@
 #include "engine/level/LevelConfig.hpp"
 
+#include <pugixml.hpp>
+
+#include "engine/core/LevelIssues.hpp"
 #include "engine/core/Numbers.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/level/LevelLocationConfig.hpp"
 
 namespace quorvale::engine {
+
+LevelConfig::LevelConfig(std::string id, std::string floorId) : id_(std::move(id)), floorId_(std::move(floorId)) {}
+
+LevelConfig::~LevelConfig() = default;
 
 void LevelConfig::deserializeLocations(const pugi::xml_node& root, double scale) {
     if (!root) return;

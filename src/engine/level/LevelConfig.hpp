@@ -1,22 +1,29 @@
 #pragma once
 
 #include <map>
-#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
-#include "engine/core/LevelIssues.hpp"
-#include "engine/level/LevelLocationConfig.hpp"
 #include "engine/level/StarConfig.hpp"
+
+namespace pugi {
+class xml_node;
+}
 
 namespace quorvale::engine {
 
 class IRandom;
+class LevelIssues;
+// Its header is included where the locations are read (the level's camera and physics).
+class LevelLocationConfig;
 
 // One playable level: its locations from the level file and its settings from the floor file.
 class LevelConfig {
 public:
-    LevelConfig(std::string id, std::string floorId) : id_(std::move(id)), floorId_(std::move(floorId)) {}
+    LevelConfig(std::string id, std::string floorId);
+    ~LevelConfig();
+    LevelConfig(const LevelConfig&) = delete;
+    LevelConfig& operator=(const LevelConfig&) = delete;
 
     // The level file's root element; scale is the asset scale (for the cameras).
     void deserializeLocations(const pugi::xml_node& root, double scale);

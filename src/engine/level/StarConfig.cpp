@@ -1,5 +1,6 @@
 #include "engine/level/StarConfig.hpp"
 
+#include <pugixml.hpp>
 #include <string>
 
 #include "engine/core/Numbers.hpp"

@@ -1,9 +1,12 @@
 #pragma once
 
-#include <pugixml.hpp>
 #include <vector>
 
 #include "app/utils/KeyValueEntity.hpp"
+
+namespace pugi {
+class xml_node;
+}
 
 namespace quorvale::engine {
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Geometry.hpp"
 #include "engine/core/ReusedEvent.hpp"
+#include "engine/engine/EngineEventPositions.hpp"
 #include "engine/engine/EngineEvents.hpp"
 #include "engine/rules/RuleSeams.hpp"
 

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <set>
 
+#include "engine/core/LevelIssues.hpp"
 #include "engine/core/Numbers.hpp"
 
 namespace quorvale::engine {

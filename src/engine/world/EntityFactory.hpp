@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/EngineContext.hpp"
-#include "engine/core/LevelIssues.hpp"
 #include "engine/entities/Crate.hpp"
 #include "engine/entities/Entities.hpp"
 #include "engine/entities/Lantern.hpp"
@@ -18,6 +17,8 @@
 #include "engine/vevad/Vevad.hpp"
 
 namespace quorvale::engine {
+
+class LevelIssues;
 
 // Turns one element of a level's `physics` into one entity: the kind's picture and collision box
 // come from the game configuration's `levelObjects` catalogue, level units become world units.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/core/LevelIssues.hpp"
 #include "engine/core/Numbers.hpp"
 
 namespace quorvale::engine {

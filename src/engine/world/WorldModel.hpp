@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "engine/core/EngineContext.hpp"
-#include "engine/core/LevelIssues.hpp"
 #include "engine/world/EntityFactory.hpp"
 
 namespace quorvale::engine {
+
+class LevelIssues;
 
 // One playable location as the simulation sees it: every entity in typed lists, the world area, the
 // ninja's start point and a static collision grid of the platforms and doors.

@@ -4,9 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/PlatfromerConstants.hpp"
-#include "engine/engine/IPlatformerEngine.hpp"
-#include "engine/level/LevelConfig.hpp"
 #include "engine/level/LevelUserData.hpp"
 #include "platform/display/Sprite.hpp"
 
@@ -25,8 +22,12 @@ class TickTimer;
 class TopUI;
 
 namespace engine {
+class IPlatformerEngine;
 class IRandom;
-}
+class LevelConfig;
+class LevelLocationConfig;
+struct PlatfromerConstants;
+}  // namespace engine
 namespace platform {
 class Event;
 class Runtime;

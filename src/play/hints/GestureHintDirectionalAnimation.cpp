@@ -43,7 +43,7 @@ void GestureHintDirectionalAnimation::align() {
     if (finger_) finger_->setPivot(0.3 * finger_->width(), 0);
 }
 
-void GestureHintDirectionalAnimation::layout(double degrees, double arrowY, engine::Vec2 start, engine::Vec2 end,
+void GestureHintDirectionalAnimation::layout(double degrees, double arrowY, platform::Point start, platform::Point end,
                                              double strokeSeconds, double pauseSeconds) {
     if (arrow_) {
         arrow_->setRotation(degrees * std::numbers::pi / 180);

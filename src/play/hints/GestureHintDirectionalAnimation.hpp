@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Geometry.hpp"
+#include "platform/display/Point.hpp"
 #include "play/hints/GestureHintAnimation.hpp"
 
 namespace quorvale {
@@ -48,7 +48,7 @@ protected:
     void prepareStroke(double x, double y, double strokeSeconds, double pauseSeconds);
     // The usual subclass alignment: the arrow turned by degrees with its centre moved down by arrowY,
     // the finger at start, and its stroke to end prepared.
-    void layout(double degrees, double arrowY, engine::Vec2 start, engine::Vec2 end, double strokeSeconds,
+    void layout(double degrees, double arrowY, platform::Point start, platform::Point end, double strokeSeconds,
                 double pauseSeconds);
     // Stops and forgets the current tween of the finger.
     void stopTween();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/core/CommonConstants.hpp"
+#include "engine/engine/EngineEventPositions.hpp"
 #include "engine/engine/EngineEvents.hpp"
 #include "platform/Runtime.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"

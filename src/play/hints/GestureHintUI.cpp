@@ -3,6 +3,7 @@
 #include "app/api/IAnalyticsManager.hpp"
 #include "app/core/CommonConstants.hpp"
 #include "app/core/CommonManager.hpp"
+#include "engine/engine/EngineEventPositions.hpp"
 #include "engine/engine/EngineEvents.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "play/hints/GestureHintDownSwipeAnimation.hpp"

@@ -4,14 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/level/LevelConfig.hpp"
-
 namespace quorvale {
+
+namespace engine {
+class LevelConfig;
+}
 
 // What the game flow hands the in-level weapon store: the weapon keys the running level offers.
 class InGameStorePanelData {
 public:
-    explicit InGameStorePanelData(std::shared_ptr<const engine::LevelConfig> level) : level_(std::move(level)) {}
+    explicit InGameStorePanelData(std::shared_ptr<const engine::LevelConfig> level);
 
     // The level's store items; empty without a level.
     const std::vector<std::string>& storeItemsKeys() const;

@@ -10,6 +10,7 @@
 #include "app/api/ISocialManager.hpp"
 #include "app/api/IUserInventory.hpp"
 #include "app/core/CommonManager.hpp"
+#include "engine/level/LevelConfig.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
 
 namespace quorvale {

@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "app/utils/KeyValueEntity.hpp"
-#include "engine/level/LevelConfig.hpp"
+#include "engine/level/StarConfig.hpp"
 
 namespace quorvale {
+
+namespace engine {
+class LevelConfig;
+}
 
 // The score of one level attempt and its settled outcome. The level controller creates one when play
 // starts, reports every gem, scroll and kill (across revives too), gives it the seconds left when the

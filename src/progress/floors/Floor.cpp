@@ -13,6 +13,7 @@
 #include "app/core/Trace.hpp"
 #include "app/sound/SoundManagerEvent.hpp"
 #include "app/utils/Utils.hpp"
+#include "engine/core/LevelIssues.hpp"
 #include "engine/level/LevelConfig.hpp"
 #include "platform/Runtime.hpp"
 #include "progress/floors/FloorsManager.hpp"

@@ -12,6 +12,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/engine/EngineEvents.hpp"
 #include "engine/engine/PlatformerEngine.hpp"
+#include "engine/level/LevelConfig.hpp"
 #include "engine/vevad/Vevad.hpp"
 #include "engine/world/WorldModel.hpp"
 #include "platform/Clock.hpp"

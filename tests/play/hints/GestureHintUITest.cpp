@@ -4,6 +4,7 @@
 #include <numbers>
 #include <typeinfo>
 
+#include "engine/engine/EngineEventPositions.hpp"
 #include "engine/engine/EngineEvents.hpp"
 #include "platform/Tween.hpp"
 #include "platform/display/Image.hpp"

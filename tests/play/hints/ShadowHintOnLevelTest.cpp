@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/storage/TEAEncryption.hpp"
+#include "engine/engine/EngineEventPositions.hpp"
 #include "engine/engine/EngineEvents.hpp"
 #include "engine/headless/Simulation.hpp"
 #include "engine/world/WorldModel.hpp"

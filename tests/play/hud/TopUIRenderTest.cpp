@@ -9,6 +9,7 @@
 #include "app/assets/KivAssetManager.hpp"
 #include "app/core/CommonConstants.hpp"
 #include "app/core/CommonManager.hpp"
+#include "engine/engine/EngineEventPositions.hpp"
 #include "engine/engine/EngineEvents.hpp"
 #include "platform/Clock.hpp"
 #include "platform/Runtime.hpp"

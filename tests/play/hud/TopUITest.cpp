@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "HudTestSupport.hpp"
+#include "engine/engine/EngineEventPositions.hpp"
 #include "engine/engine/EngineEvents.hpp"
 #include "platform/Tween.hpp"
 #include "play/hints/GestureHintAnimation.hpp"
