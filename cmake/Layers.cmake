@@ -49,6 +49,14 @@ function(quorvale_layer name)
 endfunction()
 
 # quorvale_tests(LAYER): one GoogleTest program per layer from tests/LAYER.
+# A program that reads the baked content (or runs another program) when it runs: its link waits for
+# them, its compilation does not. (A target-level dependency would hold back every object of the
+# program until the content is baked and validated, which serialises a rebuild behind the engine.)
+function(quorvale_link_after target)
+  get_property(stamps GLOBAL PROPERTY QUORVALE_CONTENT_STAMPS)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${stamps} ${ARGN})
+endfunction()
+
 function(quorvale_tests layer)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/tests/${layer}/*.cpp)
@@ -62,7 +70,7 @@ function(quorvale_tests layer)
   target_compile_definitions(${target} PRIVATE
     QUORVALE_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     QUORVALE_BAKED_CONTENT="${QUORVALE_CONTENT_DIR}")
-  add_dependencies(${target} content)
+  quorvale_link_after(${target})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;QUORVALE_CONTENT=${QUORVALE_CONTENT_DIR}")
