@@ -25,6 +25,13 @@ public:
     // is there.
     void place(const Image& source, int x, int y);
 
+    // Whether every pixel is fully opaque (a picture of no pixels is not).
+    bool isOpaque() const;
+    // Repeats the edge pixels of the rectangle (x, y, width, height) one pixel outwards on every side,
+    // corners included, where that ring lies inside the image: filtering at the rectangle's edges then
+    // finds its own colours there, never what lay beside it.
+    void extrude(int x, int y, int width, int height);
+
     // The PNG file's bytes. cairo's encoder un-premultiplies ARGB32 pixels into straight RGBA (RGB
     // when the picture is fully opaque) and writes no time or other varying chunk, so the same
     // pixels always give the same bytes.

@@ -192,6 +192,12 @@ void TextureBaker::bakeAtlas(const std::string& folder) {
             region.append_attribute("y") = y;
             region.append_attribute("width") = image.width();
             region.append_attribute("height") = image.height();
+            // The ring of repeated edge pixels stays inside the padding, clear of the ring a
+            // neighbour's filtering reads, only when the padding is two pixels or more.
+            if (kAtlasPadding * scale >= 2 && image.isOpaque()) {
+                page.extrude(x, y, image.width(), image.height());
+                region.append_attribute("opaque") = true;
+            }
         }
         const std::string base = scaleFolder(scale) + into + "/" + atlas;
         output_.add(base + ".png", page.encodePng(), settingsPath.string());
