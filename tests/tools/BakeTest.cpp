@@ -263,6 +263,64 @@ TEST_F(BakeMadeUpContent, AtlasRegionsArePackedWithoutTheirTransparentBorder) {
     }
 }
 
+// A region is marked opaque only when every one of its pixels is, and only where the padding leaves room
+// for its ring of repeated edge pixels (2x): the ring repeats the nearest edge pixel, corners included,
+// and the ring of every other region stays empty, so no neighbour's filtering reads a repeated pixel.
+TEST_F(BakeMadeUpContent, WhollyOpaqueRegionsAreMarkedAndTheirEdgesExtrudedAt2x) {
+    put("art/walls/atlas.json", R"({"atlas": "walls"})");
+    // Red on the left half, blue on the right: the ring must repeat the nearest edge, not any edge.
+    put("art/walls/brick.svg",
+        svg(6, 4, R"(<rect width="3" height="4" fill="#ff0000"/><rect x="3" width="3" height="4" fill="#0000ff"/>)"));
+    put("art/walls/rounded.svg", svg(6, 4, R"(<rect width="6" height="4" rx="2" fill="#00ff00"/>)"));
+    put("art/walls/faint.svg", svg(6, 4, R"(<rect width="6" height="4" fill="#00ff00" fill-opacity="0.99"/>)"));
+    put("art/walls/holed.svg", svg(6, 4, R"(<path d="M0,0H6V4H0Z M2,1V2H3V1Z" fill-rule="evenodd" fill="#00ff00"/>)"));
+    const auto result = bake(content(), out());
+    ASSERT_EQ(result.status, 0) << result.errors;
+
+    struct Case {
+        const char* name;
+        bool opaque;
+    };
+    const Case cases[] = {{"brick", true}, {"rounded", false}, {"faint", false}, {"holed", false}};
+    int ringPixels = 0;
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        const fs::path xml = out() / ("assets/" + std::to_string(scale) + "x/walls/walls.xml");
+        checkAtlas(xml);
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file(xml.c_str()));
+        const Pixels page(xml.parent_path() / "walls.png");
+        ASSERT_TRUE(page.loaded());
+        for (const Case& c : cases) {
+            const auto node = document.child("TextureAtlas").find_child_by_attribute("SubTexture", "name", c.name);
+            ASSERT_TRUE(node) << c.name;
+            const bool marked = node.attribute("opaque").as_bool();
+            EXPECT_EQ(marked, c.opaque && scale == 2) << c.name;
+            const Rect r = rectOf(node);
+            // The ring of pixels around the region (where it lies on the page): what filtering at the
+            // region's edges reads.
+            for (int y = r.y - 1; y <= r.y + r.height; ++y) {
+                for (int x = r.x - 1; x <= r.x + r.width; ++x) {
+                    if (x < 0 || y < 0 || x >= page.width() || y >= page.height()) continue;
+                    const bool inside = x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+                    if (inside) continue;
+                    const std::uint8_t* p = page.at(x, y);
+                    if (!marked) {
+                        EXPECT_EQ(p[3], 0) << c.name << " at " << x << "," << y << " is not empty";
+                        continue;
+                    }
+                    const std::uint8_t* edge =
+                        page.at(std::clamp(x, r.x, r.x + r.width - 1), std::clamp(y, r.y, r.y + r.height - 1));
+                    EXPECT_EQ(std::vector<int>(p, p + 4), std::vector<int>(edge, edge + 4))
+                        << c.name << " at " << x << "," << y;
+                    ++ringPixels;
+                }
+            }
+        }
+    }
+    EXPECT_GT(ringPixels, 0) << "the brick's ring lies wholly off its page";
+}
+
 TEST_F(BakeMadeUpContent, RebakeRemovesWhatIsNoLongerMadeAndLeavesOtherFiles) {
     put("art/things/keep.svg", kSquare);
     put("art/gone/drop.svg", kSquare);

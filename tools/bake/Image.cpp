@@ -72,6 +72,45 @@ Image::Box Image::visibleBounds() const {
     return {left, top, right - left + 1, bottom - top + 1};
 }
 
+bool Image::isOpaque() const {
+    if (width_ <= 0 || height_ <= 0) return false;
+    cairo_surface_flush(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    for (int y = 0; y < height_; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width_; ++x) {
+            if ((row[x] >> 24) != 0xFF) return false;
+        }
+    }
+    return true;
+}
+
+void Image::extrude(int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    cairo_surface_flush(surface_);
+    unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    auto pixel = [&](int px, int py) -> std::uint32_t& {
+        return reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(py) * stride)[px];
+    };
+    const int right = x + width - 1, bottom = y + height - 1;
+    // Each pixel of the ring takes the nearest pixel of the rectangle.
+    for (int py = y - 1; py <= bottom + 1; ++py) {
+        if (py < 0 || py >= height_) continue;
+        const int sy = std::clamp(py, y, bottom);
+        for (int px = x - 1; px <= right + 1; ++px) {
+            if (px < 0 || px >= width_) continue;
+            if (px >= x && px <= right && py >= y && py <= bottom) {
+                px = right;  // skip the inside
+                continue;
+            }
+            pixel(px, py) = pixel(std::clamp(px, x, right), sy);
+        }
+    }
+    cairo_surface_mark_dirty(surface_);
+}
+
 std::string Image::encodePng() const {
     std::string bytes;
     cairo_surface_flush(surface_);

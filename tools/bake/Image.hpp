@@ -37,6 +37,13 @@ public:
     // The smallest box holding every pixel that is not fully transparent; empty (0x0) when none is.
     Box visibleBounds() const;
 
+    // Whether every pixel is fully opaque (a picture of no pixels is not).
+    bool isOpaque() const;
+    // Repeats the edge pixels of the rectangle (x, y, width, height) one pixel outwards on every side,
+    // corners included, where that ring lies inside the image: filtering at the rectangle's edges then
+    // finds its own colours there, never what lay beside it.
+    void extrude(int x, int y, int width, int height);
+
     // The PNG file's bytes. cairo's encoder un-premultiplies ARGB32 pixels into straight RGBA (RGB
     // when the picture is fully opaque) and writes no time or other varying chunk, so the same
     // pixels always give the same bytes.

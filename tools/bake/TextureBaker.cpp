@@ -219,6 +219,13 @@ void TextureBaker::bakeAtlas(const std::string& folder) {
                 region.append_attribute("frameWidth") = whole.width;
                 region.append_attribute("frameHeight") = whole.height;
             }
+            // The ring of repeated edge pixels stays inside the padding, clear of the ring a
+            // neighbour's filtering reads, only when the padding is two pixels or more. (A trimmed
+            // picture keeps a transparent pixel around it, so only a picture packed whole is opaque.)
+            if (kAtlasPadding * scale >= 2 && part == whole && image.isOpaque()) {
+                page.extrude(x, y, part.width, part.height);
+                region.append_attribute("opaque") = true;
+            }
         }
         const std::string base = scaleFolder(scale) + into + "/" + atlas;
         output_.add(base + ".png", page.encodePng(), settingsPath.string());

@@ -15,7 +15,11 @@ class TextureBaker {
 public:
     // Atlas pages are at most this many pixels wide and high at 2x (half of it at 1x).
     static constexpr int kMaxAtlasSide = 4096;
-    // Empty pixels between atlas regions at 1x (twice as many at 2x).
+    // Empty pixels between atlas regions at 1x (twice as many at 2x). A region whose every pixel is
+    // opaque, on a page whose padding is at least two pixels, has its edge pixels repeated one pixel
+    // into the padding and is marked opaque="true": it can be drawn without blending, and filtering
+    // at its edges finds its own colours. With a single pixel of padding that pixel is read by the
+    // filtering of both neighbours, so at 1x no region is marked.
     static constexpr int kAtlasPadding = 1;
 
     TextureBaker(std::filesystem::path artFolder, Output& output);

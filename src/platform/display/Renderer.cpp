@@ -12,7 +12,7 @@
 
 namespace quorvale::platform {
 
-Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), white_(TextureSource::fromColor(1, 1, 0xFFFFFFFF)) {
+Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
     vertices_.reserve(4 * 1024);
     indices_.reserve(6 * 1024);
     batches_.reserve(64);
@@ -112,6 +112,7 @@ void Renderer::drawTexture(const Texture* texture, const Rectangle& r, const Ren
         if (texture != nullptr && !texture->source()) return;
         RecordedQuad q;
         q.source = texture != nullptr ? texture->source() : nullptr;
+        q.opaqueRegion = texture == nullptr || texture->isOpaque();
         q.uv[0] = 0.0f, q.uv[1] = 0.0f, q.uv[2] = 1.0f, q.uv[3] = 1.0f;
         if (texture != nullptr) texture->uv(q.uv[0], q.uv[1], q.uv[2], q.uv[3]);
         const Matrix& m = state.matrix;
@@ -127,13 +128,16 @@ void Renderer::drawTexture(const Texture* texture, const Rectangle& r, const Ren
         recording_->push_back(std::move(q));
         return;
     }
+    // A plain rectangle goes out without a texture: nothing to sample.
     SDL_Texture* t = nullptr;
     float uv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-    TextureSource* source = texture != nullptr ? texture->source().get() : white_.get();
-    if (source == nullptr) return;
-    if (texture != nullptr) texture->uv(uv[0], uv[1], uv[2], uv[3]);
-    t = source->textureFor(*this);
-    if (t == nullptr) return;
+    if (texture != nullptr) {
+        TextureSource* source = texture->source().get();
+        if (source == nullptr) return;
+        texture->uv(uv[0], uv[1], uv[2], uv[3]);
+        t = source->textureFor(*this);
+        if (t == nullptr) return;
+    }
     const Matrix& m = state.matrix;
     Point p0 = m.transformPoint(r.x, r.y);
     double rx = m.a * r.width, ry = m.b * r.width;    // along the local x axis
@@ -145,12 +149,7 @@ void Renderer::drawTexture(const Texture* texture, const Rectangle& r, const Ren
     SDL_Color color{static_cast<Uint8>((rgb >> 16) & 0xFF), static_cast<Uint8>((rgb >> 8) & 0xFF),
                     static_cast<Uint8>(rgb & 0xFF), static_cast<Uint8>(std::lround(a * 255.0))};
     addQuad(t, xy, uv, color, state.blendMode == BlendMode::Auto ? BlendMode::Normal : state.blendMode,
-            coversOpaquePixels(*source, uv));
-}
-
-// Only a whole picture counts: a region's neighbours in an atlas reach into its edge when it is filtered.
-bool Renderer::coversOpaquePixels(TextureSource& source, const float* uv) {
-    return uv[0] == 0.0f && uv[1] == 0.0f && uv[2] == 1.0f && uv[3] == 1.0f && source.isOpaque();
+            texture == nullptr || texture->isOpaque());
 }
 
 // The axis-aligned bounds of a quad's corners.
@@ -238,16 +237,22 @@ void Renderer::flush() {
 }
 
 void Renderer::submit(const Batch& b) {
-    if (b.texture == nullptr || b.quads == 0) return;
+    if (b.quads == 0) return;
     const bool sameClip = appliedClip_.has_value() == b.clip.has_value() &&
                           (!b.clip || SDL_RectEquals(&*appliedClip_, &*b.clip) == SDL_TRUE);
     if (!sameClip) {
         SDL_RenderSetClipRect(renderer_, b.clip ? &*b.clip : nullptr);
         appliedClip_ = b.clip;
     }
-    SDL_SetTextureBlendMode(b.texture, b.opaque                        ? SDL_BLENDMODE_NONE
-                                       : b.blendMode == BlendMode::Add ? SDL_BLENDMODE_ADD
-                                                                       : SDL_BLENDMODE_BLEND);
+    const SDL_BlendMode blend = b.opaque                        ? SDL_BLENDMODE_NONE
+                                : b.blendMode == BlendMode::Add ? SDL_BLENDMODE_ADD
+                                                                : SDL_BLENDMODE_BLEND;
+    // Without a texture the draw takes the renderer's blend mode.
+    if (b.texture != nullptr) {
+        SDL_SetTextureBlendMode(b.texture, blend);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
+    }
     if (SDL_RenderGeometry(renderer_, b.texture, vertices_.data() + b.firstVertex, 4 * b.quads,
                            indices_.data() + b.firstIndex, 6 * b.quads) == 0) {
         ++stats_.drawCalls;
@@ -270,9 +275,11 @@ void Renderer::drawRecorded(const std::vector<RecordedQuad>& quads, const Render
     const Matrix& m = state.matrix;
     const double alpha = std::clamp(state.alpha, 0.0, 1.0);
     for (const RecordedQuad& q : quads) {
-        TextureSource& source = q.source ? *q.source : *white_;
-        SDL_Texture* t = source.textureFor(*this);
-        if (t == nullptr) continue;
+        SDL_Texture* t = nullptr;
+        if (q.source) {
+            t = q.source->textureFor(*this);
+            if (t == nullptr) continue;
+        }
         float xy[8];
         for (int i = 0; i < 4; ++i) {
             Point p = m.transformPoint(q.xy[2 * i], q.xy[2 * i + 1]);
@@ -283,7 +290,7 @@ void Renderer::drawRecorded(const std::vector<RecordedQuad>& quads, const Render
                         static_cast<Uint8>(q.rgb & 0xFF), static_cast<Uint8>(std::lround(q.alpha * alpha * 255.0))};
         BlendMode mode =
             state.blendMode == BlendMode::Normal || state.blendMode == BlendMode::Auto ? q.blendMode : state.blendMode;
-        addQuad(t, xy, q.uv, color, mode, coversOpaquePixels(source, q.uv));
+        addQuad(t, xy, q.uv, color, mode, q.opaqueRegion || (q.source && q.source->isOpaque()));
     }
 }
 

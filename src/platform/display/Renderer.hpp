@@ -1,11 +1,13 @@
 #pragma once
 
-// Draws the display list with an SDL_Renderer. Every object becomes textured triangles fed to
+// Draws the display list with an SDL_Renderer. Every object becomes triangles fed to
 // SDL_RenderGeometry; consecutive quads that share a texture, a blend mode and a clip rectangle go
 // out in one call. Vertices are transformed on the CPU, so skew, rotation and scale of any depth
-// cost the same. Quads without a texture use a 1×1 white texture, so they batch with each other.
+// cost the same. Quads without a texture go out untextured (on a CPU rasteriser a filtered sample of
+// even a 1×1 texture costs as much as the rest of the pixel), so they batch with each other.
 // A quad wholly outside the output (or the clip rectangle) is left out; one of opaque pixels (a plain
-// rectangle, or a whole picture with no transparent pixel) at full alpha is drawn without blending, and
+// rectangle, a region its atlas marks opaque, or a picture with no transparent pixel) at full alpha
+// is drawn without blending, and
 // when it covers the whole view (the output, or the clip rectangle it is drawn in) nothing drawn before
 // it in the frame that lies inside that view is sent. So the batches of a
 // frame are kept and sent together at its end.
@@ -42,6 +44,7 @@ public:
         std::uint32_t rgb;
         float alpha;
         BlendMode blendMode;
+        bool opaqueRegion;  // a plain rectangle, or a region whose atlas marks it wholly opaque
     };
 
     struct Stats {
@@ -118,7 +121,7 @@ private:
     };
     // A run of quads that go out in one call: one texture, blend and clip rectangle.
     struct Batch {
-        SDL_Texture* texture;
+        SDL_Texture* texture;  // none: plain rectangles
         BlendMode blendMode;
         bool opaque;
         std::optional<SDL_Rect> clip;
@@ -128,7 +131,6 @@ private:
         int quads;
     };
 
-    static bool coversOpaquePixels(TextureSource& source, const float* uv);
     static Box boundsOf(const float* xy);
     static Box boxOf(const SDL_Rect& rect);
     std::optional<SDL_Rect> currentClip() const;
@@ -137,7 +139,6 @@ private:
     Batch& batch() { return batches_.back(); }
 
     SDL_Renderer* renderer_;
-    std::shared_ptr<TextureSource> white_;
     std::vector<std::weak_ptr<TextureSource>> uploads_;
     std::size_t pruneAt_ = 64;
 

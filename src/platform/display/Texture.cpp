@@ -123,7 +123,13 @@ std::shared_ptr<Texture> Texture::fromTexture(const std::shared_ptr<Texture>& pa
     double s = parent->scale_;
     Rectangle pixels(parent->region_.x + region.x * s, parent->region_.y + region.y * s,
                      std::max(0.0, region.width) * s, std::max(0.0, region.height) * s);
-    return std::make_shared<Texture>(parent->source_, pixels, s, frame);
+    auto texture = std::make_shared<Texture>(parent->source_, pixels, s, frame);
+    // Inside an opaque region, filtering at the edges reaches only the region's own (or its extruded)
+    // pixels.
+    const Rectangle& outer = parent->region_;
+    texture->opaqueRegion_ = parent->opaqueRegion_ && pixels.x >= outer.x && pixels.y >= outer.y &&
+                             pixels.right() <= outer.right() && pixels.bottom() <= outer.bottom();
+    return texture;
 }
 
 double Texture::width() const { return frame_ ? frame_->width : region_.width / scale_; }

@@ -63,11 +63,20 @@ public:
     // The region in normalised source coordinates (0..1).
     void uv(float& u0, float& v0, float& u1, float& v1) const;
 
+    // Whether everything the region shows is fully opaque, filtering at its edges included, so that it
+    // can be drawn without blending: a region its atlas marks so (every pixel opaque, its border
+    // extruded into the padding), a region inside such a region, or any region of a picture that has
+    // no transparent pixel at all.
+    bool isOpaque() const { return opaqueRegion_ || (source_ && source_->isOpaque()); }
+    // Marks the region as wholly opaque, edges included (the atlas does, from its description).
+    void setOpaqueRegion(bool opaque) { opaqueRegion_ = opaque; }
+
 private:
     std::shared_ptr<TextureSource> source_;
     Rectangle region_;
     double scale_;
     std::optional<Rectangle> frame_;
+    bool opaqueRegion_ = false;
 };
 
 }  // namespace quorvale::platform

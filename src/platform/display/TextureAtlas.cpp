@@ -59,7 +59,7 @@ std::shared_ptr<TextureAtlas> TextureAtlas::fromXml(std::shared_ptr<Texture> tex
             frame = Rectangle(sub.attribute("frameX").as_double() / scale, sub.attribute("frameY").as_double() / scale,
                               fw.as_double() / scale, fh.as_double() / scale);
         }
-        atlas->addRegion(name, region, frame);
+        atlas->addRegion(name, region, frame, sub.attribute("opaque").as_bool());
     }
     return atlas;
 }
@@ -91,8 +91,11 @@ std::vector<std::string> TextureAtlas::getNames(const std::string& prefix) const
     return out;
 }
 
-void TextureAtlas::addRegion(const std::string& name, const Rectangle& region, std::optional<Rectangle> frame) {
-    regions_[name] = Texture::fromTexture(texture_, region, frame);
+void TextureAtlas::addRegion(const std::string& name, const Rectangle& region, std::optional<Rectangle> frame,
+                             bool opaque) {
+    auto texture = Texture::fromTexture(texture_, region, frame);
+    if (texture && opaque) texture->setOpaqueRegion(true);
+    regions_[name] = std::move(texture);
 }
 
 void TextureAtlas::removeRegion(const std::string& name) { regions_.erase(name); }

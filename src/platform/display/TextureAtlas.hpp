@@ -17,11 +17,14 @@ namespace quorvale::platform {
 //   <TextureAtlas imagePath="hud.png">
 //     <SubTexture name="coin0001" x="0" y="0" width="48" height="48"
 //                 frameX="-2" frameY="-1" frameWidth="52" frameHeight="50"/>
+//     <SubTexture name="wall" x="52" y="0" width="64" height="64" opaque="true"/>
 //   </TextureAtlas>
 //
 // Coordinates are pixels of the atlas picture; they are divided by the atlas texture's scale, so a
 // 2× picture loaded at scale 2 gives the same point sizes as the 1× one. frame* are optional (trimmed
-// regions). Names are kept in ordinal order.
+// regions). opaque (optional, false by default) says that every pixel of the region is fully opaque
+// and that the pixels around it repeat its edge, so that it can be drawn without blending.
+// Names are kept in ordinal order.
 class TextureAtlas {
 public:
     explicit TextureAtlas(std::shared_ptr<Texture> texture);
@@ -41,8 +44,10 @@ public:
     bool hasTexture(const std::string& name) const { return regions_.count(name) != 0; }
     std::size_t size() const { return regions_.size(); }
 
-    // region and frame in points, as Texture::fromTexture takes them. A name added again replaces it.
-    void addRegion(const std::string& name, const Rectangle& region, std::optional<Rectangle> frame = std::nullopt);
+    // region and frame in points, as Texture::fromTexture takes them; opaque as in the XML form. A name
+    // added again replaces it.
+    void addRegion(const std::string& name, const Rectangle& region, std::optional<Rectangle> frame = std::nullopt,
+                   bool opaque = false);
     void removeRegion(const std::string& name);
 
     const std::shared_ptr<Texture>& texture() const { return texture_; }

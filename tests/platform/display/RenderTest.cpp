@@ -162,6 +162,42 @@ TEST_F(DisplayRender, AlphaMultipliesDownTheTreeAndAddBlendsAdd) {
     EXPECT_EQ(f.at(135, 10), 0xFF000000u);
 }
 
+// A plain rectangle goes out with no texture to sample, yet shows exactly as a white picture tinted the
+// same, at every alpha and blend mode, over what lies below.
+TEST_F(DisplayRender, PlainRectanglesLookExactlyLikeATintedWhitePicture) {
+    ASSERT_NE(window, nullptr);
+    auto white = solid(4, 4, 0xFFFFFFFF);
+    struct Case {
+        double alpha;
+        BlendMode mode;
+    };
+    const Case cases[] = {{1.0, BlendMode::Normal},
+                          {0.6, BlendMode::Normal},
+                          {0.3, BlendMode::Normal},
+                          {1.0, BlendMode::Add},
+                          {0.5, BlendMode::Add}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alpha);
+        auto under = stage->addChild(std::make_shared<Quad>(200, 100, 0x3080C0));
+        auto plain = stage->addChild(std::make_shared<Quad>(40, 40, 0xC06020));
+        auto picture = stage->addChild(std::make_shared<Image>(white));
+        picture->setSize(40, 40);
+        picture->setColor(0xC06020);
+        picture->setX(100);
+        for (auto* object : {static_cast<DisplayObject*>(plain.get()), static_cast<DisplayObject*>(picture.get())}) {
+            object->setAlpha(c.alpha);
+            object->setBlendMode(c.mode);
+        }
+        Frame f = frame();
+        EXPECT_NE(f.at(20, 20), f.at(150, 20)) << "the rectangles are drawn";
+        EXPECT_EQ(f.at(20, 20), f.at(120, 20)) << std::hex << f.at(20, 20) << " " << f.at(120, 20);
+        for (auto& object : {std::shared_ptr<DisplayObject>(under), std::shared_ptr<DisplayObject>(plain),
+                             std::shared_ptr<DisplayObject>(picture)}) {
+            object->removeFromParent(true);
+        }
+    }
+}
+
 TEST_F(DisplayRender, TrimmedTexturesSitInsideTheirFrame) {
     ASSERT_NE(window, nullptr);
     // A 10×10 red region whose untrimmed frame is 20×20 with the region 5 in from the top-left.
@@ -485,8 +521,8 @@ TEST_F(DisplayRender, QuadsOutOfViewAreLeftOut) {
     EXPECT_TRUE(near(frame().at(5, 5), 0xFFFFFFFF));
 }
 
-// Plain rectangles and whole pictures with no transparent pixel, at full alpha, are drawn without
-// blending; anything that could let the layer below show through still blends.
+// Plain rectangles, pictures with no transparent pixel and regions marked opaque, at full alpha, are
+// drawn without blending; anything that could let the layer below show through still blends.
 TEST_F(DisplayRender, OpaqueLayersAreDrawnWithoutBlending) {
     ASSERT_NE(window, nullptr);
     auto opaque = solid(8, 8, 0xFF00FF00);
@@ -494,6 +530,9 @@ TEST_F(DisplayRender, OpaqueLayersAreDrawnWithoutBlending) {
     fillRect(holed->source()->surface(), 3, 3, 1, 1, 0x00000000);
     holed->source()->pixelsChanged();
     auto region = Texture::fromTexture(opaque, Rectangle(0, 0, 4, 4));
+    auto holedRegion = Texture::fromTexture(holed, Rectangle(0, 0, 2, 2));  // clear of the hole itself
+    auto marked = Texture::fromTexture(holed, Rectangle(0, 0, 2, 2));
+    marked->setOpaqueRegion(true);  // as an atlas marks a region whose edges it extruded
     struct Case {
         const char* what;
         std::function<std::shared_ptr<DisplayObject>()> make;
@@ -503,7 +542,11 @@ TEST_F(DisplayRender, OpaqueLayersAreDrawnWithoutBlending) {
         {"plain rectangle", [] { return std::make_shared<Quad>(20, 20, 0xFF0000); }, true},
         {"opaque picture", [&] { return std::make_shared<Image>(opaque); }, true},
         {"picture with a transparent pixel", [&] { return std::make_shared<Image>(holed); }, false},
-        {"region of a picture", [&] { return std::make_shared<Image>(region); }, false},
+        {"region of an opaque picture", [&] { return std::make_shared<Image>(region); }, true},
+        // Filtering at its edges could reach the transparent pixel beside it.
+        {"unmarked region of a picture with a transparent pixel", [&] { return std::make_shared<Image>(holedRegion); },
+         false},
+        {"region marked opaque", [&] { return std::make_shared<Image>(marked); }, true},
         {"half alpha",
          [] {
              auto q = std::make_shared<Quad>(20, 20, 0xFF0000);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "DisplayTestSupport.hpp"
@@ -126,6 +127,41 @@ TEST(DisplayTextureAtlas, ReadsRegionsFramesAndNamesAtTheTextureScale) {
     EXPECT_EQ(coins[0], coin);
     EXPECT_EQ(atlas->getNames(), (std::vector<std::string>{"Coin", "button", "coin0001", "coin0002"}));
     EXPECT_TRUE(atlas->getNames("zz").empty());
+}
+
+// A region counts as opaque when its description marks it so, when it lies inside such a region, or
+// when its whole picture has no transparent pixel; never because a neighbour is marked.
+TEST(DisplayTextureAtlas, OpaqueRegionsAreThoseMarkedOrInsideAMarkedOne) {
+    const char* xml = R"(<TextureAtlas imagePath="walls.png">
+  <SubTexture name="wall" x="0" y="0" width="40" height="40" opaque="true"/>
+  <SubTexture name="window" x="44" y="0" width="40" height="40"/>
+  <SubTexture name="door" x="88" y="0" width="40" height="40" opaque="false"/>
+</TextureAtlas>)";
+    auto page = Texture::fromColor(64, 64, 0x80FFFFFF, 2.0);  // translucent pixels everywhere
+    std::string error;
+    auto atlas = TextureAtlas::fromXml(page, xml, &error);
+    ASSERT_NE(atlas, nullptr) << error;
+    auto wall = atlas->getTexture("wall");
+    struct Case {
+        const char* what;
+        std::shared_ptr<Texture> texture;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"marked", wall, true},
+        {"not marked", atlas->getTexture("window"), false},
+        {"marked false", atlas->getTexture("door"), false},
+        {"inside a marked region", Texture::fromTexture(wall, Rectangle(5, 5, 10, 10)), true},
+        {"at a marked region's corner", Texture::fromTexture(wall, Rectangle(0, 0, 20, 20)), true},
+        {"reaching out of a marked region", Texture::fromTexture(wall, Rectangle(15, 0, 10, 10)), false},
+        {"the page around them", page, false},
+        {"a region of a wholly opaque picture", Texture::fromTexture(Texture::fromColor(8, 8), Rectangle(1, 1, 2, 2)),
+         true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.texture, nullptr) << c.what;
+        EXPECT_EQ(c.texture->isOpaque(), c.opaque) << c.what;
+    }
 }
 
 TEST(DisplayTextureAtlas, MalformedDescriptionsAreRefusedWithAReason) {
