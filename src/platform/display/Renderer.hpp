@@ -7,10 +7,9 @@
 // even a 1×1 texture costs as much as the rest of the pixel), so they batch with each other.
 // A quad wholly outside the output (or the clip rectangle) is left out; one of opaque pixels (a plain
 // rectangle, a region its atlas marks opaque, or a picture with no transparent pixel) at full alpha
-// is drawn without blending, and
-// when it covers the whole view (the output, or the clip rectangle it is drawn in) nothing drawn before
-// it in the frame that lies inside that view is sent. So the batches of a
-// frame are kept and sent together at its end.
+// is drawn without blending, and when it covers the whole view (the output, or the clip rectangle it
+// is drawn in) nothing drawn before it in the frame that lies inside that view is sent. So the
+// batches of a frame are kept and sent together at its end.
 
 #include <SDL_render.h>
 
