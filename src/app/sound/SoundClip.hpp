@@ -61,6 +61,12 @@ public:
     const std::vector<std::shared_ptr<SoundClipChannel>>& spareChannels() const { return spare_; }
     static constexpr std::size_t kSpareChannels = 4;
 
+    // Makes channels ahead of the clip's first plays and keeps them as spare ones, so that the plays in
+    // the middle of a level make none, up to kPreparedChannels of them at once (a jump or a swipe played
+    // again before the last one ended).
+    void prepareChannels();
+    static constexpr std::size_t kPreparedChannels = 3;
+
     // Takes a channel (again) into the list, with the clip's current type and sound state: a channel
     // of this clip that plays again after it ended.
     void adoptChannel(const std::shared_ptr<SoundClipChannel>& channel);

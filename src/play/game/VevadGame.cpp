@@ -122,6 +122,8 @@ bool VevadGame::initialize(IKivAssetManager* assets, std::shared_ptr<engine::Lev
     }
 
     state_ = State::Building;
+    // The sounds' channels are made now, not at their first plays in the middle of the level.
+    if (services_.sound) services_.sound->prepareChannels();
     engine_ = services_.makeEngine(constants, engineLayer_, shared_from_this());
     if (!engine_.engine) {
         error = "level " + levelConfig_->id() + ": the engine could not be made";
