@@ -41,6 +41,8 @@ Movie::Movie(std::shared_ptr<const MovieMold> mold, double frameRate, Library& l
     }
     duration_ = numFrames_ / frameRate_;
     updateFrame(0, 0.0);
+    // The advance's copy of the children has room for them from the start.
+    childrenBuffer_.reserve(static_cast<std::size_t>(numChildren()));
     addEventListener(platform::DisplayEvent::REMOVED_FROM_STAGE, this,
                      [this](platform::Event&) { onRemovedFromStage(); });
 }
@@ -78,7 +80,10 @@ Movie& Movie::playTo(const MoviePosition& position) {
     return *this;
 }
 
-Movie& Movie::playOnce() { return playTo(LAST_FRAME); }
+Movie& Movie::playOnce() {
+    static const MoviePosition last{LAST_FRAME};  // made once: the label is too long to be made for free
+    return playTo(last);
+}
 
 Movie& Movie::loopFrom(int frame) {
     playOnce();
