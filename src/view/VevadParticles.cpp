@@ -96,15 +96,12 @@ void VevadParticles::playSwordParticles() {
     if (trail_) {
         const engine::WeaponBase* weapon = vevad_ != nullptr ? vevad_->currentWeapon() : nullptr;
         if (weapon != nullptr) {
-            const std::string name = "particleSword_" + weapon->key();
-            // Asked once: a missing one (traced then) keeps the trail's configuration.
-            if (missingConfigs_.count(name) == 0) {
-                if (auto config = context_.particleConfig(name)) {
-                    trail_->setConfig(*config);
-                } else {
-                    missingConfigs_.insert(name);
-                }
-            }
+            // Read once per weapon and kept: a missing one (traced then) keeps the trail's configuration.
+            auto kept = swordConfigs_.find(weapon->key());
+            if (kept == swordConfigs_.end())
+                kept = swordConfigs_.emplace(weapon->key(), context_.particleConfig("particleSword_" + weapon->key()))
+                           .first;
+            if (kept->second) trail_->setConfig(*kept->second);
         }
         trail_->start(platform::ParticleSystem::kEndless);
         trail_->setEmissionRate(SWORD_EMISSION_RATE);

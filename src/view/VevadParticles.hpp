@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
-#include <set>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,7 +71,8 @@ private:
     ViewContext context_;
     bool allSystems_ = false;
     bool paused_ = false;
-    std::set<std::string> missingConfigs_;
+    // The trail's configuration of each weapon key met so far (none: the weapon has no configuration).
+    std::map<std::string, std::optional<platform::ParticleConfig>, std::less<>> swordConfigs_;
     std::shared_ptr<platform::ParticleSystem> trail_;
     std::shared_ptr<platform::ParticleSystem> glow_;
     std::shared_ptr<platform::ParticleSystem> runDust_;
