@@ -176,6 +176,7 @@ void EnemyViewObject::prepareDeath() {
     const std::string prefix = "monsterdie" + std::to_string(typeNumber_ + 1);
     preparedUpper_ = namedImage(prefix + "_up", "the monster's death");
     preparedLower_ = namedImage(prefix + "_down", "the monster's death");
+    container_->reserveChildren(static_cast<std::size_t>(container_->numChildren()) + 2);
     for (auto [image, tween] : {std::pair{&preparedUpper_, &upperTween_}, std::pair{&preparedLower_, &lowerTween_}}) {
         if (!*image) continue;
         *tween = std::make_shared<platform::Tween>(*image, 1.0, platform::Transitions::EASE_OUT_CUBIC);

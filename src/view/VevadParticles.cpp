@@ -1,5 +1,6 @@
 #include "view/VevadParticles.hpp"
 
+#include "app/api/IKivAssetManager.hpp"
 #include "engine/vevad/Vevad.hpp"
 #include "platform/Juggler.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
@@ -90,6 +91,14 @@ void VevadParticles::playWeaponBroke(double x, double y) {
     weaponBroke_->setEmitterPosition(static_cast<int>(x) + WEAPON_BROKE_SHIFT_X * s(),
                                      static_cast<int>(y) + WEAPON_BROKE_SHIFT_Y * s());
     weaponBroke_->start(BURST_SECONDS);
+}
+
+void VevadParticles::prepareWeapon(const std::string& key) {
+    if (!trail_ || swordConfigs_.count(key) != 0) return;
+    const std::string name = "particleSword_" + key;
+    // Only one that exists: a missing one is traced at the weapon's first use, as before.
+    const pugi::xml_document* document = context_.assets != nullptr ? context_.assets->getConfigXML(name) : nullptr;
+    if (document != nullptr) swordConfigs_.emplace(key, context_.particleConfig(name));
 }
 
 void VevadParticles::playSwordParticles() {

@@ -49,6 +49,8 @@ public:
     void playHitMonster(double x, double y);
     void playWeaponBroke(double x, double y);
     void playSwordParticles();
+    // Reads the trail configuration of the weapon ahead of its first use.
+    void prepareWeapon(const std::string& key);
     void stopSwordParticles();
     void correctSwordParEmissionRate(bool timedSword);
     void pause(bool state);

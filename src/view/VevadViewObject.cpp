@@ -114,6 +114,9 @@ std::shared_ptr<platform::MovieClip> VevadViewObject::bodyClip(const std::string
 void VevadViewObject::drawContent() {
     engine::Vevad* entity = vevad();
     if (entity == nullptr) return;
+    // Room for the longest clip name, so that a change of pose copies its name without allocating.
+    lastName_.reserve(48);
+    currentName_.reserve(48);
     particles_.init(particlesContainer_, entity, context_);
     container_ = newContainer(true, false);
     container_->setX(container_->x() + boxMiddleShift());
@@ -458,6 +461,19 @@ void VevadViewObject::addRemoveSword(bool show) {
         putOnClock(weapon_);
     }
     particles_.playSwordParticles();
+}
+
+void VevadViewObject::prepareWeapons(const std::vector<std::pair<std::string, std::string>>& weapons) {
+    if (context_.assets == nullptr || destroyed()) return;
+    for (const auto& [key, texture] : weapons) {
+        particles_.prepareWeapon(key);
+        if (texture.empty() || weaponClips_.count(texture) != 0) continue;
+        auto frames = context_.assets->getTextures(texture);
+        if (frames.empty()) continue;
+        auto clip = std::make_shared<platform::MovieClip>(std::move(frames), FPS);
+        clip->setPivot(SWORD_PIVOT * asf(), SWORD_PIVOT * asf());
+        weaponClips_.emplace(texture, std::move(clip));
+    }
 }
 
 void VevadViewObject::placeWeapon() {

@@ -103,6 +103,10 @@ public:
     ~VevadViewObject() override;
 
     void updateView() override;
+    // Makes the clip and reads the trail of each weapon (key, texture) the ninja may pick up, so that the
+    // first pick-up of each in the middle of the level makes nothing. A weapon without textures is left
+    // to its pick-up, which traces it as before.
+    void prepareWeapons(const std::vector<std::pair<std::string, std::string>>& weapons);
     void pause(bool state) override;
     void destroy() override;
 

@@ -37,6 +37,15 @@
 namespace quorvale::view {
 
 namespace {
+// The pick-ups' sounds, named once when the program starts: most names are too long to be made for
+// free at each pick-up.
+const std::string gemSound = "gotGemSound";
+const std::string scrollSound = "gotScrollSound";
+const std::string scrollVoices[] = {"vevadGetScrollVO1", "vevadGetScrollVO2"};
+const std::string hourglassSound = "gotHourglassSound";
+}  // namespace
+
+namespace {
 
 struct PickupAssets {
     const char* type;
@@ -94,6 +103,11 @@ void WorldView::initialize(int userGlobalLevelIndex) {
     }
 }
 
+void WorldView::prepareWeapons(const std::vector<WeaponLook>& weapons) {
+    weapons_.clear();
+    for (const WeaponLook& w : weapons) weapons_.emplace_back(*w.key, *w.texture);
+}
+
 void WorldView::runWorld() {
     if (destroyed_ || !layers_.empty()) return;
     buildLayers();
@@ -111,6 +125,7 @@ void WorldView::runWorld() {
     if (engine::Vevad* vevad = model_->vevad(); vevad != nullptr && kinds_.vevad) {
         vevadView_ = kinds_.vevad(*vevad);
         if (vevadView_) vevadView_->initialize(dynamic, context_);
+        if (auto* held = dynamic_cast<VevadViewObject*>(vevadView_.get())) held->prepareWeapons(weapons_);
         // Its bubbles come before the level starts, not in its first frames.
         auto* ninja = dynamic_cast<VevadViewObject*>(vevadView_.get());
         if (ninja != nullptr && ninja->bubblesWaiting() > 0) {
@@ -391,15 +406,14 @@ void WorldView::onDieAnimComplete(DynamicViewObject* key, const std::string& typ
     const double x = view->view() ? view->view()->x() : 0, y = view->view() ? view->view()->y() : 0;
     if (type == GemViewObject::NAME) {
         checkProcessParticles(type, x, y);
-        context_.playSound("gotGemSound");
+        context_.playSound(gemSound);
     } else if (type == ScrollViewObject::NAME) {
         checkProcessParticles(type, x, y);
-        context_.playSound("gotScrollSound");
-        if (context_.random01() > 0.4)
-            context_.playSound("vevadGetScrollVO" + std::string(context_.random01() < 0.5 ? "1" : "2"));
+        context_.playSound(scrollSound);
+        if (context_.random01() > 0.4) context_.playSound(scrollVoices[context_.random01() < 0.5 ? 0 : 1]);
     } else if (type == HourglassViewObject::NAME) {
         checkProcessParticles(type, x, y);
-        context_.playSound("gotHourglassSound");
+        context_.playSound(hourglassSound);
     }
     view->removeAllListeners(this);
     view->destroy();

@@ -49,6 +49,7 @@ public:
     static engine::WorldViewFactory factory(ViewContext context, ViewObjectKinds kinds = ViewObjectKinds::defaults());
 
     void initialize(int userGlobalLevelIndex) override;
+    void prepareWeapons(const std::vector<WeaponLook>& weapons) override;
     void runWorld() override;
     void render() override;
     void pause(bool state) override;
@@ -132,6 +133,7 @@ private:
     double screenScale_ = 1;
     bool particles_ = false;
     int userGlobalLevelIndex_ = 0;
+    std::vector<std::pair<std::string, std::string>> weapons_;  // key and texture, for the ninja view
     int waitingCrates_ = 0;
     bool buildingWorld_ = false;
     bool waitingBubbles_ = false;

@@ -29,6 +29,8 @@ namespace quorvale {
 
 namespace {
 const std::string kBasicMusic = "inGameMusicBasic";
+const std::string kAllGemsSound = "gotAllGemsSound";
+const std::string kDoorUnlockedSound = "doorUnlockedSound";
 const std::string kIntenseMusic = "intenseMusicWhenHoldingSword";
 
 // Whole seconds of a millisecond figure, to the nearest second: the clock shows the same figure in
@@ -362,8 +364,8 @@ void VevadGame::onGemCollected() {
         engine_.engine->removeEventListener(engine::EngineEvents::GEM_COLLECTED, this);
         engine_.engine->openGates();
         if (services_.sound) {
-            services_.sound->playSound("gotAllGemsSound");
-            services_.sound->playSound("doorUnlockedSound");
+            services_.sound->playSound(kAllGemsSound);
+            services_.sound->playSound(kDoorUnlockedSound);
         }
     }
 }

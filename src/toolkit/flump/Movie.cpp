@@ -13,6 +13,9 @@ namespace quorvale::flump {
 
 namespace {
 
+// Made when the program starts: the label is too long to be made for free at each playOnce().
+const MoviePosition kLastFrame{Movie::LAST_FRAME};
+
 std::string numberText(double v) {
     std::ostringstream out;
     out << v;
@@ -80,10 +83,7 @@ Movie& Movie::playTo(const MoviePosition& position) {
     return *this;
 }
 
-Movie& Movie::playOnce() {
-    static const MoviePosition last{LAST_FRAME};  // made once: the label is too long to be made for free
-    return playTo(last);
-}
+Movie& Movie::playOnce() { return playTo(kLastFrame); }
 
 Movie& Movie::loopFrom(int frame) {
     playOnce();

@@ -29,6 +29,9 @@ KivTextureTextField::KivTextureTextField(const std::vector<std::string>& chars,
                                          const std::vector<std::string>& associateTextures, const std::string& text,
                                          double lapping)
     : lapping_(lapping * CommonConstants::ASSETS_SCALE_FACTOR) {
+    // Room for a clock's or a counter's characters, made with the field.
+    chars_.reserve(kRoom);
+    spare_.reserve(kRoom);
     std::size_t n = std::min(chars.size(), associateTextures.size());
     for (std::size_t i = 0; i < n; ++i) dct_[chars[i]] = associateTextures[i];
     setText(text);

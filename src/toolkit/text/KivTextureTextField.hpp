@@ -46,6 +46,7 @@ private:
     std::vector<std::shared_ptr<platform::Image>> chars_;
     // Images off the field, taken again by the next drawings before any new one is made.
     std::vector<std::shared_ptr<platform::Image>> spare_;
+    static constexpr std::size_t kRoom = 8;
     double lapping_;
     double w_ = 0.0;
     double h_ = 0.0;
