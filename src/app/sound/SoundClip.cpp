@@ -18,9 +18,9 @@ SoundClip::SoundClip(platform::AudioBackend& backend, std::shared_ptr<platform::
       manager_(manager) {
     // Room for the plays that overlap and the channels kept after them, made with the clip and not in
     // the frames that play it.
-    channels_.reserve(kSpareChannels);
+    channels_.reserve(2 * kSpareChannels);
     spare_.reserve(kSpareChannels);
-    walk_.reserve(kSpareChannels);
+    walk_.reserve(2 * kSpareChannels);
     if (manager_ == nullptr) return;
     manager_->addEventListener(SoundClipEvent::VOLUME_CHANGED, this, [this](platform::Event&) {
         const double volume = typeVolume();
