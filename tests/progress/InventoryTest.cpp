@@ -78,6 +78,34 @@ TEST_F(InventoryTest, AChangeIsSavedThenAnnouncedKeyedBeforePlain) {
     EXPECT_EQ(storage.deviceWrites, 1);
 }
 
+// Changes inside a batch are announced as they come but stored once, at the outermost end, with all of
+// them and forced when any of them asked for it; a batch without changes stores nothing.
+TEST_F(InventoryTest, ABatchOfChangesIsStoredOnceAtItsEnd) {
+    int plain = 0;
+    inventory.addEventListener(UserInventoryEvent::QUANTITY_CHANGED, this, [&](platform::Event&) { ++plain; });
+    inventory.addQuantity(CatalogItemKey::CURRENCY_SOFT, 5);
+    inventory.beginChanges();
+    inventory.beginChanges();
+    inventory.addQuantity(CatalogItemKey::CURRENCY_SOFT, 40, true);
+    inventory.addQuantity("star-001", 2);
+    inventory.removeQuantity(CatalogItemKey::CURRENCY_SOFT, 3);
+    inventory.endChanges();
+    EXPECT_EQ(plain, 4);
+    EXPECT_EQ(savedQuantity(CatalogItemKey::CURRENCY_SOFT), "5") << "nothing stored before the outermost end";
+    EXPECT_EQ(storage.deviceWrites, 0);
+    inventory.endChanges();
+    EXPECT_EQ(savedQuantity(CatalogItemKey::CURRENCY_SOFT), "42");
+    EXPECT_EQ(savedQuantity("star-001"), "2");
+    EXPECT_EQ(storage.deviceWrites, 1) << "one of the changes asked for the write";
+
+    inventory.beginChanges();
+    inventory.endChanges();
+    inventory.endChanges();  // one too many: harmless
+    EXPECT_EQ(storage.deviceWrites, 1);
+    inventory.addQuantity("star-002", 1);
+    EXPECT_EQ(savedQuantity("star-002"), "1") << "after the batch, each change is stored again";
+}
+
 TEST_F(InventoryTest, ChangesBeforeASaverAreAnnouncedButNotStored) {
     UserInventory unsaved;
     int plain = 0;

@@ -133,6 +133,19 @@ void LevelStatisticCollector::summarize() {
     ISocialManager* social = registry.socialManager();
     ILeaderBoard* board = social != nullptr ? social->leaderBoard() : nullptr;
 
+    // The level's changes go into the store once, at the end, not at each of them.
+    struct Batch {
+        IUserInventory* inventory;
+        explicit Batch(IUserInventory* i) : inventory(i) {
+            if (inventory != nullptr) inventory->beginChanges();
+        }
+        ~Batch() {
+            if (inventory != nullptr) inventory->endChanges();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    } batch(inventory);
+
     const std::string starKey = CatalogItemKey::getLevelStarKeyFrom(level_->id());
     const std::string scoreKey = CatalogItemKey::getLevelScoreKeyFrom(level_->id());
     bool progressRecorded = false;

@@ -34,6 +34,8 @@ public:
     bool isItemExist(const std::string& key) const override;
     void setSaver(ILocalStorage* storage) override { saver_ = storage; }
     void save() override;
+    void beginChanges() override { ++changeBatches_; }
+    void endChanges() override;
     std::unique_ptr<pugi::xml_document> serialize() const override;
     void deserialize(const pugi::xml_node& document) override;
     void setRageLevelLimit(std::int32_t limit) override { rageLevelLimit_ = limit; }
@@ -48,6 +50,10 @@ private:
 
     std::map<std::string, UserInventoryItem> items_;
     ILocalStorage* saver_ = nullptr;
+    // Open beginChanges() calls, and what their changes owe the store.
+    int changeBatches_ = 0;
+    bool batchUnsaved_ = false;
+    bool batchForced_ = false;
     std::int32_t rageLevelLimit_ = 0;
 };
 
