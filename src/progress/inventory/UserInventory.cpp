@@ -190,8 +190,24 @@ void UserInventory::changed(const std::string& key, bool save) {
         auto document = serialize();
         saver_->saveValue(LocalStorageKey::INVENTORY, LocalValue::fromXml(document->document_element()), save);
     }
-    dispatchEventWith(UserInventoryEvent::QUANTITY_CHANGED + key, false, UserInventoryEventData{key});
-    dispatchEventWith(UserInventoryEvent::QUANTITY_CHANGED, false, UserInventoryEventData{key});
+    if (announcing_) {
+        dispatchEventWith(UserInventoryEvent::QUANTITY_CHANGED + key, false, UserInventoryEventData{key});
+        dispatchEventWith(UserInventoryEvent::QUANTITY_CHANGED, false, UserInventoryEventData{key});
+        return;
+    }
+    announcing_ = true;
+    struct Announcing {  // also when a listener throws
+        bool& flag;
+        ~Announcing() { flag = false; }
+    } announcing{announcing_};
+    keyedType_.assign(UserInventoryEvent::QUANTITY_CHANGED);
+    keyedType_.append(key);
+    keyedChange_.retype(keyedType_);
+    keyedChange_.dataAs<UserInventoryEventData>()->key.assign(key);
+    dispatchEvent(keyedChange_);
+    plainChange_.rearm();
+    plainChange_.dataAs<UserInventoryEventData>()->key.assign(key);
+    dispatchEvent(plainChange_);
 }
 
 std::string UserInventory::reportedKey(const std::string& key) const {

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/api/IUserInventory.hpp"
+#include "platform/Event.hpp"
+#include "progress/inventory/UserInventoryEvent.hpp"
 #include "progress/inventory/UserInventoryItem.hpp"
 
 namespace quorvale {
@@ -50,6 +52,11 @@ private:
 
     std::map<std::string, UserInventoryItem> items_;
     ILocalStorage* saver_ = nullptr;
+    // The two announcements of a change, made once and sent again (a nested change sends its own).
+    platform::Event keyedChange_{std::string(), false, UserInventoryEventData{}};
+    platform::Event plainChange_{UserInventoryEvent::QUANTITY_CHANGED, false, UserInventoryEventData{}};
+    std::string keyedType_;
+    bool announcing_ = false;
     // Open beginChanges() calls, and what their changes owe the store.
     int changeBatches_ = 0;
     bool batchUnsaved_ = false;
