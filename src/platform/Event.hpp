@@ -50,6 +50,13 @@ public:
         defaultPrevented_ = false;
     }
 
+    // Gives a kept event another type, in the storage it has, keeping its payload and bubbles flag, and
+    // makes it ready to be sent again.
+    void retype(const std::string& type) {
+        type_.assign(type);
+        rearm();
+    }
+
     // Makes the event over as a new one of this type, not bubbling and without payload, in the storage
     // it has: an event object kept for many sends allocates nothing once its longest type has fit.
     void reset(const std::string& type) {

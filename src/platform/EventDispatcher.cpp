@@ -17,10 +17,22 @@ EventDispatcher::Listeners& EventDispatcher::listeners() {
     return *listeners_;
 }
 
-void EventDispatcher::add(std::string type, const void* owner, int tag, ListenerToken token, Listener listener) {
+void EventDispatcher::add(const std::string& type, const void* owner, int tag, ListenerToken token, Listener listener) {
     Listeners& list = listeners();
-    list.entries.push_back(
-        std::make_unique<Entry>(Entry{std::move(type), owner, tag, token, list.nextSerial++, std::move(listener)}));
+    if (list.spareCount == 0) {
+        list.entries.push_back(
+            std::make_unique<Entry>(Entry{type, owner, tag, token, list.nextSerial++, std::move(listener)}));
+        return;
+    }
+    std::unique_ptr<Entry> entry = std::move(list.spare[--list.spareCount]);
+    entry->type.assign(type);
+    entry->owner = owner;
+    entry->tag = tag;
+    entry->token = token;
+    entry->serial = list.nextSerial++;
+    entry->listener = std::move(listener);
+    entry->removed = false;
+    list.entries.push_back(std::move(entry));
 }
 
 bool EventDispatcher::addEventListener(const std::string& type, const void* owner, Listener listener, int tag) {
@@ -41,8 +53,13 @@ ListenerToken EventDispatcher::addEventListener(const std::string& type, Listene
 
 void EventDispatcher::dropRemoved(Listeners& list) {
     if (!list.hasRemoved || list.deliveries > 0) return;
-    std::erase_if(list.entries, [](const auto& e) { return e->removed; });
     list.hasRemoved = false;
+    for (auto& e : list.entries) {
+        if (!e->removed || list.spareCount == kSpareEntries) continue;
+        e->listener = nullptr;  // what the handler holds goes now, as with an entry dropped
+        list.spare[list.spareCount++] = std::move(e);
+    }
+    std::erase_if(list.entries, [](const auto& e) { return !e || e->removed; });
 }
 
 // Marks the matching listeners removed; they leave the list at once unless a delivery is walking it.

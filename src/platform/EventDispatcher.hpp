@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -27,7 +28,9 @@ using ListenerToken = std::uint64_t;
 // A delivery allocates nothing: it walks the listener list in place (removals during a delivery only
 // mark their entries, which go when the last delivery under way ends) and calls each listener where
 // it is stored. With an event built once and sent again (Event::rearm), a dispatch costs no allocation
-// at all.
+// at all. Entries of removed listeners are kept (a few per dispatcher) for the next registrations, so
+// an owner that listens and stops listening again and again (a sound channel played anew, a view's
+// pop-up) allocates nothing once its type name and handler have fit.
 class EventDispatcher {
 public:
     EventDispatcher() = default;
@@ -74,8 +77,12 @@ private:
     };
     // The listeners in the order they were added. Deliveries under way share it, so that a dispatcher
     // destroyed by one of its own listeners leaves them a valid list to finish on.
+    static constexpr std::size_t kSpareEntries = 4;
     struct Listeners {
         std::vector<std::unique_ptr<Entry>> entries;
+        // Entries of removed listeners, their handlers released, taken again by the next additions.
+        std::array<std::unique_ptr<Entry>, kSpareEntries> spare;
+        std::size_t spareCount = 0;
         std::uint64_t nextSerial = 0;
         int deliveries = 0;       // under way on this list
         bool hasRemoved = false;  // entries marked removed, dropped once no delivery runs
@@ -83,7 +90,7 @@ private:
     };
 
     Listeners& listeners();
-    void add(std::string type, const void* owner, int tag, ListenerToken token, Listener listener);
+    void add(const std::string& type, const void* owner, int tag, ListenerToken token, Listener listener);
     template <class Match>
     void remove(Match match);
     static void dropRemoved(Listeners& list);

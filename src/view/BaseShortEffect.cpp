@@ -15,7 +15,7 @@ void BaseShortEffect::initialize(std::shared_ptr<platform::DisplayObjectContaine
 
 void BaseShortEffect::finish() {
     finished_ = true;
-    dispatchEventWith(ShortEffectsEvent::ANIMATION_FINISHED, false, ShortEffectFinishedData{this});
+    finishedEvent_.send<ShortEffectFinishedData>(*this, [this](ShortEffectFinishedData& data) { data.obj = this; });
 }
 
 void BaseShortEffect::destroy() { container_.reset(); }

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "engine/core/ReusedEvent.hpp"
 #include "platform/EventDispatcher.hpp"
+#include "view/ShortEffectsEvent.hpp"
 #include "view/ViewContext.hpp"
 
 namespace quorvale::platform {
@@ -31,6 +33,10 @@ protected:
     double xX_ = 0;
     double yY_ = 0;
     bool finished_ = false;
+
+private:
+    // Made with the effect: reporting its end allocates nothing.
+    engine::ReusedEvent finishedEvent_{ShortEffectsEvent::ANIMATION_FINISHED, ShortEffectFinishedData{}};
 };
 
 }  // namespace quorvale::view

@@ -92,11 +92,7 @@ void BaseViewObject::showContainer(const std::shared_ptr<platform::Sprite>& cont
 }
 
 void BaseViewObject::reportRemoval(const std::string& type) {
-    if (type.empty()) {
-        dispatchEventWith(ViewObjectEvent::DIE_ANIM_COMPLETE);
-    } else {
-        dispatchEventWith(ViewObjectEvent::DIE_ANIM_COMPLETE, false, DieAnimCompleteData{type});
-    }
+    removal_.send<DieAnimCompleteData>(*this, [&](DieAnimCompleteData& data) { data.type.assign(type); });
 }
 
 void BaseViewObject::addParticles(const std::shared_ptr<platform::ParticleSystem>& system) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/ReusedEvent.hpp"
 #include "platform/EventDispatcher.hpp"
 #include "view/ViewConstants.hpp"
 #include "view/ViewContext.hpp"
@@ -24,7 +25,8 @@ namespace quorvale::view {
 
 // The view of one world entity: builds its display objects from named textures, follows the entity,
 // plays its animations on the animation clock, pauses them with the level and reports the end of its
-// removal with "DIE_ANIM_COMPLETE" (sent by the view itself).
+// removal with "DIE_ANIM_COMPLETE" (sent by the view itself; its payload is a DieAnimCompleteData, its
+// type empty when the view names none).
 //
 // Life: constructed with its entity; initialize() (once) keeps the layer and builds; updateView() when
 // the entity is dirty or dead; pause(); destroy() (once), after which nothing of it runs. A missing
@@ -95,6 +97,8 @@ private:
     bool paused_ = false;
     bool destroyed_ = false;
     std::vector<std::shared_ptr<platform::IAnimatable>> heldOff_;
+    // Made with the view, so that a removal in the middle of a level allocates nothing.
+    engine::ReusedEvent removal_{ViewObjectEvent::DIE_ANIM_COMPLETE, DieAnimCompleteData{}};
 };
 
 }  // namespace quorvale::view

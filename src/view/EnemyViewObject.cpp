@@ -1,6 +1,7 @@
 #include "view/EnemyViewObject.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/api/IKivAssetManager.hpp"
 #include "app/api/ISoundManager.hpp"
@@ -44,6 +45,7 @@ void EnemyViewObject::drawContent() {
     const std::string type = entity != nullptr ? entity->type() : engine::MonsterType::MONSTER_1;
     data_ = MonsterViewDataBase::forType(type, context_.assetScale());
     typeNumber_ = (type.size() == 1 && type[0] >= '0' && type[0] <= '5') ? type[0] - '0' : 0;
+    ambientName_ = "monsterAmbient_" + std::to_string(typeNumber_ + 1);
     container_ = newContainer(false, false);
     container_->setScaleY(model_->scaleY());
     run_ = makeClip(false);
@@ -77,6 +79,7 @@ void EnemyViewObject::drawContent() {
     const double flip = model_->flipX();
     if (run_) run_->setX(flip == -1 ? data_->shift_x_right : data_->shift_x_left);
     container_->setScaleX(flip);
+    prepareDeath();
     DynamicViewObject::drawContent();
 }
 
@@ -110,8 +113,10 @@ void EnemyViewObject::onClipComplete() {
     if (current_ && !current_->loop()) answer();
 }
 
+const std::string& EnemyViewObject::stateEndType() { return engine::MonsterEvent::CHANGE_STATE_END; }
+
 void EnemyViewObject::answer() {
-    if (model_ != nullptr && !destroyed()) model_->dispatchEventWith(engine::MonsterEvent::CHANGE_STATE_END);
+    if (model_ != nullptr && !destroyed()) stateEnd_.send(*model_);
 }
 
 void EnemyViewObject::onChangeState(const std::string& state) {
@@ -153,7 +158,7 @@ void EnemyViewObject::setAmbientSoundVolume() {
     }
     if (entity->dead() || proximity > AMBIENT_RANGE_SQUARED) return;
     if (!ambient_ && context_.sound != nullptr) {
-        ambient_ = context_.sound->playSound("monsterAmbient_" + std::to_string(typeNumber_ + 1));
+        ambient_ = context_.sound->playSound(ambientName_);
     }
     if (ambient_) ambient_->setVolume(1 - proximity / AMBIENT_RANGE_SQUARED);
 }
@@ -161,6 +166,22 @@ void EnemyViewObject::setAmbientSoundVolume() {
 void EnemyViewObject::stopSound() {
     if (ambient_) ambient_->stop();
     ambient_.reset();
+}
+
+// The halves of the death and their tweens, made with the view: a monster killed in the middle of the
+// level makes nothing. One death uses them; a later one (after a stopped death) makes its own.
+void EnemyViewObject::prepareDeath() {
+    deathPrepared_ = true;
+    if (context_.clock == nullptr || !context_.particles()) return;
+    const std::string prefix = "monsterdie" + std::to_string(typeNumber_ + 1);
+    preparedUpper_ = namedImage(prefix + "_up", "the monster's death");
+    preparedLower_ = namedImage(prefix + "_down", "the monster's death");
+    container_->reserveChildren(static_cast<std::size_t>(container_->numChildren()) + 2);
+    for (auto [image, tween] : {std::pair{&preparedUpper_, &upperTween_}, std::pair{&preparedLower_, &lowerTween_}}) {
+        if (!*image) continue;
+        *tween = std::make_shared<platform::Tween>(*image, 1.0, platform::Transitions::EASE_OUT_CUBIC);
+        (*tween)->animate("y", 0).fadeTo(0);  // room for the two properties the death animates
+    }
 }
 
 void EnemyViewObject::makeDieMonsterAnimation() {
@@ -171,23 +192,32 @@ void EnemyViewObject::makeDieMonsterAnimation() {
         dieDelay_ = context_.clock->delayCall([self] { self->reportRemoval(); }, 1.0);
         return;
     }
+    if (!deathPrepared_) prepareDeath();
+    deathPrepared_ = false;
+    upper_ = std::move(preparedUpper_);
+    lower_ = std::move(preparedLower_);
+    auto tweenOf = [this](std::shared_ptr<platform::Tween>& kept, const std::shared_ptr<platform::Image>& image) {
+        auto tween = std::move(kept);
+        if (tween) {
+            tween->reset(image, 1.0, platform::Transitions::EASE_OUT_CUBIC);
+        } else {
+            tween = std::make_shared<platform::Tween>(image, 1.0, platform::Transitions::EASE_OUT_CUBIC);
+        }
+        context_.clock->add(tween);
+        return tween;
+    };
     const double asf = context_.assetScale();
-    const std::string prefix = "monsterdie" + std::to_string(typeNumber_ + 1);
-    upper_ = namedImage(prefix + "_up", "the monster's death");
-    lower_ = namedImage(prefix + "_down", "the monster's death");
     const double x = container_->scaleX() == 1 ? data_->shift_x_die_left : data_->shift_x_die_right;
     const double move = static_cast<int>(MONSTER_DIE_MOVE_TO_Y * asf);
     if (lower_) {
         lower_->setPosition(x, data_->shift_y + (upper_ ? upper_->height() : 0));
         container_->addChild(lower_);
-        context_.clock->tween(lower_, 1.0, platform::Transitions::EASE_OUT_CUBIC)
-            ->animate("y", lower_->y() + move)
-            .fadeTo(0);
+        tweenOf(lowerTween_, lower_)->animate("y", lower_->y() + move).fadeTo(0);
     }
     if (upper_) {
         upper_->setPosition(x, data_->shift_y);
         container_->addChild(upper_);
-        auto tween = context_.clock->tween(upper_, 1.0, platform::Transitions::EASE_OUT_CUBIC);
+        auto tween = tweenOf(upperTween_, upper_);
         tween->animate("y", upper_->y() - move).fadeTo(0);
         tween->setOnComplete([self] { self->reportRemoval(); });
     } else {
@@ -201,7 +231,9 @@ void EnemyViewObject::stopDeath() {
         if (upper_) context_.clock->removeTweens(upper_);
         if (lower_) context_.clock->removeTweens(lower_);
     }
-    for (auto* picture : {&upper_, &lower_}) releaseImage(*picture);
+    for (auto* picture : {&upper_, &lower_, &preparedUpper_, &preparedLower_}) releaseImage(*picture);
+    upperTween_.reset();
+    lowerTween_.reset();
     if (dieDelay_) dieDelay_->cancel();
     dieDelay_.reset();
 }

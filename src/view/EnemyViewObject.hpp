@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/ReusedEvent.hpp"
 #include "view/DynamicViewObject.hpp"
 #include "view/MonsterViewData.hpp"
 
@@ -18,6 +19,7 @@ class Image;
 class MovieClip;
 class ParticleSystem;
 class Sprite;
+class Tween;
 }  // namespace quorvale::platform
 
 namespace quorvale::view {
@@ -69,6 +71,7 @@ private:
     void answer();
     void onChangeState(const std::string& state);
     void setAmbientSoundVolume();
+    void prepareDeath();
     void makeDieMonsterAnimation();
     void stopDeath();
 
@@ -83,6 +86,14 @@ private:
     std::shared_ptr<platform::Image> upper_;
     std::shared_ptr<platform::Image> lower_;
     std::shared_ptr<platform::DelayedCall> dieDelay_;
+    std::shared_ptr<platform::Image> preparedUpper_;
+    std::shared_ptr<platform::Image> preparedLower_;
+    std::shared_ptr<platform::Tween> upperTween_;
+    std::shared_ptr<platform::Tween> lowerTween_;
+    bool deathPrepared_ = false;
+    std::string ambientName_;  // its sound's name, made with the view
+    static const std::string& stateEndType();
+    engine::ReusedEvent stateEnd_{stateEndType()};  // the answer to a state change, sent again each time
     int typeNumber_ = 0;
     bool dying_ = false;
 };

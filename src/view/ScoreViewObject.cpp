@@ -10,6 +10,19 @@ namespace quorvale::view {
 
 std::string ScoreViewObject::textFor(double value) { return "+" + engine::formatNumber(value); }
 
+void ScoreViewObject::prepare() {
+    if (holder_ || context_.clock == nullptr) return;
+    const double asf = context_.assetScale();
+    holder_ = std::make_shared<platform::Sprite>();
+    holder_->setTouchable(false);
+    text_ = std::make_shared<platform::TextField>(150, 20 * asf, textFor(value_), FONT, 18 * asf);
+    text_->setColor(0xFFFFFF);
+    holder_->addChild(text_);
+    // Its property list gets room for the most a step animates (y, the scale and alpha).
+    tween_ = std::make_shared<platform::Tween>(holder_, 0);
+    tween_->animate("y", 0).scaleTo(1).fadeTo(1);
+}
+
 void ScoreViewObject::start() {
     // Without a clock nothing would ever move it on: it would stand on the level for good and its owner
     // would wait for its end for ever. It shows nothing and ends at once.
@@ -17,41 +30,62 @@ void ScoreViewObject::start() {
         finish();
         return;
     }
-    const double asf = context_.assetScale();
-    holder_ = std::make_shared<platform::Sprite>();
-    holder_->setTouchable(false);
-    text_ = std::make_shared<platform::TextField>(150, 20 * asf, textFor(value_), FONT, 18 * asf);
-    text_->setColor(0xFFFFFF);
+    prepare();
+    finished_ = false;
+    text_->setText(textFor(value_));
     text_->setPosition(-text_->width() / 2, -text_->height() / 2);
-    holder_->addChild(text_);
     holder_->setPosition(xX_, yY_);
     holder_->setScale(0);
+    holder_->setAlpha(1);
     if (container_) container_->addChild(holder_);
-    step(0.3, 50, 1, 1, platform::Transitions::EASE_OUT_BACK, &ScoreViewObject::rise);
+    step(0.3, 50, 1, 1, platform::Transitions::EASE_OUT_BACK, Next::Rise);
 }
 
 void ScoreViewObject::step(double seconds, double rise, double scale, double alpha, const std::string& transition,
-                           void (ScoreViewObject::*next)()) {
+                           Next next) {
     if (context_.clock == nullptr || !holder_) return;
     context_.clock->removeTweens(holder_);
-    auto tween = context_.clock->tween(holder_, seconds, transition);
-    tween->animate("y", holder_->y() - rise);
-    if (scale != holder_->scaleX()) tween->scaleTo(scale);
-    if (alpha != holder_->alpha()) tween->fadeTo(alpha);
-    tween->setOnComplete([this, next] { (this->*next)(); });
+    // Also from inside the tween's own end, which calls a copy of its function.
+    tween_->reset(holder_, seconds, transition);
+    tween_->animate("y", holder_->y() - rise);
+    if (scale != holder_->scaleX()) tween_->scaleTo(scale);
+    if (alpha != holder_->alpha()) tween_->fadeTo(alpha);
+    next_ = next;
+    tween_->setOnComplete([this] { onStepDone(); });
+    context_.clock->add(tween_);
 }
 
-void ScoreViewObject::rise() { step(0.5, 15, 1, 1, platform::Transitions::EASE_OUT_QUAD, &ScoreViewObject::fade); }
+void ScoreViewObject::onStepDone() {
+    switch (next_) {
+        case Next::Rise:
+            rise();
+            return;
+        case Next::Fade:
+            fade();
+            return;
+        case Next::Finish:
+            if (context_.clock != nullptr) context_.clock->removeTweens(holder_);
+            finish();
+            return;
+    }
+}
+
+void ScoreViewObject::rise() { step(0.5, 15, 1, 1, platform::Transitions::EASE_OUT_QUAD, Next::Fade); }
 
 void ScoreViewObject::fade() {
     if (context_.clock == nullptr || !holder_) return;
     context_.clock->removeTweens(holder_);
-    auto tween = context_.clock->tween(holder_, 0.5, platform::Transitions::EASE_OUT_QUAD);
-    tween->fadeTo(0);
-    tween->setOnComplete([this] {
-        if (context_.clock != nullptr) context_.clock->removeTweens(holder_);
-        finish();
-    });
+    tween_->reset(holder_, 0.5, platform::Transitions::EASE_OUT_QUAD);
+    tween_->fadeTo(0);
+    next_ = Next::Finish;
+    tween_->setOnComplete([this] { onStepDone(); });
+    context_.clock->add(tween_);
+}
+
+void ScoreViewObject::takeOff() {
+    if (holder_ && context_.clock != nullptr) context_.clock->removeTweens(holder_);
+    if (holder_) holder_->removeFromParent();
+    finished_ = false;
 }
 
 void ScoreViewObject::destroy() {
@@ -61,6 +95,7 @@ void ScoreViewObject::destroy() {
     if (holder_) holder_->removeFromParent(true);
     text_.reset();
     holder_.reset();
+    tween_.reset();
     BaseShortEffect::destroy();
 }
 

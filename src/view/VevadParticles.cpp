@@ -1,5 +1,6 @@
 #include "view/VevadParticles.hpp"
 
+#include "app/api/IKivAssetManager.hpp"
 #include "engine/vevad/Vevad.hpp"
 #include "platform/Juggler.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
@@ -92,19 +93,24 @@ void VevadParticles::playWeaponBroke(double x, double y) {
     weaponBroke_->start(BURST_SECONDS);
 }
 
+void VevadParticles::prepareWeapon(const std::string& key) {
+    if (!trail_ || swordConfigs_.count(key) != 0) return;
+    const std::string name = "particleSword_" + key;
+    // Only one that exists: a missing one is traced at the weapon's first use, as before.
+    const pugi::xml_document* document = context_.assets != nullptr ? context_.assets->getConfigXML(name) : nullptr;
+    if (document != nullptr) swordConfigs_.emplace(key, context_.particleConfig(name));
+}
+
 void VevadParticles::playSwordParticles() {
     if (trail_) {
         const engine::WeaponBase* weapon = vevad_ != nullptr ? vevad_->currentWeapon() : nullptr;
         if (weapon != nullptr) {
-            const std::string name = "particleSword_" + weapon->key();
-            // Asked once: a missing one (traced then) keeps the trail's configuration.
-            if (missingConfigs_.count(name) == 0) {
-                if (auto config = context_.particleConfig(name)) {
-                    trail_->setConfig(*config);
-                } else {
-                    missingConfigs_.insert(name);
-                }
-            }
+            // Read once per weapon and kept: a missing one (traced then) keeps the trail's configuration.
+            auto kept = swordConfigs_.find(weapon->key());
+            if (kept == swordConfigs_.end())
+                kept = swordConfigs_.emplace(weapon->key(), context_.particleConfig("particleSword_" + weapon->key()))
+                           .first;
+            if (kept->second) trail_->setConfig(*kept->second);
         }
         trail_->start(platform::ParticleSystem::kEndless);
         trail_->setEmissionRate(SWORD_EMISSION_RATE);

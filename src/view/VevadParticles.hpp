@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
-#include <set>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,8 @@ public:
     void playHitMonster(double x, double y);
     void playWeaponBroke(double x, double y);
     void playSwordParticles();
+    // Reads the trail configuration of the weapon ahead of its first use.
+    void prepareWeapon(const std::string& key);
     void stopSwordParticles();
     void correctSwordParEmissionRate(bool timedSword);
     void pause(bool state);
@@ -69,7 +73,8 @@ private:
     ViewContext context_;
     bool allSystems_ = false;
     bool paused_ = false;
-    std::set<std::string> missingConfigs_;
+    // The trail's configuration of each weapon key met so far (none: the weapon has no configuration).
+    std::map<std::string, std::optional<platform::ParticleConfig>, std::less<>> swordConfigs_;
     std::shared_ptr<platform::ParticleSystem> trail_;
     std::shared_ptr<platform::ParticleSystem> glow_;
     std::shared_ptr<platform::ParticleSystem> runDust_;

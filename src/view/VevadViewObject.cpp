@@ -1,6 +1,7 @@
 #include "view/VevadViewObject.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "app/api/IKivAssetManager.hpp"
 #include "app/api/IKivFlumpAnimationMaster.hpp"
@@ -85,7 +86,11 @@ std::vector<std::string> VevadViewObject::checkAssets(const IKivAssetManager& as
     return problems;
 }
 
-VevadViewObject::~VevadViewObject() = default;
+VevadViewObject::~VevadViewObject() {
+    // The eyes' timers call this view directly: one still on a clock never fires after it.
+    if (idleEyesTimer_) idleEyesTimer_->cancel();
+    if (shadowEyesTimer_) shadowEyesTimer_->cancel();
+}
 
 engine::Vevad* VevadViewObject::vevad() const { return dynamic_cast<engine::Vevad*>(model_); }
 
@@ -109,6 +114,9 @@ std::shared_ptr<platform::MovieClip> VevadViewObject::bodyClip(const std::string
 void VevadViewObject::drawContent() {
     engine::Vevad* entity = vevad();
     if (entity == nullptr) return;
+    // Room for the longest clip name, so that a change of pose copies its name without allocating.
+    lastName_.reserve(48);
+    currentName_.reserve(48);
     particles_.init(particlesContainer_, entity, context_);
     container_ = newContainer(true, false);
     container_->setX(container_->x() + boxMiddleShift());
@@ -140,6 +148,7 @@ void VevadViewObject::drawContent() {
     if (holdsWeapon()) addRemoveSword(true);
     listen();
     DynamicViewObject::drawContent();
+    requestBubbles();
 }
 
 void VevadViewObject::listen() {
@@ -454,6 +463,19 @@ void VevadViewObject::addRemoveSword(bool show) {
     particles_.playSwordParticles();
 }
 
+void VevadViewObject::prepareWeapons(const std::vector<std::pair<std::string, std::string>>& weapons) {
+    if (context_.assets == nullptr || destroyed()) return;
+    for (const auto& [key, texture] : weapons) {
+        particles_.prepareWeapon(key);
+        if (texture.empty() || weaponClips_.count(texture) != 0) continue;
+        auto frames = context_.assets->getTextures(texture);
+        if (frames.empty()) continue;
+        auto clip = std::make_shared<platform::MovieClip>(std::move(frames), FPS);
+        clip->setPivot(SWORD_PIVOT * asf(), SWORD_PIVOT * asf());
+        weaponClips_.emplace(texture, std::move(clip));
+    }
+}
+
 void VevadViewObject::placeWeapon() {
     if (!weapon_ || !current_) return;
     auto at = [this](double x, double y) {
@@ -479,15 +501,13 @@ void VevadViewObject::processIdleEyes() {
         idleEyes_ = bodyClip(context_.random01() > 0.5 ? ANIM_IDLE_EYES_RIGHT : ANIM_IDLE_EYES_LEFT);
         if (!idleEyes_) return;
         container_->addChild(idleEyes_);
-        cancelCall(idleEyesTimer_);
-        idleEyesTimer_ = callLater(1 + 2 * context_.random01(), [](VevadViewObject& self) { self.swapIdleEyes(); });
+        armTimer(idleEyesTimer_, 1 + 2 * context_.random01(), [this] { swapIdleEyes(); });
     }
     // A shorter eyes sequence (traced at load) holds its last frame.
     if (body) idleEyes_->setCurrentFrame(std::min(body->currentFrame(), idleEyes_->numFrames() - 1));
 }
 
 void VevadViewObject::swapIdleEyes() {
-    idleEyesTimer_.reset();
     if (!idleEyes_) return;
     const bool right = idleEyes_ == bodyClip(ANIM_IDLE_EYES_RIGHT);
     auto other = bodyClip(right ? ANIM_IDLE_EYES_LEFT : ANIM_IDLE_EYES_RIGHT);
@@ -499,11 +519,11 @@ void VevadViewObject::swapIdleEyes() {
             idleEyes_->setCurrentFrame(std::min(body->currentFrame(), idleEyes_->numFrames() - 1));
         }
     }
-    idleEyesTimer_ = callLater(1 + 2 * context_.random01(), [](VevadViewObject& self) { self.swapIdleEyes(); });
+    armTimer(idleEyesTimer_, 1 + 2 * context_.random01(), [this] { swapIdleEyes(); });
 }
 
 void VevadViewObject::removeIdleEyes() {
-    cancelCall(idleEyesTimer_);
+    stopTimer(idleEyesTimer_);
     if (idleEyes_) idleEyes_->removeFromParent();
     idleEyes_.reset();
 }
@@ -515,12 +535,10 @@ void VevadViewObject::showShadowEyes() {
     shadowEyes_->setCurrentFrame(shadowEyes_->numFrames() - 1);
     container_->addChild(shadowEyes_);
     putOnClock(shadowEyes_);
-    cancelCall(shadowEyesTimer_);
-    shadowEyesTimer_ = callLater(SHADOW_EYES_SECONDS, [](VevadViewObject& self) { self.swapShadowEyes(); });
+    armTimer(shadowEyesTimer_, SHADOW_EYES_SECONDS, [this] { swapShadowEyes(); });
 }
 
 void VevadViewObject::swapShadowEyes() {
-    shadowEyesTimer_.reset();
     if (!shadowEyes_) return;
     shadowEyes_->removeFromParent();
     takeOffClock(shadowEyes_.get());
@@ -530,11 +548,11 @@ void VevadViewObject::swapShadowEyes() {
     shadowEyes_->play();
     container_->addChild(shadowEyes_);
     putOnClock(shadowEyes_);
-    shadowEyesTimer_ = callLater(SHADOW_EYES_SECONDS, [](VevadViewObject& self) { self.swapShadowEyes(); });
+    armTimer(shadowEyesTimer_, SHADOW_EYES_SECONDS, [this] { swapShadowEyes(); });
 }
 
 void VevadViewObject::removeShadowEyes() {
-    cancelCall(shadowEyesTimer_);
+    stopTimer(shadowEyesTimer_);
     shadowEyesShown_ = false;
     if (!shadowEyes_) return;
     shadowEyes_->stop();
@@ -544,13 +562,18 @@ void VevadViewObject::removeShadowEyes() {
 
 // ----- blink -----
 
+// One tween, made at the first blink and started over at each: a blink every frame makes nothing.
 void VevadViewObject::startBlink(double alpha) {
     stopBlink();
     if (context_.clock == nullptr) {
         container_->setAlpha(alpha);
         return;
     }
-    blink_ = std::make_shared<platform::Tween>(container_, 0.1);
+    if (!blink_) {
+        blink_ = std::make_shared<platform::Tween>(container_, 0.1);
+    } else {
+        blink_->reset(container_, 0.1);
+    }
     blink_->fadeTo(alpha);
     putOnClock(blink_);
 }
@@ -559,18 +582,58 @@ void VevadViewObject::stopBlink() {
     if (!blink_) return;
     blink_->stop();
     takeOffClock(blink_.get());
-    blink_.reset();
 }
 
 // ----- bubbles -----
+
+void VevadViewObject::requestBubbles() {
+    if (context_.flump == nullptr || destroyed()) return;
+    const std::string* ids[] = {&GATE_MESSAGE, &SWORD_MESSAGE, &SWORD_BROKEN_MESSAGE,
+                                &SWORD_RUNNING_OUT_OF_TIME_MESSAGE};
+    // All are counted first: a library already loaded answers inside the request.
+    bubblesWaiting_ = static_cast<int>(std::size(ids));
+    std::weak_ptr<VevadViewObject> weak = weak_from_this();
+    for (const std::string* id : ids) {
+        context_.flump->loadAnimation(MESSAGE_LIBRARY, *id, &bubbles_, [weak, id](std::shared_ptr<flump::Movie> movie) {
+            auto self = weak.lock();
+            if (!self || self->destroyed()) return;
+            if (movie) {
+                // Its end takes it off, whichever message it was shown for.
+                flump::Movie* shown = movie.get();
+                movie->addEventListener(flump::Movie::COMPLETE, self.get(),
+                                        [view = self.get(), shown](platform::Event&) {
+                                            if (view->bubble_.get() == shown) view->removeMessage();
+                                        });
+                self->bubbles_[*id] = std::move(movie);
+            }
+            if (--self->bubblesWaiting_ == 0) self->dispatchEventWith(BUBBLES_READY);
+        });
+    }
+}
+
+std::shared_ptr<flump::Movie> VevadViewObject::keptBubble(const std::string& id) const {
+    auto it = bubbles_.find(id);
+    return it == bubbles_.end() ? nullptr : it->second;
+}
+
+bool VevadViewObject::isKept(const flump::Movie* movie) const {
+    for (const auto& [id, kept] : bubbles_) {
+        if (kept.get() == movie) return true;
+    }
+    return false;
+}
 
 void VevadViewObject::setMessage(const std::string& id) {
     removeMessage();
     if (context_.flump == nullptr) return;
     // Only the latest request may still come.
     context_.flump->removeCallBack(MESSAGE_LIBRARY, this);
-    std::weak_ptr<VevadViewObject> weak = weak_from_this();
     bubbleId_ = id;
+    if (auto kept = keptBubble(id)) {
+        onMessage(std::move(kept));
+        return;
+    }
+    std::weak_ptr<VevadViewObject> weak = weak_from_this();
     context_.flump->loadAnimation(MESSAGE_LIBRARY, id, this, [weak](std::shared_ptr<flump::Movie> movie) {
         auto self = weak.lock();
         if (self && !self->destroyed()) self->onMessage(std::move(movie));
@@ -587,7 +650,9 @@ void VevadViewObject::onMessage(std::shared_ptr<flump::Movie> movie) {
     container_->addChild(bubble_);
     bubble_->goTo(0);
     bubble_->playOnce();
-    bubble_->addEventListener(flump::Movie::COMPLETE, this, [this](platform::Event&) { removeMessage(); });
+    // A kept bubble has its end listened to since it came.
+    if (!isKept(bubble_.get()))
+        bubble_->addEventListener(flump::Movie::COMPLETE, this, [this](platform::Event&) { removeMessage(); });
     putOnClock(bubble_);
 }
 
@@ -595,9 +660,13 @@ void VevadViewObject::removeMessage() {
     if (!bubble_) return;
     auto bubble = std::move(bubble_);
     bubble_.reset();
-    bubble->removeAllListeners(this);
     bubble->stop();
     takeOffClock(bubble.get());
+    if (isKept(bubble.get())) {
+        bubble->removeFromParent();  // shown again by the next such message
+        return;
+    }
+    bubble->removeAllListeners(this);
     bubble->removeFromParent(true);
 }
 
@@ -615,6 +684,24 @@ std::shared_ptr<platform::DelayedCall> VevadViewObject::callLater(double seconds
         seconds);
     putOnClock(call);
     return call;
+}
+
+void VevadViewObject::armTimer(std::shared_ptr<platform::DelayedCall>& timer, double seconds,
+                               std::function<void()> step) {
+    if (context_.clock == nullptr) return;
+    if (!timer) {
+        timer = std::make_shared<platform::DelayedCall>(std::move(step), seconds);
+    } else {
+        // Also from inside its own last call, which has let go of its function by then.
+        timer->rearm(std::move(step), seconds, 1);
+    }
+    putOnClock(timer);
+}
+
+void VevadViewObject::stopTimer(const std::shared_ptr<platform::DelayedCall>& timer) {
+    if (!timer) return;
+    timer->cancel();
+    takeOffClock(timer.get());
 }
 
 void VevadViewObject::cancelCall(std::shared_ptr<platform::DelayedCall>& call) {
@@ -641,10 +728,15 @@ void VevadViewObject::destroy() {
     if (destroyed()) return;
     if (model_ != nullptr) model_->removeAllListeners(this);
     stopBlink();
-    if (context_.flump != nullptr) context_.flump->removeCallBack(MESSAGE_LIBRARY, this);
+    if (context_.flump != nullptr) {
+        context_.flump->removeCallBack(MESSAGE_LIBRARY, this);
+        context_.flump->removeCallBack(MESSAGE_LIBRARY, &bubbles_);
+    }
     leaveClip();
-    cancelCall(idleEyesTimer_);
-    cancelCall(shadowEyesTimer_);
+    stopTimer(idleEyesTimer_);
+    stopTimer(shadowEyesTimer_);
+    idleEyesTimer_.reset();
+    shadowEyesTimer_.reset();
     for (auto& [name, call] : answers_) cancelCall(call);
     answers_.clear();
     weaponShown_ = false;
@@ -657,6 +749,11 @@ void VevadViewObject::destroy() {
     clips_.clear();
     particles_.destroy();
     removeMessage();
+    for (auto& [id, movie] : bubbles_) {
+        movie->removeAllListeners(this);
+        movie->removeFromParent(true);
+    }
+    bubbles_.clear();
     container_.reset();
     DynamicViewObject::destroy();
 }

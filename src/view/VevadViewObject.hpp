@@ -41,6 +41,11 @@ namespace quorvale::view {
 // level never waits for a clip that cannot play. Nothing the view scheduled (answers, timers, the blink,
 // bubble requests) reaches it after destroy().
 //
+// The speech bubbles are asked for when the view is built, one movie per message, and shown again and
+// again from there; "vevadviewobject.bubbles_ready" is sent once every one of them is answered (with a
+// movie or without one), so that the level view can wait for them before the level starts. A bubble
+// whose movie has not come shows through a request of its own, as before.
+//
 // Missing clips and idle-eyes sequences shorter than the idle body are found once, when the view is
 // built, and traced naming the asset (loadProblems()); a missing clip leaves the pose as it is.
 class VevadViewObject : public DynamicViewObject, public std::enable_shared_from_this<VevadViewObject> {
@@ -67,6 +72,7 @@ public:
     static inline const std::string SWORD_MESSAGE = "SwordMessage";
     static inline const std::string SWORD_BROKEN_MESSAGE = "SwordBrokenMessage";
     static inline const std::string SWORD_RUNNING_OUT_OF_TIME_MESSAGE = "SwordRunningOutOfTimeMessage";
+    static inline const std::string BUBBLES_READY = "vevadviewobject.bubbles_ready";
 
     static constexpr double FPS = 24;
     static constexpr double SWORD_PIVOT = 5;
@@ -97,6 +103,10 @@ public:
     ~VevadViewObject() override;
 
     void updateView() override;
+    // Makes the clip and reads the trail of each weapon (key, texture) the ninja may pick up, so that the
+    // first pick-up of each in the middle of the level makes nothing. A weapon without textures is left
+    // to its pick-up, which traces it as before.
+    void prepareWeapons(const std::vector<std::pair<std::string, std::string>>& weapons);
     void pause(bool state) override;
     void destroy() override;
 
@@ -113,6 +123,10 @@ public:
     bool shadowEyesShown() const { return shadowEyesShown_; }
     const std::shared_ptr<flump::Movie>& bubble() const { return bubble_; }
     const std::string& bubbleId() const { return bubbleId_; }
+    // The bubble movies asked for when the view was built that have not been answered yet.
+    int bubblesWaiting() const { return bubblesWaiting_; }
+    // The bubble movie kept for the message, or nullptr (not answered yet, or the library lacks it).
+    std::shared_ptr<flump::Movie> keptBubble(const std::string& id) const;
     int lastTimeLeft() const { return lastTimeLeft_; }
     VevadParticles& particles() { return particles_; }
     const std::vector<std::string>& loadProblems() const { return loadProblems_; }
@@ -156,11 +170,17 @@ private:
     void removeShadowEyes();
     void startBlink(double alpha);
     void stopBlink();
+    void requestBubbles();
+    bool isKept(const flump::Movie* movie) const;
     void setMessage(const std::string& id);
     void onMessage(std::shared_ptr<flump::Movie> movie);
     void removeMessage();
     void tellLantern(bool state);
     void cancelCall(std::shared_ptr<platform::DelayedCall>& call);
+    // The eyes' timers: made on their first use and armed again at each swap, the step calling this view
+    // directly (they are stopped when it is destroyed), so that a swap every few seconds makes nothing.
+    void armTimer(std::shared_ptr<platform::DelayedCall>& timer, double seconds, std::function<void()> step);
+    void stopTimer(const std::shared_ptr<platform::DelayedCall>& timer);
     // A call on the animation clock (through the pause rule) that never reaches a destroyed view.
     std::shared_ptr<platform::DelayedCall> callLater(double seconds, std::function<void(VevadViewObject&)> step);
     double asf() const { return context_.assetScale(); }
@@ -182,6 +202,9 @@ private:
     std::shared_ptr<platform::Tween> blink_;
     std::shared_ptr<flump::Movie> bubble_;
     std::string bubbleId_;
+    // One movie per message, shown again at each bubble; the owner of their requests is &bubbles_.
+    std::map<std::string, std::shared_ptr<flump::Movie>> bubbles_;
+    int bubblesWaiting_ = 0;
     int lastTimeLeft_ = -1;
     VevadParticles particles_;
     std::map<std::string, std::shared_ptr<platform::DelayedCall>> answers_;

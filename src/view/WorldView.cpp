@@ -32,8 +32,18 @@
 #include "view/ScoreViewObject.hpp"
 #include "view/ShortEffectsEvent.hpp"
 #include "view/SwitcherViewObject.hpp"
+#include "view/VevadViewObject.hpp"
 
 namespace quorvale::view {
+
+namespace {
+// The pick-ups' sounds, named once when the program starts: most names are too long to be made for
+// free at each pick-up.
+const std::string gemSound = "gotGemSound";
+const std::string scrollSound = "gotScrollSound";
+const std::string scrollVoices[] = {"vevadGetScrollVO1", "vevadGetScrollVO2"};
+const std::string hourglassSound = "gotHourglassSound";
+}  // namespace
 
 namespace {
 
@@ -93,18 +103,39 @@ void WorldView::initialize(int userGlobalLevelIndex) {
     }
 }
 
+void WorldView::prepareWeapons(const std::vector<WeaponLook>& weapons) {
+    weapons_.clear();
+    for (const WeaponLook& w : weapons) weapons_.emplace_back(*w.key, *w.texture);
+}
+
 void WorldView::runWorld() {
     if (destroyed_ || !layers_.empty()) return;
     buildLayers();
     buildViews();
+    // Room for the views that leave in the middle of the level.
+    leaving_.reserve(dynamicList_.size() + model_->crates().size());
+    retired_.reserve(dynamicList_.size() + model_->crates().size());
+    // Ready waits for the whole build, whatever answers come inside it.
+    buildingWorld_ = true;
     buildCrates();
-    if (destroyed_) return;  // a ready listener tore the level down
+    if (destroyed_) return;
     // The ninja, above everything else of the dynamic layer.
     auto dynamic = layer(ViewConstants::LAYER_DYNAMIC);
     dynamic->setChildIndex(shadowParticlesLayer_.get(), dynamic->numChildren() - 1);
     if (engine::Vevad* vevad = model_->vevad(); vevad != nullptr && kinds_.vevad) {
         vevadView_ = kinds_.vevad(*vevad);
         if (vevadView_) vevadView_->initialize(dynamic, context_);
+        if (auto* held = dynamic_cast<VevadViewObject*>(vevadView_.get())) held->prepareWeapons(weapons_);
+        // Its bubbles come before the level starts, not in its first frames.
+        auto* ninja = dynamic_cast<VevadViewObject*>(vevadView_.get());
+        if (ninja != nullptr && ninja->bubblesWaiting() > 0) {
+            waitingBubbles_ = true;
+            ninja->addEventListener(VevadViewObject::BUBBLES_READY, this, [this, ninja](platform::Event&) {
+                ninja->removeEventListener(VevadViewObject::BUBBLES_READY, this);
+                waitingBubbles_ = false;
+                sendReadyWhenDone();
+            });
+        }
     }
     drawBackground();
     if (particles_) {
@@ -114,6 +145,15 @@ void WorldView::runWorld() {
         }
     }
     createCamera();
+    preparePopUps();
+    // Room on the animation clock for what the level's views put on it, besides what is on it now: a
+    // view's clips, eyes, tweens and bursts coming and going, and the delayed calls of deaths.
+    if (context_.clock != nullptr) {
+        const std::size_t views = dynamicList_.size() + shadowViews_.size() + platformViews_.size() + 1;
+        context_.clock->reserve(context_.clock->size() + 4 * views + kPreparedPopUps, views);
+    }
+    buildingWorld_ = false;
+    sendReadyWhenDone();  // a ready listener may tear the level down: nothing follows
 }
 
 void WorldView::buildLayers() {
@@ -129,7 +169,19 @@ void WorldView::buildLayers() {
 }
 
 void WorldView::addToDynamicList(const std::shared_ptr<DynamicViewObject>& view) {
-    if (view) dynamicList_.push_back(view);
+    if (!view) return;
+    dynamicList_.push_back(view);
+    listenToRemoval(view.get());
+}
+
+// Listened to from the start, so that a view dying in the middle of the level allocates nothing.
+// Two pointers, held in the listener itself; the view sends the event itself, so it is alive when the
+// listener runs.
+void WorldView::listenToRemoval(DynamicViewObject* view) {
+    view->addEventListener(ViewObjectEvent::DIE_ANIM_COMPLETE, this, [this, view](platform::Event& e) {
+        const auto* data = e.dataAs<DieAnimCompleteData>();
+        onDieAnimComplete(view, data != nullptr ? data->type : std::string());
+    });
 }
 
 void WorldView::buildViews() {
@@ -197,10 +249,6 @@ void WorldView::buildCrates() {
         crates.push_back(view);
     }
     waitingCrates_ = static_cast<int>(crates.size());
-    if (crates.empty()) {
-        sendReady();
-        return;
-    }
     for (auto& crate : crates) {
         if (destroyed_) return;
         crate->loadFlump();
@@ -211,7 +259,11 @@ void WorldView::onCrateAnswered(BaseViewObject* crate) {
     crate->removeEventListener(engine::VevadGameEvent::FLUMP_OBJECT_LOADED, this);
     crate->removeEventListener(CrateViewObject::MOVIE_MISSING, this);
     --waitingCrates_;
-    if (waitingCrates_ <= 0) sendReady();
+    sendReadyWhenDone();
+}
+
+void WorldView::sendReadyWhenDone() {
+    if (!buildingWorld_ && waitingCrates_ <= 0 && !waitingBubbles_) sendReady();
 }
 
 void WorldView::sendReady() {
@@ -315,14 +367,7 @@ void WorldView::render() {
             const std::shared_ptr<DynamicViewObject> view = dynamicList_[i];  // alive through its update
             if (view->destroyed() || view->model() == nullptr) continue;
             if (view->model()->dead()) {
-                // Two pointers, held in the listener itself: a dying view costs no allocation a frame.
-                // The view sends the event itself, so it is alive when the listener runs.
-                DynamicViewObject* key = view.get();
-                view->addEventListener(ViewObjectEvent::DIE_ANIM_COMPLETE, this, [this, key](platform::Event& e) {
-                    const auto* data = e.dataAs<DieAnimCompleteData>();
-                    onDieAnimComplete(key, data != nullptr ? data->type : std::string());
-                });
-                view->updateView();
+                view->updateView();  // its removal report is listened to since it joined the list
                 continue;
             }
             if (view->model()->dirty()) view->updateView();
@@ -361,15 +406,14 @@ void WorldView::onDieAnimComplete(DynamicViewObject* key, const std::string& typ
     const double x = view->view() ? view->view()->x() : 0, y = view->view() ? view->view()->y() : 0;
     if (type == GemViewObject::NAME) {
         checkProcessParticles(type, x, y);
-        context_.playSound("gotGemSound");
+        context_.playSound(gemSound);
     } else if (type == ScrollViewObject::NAME) {
         checkProcessParticles(type, x, y);
-        context_.playSound("gotScrollSound");
-        if (context_.random01() > 0.4)
-            context_.playSound("vevadGetScrollVO" + std::string(context_.random01() < 0.5 ? "1" : "2"));
+        context_.playSound(scrollSound);
+        if (context_.random01() > 0.4) context_.playSound(scrollVoices[context_.random01() < 0.5 ? 0 : 1]);
     } else if (type == HourglassViewObject::NAME) {
         checkProcessParticles(type, x, y);
-        context_.playSound("gotHourglassSound");
+        context_.playSound(hourglassSound);
     }
     view->removeAllListeners(this);
     view->destroy();
@@ -413,23 +457,47 @@ void WorldView::darkBG(bool state) {
     }
 }
 
-void WorldView::drawReceivePoints(double value, const engine::Vec2& position) {
-    if (destroyed_) return;
-    if (!popUps_) popUps_.emplace();
-    const double asf = context_.assetScale();
+void WorldView::preparePopUps() {
+    popUpRoom_.reserve(kPreparedPopUps);
+    sparePopUps_.reserve(kPreparedPopUps);
+    auto layerOfPopUps = layer(ViewConstants::LAYER_DYNAMIC);
+    while (sparePopUps_.size() < kPreparedPopUps) {
+        auto popUp = makePopUp(0);
+        popUp->initialize(layerOfPopUps, 0, 0, context_);
+        popUp->prepare();
+        sparePopUps_.push_back(std::move(popUp));
+    }
+}
+
+std::shared_ptr<ScoreViewObject> WorldView::makePopUp(double value) {
     auto popUp = std::make_shared<ScoreViewObject>(value);
-    popUp->initialize(layer(ViewConstants::LAYER_DYNAMIC), position.x + 20 * asf, position.y + 20 * asf, context_);
     BaseShortEffect* key = popUp.get();
     popUp->addEventListener(ShortEffectsEvent::ANIMATION_FINISHED, this, [this, key](platform::Event&) {
         if (!popUps_) return;
         auto it = std::find_if(popUps_->begin(), popUps_->end(), [key](const auto& p) { return p.get() == key; });
         if (it == popUps_->end()) return;
-        auto finished = *it;
+        auto finished = std::static_pointer_cast<ScoreViewObject>(*it);
         popUps_->erase(it);
-        finished->removeAllListeners(this);
-        finished->destroy();
-        retire(finished);
+        // Kept, still listened to, for a later score.
+        finished->takeOff();
+        sparePopUps_.push_back(std::move(finished));
     });
+    return popUp;
+}
+
+void WorldView::drawReceivePoints(double value, const engine::Vec2& position) {
+    if (destroyed_) return;
+    if (!popUps_) popUps_.emplace(std::move(popUpRoom_));
+    const double asf = context_.assetScale();
+    std::shared_ptr<ScoreViewObject> popUp;
+    if (sparePopUps_.empty()) {
+        popUp = makePopUp(value);
+    } else {
+        popUp = std::move(sparePopUps_.back());
+        sparePopUps_.pop_back();
+        popUp->setValue(value);
+    }
+    popUp->initialize(layer(ViewConstants::LAYER_DYNAMIC), position.x + 20 * asf, position.y + 20 * asf, context_);
     popUps_->push_back(popUp);
     popUp->start();
 }
@@ -444,6 +512,11 @@ void WorldView::destroy() {
         }
         popUps_.reset();
     }
+    for (auto& popUp : sparePopUps_) {
+        popUp->removeAllListeners(this);
+        popUp->destroy();
+    }
+    sparePopUps_.clear();
     if (camera_) camera_->destroy();
     camera_.reset();
     for (auto& [type, system] : pickupParticles_) {

@@ -21,6 +21,7 @@ class Sprite;
 namespace quorvale::view {
 
 class BaseShortEffect;
+class ScoreViewObject;
 class BaseViewObject;
 class Camera;
 class DynamicViewObject;
@@ -34,9 +35,9 @@ class StaticAnimatedViewObject;
 // object per entity, the camera, pick-up bursts and sounds, culling and score pop-ups. It reads the
 // model and never changes it.
 //
-// "worldviewevent.ready" is sent exactly once, when every crate view has its movie or has found that
-// it cannot get one; without crates, or with movies answered at once, it comes inside runWorld(),
-// possibly before the ninja view and the camera exist.
+// "worldviewevent.ready" is sent exactly once, when the views are built, every crate view has its movie
+// or has found that it cannot get one, and the ninja view has its speech bubbles answered; when all of
+// them are answered at once, it comes at the end of runWorld().
 class WorldView final : public engine::IWorldView {
 public:
     WorldView(engine::WorldModel& model, std::shared_ptr<platform::DisplayObjectContainer> container,
@@ -48,6 +49,7 @@ public:
     static engine::WorldViewFactory factory(ViewContext context, ViewObjectKinds kinds = ViewObjectKinds::defaults());
 
     void initialize(int userGlobalLevelIndex) override;
+    void prepareWeapons(const std::vector<WeaponLook>& weapons) override;
     void runWorld() override;
     void render() override;
     void pause(bool state) override;
@@ -86,14 +88,21 @@ private:
     void drawBackground();
     void createCamera();
     void addToDynamicList(const std::shared_ptr<DynamicViewObject>& view);
+    void listenToRemoval(DynamicViewObject* view);
     void onCrateAnswered(BaseViewObject* crate);
     void sendReady();
+    void sendReadyWhenDone();
     void hideNotVisibleObject(BaseViewObject& view, int ninjaX, int ninjaY);
     void onDieAnimComplete(DynamicViewObject* view, const std::string& type);
     bool isLeaving(const DynamicViewObject* view) const;
     void checkProcessParticles(const std::string& type, double x, double y);
     platform::Point cameraTarget() const;
     void retire(std::shared_ptr<platform::EventDispatcher> object);
+    // Score pop-ups made with the level and shown again and again: a score in the middle of the level
+    // makes none (more come only when more than these are in the air at once).
+    static constexpr std::size_t kPreparedPopUps = 4;
+    void preparePopUps();
+    std::shared_ptr<ScoreViewObject> makePopUp(double value);
 
     engine::WorldModel* model_;
     std::shared_ptr<platform::DisplayObjectContainer> container_;
@@ -114,6 +123,8 @@ private:
     std::vector<std::shared_ptr<StaticAnimatedViewObject>> shadowViews_;
     std::size_t numShadows_ = 0;
     std::optional<std::vector<std::shared_ptr<BaseShortEffect>>> popUps_;
+    std::vector<std::shared_ptr<BaseShortEffect>> popUpRoom_;  // the list's storage until its first pop-up
+    std::vector<std::shared_ptr<ScoreViewObject>> sparePopUps_;
     std::map<std::string, std::shared_ptr<platform::ParticleSystem>> pickupParticles_;
     std::shared_ptr<platform::Sprite> particlesLayer_;
     std::shared_ptr<platform::Sprite> shadowParticlesLayer_;
@@ -122,7 +133,10 @@ private:
     double screenScale_ = 1;
     bool particles_ = false;
     int userGlobalLevelIndex_ = 0;
+    std::vector<std::pair<std::string, std::string>> weapons_;  // key and texture, for the ninja view
     int waitingCrates_ = 0;
+    bool buildingWorld_ = false;
+    bool waitingBubbles_ = false;
     bool readySent_ = false;
     double cameraViewWidth_ = 0;
     double cameraViewHeight_ = 0;

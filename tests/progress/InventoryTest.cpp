@@ -78,6 +78,64 @@ TEST_F(InventoryTest, AChangeIsSavedThenAnnouncedKeyedBeforePlain) {
     EXPECT_EQ(storage.deviceWrites, 1);
 }
 
+// The announcements are events kept from change to change: each carries its own change's key and type
+// (a longer key, then a shorter one), and a change made by a listener while one is announced gets its
+// own, complete announcements without disturbing the outer one.
+TEST_F(InventoryTest, EachChangeIsAnnouncedWithItsOwnKeyAlsoFromInsideAnAnnouncement) {
+    std::vector<std::string> seen;
+    bool nested = false;
+    inventory.addEventListener(UserInventoryEvent::QUANTITY_CHANGED, this, [&](platform::Event& event) {
+        seen.push_back(event.dataAs<UserInventoryEventData>()->key);
+        if (!nested && event.dataAs<UserInventoryEventData>()->key == "star-0042") {
+            nested = true;
+            inventory.addQuantity("k", 1);
+            seen.push_back("after:" + event.dataAs<UserInventoryEventData>()->key);
+        }
+    });
+    int keyed = 0;
+    for (const char* key : {"score-0042-long-enough-to-be-on-the-heap", "k", "star-0042"}) {
+        inventory.addEventListener(UserInventoryEvent::QUANTITY_CHANGED + key, this, [&, key](platform::Event& event) {
+            EXPECT_EQ(event.type(), UserInventoryEvent::QUANTITY_CHANGED + key);
+            EXPECT_EQ(event.dataAs<UserInventoryEventData>()->key, key);
+            ++keyed;
+        });
+    }
+    inventory.addQuantity("score-0042-long-enough-to-be-on-the-heap", 3);
+    inventory.addQuantity("k", 1);
+    inventory.addQuantity("star-0042", 2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"score-0042-long-enough-to-be-on-the-heap", "k", "star-0042", "k",
+                                              "after:star-0042"}));
+    EXPECT_EQ(keyed, 4);
+}
+
+// Changes inside a batch are announced as they come but stored once, at the outermost end, with all of
+// them and forced when any of them asked for it; a batch without changes stores nothing.
+TEST_F(InventoryTest, ABatchOfChangesIsStoredOnceAtItsEnd) {
+    int plain = 0;
+    inventory.addEventListener(UserInventoryEvent::QUANTITY_CHANGED, this, [&](platform::Event&) { ++plain; });
+    inventory.addQuantity(CatalogItemKey::CURRENCY_SOFT, 5);
+    inventory.beginChanges();
+    inventory.beginChanges();
+    inventory.addQuantity(CatalogItemKey::CURRENCY_SOFT, 40, true);
+    inventory.addQuantity("star-001", 2);
+    inventory.removeQuantity(CatalogItemKey::CURRENCY_SOFT, 3);
+    inventory.endChanges();
+    EXPECT_EQ(plain, 4);
+    EXPECT_EQ(savedQuantity(CatalogItemKey::CURRENCY_SOFT), "5") << "nothing stored before the outermost end";
+    EXPECT_EQ(storage.deviceWrites, 0);
+    inventory.endChanges();
+    EXPECT_EQ(savedQuantity(CatalogItemKey::CURRENCY_SOFT), "42");
+    EXPECT_EQ(savedQuantity("star-001"), "2");
+    EXPECT_EQ(storage.deviceWrites, 1) << "one of the changes asked for the write";
+
+    inventory.beginChanges();
+    inventory.endChanges();
+    inventory.endChanges();  // one too many: harmless
+    EXPECT_EQ(storage.deviceWrites, 1);
+    inventory.addQuantity("star-002", 1);
+    EXPECT_EQ(savedQuantity("star-002"), "1") << "after the batch, each change is stored again";
+}
+
 TEST_F(InventoryTest, ChangesBeforeASaverAreAnnouncedButNotStored) {
     UserInventory unsaved;
     int plain = 0;

@@ -81,21 +81,39 @@ TEST_F(TextureText, PairsGoAsFarAsTheShorterListAndALaterPairWins) {
     EXPECT_EQ(shorter.chars().size(), 2u);
 }
 
-TEST_F(TextureText, SettingTheTextAgainLeavesOnlyTheLastImages) {
+TEST_F(TextureText, SettingTheTextAgainLeavesOnlyTheLastImagesAndReusedOnesShowTheirNewCharacter) {
     KivTextureTextField field(digits, names, "123");
     auto first = field.chars();
+    // Longer, shorter and mixed texts: reused images must not keep the size, place or texture of the
+    // character they showed before ("1" is taller and narrower than the others).
     for (const char* t : {"45", "6789", "0", "12"}) field.setText(t);
     EXPECT_EQ(field.numChildren(), 2);
-    EXPECT_EQ(field.chars().size(), 2u);
+    ASSERT_EQ(field.chars().size(), 2u);
     for (const auto& old : first) {
-        EXPECT_EQ(old->parent(), nullptr);
-        EXPECT_TRUE(old->isDisposed());
+        const bool shown = old == field.chars()[0] || old == field.chars()[1];
+        if (!shown) {
+            EXPECT_EQ(old->parent(), nullptr);
+        }
     }
-    EXPECT_EQ(field.text(), "12");
+    field.setText("21");
+    ASSERT_EQ(field.chars().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto& image = field.chars()[i];
+        const auto& texture = assets.textures[i == 0 ? "cost_2" : "cost_1"];
+        EXPECT_EQ(image->texture(), texture) << i;
+        EXPECT_EQ(image->parent(), &field) << i;
+        EXPECT_DOUBLE_EQ(image->width(), texture->width()) << i;
+        EXPECT_DOUBLE_EQ(image->height(), texture->height()) << i;
+    }
+    EXPECT_EQ(xs(field), (std::vector<double>{0, 11.5}));
+    EXPECT_DOUBLE_EQ(field.textureHeight(), 30);
+    EXPECT_EQ(field.text(), "21");
     EXPECT_NE(assets.textures["cost_1"], nullptr) << "textures stay the asset manager's";
 
+    auto shown = field.chars();
     field.destroy();
     EXPECT_EQ(field.numChildren(), 0);
+    for (const auto& image : shown) EXPECT_TRUE(image->isDisposed());
     field.setText("12");
     EXPECT_EQ(field.numChildren(), 0) << "the map is gone after destroy";
 }

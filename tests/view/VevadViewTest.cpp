@@ -401,11 +401,12 @@ TEST(VevadView, TimedWeaponWarnsWhenItsTimeFallsToThreeAndAgainAfterAnHourglass)
     n.vevad().addWeapon(weapon("sword_time_laserbeam", "laser", 1, 12));
     auto& w = *n.vevad().currentWeapon();
     int warnings = 0;
-    const int requests = n.rig.flump.requests;
+    // The bubbles asked for when the view was built are still waiting: each warning asks for its own.
+    const int requests = n.rig.flump.bubbleRequests;
     auto step = [&](int elapsed) {
         w.weaponTimedElapsedTime = elapsed;
         n.moveBy(2, 0);
-        warnings = n.rig.flump.requests - requests;
+        warnings = n.rig.flump.bubbleRequests - requests;
     };
     step(8);  // 4 s left
     EXPECT_EQ(warnings, 0);
@@ -422,9 +423,9 @@ TEST(VevadView, TimedWeaponWarnsWhenItsTimeFallsToThreeAndAgainAfterAnHourglass)
     NinjaRig late;
     late.vevad().addWeapon(weapon("sword_time_laserbeam", "laser", 1, 12));
     late.vevad().currentWeapon()->weaponTimedElapsedTime = 10;
-    const int before = late.rig.flump.requests;
+    const int before = late.rig.flump.bubbleRequests;
     late.moveBy(2, 0);
-    EXPECT_EQ(late.rig.flump.requests, before);
+    EXPECT_EQ(late.rig.flump.bubbleRequests, before);
 }
 
 TEST(VevadView, ParticlesStartAndStopWithTheNinjasEvents) {
@@ -598,7 +599,7 @@ TEST(VevadView, LateAnswersAfterDestroyAreIgnored) {
     auto ninja = n.ninja();
     n.rig.flump.honourCancels = false;
     n.send(VevadEvent::ANIM_MESSAGE_WEAPON);
-    ASSERT_EQ(n.rig.flump.pending.size(), 1u);
+    ASSERT_EQ(n.rig.flump.bubbles.size(), 5u) << "the four asked for when the view was built, and this one";
     n.vevad().invulnerable = true;
     n.standStill();  // idle eyes, their timer, a blink tween
     ASSERT_NE(ninja->idleEyes(), nullptr);
@@ -621,6 +622,7 @@ TEST(VevadView, LateAnswersAfterDestroyAreIgnored) {
 TEST(VevadView, BubbleShowsOncePlaysToItsEndAndGoes) {
     NinjaRig n;
     auto ninja = n.ninja();
+    // Before the bubbles asked for at the build have come, a message asks for its own movie.
     n.send(VevadEvent::ANIM_MESSAGE_WEAPON);
     n.send(VevadEvent::ANIM_MESSAGE_OPEN_GATE);  // replaces the waiting request
     n.rig.flump.answer();
@@ -633,11 +635,53 @@ TEST(VevadView, BubbleShowsOncePlaysToItsEndAndGoes) {
     n.advance(0.4);  // 19 frames at 24 per second
     EXPECT_EQ(ninja->bubble(), nullptr);
 
-    // Without the library nothing shows and nothing fails.
-    n.rig.flump.missing.insert(VevadViewObject::SWORD_MESSAGE);
-    n.send(VevadEvent::ANIM_MESSAGE_WEAPON);
+    // Without the movie nothing shows and nothing fails.
+    NinjaRig without;
+    without.rig.flump.missing.insert(VevadViewObject::SWORD_MESSAGE);
+    without.rig.flump.answer();
+    EXPECT_EQ(without.ninja()->keptBubble(VevadViewObject::SWORD_MESSAGE), nullptr);
+    without.send(VevadEvent::ANIM_MESSAGE_WEAPON);
+    without.rig.flump.answer();
+    EXPECT_EQ(without.ninja()->bubble(), nullptr);
+}
+
+// The bubbles come once, with the view: each message shows its kept movie from its first frame, takes it
+// off at its end and shows it again the next time, asking the service for nothing more.
+TEST(VevadView, KeptBubblesShowAgainFromTheirFirstFrame) {
+    NinjaRig n;
+    auto ninja = n.ninja();
+    EXPECT_EQ(ninja->bubblesWaiting(), 4);
     n.rig.flump.answer();
+    EXPECT_EQ(ninja->bubblesWaiting(), 0);
+    const int requests = n.rig.flump.bubbleRequests;
+    auto gate = ninja->keptBubble(VevadViewObject::GATE_MESSAGE);
+    auto sword = ninja->keptBubble(VevadViewObject::SWORD_MESSAGE);
+    ASSERT_NE(gate, nullptr);
+    ASSERT_NE(sword, nullptr);
+
+    n.send(VevadEvent::ANIM_MESSAGE_OPEN_GATE);
+    EXPECT_EQ(ninja->bubble(), gate);
+    n.advance(0.5);
+    EXPECT_GT(gate->frame(), 0);
+    n.send(VevadEvent::ANIM_MESSAGE_WEAPON);  // another message takes the first one's place at once
+    EXPECT_EQ(ninja->bubble(), sword);
+    EXPECT_EQ(gate->parent(), nullptr);
+    EXPECT_FALSE(n.rig.clock.contains(gate.get()));
+    n.advance(1);  // past its 19 frames
     EXPECT_EQ(ninja->bubble(), nullptr);
+    EXPECT_EQ(sword->parent(), nullptr);
+    EXPECT_FALSE(sword->isDisposed());
+
+    n.send(VevadEvent::ANIM_MESSAGE_OPEN_GATE);
+    EXPECT_EQ(ninja->bubble(), gate);
+    EXPECT_EQ(gate->frame(), 0) << "shown again from its start";
+    EXPECT_EQ(gate->parent(), ninja->container().get());
+    n.advance(1);
+    EXPECT_EQ(ninja->bubble(), nullptr) << "its end takes it off again";
+    EXPECT_EQ(n.rig.flump.bubbleRequests, requests);
+
+    n.rig.view->destroy();
+    EXPECT_TRUE(gate->isDisposed());
 }
 
 // The engine itself on the level view: a knock-back, a death and the walk into the gate each go on as

@@ -213,13 +213,14 @@ TEST(PlainViews, PickupsStartOnARandomFrameAndReportInTheUpdateThatFindsThemDead
     EXPECT_LE(*frames.rbegin(), 3);
     EXPECT_DOUBLE_EQ(gems[0]->view()->scaleX(), -1);
 
-    std::vector<std::string> reports;
-    gems[1]->addEventListener(qv::ViewObjectEvent::DIE_ANIM_COMPLETE, &reports, [&](platform::Event& e) {
-        reports.push_back(e.dataAs<qv::DieAnimCompleteData>()->type);
-    });
+    // The level view listens to every view's report from the start; the report names the pick-up, so
+    // the level view plays its sound and takes the view out, in that same update.
+    rig.sound.played.clear();
     rig.model().gems()[1]->setDead(true);
     gems[1]->updateView();
-    EXPECT_EQ(reports, std::vector<std::string>{"gem"});
+    EXPECT_EQ(rig.sound.played, std::vector<std::string>{"gotGemSound"});
+    EXPECT_TRUE(gems[1]->destroyed());
+    EXPECT_EQ(viewsOf<qv::GemViewObject>(*rig.view).size(), 5u);
 }
 
 TEST(PlainViews, MonkReportsWhenItsDisappearingEnds) {

@@ -17,6 +17,7 @@
 #include "platform/display/Sprite.hpp"
 #include "platform/display/Texture.hpp"
 #include "toolkit/flump/FlumpTestSupport.hpp"
+#include "view/VevadViewObject.hpp"
 #include "view/ViewContext.hpp"
 #include "view/WorldView.hpp"
 
@@ -57,26 +58,27 @@ public:
         const void* owner;
         FlumpMovieCallback callBack;
     };
+    // Waiting requests: the ninja's bubbles ("messageInGame") apart from the others (the crates').
     std::vector<Request> pending;
+    std::vector<Request> bubbles;
     int requests = 0;
+    int bubbleRequests = 0;
     int cancels = 0;
 
-    void loadAnimation(const std::string&, const std::string& mcName, const void* owner,
+    void loadAnimation(const std::string& library, const std::string& mcName, const void* owner,
                        FlumpMovieCallback callBack) override {
-        ++requests;
+        const bool bubble = library == view::VevadViewObject::MESSAGE_LIBRARY;
+        ++(bubble ? bubbleRequests : requests);
         if (mode == Mode::AtOnce) {
             callBack(make(mcName));
             return;
         }
-        pending.push_back({mcName, owner, std::move(callBack)});
+        (bubble ? bubbles : pending).push_back({mcName, owner, std::move(callBack)});
     }
-    // Answers every pending request, in order.
-    void answer() {
-        auto batch = std::move(pending);
-        pending.clear();
-        for (auto& r : batch) {
-            if (r.owner != nullptr || !honourCancels) r.callBack(make(r.movie));
-        }
+    // Answers every pending request, in order, then (unless told not to) the bubbles'.
+    void answer(bool withBubbles = true) {
+        answerAll(pending);
+        if (withBubbles) answerAll(bubbles);
     }
     void removeCallBackByName(const std::string&, const std::string&, const void* owner) override { cancel(owner); }
     void removeCallBack(const std::string&, const void* owner) override { cancel(owner); }
@@ -92,10 +94,19 @@ private:
         if (missing.count(name) != 0) return nullptr;
         return library->createMovie(name);
     }
+    void answerAll(std::vector<Request>& list) {
+        auto batch = std::move(list);
+        list.clear();
+        for (auto& r : batch) {
+            if (r.owner != nullptr || !honourCancels) r.callBack(make(r.movie));
+        }
+    }
     void cancel(const void* owner) {
         ++cancels;
-        for (auto& r : pending) {
-            if (r.owner == owner) r.owner = nullptr;
+        for (auto* list : {&pending, &bubbles}) {
+            for (auto& r : *list) {
+                if (r.owner == owner) r.owner = nullptr;
+            }
         }
     }
 };

@@ -26,7 +26,7 @@ TEST(WorldViewReady, SentOnceWhateverTheCratesAnswer) {
         bool withFlump;
         int readyInsideRun;  // readies counted when runWorld returns
     } cases[] = {
-        {"no crates", "", FakeFlump::Mode::Later, {}, true, 1},
+        {"no crates, the bubbles later", "", FakeFlump::Mode::Later, {}, true, 0},
         {"movies cached", R"(<crate x="100" y="100"/><crate x="200" y="100"/>)", FakeFlump::Mode::AtOnce, {}, true, 1},
         {"movies later",
          R"(<crate x="100" y="100"/><crate x="200" y="100"/><crate x="300" y="100" swords="sword_hit_axe"/>)",
@@ -68,24 +68,23 @@ TEST(WorldViewReady, SentOnceWhateverTheCratesAnswer) {
     }
 }
 
-TEST(WorldViewReady, WaitsForTheLastCrateAndMayComeBeforeTheNinjaView) {
+TEST(WorldViewReady, WaitsForTheLastCrateAndTheBubblesAndComesWithTheWholeView) {
     ViewRig rig(physics(R"(<crate x="100" y="100"/><crate x="200" y="100"/>)"));
     rig.flump.mode = FakeFlump::Mode::AtOnce;
-    bool ninjaViewAtReady = true, cameraAtReady = true;
+    bool ninjaViewAtReady = false, cameraAtReady = false;
     rig.view->addEventListener(WorldView::READY, &rig.flump, [&](platform::Event&) {
         ninjaViewAtReady = rig.view->vevadView() != nullptr;
         cameraAtReady = rig.view->camera() != nullptr;
     });
     rig.run();
     EXPECT_EQ(rig.readies, 1);
-    EXPECT_FALSE(ninjaViewAtReady);
-    EXPECT_FALSE(cameraAtReady);
-    EXPECT_NE(rig.view->vevadView(), nullptr);
-    EXPECT_NE(rig.view->camera(), nullptr);
+    EXPECT_TRUE(ninjaViewAtReady);
+    EXPECT_TRUE(cameraAtReady);
 
     ViewRig later(physics(R"(<crate x="100" y="100"/><crate x="200" y="100"/>)"));
     later.run();
     ASSERT_EQ(later.flump.pending.size(), 2u);
+    EXPECT_EQ(later.flump.bubbles.size(), 4u);
     auto last = later.flump.pending.back();
     later.flump.pending.pop_back();
     later.flump.answer();
@@ -93,6 +92,14 @@ TEST(WorldViewReady, WaitsForTheLastCrateAndMayComeBeforeTheNinjaView) {
     later.flump.pending.push_back(last);
     later.flump.answer();
     EXPECT_EQ(later.readies, 1);
+
+    // The crates all answered, the bubbles not yet.
+    ViewRig bubbles(physics(R"(<crate x="100" y="100"/>)"));
+    bubbles.run();
+    bubbles.flump.answer(false);
+    EXPECT_EQ(bubbles.readies, 0);
+    bubbles.flump.answer();
+    EXPECT_EQ(bubbles.readies, 1);
 }
 
 TEST(WorldViewBackground, ThemeTable) {

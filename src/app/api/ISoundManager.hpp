@@ -100,6 +100,9 @@ public:
     virtual void pauseSound(const std::string& name) = 0;
     virtual void resumeSound(const std::string& name) = 0;
     virtual void stopAllSounds(int type = SoundDefines::TYPE_ALL) = 0;
+    // Makes the channels of the registered sounds ahead of their plays (a level's preparation calls it),
+    // so that playing them in the middle of the level allocates nothing. Nothing to do by default.
+    virtual void prepareChannels() {}
     virtual void pauseAllSounds(int type = SoundDefines::TYPE_ALL) = 0;
     virtual void resumeAllSounds(int type = SoundDefines::TYPE_ALL) = 0;
     virtual void toggleSoundType(int type) = 0;

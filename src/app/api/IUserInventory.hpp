@@ -33,6 +33,11 @@ public:
     virtual void setSaver(ILocalStorage* storage) = 0;
     // Puts the document into the registry's local store under "inventory" and forces the write.
     virtual void save() = 0;
+    // The changes made until the matching endChanges() are put into the store once, at the end, instead
+    // of at each change (their events are sent as they come); nested pairs put them at the outermost
+    // end. Nothing to do by default.
+    virtual void beginChanges() {}
+    virtual void endChanges() {}
     // The inventory document: <inventory><item key="..." quantity="..."/>...</inventory>.
     virtual std::unique_ptr<pugi::xml_document> serialize() const = 0;
     // Adds every item of the document through addQuantity; an empty node does nothing.

@@ -102,9 +102,16 @@ std::string normalisedApplicationPath(std::string path) {
     return text == "." ? std::string{} : text;
 }
 
+// As lower(a) < lower(b), then a < b, without making lower-case copies (the sort of a clip's frames
+// calls it many times).
 bool lessIgnoringCase(const std::string& a, const std::string& b) {
-    auto la = lower(a), lb = lower(b);
-    if (la != lb) return la < lb;
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int x = std::tolower(static_cast<unsigned char>(a[i]));
+        const int y = std::tolower(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
     return a < b;
 }
 

@@ -16,6 +16,11 @@ SoundClip::SoundClip(platform::AudioBackend& backend, std::shared_ptr<platform::
       sound_(std::move(sound)),
       params_(std::move(params)),
       manager_(manager) {
+    // Room for the plays that overlap and the channels kept after them, made with the clip and not in
+    // the frames that play it.
+    channels_.reserve(2 * kSpareChannels);
+    spare_.reserve(kSpareChannels);
+    walk_.reserve(2 * kSpareChannels);
     if (manager_ == nullptr) return;
     manager_->addEventListener(SoundClipEvent::VOLUME_CHANGED, this, [this](platform::Event&) {
         const double volume = typeVolume();
@@ -112,6 +117,17 @@ void SoundClip::channelEnded(SoundClipChannel* channel) {
     channel->removeEventListener(SoundClipEvent::COMPLETE, this);
     // The channel is still delivering its event: release it at the end of the turn.
     runtime_.disposeLater(std::move(ended));
+}
+
+void SoundClip::prepareChannels() {
+    if (destroyed_ || !sound_) return;
+    while (spare_.size() < kPreparedChannels) {
+        auto channel = std::make_shared<SoundClipChannel>(backend_, sound_, name(), type(), SoundDefines::DEFAULT_LOOPS,
+                                                          0, SoundCallback{}, SoundCallback{}, &runtime_, random_);
+        channel->setClip(weak_from_this());
+        listenTo(channel);
+        spare_.push_back(std::move(channel));
+    }
 }
 
 std::shared_ptr<SoundClipChannel> SoundClip::takeSpare() {

@@ -59,7 +59,13 @@ public:
 
     // Ended channels that only the clip holds, kept for its next plays (at most kSpareChannels).
     const std::vector<std::shared_ptr<SoundClipChannel>>& spareChannels() const { return spare_; }
-    static constexpr std::size_t kSpareChannels = 4;
+    static constexpr std::size_t kSpareChannels = 6;
+
+    // Makes channels ahead of the clip's first plays and keeps them as spare ones, so that the plays in
+    // the middle of a level make none, up to kPreparedChannels of them at once (a jump or a swipe played
+    // again before the last one ended).
+    void prepareChannels();
+    static constexpr std::size_t kPreparedChannels = 4;
 
     // Takes a channel (again) into the list, with the clip's current type and sound state: a channel
     // of this clip that plays again after it ended.

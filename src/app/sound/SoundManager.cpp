@@ -189,6 +189,10 @@ void SoundManager::removeSound(const std::string& name) {
     clip->destroy();
 }
 
+void SoundManager::prepareChannels() {
+    for (const auto& [name, clip] : soundList_) clip->prepareChannels();
+}
+
 int SoundManager::getNumSounds(int type) const {
     if (type == SoundDefines::TYPE_ALL) return numSounds_;
     int count = 0;

@@ -74,6 +74,8 @@ public:
     void pauseSound(const std::string& name) override;
     void resumeSound(const std::string& name) override;
     void stopAllSounds(int type = SoundDefines::TYPE_ALL) override;
+    // Each registered clip keeps SoundClip::kPreparedChannels spare channels.
+    void prepareChannels() override;
     void pauseAllSounds(int type = SoundDefines::TYPE_ALL) override;
     void resumeAllSounds(int type = SoundDefines::TYPE_ALL) override;
     void toggleSoundType(int type) override;

@@ -39,7 +39,7 @@ private:
     Vevad* vevad_ = nullptr;
     IGestureSource* gestures_ = nullptr;
     Shadow* pressedShadow_ = nullptr;
-    std::string soundName_;
+    std::string soundName_ = std::string(32, ' ');  // room made with the manager; written over at each swipe
 };
 
 }  // namespace quorvale::engine

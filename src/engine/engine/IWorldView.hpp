@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/EventDispatcher.hpp"
 
@@ -24,6 +25,13 @@ public:
 
     ~IWorldView() override = default;
     virtual void initialize(int userGlobalLevelIndex) = 0;
+    // The weapons the ninja may hold in the level (key and texture), told before runWorld(), so that the
+    // view can make what it shows for them before the level starts. Nothing to do by default.
+    struct WeaponLook {
+        const std::string* key;
+        const std::string* texture;
+    };
+    virtual void prepareWeapons(const std::vector<WeaponLook>& weapons) { (void)weapons; }
     virtual void runWorld() = 0;
     virtual void render() = 0;
     virtual void pause(bool state) = 0;

@@ -100,6 +100,10 @@ bool PlatformerEngine::init(std::shared_ptr<platform::DisplayObjectContainer> co
         dispatchEventWith(EngineEvents::READY);
     });
     view_->initialize(userData.globalLevelIndex);
+    std::vector<IWorldView::WeaponLook> weapons;
+    weapons.reserve(swords_.size());
+    for (const auto& [key, sword] : swords_) weapons.push_back({&sword.key, &sword.texture});
+    view_->prepareWeapons(weapons);
     view_->runWorld();
     if (!ready_ && state_ == State::Running)
         readyWatchdog_ = waitClock()->delayCall([this] { readyWithoutView(); }, setup_.viewReadyTimeout);

@@ -16,7 +16,8 @@ AudioChannel::AudioChannel(std::shared_ptr<SoundData> sound, double startMs, int
       slot_(slot),
       repeatCount_(repeatCount),
       volume_(clampVolume(volume)),
-      timeline_(sound_->lengthMs(), startMs, AudioBackend::passCount(repeatCount), clock.nowMs()) {}
+      // Without a sound: a channel made ahead for a pool, idle until its first restart().
+      timeline_(sound_ ? sound_->lengthMs() : 0, startMs, AudioBackend::passCount(repeatCount), clock.nowMs()) {}
 
 void AudioChannel::restart(std::shared_ptr<SoundData> sound, double startMs, int repeatCount, double volume, int slot) {
     sound_ = std::move(sound);

@@ -126,6 +126,11 @@ SdlMixerBackend::SdlMixerBackend(Runtime& runtime, std::unique_ptr<MixerDevice> 
     : runtime_(runtime), device_(std::move(device)) {
     const int count = Mix_AllocateChannels(std::max(1, channels));
     slots_.resize(static_cast<std::size_t>(count));
+    // The pool is full from the start, idle channels without a sound: a play in a level makes none.
+    pool_.reserve(2 * slots_.size());
+    while (pool_.size() < 2 * slots_.size()) pool_.push_back(std::make_shared<Channel>(*this, nullptr, 0, 1, 1.0));
+    ended_.reserve(slots_.size());
+    spareEnded_.reserve(slots_.size());
     Mix_Volume(-1, MIX_MAX_VOLUME);
     gInstance.store(this);
     Mix_ChannelFinished(&SdlMixerBackend::onChannelFinished);

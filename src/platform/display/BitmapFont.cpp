@@ -51,6 +51,15 @@ struct Line {
     double width = 0.0;
 };
 
+// The working lists of a layout, kept per thread from one layout to the next: once they have grown to
+// a text's size, laying it out again (a score or a clock that changes) allocates nothing. Entries past
+// the counts in use keep their storage for later texts.
+struct ArrangeScratch {
+    std::vector<std::uint32_t> cps;
+    std::vector<std::vector<const BitmapChar*>> paragraphs;
+    std::vector<Line> lines;
+};
+
 }  // namespace
 
 BitmapFont::BitmapFont(std::string face, double size, double lineHeight, double baseline)
@@ -144,6 +153,12 @@ double BitmapFont::getKerning(int first, int second) const {
 
 std::vector<std::uint32_t> BitmapFont::decodeUtf8(std::string_view text) {
     std::vector<std::uint32_t> out;
+    decodeUtf8(text, out);
+    return out;
+}
+
+void BitmapFont::decodeUtf8(std::string_view text, std::vector<std::uint32_t>& out) {
+    out.clear();
     out.reserve(text.size());
     const std::size_t n = text.size();
     std::size_t i = 0;
@@ -182,36 +197,54 @@ std::vector<std::uint32_t> BitmapFont::decodeUtf8(std::string_view text) {
         out.push_back(cp);
         i += extra + 1;
     }
-    return out;
 }
 
 BitmapFont::Layout BitmapFont::arrange(std::string_view text, double width, double height, double fontSize,
                                        HAlign hAlign, VAlign vAlign, bool autoScale, bool kerning) const {
-    const std::vector<std::uint32_t> cps = decodeUtf8(text);
+    Layout layout;
+    arrange(layout, text, width, height, fontSize, hAlign, vAlign, autoScale, kerning);
+    return layout;
+}
+
+void BitmapFont::arrange(Layout& layout, std::string_view text, double width, double height, double fontSize,
+                         HAlign hAlign, VAlign vAlign, bool autoScale, bool kerning) const {
+    thread_local ArrangeScratch scratch;
+    std::vector<std::uint32_t>& cps = scratch.cps;
+    decodeUtf8(text, cps);
     // Paragraphs of known glyphs; unknown characters are simply left out.
-    std::vector<std::vector<const BitmapChar*>> paragraphs(1);
+    auto& paragraphs = scratch.paragraphs;
+    std::size_t paragraphCount = 0;
+    auto nextParagraph = [&]() -> std::vector<const BitmapChar*>& {
+        if (paragraphs.size() == paragraphCount) paragraphs.emplace_back();
+        auto& para = paragraphs[paragraphCount++];
+        para.clear();
+        return para;
+    };
+    std::vector<const BitmapChar*>* current = &nextParagraph();
     for (std::uint32_t cp : cps) {
         if (cp == '\n') {
-            paragraphs.emplace_back();
+            current = &nextParagraph();
             continue;
         }
         if (cp > 0x7FFFFFFF) continue;
-        if (const BitmapChar* ch = getChar(static_cast<int>(cp))) paragraphs.back().push_back(ch);
+        if (const BitmapChar* ch = getChar(static_cast<int>(cp))) current->push_back(ch);
     }
 
     double size = fontSize > 0.0 ? bounded(fontSize, kMinSize, kMaxSize, size_) : size_;
     // A box side that is not a finite positive number sets no limit.
     if (!(std::isfinite(width) && width > 0.0)) width = 0.0;
     if (!(std::isfinite(height) && height > 0.0)) height = 0.0;
-    std::vector<Line> lines;
+    auto& lines = scratch.lines;
+    std::size_t lineCount = 0;
     double boxW = 0.0, boxH = 0.0, scale = 1.0;
     while (true) {
         scale = size / size_;
         boxW = width / scale;
         boxH = height / scale;
-        lines.clear();
+        lineCount = 0;
         bool overflow = false;
-        for (const auto& para : paragraphs) {
+        for (std::size_t p = 0; p < paragraphCount; ++p) {
+            const auto& para = paragraphs[p];
             std::size_t n = para.size(), start = 0;
             do {
                 double x = 0.0;
@@ -236,7 +269,10 @@ BitmapFont::Layout BitmapFont::arrange(std::string_view text, double width, doub
                         overflow = true;  // a word wider than the box
                     }
                 }
-                Line line;
+                if (lines.size() == lineCount) lines.emplace_back();
+                Line& line = lines[lineCount++];
+                line.chars.clear();
+                line.width = 0.0;
                 x = 0.0;
                 prev = -1;
                 for (std::size_t i = start; i < end; ++i) {
@@ -248,14 +284,13 @@ BitmapFont::Layout BitmapFont::arrange(std::string_view text, double width, doub
                     if (c->id != ' ') line.width = x;
                 }
                 if (boxW > 0.0 && line.chars.size() == 1 && line.width > boxW + kEpsilon) overflow = true;
-                lines.push_back(std::move(line));
                 start = next;
                 if (end != n) {
                     while (start < n && para[start]->id == ' ') ++start;  // a wrapped line starts at its word
                 }
             } while (start < n);
         }
-        if (boxH > 0.0 && static_cast<double>(lines.size()) * lineHeight_ > boxH + kEpsilon) overflow = true;
+        if (boxH > 0.0 && static_cast<double>(lineCount) * lineHeight_ > boxH + kEpsilon) overflow = true;
         // Sizes are bounded, so shrinking one point at a time ends within kMaxSize steps.
         if (!autoScale || !overflow || size <= kMinSize) break;
         size = std::max(kMinSize, size - 1.0);
@@ -264,14 +299,14 @@ BitmapFont::Layout BitmapFont::arrange(std::string_view text, double width, doub
     if (boxH > 0.0) {
         // Compared as a number before any conversion: a tall box holds more lines than a size_t counts.
         const double fitting = std::floor((boxH + kEpsilon) / lineHeight_);
-        if (fitting < static_cast<double>(lines.size()))
-            lines.resize(std::max<std::size_t>(1, static_cast<std::size_t>(fitting)));
+        if (fitting < static_cast<double>(lineCount))
+            lineCount = std::max<std::size_t>(1, static_cast<std::size_t>(fitting));
     }
 
-    Layout layout;
+    layout.glyphs.clear();
     layout.fontSize = size;
-    layout.lineCount = static_cast<int>(lines.size());
-    const double total = static_cast<double>(lines.size()) * lineHeight_;
+    layout.lineCount = static_cast<int>(lineCount);
+    const double total = static_cast<double>(lineCount) * lineHeight_;
     double top = 0.0;
     if (boxH > 0.0) {
         if (vAlign == VAlign::Center)
@@ -281,7 +316,7 @@ BitmapFont::Layout BitmapFont::arrange(std::string_view text, double width, doub
     }
     bool first = true;
     double l = 0, t = 0, r = 0, b = 0;
-    for (std::size_t li = 0; li < lines.size(); ++li) {
+    for (std::size_t li = 0; li < lineCount; ++li) {
         const Line& line = lines[li];
         double left = 0.0;
         if (boxW > 0.0) {
@@ -311,7 +346,6 @@ BitmapFont::Layout BitmapFont::arrange(std::string_view text, double width, doub
         }
     }
     layout.bounds = Rectangle(l, t, r - l, b - t);
-    return layout;
 }
 
 }  // namespace quorvale::platform

@@ -83,9 +83,15 @@ public:
     // A width or height ≤ 0 means no limit on that axis.
     Layout arrange(std::string_view text, double width, double height, double fontSize, HAlign hAlign, VAlign vAlign,
                    bool autoScale = false, bool kerning = true) const;
+    // The same, into a layout kept by the caller: its glyph list is written over in place, so a text
+    // laid out again allocates nothing once the list has room for it.
+    void arrange(Layout& into, std::string_view text, double width, double height, double fontSize, HAlign hAlign,
+                 VAlign vAlign, bool autoScale = false, bool kerning = true) const;
 
     // The code points of UTF-8 text; malformed bytes are skipped.
     static std::vector<std::uint32_t> decodeUtf8(std::string_view text);
+    // The same, into a list kept by the caller (written over).
+    static void decodeUtf8(std::string_view text, std::vector<std::uint32_t>& out);
 
 private:
     std::string face_;

@@ -52,6 +52,8 @@ public:
     // True for the container itself and anything below it.
     bool contains(const DisplayObject* object) const;
     int numChildren() const { return static_cast<int>(children_.size()); }
+    // Room for this many children, so that adding them later allocates nothing.
+    void reserveChildren(std::size_t count) { children_.reserve(count); }
     const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
 
     // When set, a hit anywhere inside answers the container itself instead of the child.

@@ -86,8 +86,14 @@ const BitmapFont::Layout& TextField::layout() const {
     if (font != layoutFont_) dirty_ = true;
     if (dirty_) {
         layoutFont_ = font;
-        layout_ = font ? font->arrange(text_, boxWidth_, boxHeight_, fontSize_, hAlign_, vAlign_, autoScale_, kerning_)
-                       : BitmapFont::Layout{};
+        if (font) {
+            font->arrange(layout_, text_, boxWidth_, boxHeight_, fontSize_, hAlign_, vAlign_, autoScale_, kerning_);
+        } else {
+            layout_.glyphs.clear();
+            layout_.fontSize = 0.0;
+            layout_.lineCount = 0;
+            layout_.bounds = Rectangle();
+        }
         dirty_ = false;
     }
     return layout_;

@@ -35,6 +35,8 @@ namespace quorvale {
 
 namespace {
 const std::string kBasicMusic = "inGameMusicBasic";
+const std::string kAllGemsSound = "gotAllGemsSound";
+const std::string kDoorUnlockedSound = "doorUnlockedSound";
 const std::string kIntenseMusic = "intenseMusicWhenHoldingSword";
 
 // Whole seconds of a millisecond figure, to the nearest second: the clock shows the same figure in
@@ -128,6 +130,8 @@ bool VevadGame::initialize(IKivAssetManager* assets, std::shared_ptr<engine::Lev
     }
 
     state_ = State::Building;
+    // The sounds' channels are made now, not at their first plays in the middle of the level.
+    if (services_.sound) services_.sound->prepareChannels();
     engine_ = services_.makeEngine(constants, engineLayer_, shared_from_this());
     if (!engine_.engine) {
         error = "level " + levelConfig_->id() + ": the engine could not be made";
@@ -366,8 +370,8 @@ void VevadGame::onGemCollected() {
         engine_.engine->removeEventListener(engine::EngineEvents::GEM_COLLECTED, this);
         engine_.engine->openGates();
         if (services_.sound) {
-            services_.sound->playSound("gotAllGemsSound");
-            services_.sound->playSound("doorUnlockedSound");
+            services_.sound->playSound(kAllGemsSound);
+            services_.sound->playSound(kDoorUnlockedSound);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "app/api/ISocialManager.hpp"
 #include "app/api/IUserInventory.hpp"
 #include "app/core/CommonManager.hpp"
+#include "engine/entities/Entities.hpp"
 #include "engine/level/LevelConfig.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
 
@@ -68,7 +69,15 @@ private:
 }  // namespace
 
 LevelStatisticCollector::LevelStatisticCollector(std::shared_ptr<const engine::LevelConfig> level)
-    : level_(std::move(level)) {}
+    : level_(std::move(level)) {
+    // Every kind a level counts is there from the start, at 0, so that the first pick-up or kill in the
+    // middle of the level makes no entry.
+    for (const std::string* kind :
+         {&GEM, &SCROLL, &MONSTER, &TIME, &engine::MonsterType::MONSTER_1, &engine::MonsterType::MONSTER_SPIKES,
+          &engine::MonsterType::MONSTER_3, &engine::MonsterType::MONSTER_4, &engine::MonsterType::MONSTER_5,
+          &engine::MonsterType::MONSTER_6})
+        counts_.emplace(*kind, 0);
+}
 
 void LevelStatisticCollector::add(const std::string& kind, int amount) {
     counts_[kind] = saturatedAdd(counts_[kind], amount);
@@ -124,6 +133,19 @@ void LevelStatisticCollector::summarize() {
     IRageManager* rage = registry.rageManager();
     ISocialManager* social = registry.socialManager();
     ILeaderBoard* board = social != nullptr ? social->leaderBoard() : nullptr;
+
+    // The level's changes go into the store once, at the end, not at each of them.
+    struct Batch {
+        IUserInventory* inventory;
+        explicit Batch(IUserInventory* i) : inventory(i) {
+            if (inventory != nullptr) inventory->beginChanges();
+        }
+        ~Batch() {
+            if (inventory != nullptr) inventory->endChanges();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    } batch(inventory);
 
     const std::string starKey = CatalogItemKey::getLevelStarKeyFrom(level_->id());
     const std::string scoreKey = CatalogItemKey::getLevelScoreKeyFrom(level_->id());

@@ -107,7 +107,19 @@ std::int32_t UserInventory::getQuantity(const std::string& key) const {
 
 bool UserInventory::isItemExist(const std::string& key) const { return items_.count(key) != 0; }
 
+void UserInventory::endChanges() {
+    if (changeBatches_ == 0 || --changeBatches_ > 0 || !batchUnsaved_) return;
+    const bool forced = batchForced_;
+    batchUnsaved_ = batchForced_ = false;
+    if (saver_ == nullptr) return;
+    auto document = serialize();
+    saver_->saveValue(LocalStorageKey::INVENTORY, LocalValue::fromXml(document->document_element()), forced);
+}
+
 void UserInventory::save() {
+    // What a batch owed goes with this write when both go to the same store.
+    if (saver_ == CommonManager::instance().localStorage() || CommonManager::instance().localStorage() == nullptr)
+        batchUnsaved_ = batchForced_ = false;
     ILocalStorage* storage = CommonManager::instance().localStorage();
     if (storage == nullptr) storage = saver_;
     if (storage == nullptr) return;
@@ -171,12 +183,31 @@ void UserInventory::reset() {
 }
 
 void UserInventory::changed(const std::string& key, bool save) {
-    if (saver_ != nullptr) {
+    if (saver_ != nullptr && changeBatches_ > 0) {
+        batchUnsaved_ = true;
+        batchForced_ = batchForced_ || save;
+    } else if (saver_ != nullptr) {
         auto document = serialize();
         saver_->saveValue(LocalStorageKey::INVENTORY, LocalValue::fromXml(document->document_element()), save);
     }
-    dispatchEventWith(UserInventoryEvent::QUANTITY_CHANGED + key, false, UserInventoryEventData{key});
-    dispatchEventWith(UserInventoryEvent::QUANTITY_CHANGED, false, UserInventoryEventData{key});
+    if (announcing_) {
+        dispatchEventWith(UserInventoryEvent::QUANTITY_CHANGED + key, false, UserInventoryEventData{key});
+        dispatchEventWith(UserInventoryEvent::QUANTITY_CHANGED, false, UserInventoryEventData{key});
+        return;
+    }
+    announcing_ = true;
+    struct Announcing {  // also when a listener throws
+        bool& flag;
+        ~Announcing() { flag = false; }
+    } announcing{announcing_};
+    keyedType_.assign(UserInventoryEvent::QUANTITY_CHANGED);
+    keyedType_.append(key);
+    keyedChange_.retype(keyedType_);
+    keyedChange_.dataAs<UserInventoryEventData>()->key.assign(key);
+    dispatchEvent(keyedChange_);
+    plainChange_.rearm();
+    plainChange_.dataAs<UserInventoryEventData>()->key.assign(key);
+    dispatchEvent(plainChange_);
 }
 
 std::string UserInventory::reportedKey(const std::string& key) const {

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/api/IUserInventory.hpp"
+#include "platform/Event.hpp"
+#include "progress/inventory/UserInventoryEvent.hpp"
 #include "progress/inventory/UserInventoryItem.hpp"
 
 namespace quorvale {
@@ -34,6 +36,8 @@ public:
     bool isItemExist(const std::string& key) const override;
     void setSaver(ILocalStorage* storage) override { saver_ = storage; }
     void save() override;
+    void beginChanges() override { ++changeBatches_; }
+    void endChanges() override;
     std::unique_ptr<pugi::xml_document> serialize() const override;
     void deserialize(const pugi::xml_node& document) override;
     void setRageLevelLimit(std::int32_t limit) override { rageLevelLimit_ = limit; }
@@ -48,6 +52,15 @@ private:
 
     std::map<std::string, UserInventoryItem> items_;
     ILocalStorage* saver_ = nullptr;
+    // The two announcements of a change, made once and sent again (a nested change sends its own).
+    platform::Event keyedChange_{std::string(), false, UserInventoryEventData{}};
+    platform::Event plainChange_{UserInventoryEvent::QUANTITY_CHANGED, false, UserInventoryEventData{}};
+    std::string keyedType_;
+    bool announcing_ = false;
+    // Open beginChanges() calls, and what their changes owe the store.
+    int changeBatches_ = 0;
+    bool batchUnsaved_ = false;
+    bool batchForced_ = false;
     std::int32_t rageLevelLimit_ = 0;
 };
 

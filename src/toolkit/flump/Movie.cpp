@@ -13,6 +13,9 @@ namespace quorvale::flump {
 
 namespace {
 
+// Made when the program starts: the label is too long to be made for free at each playOnce().
+const MoviePosition kLastFrame{Movie::LAST_FRAME};
+
 std::string numberText(double v) {
     std::ostringstream out;
     out << v;
@@ -41,6 +44,8 @@ Movie::Movie(std::shared_ptr<const MovieMold> mold, double frameRate, Library& l
     }
     duration_ = numFrames_ / frameRate_;
     updateFrame(0, 0.0);
+    // The advance's copy of the children has room for them from the start.
+    childrenBuffer_.reserve(static_cast<std::size_t>(numChildren()));
     addEventListener(platform::DisplayEvent::REMOVED_FROM_STAGE, this,
                      [this](platform::Event&) { onRemovedFromStage(); });
 }
@@ -78,7 +83,7 @@ Movie& Movie::playTo(const MoviePosition& position) {
     return *this;
 }
 
-Movie& Movie::playOnce() { return playTo(LAST_FRAME); }
+Movie& Movie::playOnce() { return playTo(kLastFrame); }
 
 Movie& Movie::loopFrom(int frame) {
     playOnce();

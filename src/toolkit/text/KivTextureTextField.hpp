@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,7 +14,9 @@ namespace quorvale {
 // Numbers and short words drawn as one image per character, each character mapped to a texture of
 // the registry's asset manager. Characters follow each other at the previous one's width less the
 // overlap (lapping × the asset scale). A character without a texture is skipped and takes no room.
-// The images belong to the field; their textures stay the asset manager's.
+// The images belong to the field; their textures stay the asset manager's. A new text reuses the
+// images of the texts before it (a clock or a score redrawn every second makes none), so an image that
+// leaves the field may come back later showing another character.
 class KivTextureTextField : public platform::Sprite {
 public:
     // chars and associateTextures pair up by position as far as the shorter list goes (a character
@@ -22,7 +25,7 @@ public:
                         const std::string& text = {}, double lapping = 0.5);
     ~KivTextureTextField() override = default;
 
-    // Redraws: the images of the previous text are removed and released.
+    // Redraws: the images of the previous text are taken off the field and kept for the next texts.
     void setText(const std::string& text);
     const std::string& text() const { return text_; }
     // Size of the last drawing (the width includes the overlap taken after the last character).
@@ -39,8 +42,11 @@ private:
     void clearChars();
     void draw();
 
-    std::map<std::string, std::string> dct_;
+    std::map<std::string, std::string, std::less<>> dct_;
     std::vector<std::shared_ptr<platform::Image>> chars_;
+    // Images off the field, taken again by the next drawings before any new one is made.
+    std::vector<std::shared_ptr<platform::Image>> spare_;
+    static constexpr std::size_t kRoom = 8;
     double lapping_;
     double w_ = 0.0;
     double h_ = 0.0;

@@ -672,6 +672,43 @@ TEST_F(SoundTest, EndedChannelsNobodyHoldsArePlayedAgainAsNew) {
     EXPECT_EQ(numChannels("btn_click"), 2);
 }
 
+// Channels made ahead (at a level's preparation) are the ones the plays take, up to three at once, and
+// they are spare again after; a prepared channel plays as a new one would.
+TEST_F(SoundTest, PreparedChannelsAreTheOnesThePlaysTake) {
+    initialize();
+    sounds->prepareChannels();
+    auto c = clip("btn_click");
+    ASSERT_EQ(c->spareChannels().size(), SoundClip::kPreparedChannels);
+    // Raw pointers: a handle held here would keep the channels from being taken.
+    std::vector<const SoundClipChannel*> prepared;
+    for (const auto& channel : c->spareChannels()) prepared.push_back(channel.get());
+    auto spares = [&] {
+        std::vector<const SoundClipChannel*> now;
+        for (const auto& channel : c->spareChannels()) now.push_back(channel.get());
+        return now;
+    };
+    sounds->prepareChannels();  // again: nothing more
+    EXPECT_EQ(spares(), prepared);
+
+    int ends = 0;
+    std::vector<std::shared_ptr<SoundClipChannel>> playing;
+    for (std::size_t i = 0; i < SoundClip::kPreparedChannels; ++i) {
+        playing.push_back(play("btn_click", 0.5, SoundDefines::DEFAULT_LOOPS, 0, [&] { ++ends; }));
+        ASSERT_NE(playing.back(), nullptr);
+        EXPECT_NE(std::find(prepared.begin(), prepared.end(), playing.back().get()), prepared.end()) << i;
+        EXPECT_FALSE(playing.back()->isRemoved()) << i;
+        EXPECT_DOUBLE_EQ(heard(playing.back()), 0.5) << i;
+    }
+    EXPECT_TRUE(c->spareChannels().empty());
+    EXPECT_EQ(numChannels("btn_click"), static_cast<int>(SoundClip::kPreparedChannels));
+    playing.clear();
+    runtime.advance(200);
+    EXPECT_EQ(ends, static_cast<int>(SoundClip::kPreparedChannels));
+    EXPECT_EQ(c->spareChannels().size(), SoundClip::kPreparedChannels);
+    for (const SoundClipChannel* channel : spares())
+        EXPECT_NE(std::find(prepared.begin(), prepared.end(), channel), prepared.end());
+}
+
 // A destroyed clip lets its spare channels go: a kept handle played later is no longer the clip's.
 TEST_F(SoundTest, ADestroyedClipDropsItsSpareChannels) {
     initialize();

@@ -135,6 +135,39 @@ TEST(DisplayBitmapFont, BreaksLinesAtSpacesNewlinesAndTheBoxHeight) {
     EXPECT_EQ(arrange(*font, "AB AB AB AB AB", 0, 0).lineCount, 1);
 }
 
+// A layout written over in place (a text field laid out again) must hold exactly what a fresh layout
+// of the new text holds: nothing of a longer, multi-line text before it, nor of its working lists.
+TEST(DisplayBitmapFont, ALayoutWrittenOverHoldsOnlyTheNewText) {
+    auto font = makeFont();
+    struct Case {
+        const char* text;
+        double width, height;
+        HAlign align;
+    } cases[] = {
+        {"AB AB AB\nAV\n\nBBBB", 40, 100, HAlign::Left},
+        {"AV", 100, 100, HAlign::Center},
+        {"", 100, 100, HAlign::Left},
+        {"AB AB AB", 40, 30, HAlign::Right},
+        {"B", 0, 0, HAlign::Left},
+    };
+    BitmapFont::Layout kept;
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            font->arrange(kept, c.text, c.width, c.height, -1, c.align, VAlign::Top);
+            const auto fresh = font->arrange(c.text, c.width, c.height, -1, c.align, VAlign::Top);
+            EXPECT_EQ(kept.lineCount, fresh.lineCount);
+            EXPECT_DOUBLE_EQ(kept.fontSize, fresh.fontSize);
+            EXPECT_EQ(kept.bounds, fresh.bounds);
+            ASSERT_EQ(kept.glyphs.size(), fresh.glyphs.size());
+            for (std::size_t i = 0; i < fresh.glyphs.size(); ++i) {
+                EXPECT_EQ(kept.glyphs[i].texture, fresh.glyphs[i].texture) << i;
+                EXPECT_EQ(kept.glyphs[i].rect, fresh.glyphs[i].rect) << i;
+            }
+        }
+    }
+}
+
 TEST(DisplayBitmapFont, AutoScaleShrinksUntilTheTextFits) {
     auto font = makeFont();
     auto l = font->arrange("ABABABAB", 40, 14, -1, HAlign::Left, VAlign::Top, true);

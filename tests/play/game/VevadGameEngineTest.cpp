@@ -22,16 +22,25 @@
 #include "play/game/VevadGame.hpp"
 #include "play/game/VevadGameEventData.hpp"
 #include "play/stats/LevelFailType.hpp"
+#include "view/VevadViewObject.hpp"
 
 namespace quorvale {
 namespace {
 
 using engine::VevadGameEvent;
 
-// An animation service whose libraries never arrive: a level with crates waits for it for ever.
+// An animation service whose crate library never arrives: a level with crates waits for it for ever. The
+// ninja's bubbles are answered at once, as by a library that lacks them.
 class NeverLoadingFlump final : public IKivFlumpAnimationMaster {
 public:
-    void loadAnimation(const std::string&, const std::string&, const void*, FlumpMovieCallback) override { ++requests; }
+    void loadAnimation(const std::string& library, const std::string&, const void*,
+                       FlumpMovieCallback callBack) override {
+        if (library == view::VevadViewObject::MESSAGE_LIBRARY) {
+            callBack(nullptr);
+            return;
+        }
+        ++requests;
+    }
     void removeCallBackByName(const std::string&, const std::string&, const void*) override {}
     void removeCallBack(const std::string&, const void*) override {}
     void disposeAnimator(const std::string&) override {}
