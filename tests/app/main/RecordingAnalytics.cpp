@@ -1,6 +1,12 @@
 #include "RecordingAnalytics.hpp"
 
+#include "RecordedTag.hpp"
+
 namespace quorvale::testing {
+
+RecordingAnalytics::RecordingAnalytics() = default;
+
+RecordingAnalytics::~RecordingAnalytics() = default;
 
 void RecordingAnalytics::initialize() { ++initialized; }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -11,10 +11,10 @@ namespace quorvale::testing {
 // An analytics facade that keeps every tag it is sent.
 class RecordingAnalytics : public IAnalyticsManager, public IPlatformAnalyticsManager {
 public:
-    struct Tag {
-        std::string name;
-        nlohmann::json data;
-    };
+    // One tag as it was sent; RecordedTag.hpp has its fields, for the tests that read them.
+    struct Tag;
+    RecordingAnalytics();
+    ~RecordingAnalytics() override;
     std::vector<Tag> tags;
     int initialized = 0, activated = 0, deactivated = 0, exited = 0;
     void initialize() override;
