@@ -48,7 +48,6 @@ function(quorvale_layer name)
   endif()
 endfunction()
 
-# quorvale_tests(LAYER): one GoogleTest program per layer from tests/LAYER.
 # A program that reads the baked content (or runs another program) when it runs: its link waits for
 # them, its compilation does not. (A target-level dependency would hold back every object of the
 # program until the content is baked and validated, which serialises a rebuild behind the engine.)
@@ -57,19 +56,41 @@ function(quorvale_link_after target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${stamps} ${ARGN})
 endfunction()
 
+# quorvale_tests(LAYER): one GoogleTest program per layer from tests/LAYER. The bodies of the fixtures
+# the tests share (a .cpp beside the header of the same name) are compiled once, into the library
+# test_LAYER_support that the program links, and so may any other program whose tests use them.
 function(quorvale_tests layer)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/tests/${layer}/*.cpp)
+  set(support "")
+  foreach(source IN LISTS sources)
+    string(REGEX REPLACE "\\.cpp$" ".hpp" header ${source})
+    if(EXISTS ${header})
+      list(APPEND support ${source})
+    endif()
+  endforeach()
+  if(support)
+    list(REMOVE_ITEM sources ${support})
+  endif()
   if(NOT sources)
     return()
   endif()
+  set(definitions
+    QUORVALE_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    QUORVALE_BAKED_CONTENT="${QUORVALE_CONTENT_DIR}")
   set(target test_${layer})
   add_executable(${target} ${sources} ${PROJECT_SOURCE_DIR}/tests/TestMain.cpp)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE quorvale_${layer} GTest::gtest GTest::gmock quorvale_warnings)
-  target_compile_definitions(${target} PRIVATE
-    QUORVALE_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
-    QUORVALE_BAKED_CONTENT="${QUORVALE_CONTENT_DIR}")
+  target_compile_definitions(${target} PRIVATE ${definitions})
+  if(support)
+    add_library(${target}_support STATIC ${support})
+    target_include_directories(${target}_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${target}_support PUBLIC quorvale_${layer} GTest::gtest GTest::gmock
+      PRIVATE quorvale_warnings)
+    target_compile_definitions(${target}_support PRIVATE ${definitions})
+    target_link_libraries(${target} PRIVATE ${target}_support)
+  endif()
   quorvale_link_after(${target})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
@@ -117,7 +138,10 @@ function(quorvale_layers_check)
       get_target_property(sources ${target} SOURCES)
       list(FILTER sources INCLUDE REGEX "^${PROJECT_SOURCE_DIR}/tests/${layer}/")
       if(sources)
-        list(APPEND programs ${target})
+        # A library of shared fixtures is named through the programs that link it.
+        if(NOT target MATCHES "_support$")
+          list(APPEND programs ${target})
+        endif()
         quorvale_linked_layers(${target} linked)
         list(APPEND tests_layers ${linked})
       endif()

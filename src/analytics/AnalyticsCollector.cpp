@@ -1,5 +1,7 @@
 #include "analytics/AnalyticsCollector.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "app/api/ILocalStorage.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/storage/LocalValue.hpp"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analytics/TelemetryClient.hpp"
 #include "app/api/ILocalStorage.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/storage/LocalValue.hpp"

@@ -4,9 +4,9 @@
 
 #include "analytics/AnalyticsCollector.hpp"
 #include "analytics/IMobileAnalyticsSession.hpp"
+#include "analytics/ITelemetryClient.hpp"
 #include "analytics/PlatformAnalyticsManager.hpp"
 #include "analytics/TagSink.hpp"
-#include "analytics/TelemetryClient.hpp"
 #include "app/api/IAnalyticsManager.hpp"
 
 namespace quorvale {
@@ -26,7 +26,8 @@ public:
     ~AnalyticsManager() override;
 
     void initialize() override;
-    void onTagEvent(const std::string& tagName, nlohmann::json associatedData = nullptr) override;
+    using IAnalyticsManager::onTagEvent;
+    void onTagEvent(const std::string& tagName, nlohmann::json associatedData) override;
     void onActivate() override { activated_ = true; }
     void onDeactivate() override { activated_ = false; }
     void onExiting() override;

@@ -29,8 +29,10 @@ public:
     bool isInitialized() const { return initialized_; }
     const std::string& gamePlayId() const { return gamePlayId_; }
 
-    void trackCustomEvent(const std::string& type, const nlohmann::json& payload = nullptr,
-                          bool addGamePlayId = false) override;
+    using IPlatformAnalyticsManager::trackCustomEvent;
+    using IPlatformAnalyticsManager::trackPauseGamePlay;
+    using IPlatformAnalyticsManager::trackResumeGamePlay;
+    void trackCustomEvent(const std::string& type, const nlohmann::json& payload, bool addGamePlayId) override;
     void trackFueEvent(const FUEAnalyticsData& data, bool addGamePlayId = false) override;
     void trackInventoryUpdate(const InventoryUpdateAnalyticsData& data, bool addGamePlayId = false) override;
     void trackPurchaseVirtual(const PurchaseVirtualAnalyticsData& data, bool addGamePlayId = false) override;
@@ -39,12 +41,11 @@ public:
     void trackStageCheckEvent(const std::string& stageId, int currentStars, int needStars) override;
     void trackBeginGamePlay(const std::string& level, bool isReplay, const std::string& gameMode = {},
                             const std::string& gameSubMode = {}) override;
-    void trackResumeGamePlay(const std::string& level, const std::string& gameMode = {},
-                             const std::string& gameSubMode = {}, const nlohmann::json& payload = nullptr,
-                             bool addGamePlay = true) override;
+    void trackResumeGamePlay(const std::string& level, const std::string& gameMode, const std::string& gameSubMode,
+                             const nlohmann::json& payload, bool addGamePlay) override;
     void trackEndGamePlay(const EndGamePlayAnalyticsData& data) override;
-    void trackPauseGamePlay(const std::string& level, double score, const nlohmann::json& payload = nullptr,
-                            bool addGamePlay = true) override;
+    void trackPauseGamePlay(const std::string& level, double score, const nlohmann::json& payload,
+                            bool addGamePlay) override;
     void trackUserIdentity(const std::string& identity, const std::string& identityProvider) override;
     void setGamePlayId(const std::string& id) override { gamePlayId_ = id; }
     void deactivated() override { active_ = false; }

@@ -1,5 +1,7 @@
 #include "play/MainClip.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "app/api/IAnalyticsManager.hpp"
 #include "app/api/IKivAssetManager.hpp"
 #include "app/api/IKivPanelManager.hpp"

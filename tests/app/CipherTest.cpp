@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <zlib.h>
+#include <nlohmann/json.hpp>
 #include "support/CompressedXml.hpp"
 
 #include <climits>

@@ -88,14 +88,12 @@ public:
 
 class RecordingTelemetry final : public quorvale::IPlatformAnalyticsManager {
 public:
-    struct Call {
-        std::string type;
-        nlohmann::json payload;
-        bool addGamePlayId;
-    };
-    void trackCustomEvent(const std::string& type, const nlohmann::json& payload, bool addGamePlayId) override {
-        calls.push_back({type, payload, addGamePlayId});
-    }
+    // One custom event as sent; TelemetryCall.hpp has its fields, for the tests that read them.
+    struct Call;
+    RecordingTelemetry();
+    ~RecordingTelemetry() override;
+    using quorvale::IPlatformAnalyticsManager::trackCustomEvent;
+    void trackCustomEvent(const std::string& type, const nlohmann::json& payload, bool addGamePlayId) override;
     void trackFueEvent(const quorvale::FUEAnalyticsData&, bool) override {}
 
     std::vector<Call> calls;

@@ -1,6 +1,10 @@
 // The ninja: position states, vertical speed and its announcements, contacts, facing, weapons and
 // shadows.
 #include "EngineTestSupport.hpp"
+#include "TelemetryCall.hpp"
+
+#include <nlohmann/json.hpp>
+
 #include "engine/core/EventData.hpp"
 #include "engine/entities/Entities.hpp"
 #include "engine/entities/Lantern.hpp"

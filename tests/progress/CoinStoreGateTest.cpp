@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "analytics/AnalyticsCollector.hpp"
 #include "app/api/IAnalyticsManager.hpp"
 #include "app/api/IAnalyticsObject.hpp"
@@ -64,11 +66,13 @@ class TagRecorder : public IAnalyticsManager, public IPlatformAnalyticsManager {
 public:
     std::vector<std::pair<std::string, nlohmann::json>> tags;
     void initialize() override {}
+    using IAnalyticsManager::onTagEvent;
     void onTagEvent(const std::string& name, nlohmann::json data) override { tags.emplace_back(name, data); }
     void onActivate() override {}
     void onDeactivate() override {}
     void onExiting() override {}
     IPlatformAnalyticsManager& platform() override { return *this; }
+    using IPlatformAnalyticsManager::trackCustomEvent;
     void trackCustomEvent(const std::string&, const nlohmann::json&, bool) override {}
     void trackFueEvent(const FUEAnalyticsData&, bool) override {}
     IAnalyticsCollector* collector() override { return &summaries; }

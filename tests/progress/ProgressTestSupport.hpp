@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -37,14 +37,16 @@ public:
     std::vector<InventoryUpdateAnalyticsData> updates;
     std::vector<FUEAnalyticsData> fue;
     void initialize() override {}
-    void onTagEvent(const std::string&, nlohmann::json) override {}
+    using IAnalyticsManager::onTagEvent;
+    void onTagEvent(const std::string&, nlohmann::json) override;
     void onActivate() override {}
     void onDeactivate() override {}
     void onExiting() override {}
     IPlatformAnalyticsManager& platform() override { return *this; }
-    void trackCustomEvent(const std::string&, const nlohmann::json&, bool) override {}
-    void trackFueEvent(const FUEAnalyticsData& data, bool) override { fue.push_back(data); }
-    void trackInventoryUpdate(const InventoryUpdateAnalyticsData& data, bool) override { updates.push_back(data); }
+    using IPlatformAnalyticsManager::trackCustomEvent;
+    void trackCustomEvent(const std::string&, const nlohmann::json&, bool) override;
+    void trackFueEvent(const FUEAnalyticsData& data, bool) override;
+    void trackInventoryUpdate(const InventoryUpdateAnalyticsData& data, bool) override;
 };
 
 class RecordingLeaderBoard : public ILeaderBoard {
@@ -75,52 +77,14 @@ struct ProgressFixture {
     std::unique_ptr<RageManager> rage;
     std::vector<std::string> events;  // types of every inventory and store event, in order
 
-    ProgressFixture() {
-        auto& registry = CommonManager::instance();
-        registry.setLocalStorage(&storage);
-        registry.setAnalyticsManager(&analytics);
-        registry.setSocialManager(&social);
-        registry.setInventory(&inventory);
-        registry.setStore(&store);
-        inventory.setSaver(&storage);
-    }
-    ~ProgressFixture() {
-        rage.reset();
-        auto& registry = CommonManager::instance();
-        registry.setLocalStorage(nullptr);
-        registry.setAnalyticsManager(nullptr);
-        registry.setSocialManager(nullptr);
-        registry.setInventory(nullptr);
-        registry.setStore(nullptr);
-        registry.setRageManager(nullptr);
-    }
+    ProgressFixture();
+    ~ProgressFixture();
 
-    void loadStore(const std::string& markup) {
-        pugi::xml_document document;
-        ASSERT_TRUE(document.load_string(markup.c_str()));
-        store.initialize(document);
-    }
-    void loadRage(const std::string& markup) {
-        pugi::xml_document document;
-        ASSERT_TRUE(document.load_string(markup.c_str()));
-        rage = std::make_unique<RageManager>();
-        CommonManager::instance().setRageManager(rage.get());
-        rage->deserialize(document.document_element());
-    }
+    void loadStore(const std::string& markup);
+    void loadRage(const std::string& markup);
     // Records the plain inventory events (with their key) and the store's answers.
-    void recordEvents(const std::vector<std::string>& storeTypes = {}) {
-        inventory.addEventListener(UserInventoryEvent::QUANTITY_CHANGED, this, [this](platform::Event& event) {
-            events.push_back("inventory:" + event.dataAs<UserInventoryEventData>()->key);
-        });
-        for (const std::string& type : storeTypes)
-            store.addEventListener(type, this, [this](platform::Event& event) { events.push_back(event.type()); });
-    }
-    std::string savedQuantity(const std::string& key) const {
-        LocalValue saved = storage.getValue("inventory");
-        for (pugi::xml_node item : saved.xml().children("item"))
-            if (key == item.attribute("key").value()) return item.attribute("quantity").value();
-        return "absent";
-    }
+    void recordEvents(const std::vector<std::string>& storeTypes = {});
+    std::string savedQuantity(const std::string& key) const;
 };
 
 }  // namespace quorvale::testing

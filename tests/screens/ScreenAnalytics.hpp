@@ -4,7 +4,6 @@
 // views, "tag:<name>" for tags, the event name for everything else. Tests may add lines of their own.
 #pragma once
 
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,66 +31,31 @@ public:
     // Each log line's event or tag with its payload or map; "TagScreen" entries carry {"Screen"}.
     std::vector<std::pair<std::string, nlohmann::json>> events;
 
-    ScreenAnalytics() : AnalyticsManager(std::make_unique<LoggingTelemetryClient>(*this)) {}
+    ScreenAnalytics();
+    ~ScreenAnalytics() override;
 
+    using AnalyticsManager::onTagEvent;
     // Logged as the sink received it, with the facade's own additions.
-    void onTagEvent(const std::string& name, nlohmann::json data) override {
-        AnalyticsManager::onTagEvent(name, data);
-        record("tag:" + name, tagSink().recent().back().data);
-    }
-    void onTagScreen(const std::string& screen) override {
-        events.emplace_back("TagScreen", nlohmann::json{{"Screen", screen}});
-    }
+    void onTagEvent(const std::string& name, nlohmann::json data) override;
+    void onTagScreen(const std::string& screen) override;
 
-    void record(const std::string& entry, const nlohmann::json& payload) {
-        log.push_back(entry);
-        events.emplace_back(entry, payload);
-    }
+    void record(const std::string& entry, const nlohmann::json& payload);
     IAnalyticsCollector& summaries() { return *collector(); }
-    std::size_t count(const std::string& entry) const {
-        return static_cast<std::size_t>(std::count(log.begin(), log.end(), entry));
-    }
+    std::size_t count(const std::string& entry) const;
     // The position of an entry in the log, or -1.
-    int indexOf(const std::string& entry) const {
-        auto it = std::find(log.begin(), log.end(), entry);
-        return it == log.end() ? -1 : static_cast<int>(it - log.begin());
-    }
+    int indexOf(const std::string& entry) const;
     // The payload of the latest entry of that name, or nullptr.
-    const nlohmann::json* last(const std::string& entry) const {
-        for (auto it = events.rbegin(); it != events.rend(); ++it) {
-            if (it->first == entry) return &it->second;
-        }
-        return nullptr;
-    }
+    const nlohmann::json* last(const std::string& entry) const;
     // The log lines that are among the given ones, in order: what a test looks at, without the rest.
-    std::vector<std::string> only(const std::vector<std::string>& wanted) const {
-        std::vector<std::string> out;
-        for (const auto& line : log) {
-            if (std::find(wanted.begin(), wanted.end(), line) != wanted.end()) out.push_back(line);
-        }
-        return out;
-    }
-    void clear() {
-        log.clear();
-        events.clear();
-    }
+    std::vector<std::string> only(const std::vector<std::string>& wanted) const;
+    void clear();
 };
-
-inline bool LoggingTelemetryClient::customEvent(const std::string& name, nlohmann::json payload) {
-    const bool page = name == "Pageview" && payload.contains("PageName");
-    owner_.record(page ? "PageView:" + payload["PageName"].get<std::string>() : name, payload);
-    return RecordingTelemetryClient::customEvent(name, std::move(payload));
-}
 
 // Puts a started ScreenAnalytics into the registry for its own life, then gives the fixture's back.
 struct ScopedScreenAnalytics : ScreenAnalytics {
     IAnalyticsManager* previous = CommonManager::instance().analyticsManager();
-    ScopedScreenAnalytics() {
-        CommonManager::instance().setAnalyticsManager(this);
-        initialize();
-        clear();
-    }
-    ~ScopedScreenAnalytics() override { CommonManager::instance().setAnalyticsManager(previous); }
+    ScopedScreenAnalytics();
+    ~ScopedScreenAnalytics() override;
 };
 
 }  // namespace quorvale::testing

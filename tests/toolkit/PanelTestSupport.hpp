@@ -107,27 +107,12 @@ struct PanelFixture : ToolkitFixture {
     std::shared_ptr<platform::Sprite> root = stage->addChild(std::make_shared<platform::Sprite>());
     KivPanelManager panels{stage};
 
-    PanelFixture() {
-        CommonManager::instance().setPanelManager(&panels);
-        panels.setRoot(root);
-    }
+    PanelFixture();
 
     // A screen with the base look that opens and closes at once; counts its close events.
-    std::shared_ptr<TestPanel> push(int* closed = nullptr, bool transitions = false) {
-        auto panel = std::make_shared<TestPanel>(nullptr, transitions);
-        if (closed != nullptr) {
-            panel->addEventListener(KivPanelEvent::CLOSED, closed, [closed](platform::Event&) { ++*closed; });
-        }
-        panels.addPopUp(panel);
-        return panel;
-    }
+    std::shared_ptr<TestPanel> push(int* closed = nullptr, bool transitions = false);
     // The back key as the runtime sends it; true when the default (leaving the app) was prevented.
-    bool backKey() {
-        platform::Event key(platform::Runtime::KEY_DOWN, false,
-                            platform::KeyboardData{platform::Runtime::kBackKeyCode});
-        runtime.dispatchEvent(key);
-        return key.isDefaultPrevented();
-    }
+    bool backKey();
 };
 
 }  // namespace quorvale::testing

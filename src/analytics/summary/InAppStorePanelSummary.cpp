@@ -1,6 +1,7 @@
 #include "analytics/summary/InAppStorePanelSummary.hpp"
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 
 #include "analytics/summary/SummarySources.hpp"
 #include "progress/billing/InAppPurchaseData.hpp"

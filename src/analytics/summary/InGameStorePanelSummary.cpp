@@ -1,5 +1,7 @@
 #include "analytics/summary/InGameStorePanelSummary.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "analytics/summary/SummarySources.hpp"
 #include "app/utils/SummaryUtil.hpp"
 

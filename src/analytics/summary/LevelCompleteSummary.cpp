@@ -1,5 +1,7 @@
 #include "analytics/summary/LevelCompleteSummary.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "app/utils/SummaryUtil.hpp"
 
 namespace quorvale {

@@ -1,5 +1,7 @@
 #include "analytics/summary/LevelSelectPanelSummary.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "analytics/summary/SummarySources.hpp"
 #include "progress/inventory/CatalogItemKey.hpp"
 

@@ -1,5 +1,7 @@
 #include "analytics/summary/RagePanelSummary.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "analytics/summary/SummarySources.hpp"
 
 namespace quorvale {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,21 +14,9 @@ struct LevelAnalytics {
     int tries = 0;
     int totalTime = 0;
 
-    nlohmann::json serialize() const {
-        return {{"id", id}, {"floorId", floorId}, {"time", totalTime}, {"tries", tries}};
-    }
+    nlohmann::json serialize() const;
     // Reads the four keys back; a missing or non-numeric number reads as 0. A non-object is ignored.
-    void deserialize(const nlohmann::json& obj) {
-        if (!obj.is_object()) return;
-        auto text = [&](const char* k) {
-            return obj.contains(k) && obj[k].is_string() ? obj[k].get<std::string>() : std::string();
-        };
-        auto number = [&](const char* k) { return obj.contains(k) && obj[k].is_number() ? obj[k].get<int>() : 0; };
-        id = text("id");
-        floorId = text("floorId");
-        totalTime = number("time");
-        tries = number("tries");
-    }
+    void deserialize(const nlohmann::json& obj);
 };
 
 struct LevelAnalyticsKey {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "app/api/IAnalyticsObject.hpp"
@@ -28,12 +28,7 @@ struct InventoryUpdateAnalyticsData {
     int itemQuantity = 0;
     std::string levelInGame;
 
-    nlohmann::json toJson() const {
-        return {{"location", location},           {"transactionProvider", transactionProvider},
-                {"transactionId", transactionId}, {"type", type},
-                {"itemType", itemType},           {"itemKey", itemKey},
-                {"itemName", itemName},           {"itemQuantity", itemQuantity}};
-    }
+    nlohmann::json toJson() const;
 };
 
 // A purchase paid with coins. Empty texts are not sent; action and levelInGame are carried only.
@@ -119,13 +114,15 @@ public:
     static inline const std::string INVENTORY_UPDATE_EVENT = "InventoryUpdate";
 
     virtual ~IPlatformAnalyticsManager() = default;
-    virtual void trackCustomEvent(const std::string& type, const nlohmann::json& payload = nullptr,
-                                  bool addGamePlayId = false) = 0;
+    virtual void trackCustomEvent(const std::string& type, const nlohmann::json& payload, bool addGamePlayId) = 0;
+    // The short forms: no payload (null), and no game-play id.
+    void trackCustomEvent(const std::string& type);
+    void trackCustomEvent(const std::string& type, const nlohmann::json& payload) {
+        trackCustomEvent(type, payload, false);
+    }
     virtual void trackFueEvent(const FUEAnalyticsData& data, bool addGamePlayId = false) = 0;
     // An inventory change; a builder without its own event for it sends it as a custom event.
-    virtual void trackInventoryUpdate(const InventoryUpdateAnalyticsData& data, bool addGamePlayId = false) {
-        trackCustomEvent(INVENTORY_UPDATE_EVENT, data.toJson(), addGamePlayId);
-    }
+    virtual void trackInventoryUpdate(const InventoryUpdateAnalyticsData& data, bool addGamePlayId = false);
     virtual void trackPurchaseVirtual(const PurchaseVirtualAnalyticsData&, bool /*addGamePlayId*/ = false) {}
     virtual void trackPurchase(const PurchaseAnalyticsData&, bool /*addGamePlayId*/ = false) {}
     virtual void trackEnsSession() {}
@@ -133,19 +130,29 @@ public:
     // level, gameMode and gameSubMode are accepted and not used: the level text comes from the floors.
     virtual void trackBeginGamePlay(const std::string& /*level*/, bool /*isReplay*/,
                                     const std::string& /*gameMode*/ = {}, const std::string& /*gameSubMode*/ = {}) {}
-    virtual void trackResumeGamePlay(const std::string& /*level*/, const std::string& /*gameMode*/ = {},
-                                     const std::string& /*gameSubMode*/ = {},
-                                     const nlohmann::json& /*payload*/ = nullptr, bool /*addGamePlay*/ = true) {}
+    virtual void trackResumeGamePlay(const std::string& /*level*/, const std::string& /*gameMode*/,
+                                     const std::string& /*gameSubMode*/, const nlohmann::json& /*payload*/,
+                                     bool /*addGamePlay*/) {}
+    // The short forms: no game mode or sub-mode (empty), no payload (null), with the game-play id.
+    void trackResumeGamePlay(const std::string& level, const std::string& gameMode = {},
+                             const std::string& gameSubMode = {});
+    void trackResumeGamePlay(const std::string& level, const std::string& gameMode, const std::string& gameSubMode,
+                             const nlohmann::json& payload) {
+        trackResumeGamePlay(level, gameMode, gameSubMode, payload, true);
+    }
     virtual void trackEndGamePlay(const EndGamePlayAnalyticsData&) {}
-    virtual void trackPauseGamePlay(const std::string& /*level*/, double /*score*/,
-                                    const nlohmann::json& /*payload*/ = nullptr, bool /*addGamePlay*/ = true) {}
+    virtual void trackPauseGamePlay(const std::string& /*level*/, double /*score*/, const nlohmann::json& /*payload*/,
+                                    bool /*addGamePlay*/) {}
+    // The short forms: no payload (null), with the game-play id.
+    void trackPauseGamePlay(const std::string& level, double score);
+    void trackPauseGamePlay(const std::string& level, double score, const nlohmann::json& payload) {
+        trackPauseGamePlay(level, score, payload, true);
+    }
     virtual void trackUserIdentity(const std::string& /*identity*/, const std::string& /*identityProvider*/) {}
     virtual void setGamePlayId(const std::string&) {}
     virtual void deactivated() {}
     virtual void activate() {}
-    virtual void trackPageView(const std::string& pageName, bool addGamePlayId = false) {
-        trackCustomEvent("Pageview", {{"PageName", pageName}}, addGamePlayId);
-    }
+    virtual void trackPageView(const std::string& pageName, bool addGamePlayId = false);
     virtual void trackInventoryRageLost() {}
 };
 
@@ -158,7 +165,9 @@ public:
     // Once, after local storage is ready and "gameVersion" is saved.
     virtual void initialize() = 0;
     // A tag event with its data (a JSON object, or null for none).
-    virtual void onTagEvent(const std::string& tagName, nlohmann::json associatedData = nullptr) = 0;
+    virtual void onTagEvent(const std::string& tagName, nlohmann::json associatedData) = 0;
+    // The short form: a tag event with no data.
+    void onTagEvent(const std::string& tagName);
     virtual void onActivate() = 0;
     virtual void onDeactivate() = 0;
     virtual void onExiting() = 0;

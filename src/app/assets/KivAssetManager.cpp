@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/api/ISoundManager.hpp"
+#include "app/assets/JsonDocument.hpp"
 #include "app/assets/KivTexture.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/core/Trace.hpp"
@@ -835,8 +836,8 @@ void KivAssetManager::loadSound(const Item& item, const std::string& bytes) {
 }
 
 void KivAssetManager::loadJson(const Item& item, const std::string& bytes) {
-    auto parsed = nlohmann::json::parse(bytes, nullptr, false);
-    if (parsed.is_discarded()) {
+    auto parsed = JsonDocument::parse(bytes);
+    if (!parsed) {
         error("Malformed JSON in '" + item.address + "'");
         return;
     }
@@ -844,7 +845,7 @@ void KivAssetManager::loadJson(const Item& item, const std::string& bytes) {
         trace("Keeping the JSON document '" + item.name + "' loaded first; '" + item.address + "' is not used");
         return;
     }
-    json_.emplace(item.name, std::make_unique<nlohmann::json>(std::move(parsed)));
+    json_.emplace(item.name, std::move(parsed));
 }
 
 }  // namespace quorvale

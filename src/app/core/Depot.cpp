@@ -1,5 +1,7 @@
 #include "app/core/Depot.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace quorvale {
 
 nlohmann::json Depot::getData(const std::string& key) const {

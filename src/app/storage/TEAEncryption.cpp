@@ -1,6 +1,7 @@
 #include "app/storage/TEAEncryption.hpp"
 
 #include <zlib.h>
+#include <nlohmann/json.hpp>
 
 #include <stdexcept>
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include <SDL_locale.h>
 #include <SDL_stdinc.h>
+#include <nlohmann/json.hpp>
 
 #include <cctype>
 

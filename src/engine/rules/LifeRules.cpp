@@ -1,5 +1,7 @@
 #include "engine/rules/LifeRules.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "app/api/IAnalyticsManager.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/engine/IWorldView.hpp"

@@ -1,5 +1,7 @@
 #include "play/flow/PlayReport.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "app/api/IAnalyticsCollector.hpp"
 #include "app/api/IFloorsManager.hpp"
 #include "app/core/CommonManager.hpp"

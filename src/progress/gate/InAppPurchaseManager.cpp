@@ -1,5 +1,7 @@
 #include "progress/gate/InAppPurchaseManager.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "app/api/IAnalyticsCollector.hpp"
 #include "app/api/IAnalyticsManager.hpp"
 #include "app/core/CommonManager.hpp"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
 #include "app/core/Trace.hpp"
 #include "engine/core/Numbers.hpp"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include "progress/requirements/IRequirement.hpp"
 
 namespace quorvale {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <nlohmann/json.hpp>
 
 #include "app/api/IAdsManager.hpp"
 #include "app/api/IAnalyticsCollector.hpp"

@@ -1,6 +1,7 @@
 #include "screens/pause/OptionsPanel.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "app/api/ILocalStorage.hpp"
 #include "app/api/ISoundManager.hpp"

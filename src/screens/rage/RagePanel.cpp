@@ -1,6 +1,7 @@
 #include "screens/rage/RagePanel.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <random>
 
 #include "app/api/IAnalyticsCollector.hpp"

@@ -1,6 +1,7 @@
 #include "screens/store/InAppStorePanel.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "app/api/IAnalyticsCollector.hpp"

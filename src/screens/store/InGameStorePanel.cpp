@@ -1,6 +1,7 @@
 #include "screens/store/InGameStorePanel.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "app/api/IAnalyticsCollector.hpp"
 #include "app/api/IAnalyticsManager.hpp"

@@ -1,5 +1,7 @@
 #include "screens/store/StoreReport.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "app/api/IAnalyticsCollector.hpp"
 #include "app/api/IAnalyticsManager.hpp"
 #include "app/api/IAnalyticsObject.hpp"

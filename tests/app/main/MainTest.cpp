@@ -18,6 +18,7 @@
 #include "app/core/CommonConstants.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/main/Main.hpp"
+#include "app/main/RecordedTag.hpp"
 #include "app/main/RecordingAnalytics.hpp"
 #include "app/main/StartUpFolders.hpp"
 #include "app/net/KivNetConnection.hpp"

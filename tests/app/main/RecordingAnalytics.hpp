@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -11,34 +11,25 @@ namespace quorvale::testing {
 // An analytics facade that keeps every tag it is sent.
 class RecordingAnalytics : public IAnalyticsManager, public IPlatformAnalyticsManager {
 public:
-    struct Tag {
-        std::string name;
-        nlohmann::json data;
-    };
+    // One tag as it was sent; RecordedTag.hpp has its fields, for the tests that read them.
+    struct Tag;
+    RecordingAnalytics();
+    ~RecordingAnalytics() override;
     std::vector<Tag> tags;
     int initialized = 0, activated = 0, deactivated = 0, exited = 0;
-    void initialize() override { ++initialized; }
-    void onTagEvent(const std::string& name, nlohmann::json data) override { tags.push_back({name, data}); }
+    void initialize() override;
+    using IAnalyticsManager::onTagEvent;
+    void onTagEvent(const std::string& name, nlohmann::json data) override;
     void onActivate() override { ++activated; }
     void onDeactivate() override { ++deactivated; }
     void onExiting() override { ++exited; }
     IPlatformAnalyticsManager& platform() override { return *this; }
-    void trackCustomEvent(const std::string&, const nlohmann::json&, bool) override {}
-    void trackFueEvent(const FUEAnalyticsData& data, bool) override { fueSteps.push_back(data.step); }
-    void trackPageView(const std::string& page, bool) override { pages.push_back(page); }
-    std::vector<std::string> loadingKeys() const {
-        std::vector<std::string> keys;
-        for (const auto& t : tags) {
-            if (t.name == "loading") keys.push_back(t.data.begin().key());
-        }
-        return keys;
-    }
-    const Tag* last(const std::string& name) const {
-        for (auto it = tags.rbegin(); it != tags.rend(); ++it) {
-            if (it->name == name) return &*it;
-        }
-        return nullptr;
-    }
+    using IPlatformAnalyticsManager::trackCustomEvent;
+    void trackCustomEvent(const std::string&, const nlohmann::json&, bool) override;
+    void trackFueEvent(const FUEAnalyticsData& data, bool) override;
+    void trackPageView(const std::string& page, bool) override;
+    std::vector<std::string> loadingKeys() const;
+    const Tag* last(const std::string& name) const;
     std::vector<int> fueSteps;
     std::vector<std::string> pages;  // page views
 };

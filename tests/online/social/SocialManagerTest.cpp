@@ -36,6 +36,7 @@ class ProfileAnalytics : public testing::RecordingAnalytics {
 public:
     std::vector<std::string> identities;
     std::vector<std::string> customEvents;
+    using RecordingAnalytics::trackCustomEvent;
     void trackCustomEvent(const std::string& type, const nlohmann::json&, bool) override {
         customEvents.push_back(type);
     }

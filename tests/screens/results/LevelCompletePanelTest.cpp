@@ -7,6 +7,7 @@
 #include "screens/results/CurrencyReward.hpp"
 #include "screens/results/LevelCompletePanel.hpp"
 #include "screens/results/StarsBar.hpp"
+#include "toolkit/flump/FlumpTestSupport.hpp"
 #include "toolkit/flump/Movie.hpp"
 #include "toolkit/panels/PanelNames.hpp"
 

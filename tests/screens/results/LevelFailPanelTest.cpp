@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "ResultsTestSupport.hpp"
 #include "app/core/CommonManager.hpp"
 #include "app/utils/LocalizationManager.hpp"
