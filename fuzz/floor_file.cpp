@@ -1,6 +1,7 @@
 // A floor file, read as Floor::initialize reads it, and each level's settings as Floor::start reads
 // them into a level's configuration.
 #include "FuzzSupport.hpp"
+#include "engine/core/LevelIssues.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/level/LevelConfig.hpp"
 #include "progress/floors/Levels.hpp"

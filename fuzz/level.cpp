@@ -2,6 +2,7 @@
 // file (none here: fuzz_floor_file covers those), then the checks that keep a broken level from play.
 #include "FuzzSupport.hpp"
 #include "app/core/CommonConstants.hpp"
+#include "engine/core/LevelIssues.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/level/LevelConfig.hpp"
 
