@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <sstream>
 #include <vector>
@@ -171,11 +172,12 @@ void TextureBaker::bakeAtlas(const std::string& folder) {
     // filtering at the edges reads what it read before); the atlas gives the whole picture as the
     // region's frame, so that it is drawn at the same place and size.
     std::vector<Image::Box> trims;
+    std::vector<Image> small;  // the 1x pictures, rendered once for their trim and the 1x page
     std::vector<ShelfPacker::Size> sizes;
     for (const Region& region : regions) {
-        const Image small = region.picture->render(1);
-        const Image::Box whole{0, 0, small.width(), small.height()};
-        Image::Box box = small.visibleBounds();
+        const Image& picture = small.emplace_back(region.picture->render(1));
+        const Image::Box whole{0, 0, picture.width(), picture.height()};
+        Image::Box box = picture.visibleBounds();
         if (box.width == 0) {
             box = whole;  // nothing visible: kept as it is
         } else {
@@ -200,7 +202,9 @@ void TextureBaker::bakeAtlas(const std::string& folder) {
         auto root = document.append_child("TextureAtlas");
         root.append_attribute("imagePath") = (atlas + ".png").c_str();
         for (std::size_t i = 0; i < regions.size(); ++i) {
-            const Image image = regions[i].picture->render(scale);
+            std::optional<Image> rendered;
+            if (scale != 1) rendered.emplace(regions[i].picture->render(scale));
+            const Image& image = rendered ? *rendered : small[i];
             const Image::Box whole{0, 0, image.width(), image.height()};
             Image::Box part{trims[i].x * scale, trims[i].y * scale, trims[i].width * scale, trims[i].height * scale};
             part.width = std::min(part.width, whole.width - part.x);
