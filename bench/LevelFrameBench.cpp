@@ -1,5 +1,5 @@
 // A real level played in the booted game, and the level select it starts from: the whole game headless
-// as `quorvale --headless` runs it (offscreen SDL, Mesa's CPU OpenGL, the dummy audio driver, the manual
+// as `quorvale --headless` runs it (offscreen SDL, Mesa's CPU OpenGL, sound on the game's clock, the manual
 // clock at 17 ms a frame, our baked content), driven with SDL mouse events on the window.
 //
 // The player's store is written before the boot as a player's would stand after finishing every level
@@ -18,7 +18,9 @@
 // Frame times are the wall time of one frame of the runtime (timers, input, the frame's work, drawing and
 // presenting). Our heap allocations are counted as FrameAllocationsBench counts them (OurAllocations.hpp,
 // the loop thread only), on the level's playing frames and the level select's frames; the stack walk of
-// each counted allocation is inside those frame times. The preparation is timed without counting.
+// each counted allocation is inside those frame times. The preparation is timed without counting. The
+// frame the level ends in stores the player's progress and sends the level's records: its allocations
+// are "level end frame allocs", apart from the steady frames' "our allocs/frame".
 // The renderer's own figures of those frames (quads sent, drawn without blending, left out as out of
 // view or hidden under an opaque layer, draw calls) are averages a frame. Memory is the resident set
 // of the process (/proc/self/status); its peak is started afresh on the
@@ -36,6 +38,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,6 +58,7 @@
 #include "platform/Runtime.hpp"
 #include "platform/Settings.hpp"
 #include "platform/audio/AudioBackend.hpp"
+#include "platform/audio/NullAudioBackend.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/Window.hpp"
 #include "play/MainClip.hpp"
@@ -100,7 +104,10 @@ struct Frames {
 
     bool countAllocations;
     std::vector<double> ms;
-    std::uint64_t ours = 0;
+    std::vector<std::uint64_t> ours;  // of each frame
+    // The last frame is the one the stretch ends in (the level's end: its result stored, its records
+    // sent), not one of its steady frames: its allocations are reported on their own.
+    bool endsInTransition = false;
     // What the renderer reported for the frames, summed.
     double quads = 0, opaque = 0, culled = 0, hidden = 0, drawCalls = 0;
 
@@ -114,7 +121,14 @@ struct Frames {
     double median() const { return quantile(0.5); }
     double p99() const { return quantile(0.99); }
     double longest() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
-    double oursPerFrame() const { return perFrame(static_cast<double>(ours)); }
+    std::size_t steadyFrames() const { return ours.size() - (endsInTransition && !ours.empty() ? 1 : 0); }
+    double oursPerFrame() const {
+        const std::size_t steady = steadyFrames();
+        const std::uint64_t sum =
+            std::accumulate(ours.begin(), ours.begin() + static_cast<std::ptrdiff_t>(steady), 0ull);
+        return steady == 0 ? 0 : static_cast<double>(sum) / static_cast<double>(steady);
+    }
+    std::uint64_t transitionOurs() const { return steadyFrames() < ours.size() ? ours.back() : 0; }
     double perFrame(double sum) const { return ms.empty() ? 0 : sum / static_cast<double>(ms.size()); }
 };
 
@@ -201,7 +215,10 @@ public:
         window_ = platform::Window::create(stage_, {}, &error);
         if (!window_) throw std::runtime_error("no window: " + error);
         window_->attach(*runtime_);
-        audio_ = platform::AudioBackend::create(*runtime_);
+        // Sounds keep time on the game's clock: the frames here run several times faster than real
+        // time, and a device's channels, ending on the wall clock, would overlap as they never can at 60
+        // frames a second. The mixing itself is the audio thread's, outside the frame.
+        audio_ = std::make_unique<platform::NullAudioBackend>(*runtime_);
         main_ = std::make_unique<Main>(desktopSetup(*runtime_, stage_, audio_.get(), std::move(play)));
     }
     ~Game() {
@@ -224,13 +241,14 @@ public:
             return;
         }
         const std::uint64_t before = bench::counted().ours;
+        if (tracing_) std::fprintf(stderr, "frame: %zu\n", recording_->ms.size());
         if (recording_->countAllocations) bench::startCounting();
         const auto start = std::chrono::steady_clock::now();
         runtime_->advance(17);
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         bench::stopCounting();
         recording_->ms.push_back(took.count());
-        recording_->ours += bench::counted().ours - before;
+        recording_->ours.push_back(bench::counted().ours - before);
         const auto& drawn = window_->renderer().stats();
         recording_->quads += drawn.quads;
         recording_->culled += drawn.culled;
@@ -309,6 +327,11 @@ private:
     std::unique_ptr<platform::AudioBackend> audio_;
     std::unique_ptr<Main> main_;
     Frames* recording_ = nullptr;
+    // With the allocation trace on, each recorded frame's number goes before the stacks it made.
+    const bool tracing_ = [] {
+        const char* trace = std::getenv("QUORVALE_BENCH_ALLOC_TRACE");
+        return trace != nullptr && trace[0] == '1';
+    }();
 };
 
 // The prepared storage folder, made once for the program and removed at its end.
@@ -432,6 +455,7 @@ void BM_LevelFrames(benchmark::State& state) {
         Steps steps{game, {}};
         Frames preparation;
         Frames level{true};
+        level.endsInTransition = true;
         double before = 0;
         bool done = steps.toLevelSelect();
         if (done) {
@@ -448,6 +472,7 @@ void BM_LevelFrames(benchmark::State& state) {
         const double after = residentMb();
         report(state, level);
         state.counters["longest preparation frame ms"] = preparation.longest();
+        state.counters["level end frame allocs"] = static_cast<double>(level.transitionOurs());
         state.counters["peak RSS MB"] = peak;
         state.counters["RSS before level MB"] = before;
         state.counters["RSS after level MB"] = after;

@@ -32,6 +32,7 @@ public:
     using IPlatformAnalyticsManager::trackCustomEvent;
     using IPlatformAnalyticsManager::trackPauseGamePlay;
     using IPlatformAnalyticsManager::trackResumeGamePlay;
+    bool takesEvents() const override { return ready() && client_.takesEvents(); }
     void trackCustomEvent(const std::string& type, const nlohmann::json& payload, bool addGamePlayId) override;
     void trackFueEvent(const FUEAnalyticsData& data, bool addGamePlayId = false) override;
     void trackInventoryUpdate(const InventoryUpdateAnalyticsData& data, bool addGamePlayId = false) override;

@@ -23,8 +23,16 @@ TEST_F(AnalyticsFixture, StartQueuesSessionAndIdentityAndNothingGoesBeforeIt) {
     platform().trackUserIdentity("someone", "Android");
     EXPECT_TRUE(client->sent.empty());
     EXPECT_FALSE(storage.values.count("trackedFueStep"));
+    EXPECT_FALSE(platform().takesEvents());
 
     analytics->initialize();
+    EXPECT_TRUE(platform().takesEvents());
+    client->accepting = false;
+    EXPECT_FALSE(platform().takesEvents());
+    client->accepting = true;
+    platform().deactivated();
+    EXPECT_FALSE(platform().takesEvents());
+    platform().activate();
     ASSERT_EQ(client->names(), (std::vector<std::string>{"BeginSession", "UserIdentity"}));
     const nlohmann::json& begin = client->sent[0].payload;
     EXPECT_EQ(begin["AppTitle"], "Quorvale-Android");

@@ -95,8 +95,10 @@ public:
     using quorvale::IPlatformAnalyticsManager::trackCustomEvent;
     void trackCustomEvent(const std::string& type, const nlohmann::json& payload, bool addGamePlayId) override;
     void trackFueEvent(const quorvale::FUEAnalyticsData&, bool) override {}
+    bool takesEvents() const override { return taking; }
 
     std::vector<Call> calls;
+    bool taking = true;
 };
 
 // The seams of one level, on a clock the test advances.

@@ -312,6 +312,13 @@ TEST_F(VevadFixture, ShadowEntriesLaughOnTheFirstSixthAndEleventhAndReportFog) {
               (nlohmann::json{{"EnterLocation", "X:120,Y:80.5"}, {"Level", "Level5"}}));
     EXPECT_EQ(seams.telemetry.calls[1].payload,
               (nlohmann::json{{"ExitLocation", "X:120,Y:80.5"}, {"Level", "Level5"}}));
+
+    // Telemetry that takes nothing gets no event built for it.
+    seams.telemetry.calls.clear();
+    seams.telemetry.taking = false;
+    vevad.setInsideShadow(true);
+    vevad.setInsideShadow(false);
+    EXPECT_TRUE(seams.telemetry.calls.empty());
 }
 
 }  // namespace

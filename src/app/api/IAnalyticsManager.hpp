@@ -114,6 +114,9 @@ public:
     static inline const std::string INVENTORY_UPDATE_EVENT = "InventoryUpdate";
 
     virtual ~IPlatformAnalyticsManager() = default;
+    // Whether an event sent now would go anywhere: callers in the middle of play ask before they build
+    // one, so that a game without telemetry builds none.
+    virtual bool takesEvents() const { return true; }
     virtual void trackCustomEvent(const std::string& type, const nlohmann::json& payload, bool addGamePlayId) = 0;
     // The short forms: no payload (null), and no game-play id.
     void trackCustomEvent(const std::string& type);

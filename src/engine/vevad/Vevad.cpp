@@ -166,7 +166,7 @@ void Vevad::setInsideShadow(bool value) {
 }
 
 void Vevad::sendFog(const char* key) {
-    if (!context_.telemetry) return;
+    if (!context_.telemetry || !context_.telemetry->takesEvents()) return;
     const Vec2& at = currentShadow_ ? currentShadow_->position() : position_;
     nlohmann::json payload = {
         {key, "X:" + formatNumber(at.x) + ",Y:" + formatNumber(at.y)},
