@@ -13,7 +13,8 @@
 // after it has settled.
 //
 // The loop does not wait for the pictures decoding on the worker, as on the real clock (on the manual
-// clock it would by default), so a picture's decoding is timed where the game would feel it.
+// clock it would by default), so a picture's decoding is timed where the game would feel it. Sounds
+// keep time on the game's clock, and connectivity is probed at start only, as on a phone (see Game).
 //
 // Frame times are the wall time of one frame of the runtime (timers, input, the frame's work, drawing and
 // presenting). Our heap allocations are counted as FrameAllocationsBench counts them (OurAllocations.hpp,
@@ -49,6 +50,7 @@
 #include "app/core/CommonManager.hpp"
 #include "app/main/Main.hpp"
 #include "app/main/StartUpFolders.hpp"
+#include "app/net/KivNetConnection.hpp"
 #include "app/storage/LocalStorage.hpp"
 #include "app/storage/TEAEncryption.hpp"
 #include "engine/headless/RunFile.hpp"
@@ -219,6 +221,9 @@ public:
         // time, and a device's channels, ending on the wall clock, would overlap as they never can at 60
         // frames a second. The mixing itself is the audio thread's, outside the frame.
         audio_ = std::make_unique<platform::NullAudioBackend>(*runtime_);
+        // Connectivity as on a phone, where the system tells of network changes: the desktop's stand-in,
+        // a web request every 30 s, is left out (the game's start then finds the probe running).
+        KivNetConnection::instance().initialize(KivNetConnection::Options{.intervalMs = 0}, *runtime_);
         main_ = std::make_unique<Main>(desktopSetup(*runtime_, stage_, audio_.get(), std::move(play)));
     }
     ~Game() {

@@ -79,6 +79,15 @@ inline bool isRuntimeLibrary(const char* path) {
            std::strncmp(name, "libgcc_s.so", 11) == 0;
 }
 
+// The program exports its copies of a few standard-library functions (std::string's, ...), and other
+// libraries' calls to them land there (the GL driver's shader compiler, say): such a frame belongs to
+// whoever called it, so the walk goes on past it. dladdr names only those exported functions.
+inline bool isExportedLibraryCode(const char* symbol) {
+    if (symbol == nullptr) return false;
+    return std::strncmp(symbol, "_ZNSt", 5) == 0 || std::strncmp(symbol, "_ZNKSt", 6) == 0 ||
+           std::strncmp(symbol, "_ZSt", 4) == 0;
+}
+
 inline void countAllocation() {
     if (!counting.load(std::memory_order_relaxed) || inCount || !pthread_equal(pthread_self(), countedThread)) return;
     inCount = true;
@@ -90,6 +99,7 @@ inline void countAllocation() {
         Dl_info info{};
         if (dladdr(frames[i], &info) == 0) break;
         if (info.dli_fbase == programBase) {
+            if (isExportedLibraryCode(info.dli_sname)) continue;
             ++count.ours;
             if (trace) writeTrace(frames, n);
             break;

@@ -5,6 +5,16 @@
 
 namespace quorvale::platform {
 
+TimerQueue::TimerQueue() { makeRoom(kFirstSlots); }
+
+// The free list and the heap never hold more than every slot: they get room with the slots, so that
+// freeing a slot or scheduling into one never allocates.
+void TimerQueue::makeRoom(std::size_t slots) {
+    slots_.reserve(slots);
+    free_.reserve(slots_.capacity());
+    heap_.reserve(slots_.capacity());
+}
+
 TimerQueue::Id TimerQueue::schedule(std::uint64_t dueMs, std::function<void()> call) {
     std::uint32_t slot;
     if (!free_.empty()) {
@@ -13,6 +23,7 @@ TimerQueue::Id TimerQueue::schedule(std::uint64_t dueMs, std::function<void()> c
     } else {
         if (slots_.size() > kSlotMask) throw std::length_error("TimerQueue: too many scheduled calls");
         slot = static_cast<std::uint32_t>(slots_.size());
+        if (slots_.size() == slots_.capacity()) makeRoom(2 * slots_.size());
         slots_.emplace_back();
         slots_.back().use = 1;  // no id is 0
     }

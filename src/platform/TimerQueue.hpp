@@ -17,7 +17,7 @@ class TimerQueue {
 public:
     using Id = std::uint64_t;  // never 0
 
-    TimerQueue() = default;
+    TimerQueue();
     TimerQueue(const TimerQueue&) = delete;
     TimerQueue& operator=(const TimerQueue&) = delete;
 
@@ -36,7 +36,8 @@ public:
     bool takeDue(std::uint64_t t, std::uint64_t& due, std::function<void()>& call);
 
 private:
-    static constexpr unsigned kSlotBits = 24;  // up to 16 million calls at once
+    static constexpr std::size_t kFirstSlots = 64;  // room made at once, before the first call
+    static constexpr unsigned kSlotBits = 24;       // up to 16 million calls at once
     static constexpr Id kSlotMask = (Id{1} << kSlotBits) - 1;
 
     struct Slot {
@@ -48,6 +49,7 @@ private:
         bool scheduled = false;
     };
 
+    void makeRoom(std::size_t slots);
     Slot* find(Id id);
     const Slot* find(Id id) const;
     bool earlier(std::uint32_t a, std::uint32_t b) const;

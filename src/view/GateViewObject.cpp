@@ -32,6 +32,17 @@ void GateViewObject::drawContent() {
     clips_.rightInitialFire = addClip("gate_initial_fire", 38, -5, false, false);
     clips_.leftFire = addClip("gate_fire_loop", -6, -2, true, false);
     clips_.rightFire = addClip("gate_fire_loop", 38, -2, true, false);
+    // Listened to from the start: opening the gate in the middle of the level adds no listener.
+    if (clips_.chain) {
+        clips_.chain->addEventListener(platform::DisplayEvent::COMPLETE, this, [this](platform::Event&) {
+            if (opening_ == Opening::ChainBreaking) onChainBroken();
+        });
+    }
+    if (clips_.leftInitialFire) {
+        clips_.leftInitialFire->addEventListener(platform::DisplayEvent::COMPLETE, this, [this](platform::Event&) {
+            if (opening_ == Opening::FireStarting) onInitialFireBurnt();
+        });
+    }
     showContainer(container_);
     StaticAnimatedViewObject::drawContent();
 }
@@ -44,15 +55,13 @@ void GateViewObject::openGate() {
         onChainBroken();
         return;
     }
-    clips_.chain->addEventListener(platform::DisplayEvent::COMPLETE, this, [this](platform::Event&) {
-        clips_.chain->removeEventListener(platform::DisplayEvent::COMPLETE, this);
-        onChainBroken();
-    });
+    opening_ = Opening::ChainBreaking;
     clips_.chain->play();
     putOnClock(clips_.chain);
 }
 
 void GateViewObject::onChainBroken() {
+    opening_ = Opening::FireStarting;
     if (clips_.chain) clips_.chain->setVisible(false);
     for (auto& fire : {clips_.leftInitialFire, clips_.rightInitialFire}) {
         if (!fire) continue;
@@ -62,17 +71,11 @@ void GateViewObject::onChainBroken() {
         putOnClock(fire);
     }
     if (clips_.body) clips_.body->play();
-    if (!clips_.leftInitialFire) {
-        onInitialFireBurnt();
-        return;
-    }
-    clips_.leftInitialFire->addEventListener(platform::DisplayEvent::COMPLETE, this, [this](platform::Event&) {
-        clips_.leftInitialFire->removeEventListener(platform::DisplayEvent::COMPLETE, this);
-        onInitialFireBurnt();
-    });
+    if (!clips_.leftInitialFire) onInitialFireBurnt();
 }
 
 void GateViewObject::onInitialFireBurnt() {
+    opening_ = Opening::Burning;
     for (auto& fire : {clips_.leftInitialFire, clips_.rightInitialFire}) {
         if (fire) fire->setVisible(false);
     }

@@ -39,6 +39,9 @@ private:
     std::shared_ptr<platform::Sprite> container_;
     Clips clips_;
     bool opened_ = false;
+    // Where the opening is: the clips' ends are listened to from the start and only count in their step.
+    enum class Opening { Closed, ChainBreaking, FireStarting, Burning };
+    Opening opening_ = Opening::Closed;
 };
 
 }  // namespace quorvale::view

@@ -17,6 +17,7 @@ void ScoreViewObject::prepare() {
     holder_->setTouchable(false);
     text_ = std::make_shared<platform::TextField>(150, 20 * asf, textFor(value_), FONT, 18 * asf);
     text_->setColor(0xFFFFFF);
+    text_->textBounds();  // laid out now: its glyph list has its room before the first score
     holder_->addChild(text_);
     // Its property list gets room for the most a step animates (y, the scale and alpha).
     tween_ = std::make_shared<platform::Tween>(holder_, 0);

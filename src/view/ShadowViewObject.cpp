@@ -29,7 +29,10 @@ void ShadowViewObject::drawContent() {
         putOnClock(background_);
     }
     overlay_ = context_.clip("shadowUp", 24);
-    if (overlay_) overlay_->setPosition(-48 * asf, -10 * asf);
+    if (overlay_) {
+        overlay_->setPosition(-48 * asf, -10 * asf);
+        container_->reserveChildren(static_cast<std::size_t>(container_->numChildren()) + 1);  // shown in a shadow
+    }
     showContainer(container_);
     const double x = container_->x() + (container_->scaleX() < 0 ? -8 : 8) * asf;
     const double y = container_->y() + 35 * asf;

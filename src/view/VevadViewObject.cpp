@@ -117,6 +117,7 @@ void VevadViewObject::drawContent() {
     // Room for the longest clip name, so that a change of pose copies its name without allocating.
     lastName_.reserve(48);
     currentName_.reserve(48);
+    bubbleId_.reserve(48);
     particles_.init(particlesContainer_, entity, context_);
     container_ = newContainer(true, false);
     container_->setX(container_->x() + boxMiddleShift());
@@ -143,6 +144,13 @@ void VevadViewObject::drawContent() {
     }
     shadowEyes_ = bodyClip(ANIM_SHADOW_EYES_LEFT);
     setAnimation(ANIM_RUN, true);
+    // Room for what comes and goes beside the body: the weapon, the eyes and a message bubble.
+    container_->reserveChildren(static_cast<std::size_t>(container_->numChildren()) + 3);
+    // The eyes' timers are made idle now and armed again and again later.
+    if (context_.clock != nullptr) {
+        for (auto* timer : {&idleEyesTimer_, &shadowEyesTimer_})
+            *timer = std::make_shared<platform::DelayedCall>(std::function<void()>{}, 0.0, 0);
+    }
     showContainer(container_);
     if (auto run = bodyClip(ANIM_RUN)) container_->setPivotX(run->width() / 2);
     if (holdsWeapon()) addRemoveSword(true);

@@ -74,6 +74,9 @@ NullAudioBackend::NullAudioBackend(Runtime& runtime, int channels)
     std::string error;
     decoder_ = MixerDevice::open(MixerDevice::Driver::Dummy, error);
     if (!decoder_) fail("the null audio backend reads only WAV files (" + error + ")");
+    // The pool is full from the start, idle channels without a sound: a play in a level makes none.
+    pool_.reserve(2 * slots_.size());
+    while (pool_.size() < 2 * slots_.size()) pool_.push_back(std::make_shared<Channel>(*this, nullptr, 0, 1, 1.0, -1));
 }
 
 NullAudioBackend::~NullAudioBackend() {

@@ -54,7 +54,12 @@ struct Line {
 // The working lists of a layout, kept per thread from one layout to the next: once they have grown to
 // a text's size, laying it out again (a score or a clock that changes) allocates nothing. Entries past
 // the counts in use keep their storage for later texts.
+// Room made at once for a text's characters, so that texts that change as a level goes (a score, a
+// count) are laid out without allocating as they grow by a digit.
+constexpr std::size_t kTextRoom = 16;
+
 struct ArrangeScratch {
+    ArrangeScratch() { cps.reserve(kTextRoom); }
     std::vector<std::uint32_t> cps;
     std::vector<std::vector<const BitmapChar*>> paragraphs;
     std::vector<Line> lines;
@@ -215,7 +220,7 @@ void BitmapFont::arrange(Layout& layout, std::string_view text, double width, do
     auto& paragraphs = scratch.paragraphs;
     std::size_t paragraphCount = 0;
     auto nextParagraph = [&]() -> std::vector<const BitmapChar*>& {
-        if (paragraphs.size() == paragraphCount) paragraphs.emplace_back();
+        if (paragraphs.size() == paragraphCount) paragraphs.emplace_back().reserve(kTextRoom);
         auto& para = paragraphs[paragraphCount++];
         para.clear();
         return para;
@@ -269,7 +274,7 @@ void BitmapFont::arrange(Layout& layout, std::string_view text, double width, do
                         overflow = true;  // a word wider than the box
                     }
                 }
-                if (lines.size() == lineCount) lines.emplace_back();
+                if (lines.size() == lineCount) lines.emplace_back().chars.reserve(kTextRoom);
                 Line& line = lines[lineCount++];
                 line.chars.clear();
                 line.width = 0.0;
@@ -304,6 +309,7 @@ void BitmapFont::arrange(Layout& layout, std::string_view text, double width, do
     }
 
     layout.glyphs.clear();
+    layout.glyphs.reserve(std::max(kTextRoom, cps.size()));  // at most one glyph a character
     layout.fontSize = size;
     layout.lineCount = static_cast<int>(lineCount);
     const double total = static_cast<double>(lineCount) * lineHeight_;

@@ -7,6 +7,33 @@
 #include "platform/display/Stage.hpp"
 
 namespace quorvale::platform {
+namespace {
+
+using Children = std::vector<std::shared_ptr<DisplayObject>>;
+
+// The lists a dispose walks its children in (a child's dispose may change the container's own list),
+// kept with the room they grew. A container inside one being disposed takes a list of its own.
+class ChildListPool {
+public:
+    Children take() {
+        if (free_.empty()) return {};
+        Children list = std::move(free_.back());
+        free_.pop_back();
+        return list;
+    }
+    void give(Children list) {
+        list.clear();
+        free_.push_back(std::move(list));
+    }
+
+private:
+    std::vector<Children> free_;
+};
+
+// Display lists live on one thread each (engines may run on several).
+thread_local ChildListPool gDisposeLists;
+
+}  // namespace
 
 DisplayObjectContainer::~DisplayObjectContainer() {
     for (auto& c : children_) c->parent_ = nullptr;
@@ -176,8 +203,12 @@ void DisplayObjectContainer::renderChildren(Renderer& renderer, const RenderStat
 void DisplayObjectContainer::render(Renderer& renderer, const RenderState& state) { renderChildren(renderer, state); }
 
 void DisplayObjectContainer::dispose() {
-    auto copy = children_;
-    for (auto& c : copy) c->dispose();
+    struct Held {  // given back also when a child's dispose throws
+        Children list = gDisposeLists.take();
+        ~Held() { gDisposeLists.give(std::move(list)); }
+    } held;
+    held.list.assign(children_.begin(), children_.end());
+    for (auto& c : held.list) c->dispose();
     DisplayObject::dispose();
 }
 

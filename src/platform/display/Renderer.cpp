@@ -16,6 +16,7 @@ Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
     vertices_.reserve(4 * 1024);
     indices_.reserve(6 * 1024);
     batches_.reserve(64);
+    uploads_.reserve(pruneAt_);
 }
 
 Renderer::~Renderer() {
@@ -33,6 +34,7 @@ void Renderer::trackUpload(std::weak_ptr<TextureSource> source) {
     if (uploads_.size() >= pruneAt_) {
         std::erase_if(uploads_, [](const auto& w) { return w.expired(); });
         pruneAt_ = std::max<std::size_t>(64, uploads_.size() * 2);
+        uploads_.reserve(pruneAt_);  // a texture's first draw in the middle of a level adds no room
     }
 }
 

@@ -321,8 +321,9 @@ void VevadGame::onEngineEvent(platform::Event& event) {
         int points = statistics_ && data ? statistics_->killMonster(data->type) : 0;
         engine->showReceivePoints(points, data ? data->position : engine::Vec2{});
     } else if (type == E::WEAPON_CHANGE) {
+        static const engine::WeaponData kNone{};
         const auto* data = event.dataAs<engine::WeaponData>();
-        onWeaponChange(data ? data->num : 0);
+        onWeaponChange(data ? *data : kNone);
     } else if (type == E::UPDATE_TIMED_WEAPON) {
         const auto* data = event.dataAs<engine::TimedWeaponData>();
         if (hud_ && data) hud_->updateTimedSword(data->left, data->from, "");
@@ -376,8 +377,8 @@ void VevadGame::onGemCollected() {
     }
 }
 
-void VevadGame::onWeaponChange(int num) {
-    if (num != 0) {
+void VevadGame::onWeaponChange(const engine::WeaponData& weapon) {
+    if (weapon.num != 0) {
         if (services_.sound) services_.sound->playSound("gotSwordSound");
         startIntenseMusic();
     } else {
@@ -386,7 +387,7 @@ void VevadGame::onWeaponChange(int num) {
         stopIntenseMusic();
         playBasicMusic();
     }
-    if (hud_) hud_->updateRegularSword(num, engine_.engine->weapon().type);
+    if (hud_) hud_->updateRegularSword(weapon.num, weapon.type);
 }
 
 void VevadGame::playBasicMusic() {

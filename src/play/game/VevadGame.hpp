@@ -27,6 +27,7 @@ class IRandom;
 class LevelConfig;
 class LevelLocationConfig;
 struct PlatfromerConstants;
+struct WeaponData;
 }  // namespace engine
 namespace platform {
 class Event;
@@ -132,7 +133,7 @@ private:
     void onCountdownComplete();
     void onEngineEvent(platform::Event& event);
     void onGemCollected();
-    void onWeaponChange(int num);
+    void onWeaponChange(const engine::WeaponData& weapon);
     void startIntenseMusic();
     void stopIntenseMusic();
     void playBasicMusic();
