@@ -146,12 +146,16 @@ TEST_F(Delivery, AServerThatNeverAnswersTimesOutAndLosesNothing) {
 
 TEST_F(Delivery, AnEventStoredBeforeAKillIsSentAtTheNextStartWithThatRunsIds) {
     const std::string base = server.base();
+    // The child is forked with no other thread running: one holding an allocator lock at the fork
+    // would leave the child stuck on it. It sends nothing, so the server can be down meanwhile.
+    server.stop();
     testing::runAndKill([&] {
         // Only the files outlive the child: it never reaches a flush tick.
         startClient(base);
         Events::track().customEvent("BeforeTheKill", {{"Try", 1}});
         build();
     });
+    server.start();
     ASSERT_EQ(eventFiles(), 1u);
     auto& client = startClient(server.base());
     ASSERT_EQ(client.queue().count(), 1u);
