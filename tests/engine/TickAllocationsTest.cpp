@@ -1,53 +1,15 @@
 // Every shipped level's run replayed headless, counting the heap allocations each tick makes once the
 // level has settled (after its first second): a tick of the engine allocates nothing.
-//
-// The count comes from a replaced operator new that counts only on the thread that turned counting on,
-// while it is on. Under the address sanitizer operator new is the sanitizer's: nothing is replaced and
-// the check is skipped.
+// Counted by support/CountedAllocations.hpp (this thread only; skipped under the address sanitizer).
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <sstream>
 
 #include "EngineTestSupport.hpp"
 #include "app/storage/TEAEncryption.hpp"
 #include "engine/headless/Simulation.hpp"
 #include "platform/Files.hpp"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QUORVALE_TICK_ALLOCATIONS_SKIPPED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUORVALE_TICK_ALLOCATIONS_SKIPPED 1
-#endif
-#endif
-
-namespace {
-
-thread_local bool counting = false;
-thread_local long allocations = 0;
-
-}  // namespace
-
-#ifndef QUORVALE_TICK_ALLOCATIONS_SKIPPED
-
-// The replaced operators pair malloc with free themselves; the compiler cannot see that through the
-// new/delete names.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-#endif
+#include "support/CountedAllocations.hpp"
 
 namespace {
 
@@ -61,15 +23,7 @@ constexpr long kSettleTicks = 63;
 
 std::string readFile(const fs::path& path) { return quorvale::platform::Files::read(path).value_or(std::string()); }
 
-// The operator new calls made while the call runs, on this thread.
-template <class Call>
-long allocationsOf(Call&& call) {
-    allocations = 0;
-    counting = true;
-    call();
-    counting = false;
-    return allocations;
-}
+using quorvale::testing::allocationsOf;
 
 // The ticks (after the first second) that allocated, as "tick:count ...", and how many calls in all.
 struct Allocating {
@@ -100,7 +54,7 @@ Allocating replay(const pugi::xml_node& config, const fs::path& level, const Run
 // Every tick after the first second, the level's end included (the walk into the gate and the waits on
 // the view), allocates nothing; a failure lists the ticks that did.
 TEST(TickAllocations, NoShippedLevelsRunAllocatesATickAfterItsFirstSecond) {
-#ifdef QUORVALE_TICK_ALLOCATIONS_SKIPPED
+#ifdef QUORVALE_ALLOCATIONS_UNCOUNTED
     GTEST_SKIP() << "operator new belongs to the address sanitizer";
 #endif
     // The counter sees an allocation made here: the string and its characters.

@@ -1,16 +1,11 @@
 // What the loop does over and over in a level allocates nothing once it has been done once: timers
 // scheduled and run, sounds played on the null device, texts laid out again as they grow, display
 // trees disposed.
-//
-// The count comes from a replaced operator new that counts only on the thread that turned counting on,
-// while it is on. Under the address sanitizer operator new is the sanitizer's: nothing is replaced and
-// the checks are skipped.
+// Counted by support/CountedAllocations.hpp (this thread only; skipped under the address sanitizer).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -22,59 +17,18 @@
 #include "platform/display/BitmapFont.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/display/Texture.hpp"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QUORVALE_STEADY_ALLOCATIONS_SKIPPED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUORVALE_STEADY_ALLOCATIONS_SKIPPED 1
-#endif
-#endif
-
-namespace {
-
-thread_local bool counting = false;
-thread_local long allocations = 0;
-
-}  // namespace
-
-#ifndef QUORVALE_STEADY_ALLOCATIONS_SKIPPED
-
-// The replaced operators pair malloc with free themselves; the compiler cannot see that through the
-// new/delete names.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-#endif
+#include "support/CountedAllocations.hpp"
 
 using namespace quorvale::platform;
 
 namespace {
 
-// The operator new calls made while the call runs, on this thread.
-template <class Call>
-long allocationsOf(Call&& call) {
-    allocations = 0;
-    counting = true;
-    call();
-    counting = false;
-    return allocations;
-}
+using quorvale::testing::allocationsOf;
 
 class SteadyAllocations : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifdef QUORVALE_STEADY_ALLOCATIONS_SKIPPED
+#ifdef QUORVALE_ALLOCATIONS_UNCOUNTED
         GTEST_SKIP() << "operator new belongs to the address sanitizer";
 #endif
         std::unique_ptr<std::string> made;
