@@ -66,8 +66,9 @@ void Renderer::render(Stage& stage) {
     const bool fullWindow = std::lround(vp.x) <= 0 && std::lround(vp.y) <= 0 && std::lround(vp.right()) >= ow &&
                             std::lround(vp.bottom()) >= oh;
     if (fullWindow) {
-        SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
-        SDL_RenderClear(renderer_);
+        // Cleared when the frame is sent, in the colour of a plain rectangle over the whole output if one
+        // hides everything drawn before it.
+        clearColour_ = SDL_Color{r, g, b, 255};
     } else {
         // Bars around the stage, then the stage's own area in its colour.
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -78,7 +79,10 @@ void Renderer::render(Stage& stage) {
         SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
         SDL_RenderFillRectF(renderer_, &area);
     }
-    if (ow <= 0 || oh <= 0 || !stage.hasVisibleArea()) return;
+    if (ow <= 0 || oh <= 0 || !stage.hasVisibleArea()) {
+        flush();
+        return;
+    }
 
     Matrix toOutput = stage.transformationMatrix().then(
         Matrix(vp.width / stage.stageWidth(), 0, 0, vp.height / stage.stageHeight(), vp.x, vp.y));
@@ -177,7 +181,16 @@ void Renderer::addQuad(SDL_Texture* texture, const float* xy, const float* uv, S
     // a large layer on a CPU rasteriser.
     const bool opaque = opaquePixels && color.a == 255 && mode == BlendMode::Normal;
     const bool aligned = xy[0] == xy[4] && xy[2] == xy[6] && xy[1] == xy[3] && xy[5] == xy[7];
-    if (opaque && aligned && box.contains(view)) hideUnder(view);
+    if (opaque && aligned && box.contains(view)) {
+        hideUnder(view);
+        // A plain rectangle over the whole output with nothing left below it is the colour the frame is
+        // cleared in: filling every pixel through the rasteriser costs several times a clear.
+        if (texture == nullptr && clearColour_ && batches_.empty() && view.contains(boxOf(outputRect_))) {
+            clearColour_ = SDL_Color{color.r, color.g, color.b, 255};
+            ++stats_.cleared;
+            return;
+        }
+    }
     if (!batchOpen_ || texture != batch().texture || mode != batch().blendMode || opaque != batch().opaque) {
         batches_.push_back(Batch{texture, mode, opaque, currentClip(), box, static_cast<int>(vertices_.size()),
                                  static_cast<int>(indices_.size()), 0});
@@ -205,7 +218,9 @@ void Renderer::hideUnder(const Box& view) {
     bool allHidden = true;
     for (Batch& b : batches_) {
         if (b.quads == 0) continue;
-        const Box shown = b.clip ? b.bounds.intersected(boxOf(*b.clip)) : b.bounds;
+        // Nothing is drawn outside the output.
+        Box shown = b.bounds.intersected(boxOf(outputRect_));
+        if (b.clip) shown = shown.intersected(boxOf(*b.clip));
         if (!view.contains(shown)) {
             allHidden = false;
             continue;
@@ -225,6 +240,11 @@ void Renderer::hideUnder(const Box& view) {
 void Renderer::flush() {
     // The frame's batches go out together at its end, so that what a later opaque layer hides can still
     // be left out.
+    if (clearColour_) {
+        SDL_SetRenderDrawColor(renderer_, clearColour_->r, clearColour_->g, clearColour_->b, 255);
+        SDL_RenderClear(renderer_);
+        clearColour_.reset();
+    }
     for (const Batch& b : batches_) submit(b);
     batches_.clear();
     vertices_.clear();

@@ -591,7 +591,8 @@ TEST_F(DisplayRender, AnOpaqueLayerOverTheWholeOutputHidesWhatCameBefore) {
     auto top = stage->addChild(std::make_shared<Quad>(10, 10, 0xFFFFFF));
     window->renderFrame();
     EXPECT_EQ(window->renderer().stats().hidden, 6);
-    EXPECT_EQ(window->renderer().stats().quads, 2);
+    // The cover itself is the frame's clear colour (below).
+    EXPECT_EQ(window->renderer().stats().quads, 1);
     {
         Frame f = frame();
         EXPECT_TRUE(near(f.at(20, 20), 0xFF00FF00));
@@ -634,4 +635,75 @@ TEST_F(DisplayRender, AnOpaqueLayerOverTheWholeOutputHidesWhatCameBefore) {
     Frame f = frame();
     EXPECT_TRUE(near(f.at(20, 20), 0xFF00FF00));
     EXPECT_TRUE(near(f.at(20, 60), 0xFF000080, 4));
+}
+
+// A plain rectangle over the whole output that hides everything before it is drawn as the frame's
+// clear, in its colour; anything else that covers the output (a picture, a rectangle inside a smaller
+// clip, a translucent one) is drawn as a quad, and a frame without one clears in the stage's colour.
+TEST_F(DisplayRender, APlainRectangleOverTheWholeOutputIsTheClearColour) {
+    ASSERT_NE(window, nullptr);
+    // Reaching past the left edge: nothing of it outside the output could show either.
+    stage->addChild(std::make_shared<Quad>(60, 60, 0xFF0000))->setPosition(-20, 20);
+    auto cover = stage->addChild(std::make_shared<Quad>(200, 100, 0x00FF00));
+    stage->addChild(std::make_shared<Quad>(10, 10, 0xFFFFFF));
+    window->renderFrame();
+    EXPECT_EQ(window->renderer().stats().cleared, 1);
+    EXPECT_EQ(window->renderer().stats().hidden, 1);
+    EXPECT_EQ(window->renderer().stats().quads, 1);
+    {
+        Frame f = frame();
+        EXPECT_TRUE(near(f.at(100, 50), 0xFF00FF00));
+        EXPECT_TRUE(near(f.at(10, 30), 0xFF00FF00));
+        EXPECT_TRUE(near(f.at(5, 5), 0xFFFFFFFF));
+    }
+    // The next frame without it clears in the stage's colour again.
+    cover->setVisible(false);
+    window->renderFrame();
+    EXPECT_EQ(window->renderer().stats().cleared, 0);
+    {
+        Frame f = frame();
+        EXPECT_TRUE(near(f.at(100, 50), 0xFF0000FF));
+        EXPECT_TRUE(near(f.at(10, 30), 0xFFFF0000));
+    }
+    cover->removeFromParent(true);
+
+    auto opaque = solid(8, 8, 0xFF00FF00);
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<DisplayObject>()> make;
+        int hidden;
+    };
+    const Case cases[] = {
+        {"opaque picture",
+         [&] {
+             auto image = std::make_shared<Image>(opaque);
+             image->setSize(200, 100);
+             return image;
+         },
+         1},
+        {"inside a smaller clip",
+         [] {
+             auto clipped = std::make_shared<Sprite>();
+             clipped->setClipRect(Rectangle(0, 0, 200, 99));
+             clipped->addChild(std::make_shared<Quad>(200, 100, 0x00FF00));
+             return clipped;
+         },
+         1},
+        {"translucent",
+         [] {
+             auto q = std::make_shared<Quad>(200, 100, 0x00FF00);
+             q->setAlpha(0.99);
+             return q;
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        auto object = stage->addChildAt(c.make(), 1);
+        window->renderFrame();
+        EXPECT_EQ(window->renderer().stats().cleared, 0) << c.what;
+        EXPECT_EQ(window->renderer().stats().hidden, c.hidden) << c.what;
+        EXPECT_EQ(window->renderer().stats().quads, 3 - c.hidden) << c.what;
+        EXPECT_TRUE(near(frame().at(100, 50), 0xFF00FF00, 4)) << c.what;
+        object->removeFromParent(true);
+    }
 }
