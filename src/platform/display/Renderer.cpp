@@ -152,8 +152,25 @@ void Renderer::drawTexture(const Texture* texture, const Rectangle& r, const Ren
     double a = std::clamp(state.alpha, 0.0, 1.0);
     SDL_Color color{static_cast<Uint8>((rgb >> 16) & 0xFF), static_cast<Uint8>((rgb >> 8) & 0xFF),
                     static_cast<Uint8>(rgb & 0xFF), static_cast<Uint8>(std::lround(a * 255.0))};
-    addQuad(t, xy, uv, color, state.blendMode == BlendMode::Auto ? BlendMode::Normal : state.blendMode,
-            texture == nullptr || texture->isOpaque());
+    const BlendMode mode = state.blendMode == BlendMode::Auto ? BlendMode::Normal : state.blendMode;
+    const bool opaquePixels = texture == nullptr || texture->isOpaque();
+    // Of a mostly transparent region, only the boxes that hold what it shows, when it is drawn upright:
+    // the boxes then meet on the same pixel edges (no pixel drawn twice or missed between two), and
+    // what they leave out samples as fully transparent, which either blending leaves as it was.
+    if (texture != nullptr && !texture->paintedParts().empty() && ry == 0.0 && dx == 0.0) {
+        for (const Texture::Part& part : texture->paintedParts()) {
+            const float left = static_cast<float>(p0.x + part.left * rx);
+            const float right = static_cast<float>(p0.x + part.right * rx);
+            const float top = static_cast<float>(p0.y + part.top * dy);
+            const float bottom = static_cast<float>(p0.y + part.bottom * dy);
+            const float partXy[8] = {left, top, right, top, left, bottom, right, bottom};
+            const float partUv[4] = {uv[0] + part.left * (uv[2] - uv[0]), uv[1] + part.top * (uv[3] - uv[1]),
+                                     uv[0] + part.right * (uv[2] - uv[0]), uv[1] + part.bottom * (uv[3] - uv[1])};
+            addQuad(t, partXy, partUv, color, mode, opaquePixels);
+        }
+        return;
+    }
+    addQuad(t, xy, uv, color, mode, opaquePixels);
 }
 
 // The axis-aligned bounds of a quad's corners.
