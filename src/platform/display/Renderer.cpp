@@ -113,6 +113,7 @@ void Renderer::renderObject(DisplayObject& object, const Matrix& parentToOutput,
 void Renderer::drawTexture(const Texture* texture, const Rectangle& r, const RenderState& state, std::uint32_t rgb) {
     if (state.alpha <= 0.0) return;
     if (recording_ != nullptr) {
+        // Recorded whole, painted boxes or not: the recording may be drawn turned.
         if (texture != nullptr && !texture->source()) return;
         RecordedQuad q;
         q.source = texture != nullptr ? texture->source() : nullptr;

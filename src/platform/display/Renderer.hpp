@@ -10,7 +10,9 @@
 // is drawn without blending, and when it covers the whole view (the output, or the clip rectangle it
 // is drawn in) nothing drawn before it in the frame that lies inside that view is sent; a plain
 // rectangle that so covers the whole output becomes the colour the frame is cleared in. So the
-// batches of a frame are kept and sent together at its end, after the clear.
+// batches of a frame are kept and sent together at its end, after the clear. A mostly transparent
+// atlas region drawn upright goes out as the boxes its atlas lists as holding its paint (a transparent
+// pixel costs the rasteriser as much as a painted one), the same pixels either way.
 
 #include <SDL_render.h>
 
