@@ -110,7 +110,7 @@ long areaAfterOneCut(const Mask& mask, const Image::Box& box) {
 
 // The best cut of a box (the tight bounds of its pixels) into two, each side's own bounds: the one that
 // leaves out the most, or with lookAhead the one whose sides leave out the most after one more cut
-// each (a frame of stalks under a leaf gains from no single cut), tried at up to 32 places a way.
+// each (a frame of stalks under a leaf gains from no single cut), tried at up to 16 places a way.
 // first.width == 0 when no cut leaves anything out.
 std::pair<Image::Box, Image::Box> bestCut(const Mask& mask, const Image::Box& box, bool lookAhead) {
     std::pair<Image::Box, Image::Box> best{};
@@ -158,7 +158,7 @@ std::pair<Image::Box, Image::Box> bestCut(const Mask& mask, const Image::Box& bo
             }
             after[i] = boundsOf(a, b, lo, hi);
         }
-        const int step = lookAhead ? std::max(1, lines / 32) : 1;
+        const int step = lookAhead ? std::max(1, lines / 16) : 1;
         for (int i = step; i < lines; i += step) {
             const Image::Box& one = before[i];
             const Image::Box& two = after[i];
