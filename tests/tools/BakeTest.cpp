@@ -2,6 +2,8 @@
 // determinism, atlases, built-in pictures, fonts, and the refusal of bad sources.
 #include "BakeSupport.hpp"
 
+#include <cstdio>
+
 namespace {
 
 using namespace bake_test;
@@ -319,6 +321,78 @@ TEST_F(BakeMadeUpContent, WhollyOpaqueRegionsAreMarkedAndTheirEdgesExtrudedAt2x)
         }
     }
     EXPECT_GT(ringPixels, 0) << "the brick's ring lies wholly off its page";
+}
+
+// A mostly transparent region lists the boxes that hold all it can show: every painted pixel and the
+// ring of one pixel around it (inside the region) lies in a box, the boxes stay inside the region, and
+// they leave out at least a fifth of it; a compact or opaque picture lists none.
+TEST_F(BakeMadeUpContent, MostlyTransparentRegionsListTheBoxesThatHoldTheirPaint) {
+    put("art/props/atlas.json", R"({"atlas": "props"})");
+    // Two stalks far apart with a leaf between them at the top, as the level select's bamboo.
+    put("art/props/stalks.svg", svg(30, 40,
+                                    R"(<rect x="2" y="0" width="3" height="40" fill="#40a040"/>)"
+                                    R"(<rect x="24" y="8" width="3" height="32" fill="#40a040"/>)"
+                                    R"(<path d="M5,4 C12,0 20,2 24,9 C16,8 10,8 5,6 Z" fill="#60c050"/>)"));
+    put("art/props/block.svg", svg(20, 20, R"(<rect x="1" y="1" width="18" height="18" rx="3" fill="#ff0000"/>)"));
+    put("art/props/brick.svg", svg(6, 4, R"(<rect width="6" height="4" fill="#ff0000"/>)"));
+    const auto result = bake(content(), out());
+    ASSERT_EQ(result.status, 0) << result.errors;
+
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        const fs::path xml = out() / ("assets/" + std::to_string(scale) + "x/props/props.xml");
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file(xml.c_str()));
+        const Pixels page(xml.parent_path() / "props.png");
+        ASSERT_TRUE(page.loaded());
+        auto region = [&](const char* name) {
+            return document.child("TextureAtlas").find_child_by_attribute("SubTexture", "name", name);
+        };
+        EXPECT_FALSE(region("block").attribute("painted")) << "a compact picture";
+        EXPECT_FALSE(region("brick").attribute("painted")) << "an opaque picture";
+
+        const auto stalks = region("stalks");
+        ASSERT_TRUE(stalks.attribute("painted"));
+        const Rect r = rectOf(stalks);
+        std::vector<Rect> boxes;
+        std::istringstream list(stalks.attribute("painted").as_string());
+        std::string item;
+        while (list >> item) {
+            Rect b{};
+            ASSERT_EQ(std::sscanf(item.c_str(), "%d,%d,%d,%d", &b.x, &b.y, &b.width, &b.height), 4) << item;
+            EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.width > 0 && b.height > 0 && b.x + b.width <= r.width &&
+                        b.y + b.height <= r.height)
+                << item << " is not inside the region";
+            boxes.push_back(b);
+        }
+        ASSERT_GE(boxes.size(), 2u);
+        EXPECT_LE(boxes.size(), 8u);
+        auto inBox = [&](int x, int y) {
+            return std::any_of(boxes.begin(), boxes.end(), [&](const Rect& b) {
+                return x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height;
+            });
+        };
+        long covered = 0;
+        for (const Rect& b : boxes) covered += static_cast<long>(b.width) * b.height;
+        EXPECT_LE(covered * 5, static_cast<long>(r.width) * r.height * 4);
+        int painted = 0;
+        for (int y = 0; y < r.height; ++y) {
+            for (int x = 0; x < r.width; ++x) {
+                if (page.at(r.x + x, r.y + y)[3] == 0) continue;
+                ++painted;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int px = x + dx, py = y + dy;
+                        if (px < 0 || py < 0 || px >= r.width || py >= r.height) continue;
+                        EXPECT_TRUE(inBox(px, py)) << px << "," << py << " by a painted pixel is in no box";
+                    }
+                }
+            }
+        }
+        EXPECT_GT(painted, 0);
+        // The gap between the stalks below the leaf is left out.
+        EXPECT_FALSE(inBox(r.width / 2, r.height - 2 * scale));
+    }
 }
 
 TEST_F(BakeMadeUpContent, RebakeRemovesWhatIsNoLongerMadeAndLeavesOtherFiles) {

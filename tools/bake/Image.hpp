@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <string>
+#include <vector>
 
 namespace quorvale::bake {
 
@@ -36,6 +37,14 @@ public:
     void place(const Image& source, const Box& box, int x, int y);
     // The smallest box holding every pixel that is not fully transparent; empty (0x0) when none is.
     Box visibleBounds() const;
+
+    // At most 2^maxDepth boxes inside `within` that together hold every pixel there whose filtered
+    // sample can show anything: each pixel that is not fully transparent and the ring of one pixel around
+    // it (a linear filter reads one pixel beyond each side of a sample). Found by cutting the bounds of
+    // those pixels in two, across or along, where the two halves' bounds (after one more cut each,
+    // while there is depth for it) leave out the most, as long as that leaves out a tenth of the box or
+    // more. Empty when nothing is painted.
+    std::vector<Box> paintedParts(const Box& within, int maxDepth) const;
 
     // Whether every pixel is fully opaque (a picture of no pixels is not).
     bool isOpaque() const;

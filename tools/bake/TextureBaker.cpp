@@ -5,6 +5,7 @@
 #include <optional>
 #include <pugixml.hpp>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "BakeError.hpp"
@@ -21,6 +22,8 @@ namespace {
 constexpr const char* kAtlasFile = "atlas.json";
 constexpr const char* kApplicationFolder = "app";
 constexpr int kScales[] = {1, 2};
+// A region's painted boxes come from at most this many cuts in depth (so at most 8 boxes).
+constexpr int kPaintedCuts = 3;
 
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -53,6 +56,24 @@ std::string xmlText(const pugi::xml_document& document) {
     std::ostringstream text;
     document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
     return text.str();
+}
+
+// The boxes of a region (part of image) that hold all it can show, as "x,y,width,height" relative to the
+// region and apart by spaces, when drawing only those leaves out a fifth of the region or more; else "".
+// The renderer then sends those boxes instead of the whole region: a transparent pixel costs a CPU
+// rasteriser as much as a painted one.
+std::string paintedAttribute(const Image& image, const Image::Box& part) {
+    const std::vector<Image::Box> parts = image.paintedParts(part, kPaintedCuts);
+    long area = 0;
+    for (const Image::Box& p : parts) area += static_cast<long>(p.width) * p.height;
+    if (parts.empty() || area * 5 > static_cast<long>(part.width) * part.height * 4) return {};
+    std::string text;
+    for (const Image::Box& p : parts) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(p.x - part.x) + ',' + std::to_string(p.y - part.y) + ',' + std::to_string(p.width) +
+                ',' + std::to_string(p.height);
+    }
+    return text;
 }
 
 }  // namespace
@@ -229,6 +250,8 @@ void TextureBaker::bakeAtlas(const std::string& folder) {
             if (kAtlasPadding * scale >= 2 && part == whole && image.isOpaque()) {
                 page.extrude(x, y, part.width, part.height);
                 region.append_attribute("opaque") = true;
+            } else if (const std::string painted = paintedAttribute(image, part); !painted.empty()) {
+                region.append_attribute("painted") = painted.c_str();
             }
         }
         const std::string base = scaleFolder(scale) + into + "/" + atlas;

@@ -68,8 +68,9 @@ void Renderer::render(Stage& stage) {
     const bool fullWindow = std::lround(vp.x) <= 0 && std::lround(vp.y) <= 0 && std::lround(vp.right()) >= ow &&
                             std::lround(vp.bottom()) >= oh;
     if (fullWindow) {
-        SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
-        SDL_RenderClear(renderer_);
+        // Cleared when the frame is sent, in the colour of a plain rectangle over the whole output if one
+        // hides everything drawn before it.
+        clearColour_ = SDL_Color{r, g, b, 255};
     } else {
         // Bars around the stage, then the stage's own area in its colour.
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -80,7 +81,10 @@ void Renderer::render(Stage& stage) {
         SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
         SDL_RenderFillRectF(renderer_, &area);
     }
-    if (ow <= 0 || oh <= 0 || !stage.hasVisibleArea()) return;
+    if (ow <= 0 || oh <= 0 || !stage.hasVisibleArea()) {
+        flush();
+        return;
+    }
 
     Matrix toOutput = stage.transformationMatrix().then(
         Matrix(vp.width / stage.stageWidth(), 0, 0, vp.height / stage.stageHeight(), vp.x, vp.y));
@@ -111,6 +115,7 @@ void Renderer::renderObject(DisplayObject& object, const Matrix& parentToOutput,
 void Renderer::drawTexture(const Texture* texture, const Rectangle& r, const RenderState& state, std::uint32_t rgb) {
     if (state.alpha <= 0.0) return;
     if (recording_ != nullptr) {
+        // Recorded whole, painted boxes or not: the recording may be drawn turned.
         if (texture != nullptr && !texture->source()) return;
         RecordedQuad q;
         q.source = texture != nullptr ? texture->source() : nullptr;
@@ -150,8 +155,25 @@ void Renderer::drawTexture(const Texture* texture, const Rectangle& r, const Ren
     double a = std::clamp(state.alpha, 0.0, 1.0);
     SDL_Color color{static_cast<Uint8>((rgb >> 16) & 0xFF), static_cast<Uint8>((rgb >> 8) & 0xFF),
                     static_cast<Uint8>(rgb & 0xFF), static_cast<Uint8>(std::lround(a * 255.0))};
-    addQuad(t, xy, uv, color, state.blendMode == BlendMode::Auto ? BlendMode::Normal : state.blendMode,
-            texture == nullptr || texture->isOpaque());
+    const BlendMode mode = state.blendMode == BlendMode::Auto ? BlendMode::Normal : state.blendMode;
+    const bool opaquePixels = texture == nullptr || texture->isOpaque();
+    // Of a mostly transparent region, only the boxes that hold what it shows, when it is drawn upright:
+    // the boxes then meet on the same pixel edges (no pixel drawn twice or missed between two), and
+    // what they leave out samples as fully transparent, which either blending leaves as it was.
+    if (texture != nullptr && !texture->paintedParts().empty() && ry == 0.0 && dx == 0.0) {
+        for (const Texture::Part& part : texture->paintedParts()) {
+            const float left = static_cast<float>(p0.x + part.left * rx);
+            const float right = static_cast<float>(p0.x + part.right * rx);
+            const float top = static_cast<float>(p0.y + part.top * dy);
+            const float bottom = static_cast<float>(p0.y + part.bottom * dy);
+            const float partXy[8] = {left, top, right, top, left, bottom, right, bottom};
+            const float partUv[4] = {uv[0] + part.left * (uv[2] - uv[0]), uv[1] + part.top * (uv[3] - uv[1]),
+                                     uv[0] + part.right * (uv[2] - uv[0]), uv[1] + part.bottom * (uv[3] - uv[1])};
+            addQuad(t, partXy, partUv, color, mode, opaquePixels);
+        }
+        return;
+    }
+    addQuad(t, xy, uv, color, mode, opaquePixels);
 }
 
 // The axis-aligned bounds of a quad's corners.
@@ -179,7 +201,16 @@ void Renderer::addQuad(SDL_Texture* texture, const float* xy, const float* uv, S
     // a large layer on a CPU rasteriser.
     const bool opaque = opaquePixels && color.a == 255 && mode == BlendMode::Normal;
     const bool aligned = xy[0] == xy[4] && xy[2] == xy[6] && xy[1] == xy[3] && xy[5] == xy[7];
-    if (opaque && aligned && box.contains(view)) hideUnder(view);
+    if (opaque && aligned && box.contains(view)) {
+        hideUnder(view);
+        // A plain rectangle over the whole output with nothing left below it is the colour the frame is
+        // cleared in: filling every pixel through the rasteriser costs several times a clear.
+        if (texture == nullptr && clearColour_ && batches_.empty() && view.contains(boxOf(outputRect_))) {
+            clearColour_ = SDL_Color{color.r, color.g, color.b, 255};
+            ++stats_.cleared;
+            return;
+        }
+    }
     if (!batchOpen_ || texture != batch().texture || mode != batch().blendMode || opaque != batch().opaque) {
         batches_.push_back(Batch{texture, mode, opaque, currentClip(), box, static_cast<int>(vertices_.size()),
                                  static_cast<int>(indices_.size()), 0});
@@ -207,7 +238,9 @@ void Renderer::hideUnder(const Box& view) {
     bool allHidden = true;
     for (Batch& b : batches_) {
         if (b.quads == 0) continue;
-        const Box shown = b.clip ? b.bounds.intersected(boxOf(*b.clip)) : b.bounds;
+        // Nothing is drawn outside the output.
+        Box shown = b.bounds.intersected(boxOf(outputRect_));
+        if (b.clip) shown = shown.intersected(boxOf(*b.clip));
         if (!view.contains(shown)) {
             allHidden = false;
             continue;
@@ -227,6 +260,11 @@ void Renderer::hideUnder(const Box& view) {
 void Renderer::flush() {
     // The frame's batches go out together at its end, so that what a later opaque layer hides can still
     // be left out.
+    if (clearColour_) {
+        SDL_SetRenderDrawColor(renderer_, clearColour_->r, clearColour_->g, clearColour_->b, 255);
+        SDL_RenderClear(renderer_);
+        clearColour_.reset();
+    }
     for (const Batch& b : batches_) submit(b);
     batches_.clear();
     vertices_.clear();

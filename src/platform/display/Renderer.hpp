@@ -8,8 +8,11 @@
 // A quad wholly outside the output (or the clip rectangle) is left out; one of opaque pixels (a plain
 // rectangle, a region its atlas marks opaque, or a picture with no transparent pixel) at full alpha
 // is drawn without blending, and when it covers the whole view (the output, or the clip rectangle it
-// is drawn in) nothing drawn before it in the frame that lies inside that view is sent. So the
-// batches of a frame are kept and sent together at its end.
+// is drawn in) nothing drawn before it in the frame that lies inside that view is sent; a plain
+// rectangle that so covers the whole output becomes the colour the frame is cleared in. So the
+// batches of a frame are kept and sent together at its end, after the clear. A mostly transparent
+// atlas region drawn upright goes out as the boxes its atlas lists as holding its paint (a transparent
+// pixel costs the rasteriser as much as a painted one), the same pixels either way.
 
 #include <SDL_render.h>
 
@@ -52,6 +55,7 @@ public:
         int opaqueQuads = 0;  // of those, drawn without blending
         int culled = 0;       // left out: wholly outside the output or the clip rectangle
         int hidden = 0;       // left out: under a later opaque quad over the whole view
+        int cleared = 0;      // plain rectangles over the whole output drawn as the frame's clear colour
     };
 
     // Does not own the SDL renderer; must be destroyed before it.
@@ -146,6 +150,7 @@ private:
     std::vector<Batch> batches_;  // this frame's, in drawing order
     bool batchOpen_ = false;      // the last batch takes more quads
     std::optional<SDL_Rect> appliedClip_;
+    std::optional<SDL_Color> clearColour_;  // the frame's clear, until its batches are sent
     SDL_Rect outputRect_{0, 0, 0, 0};
     std::vector<SDL_Rect> clips_;
     std::vector<RecordedQuad>* recording_ = nullptr;

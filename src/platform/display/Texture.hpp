@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/display/Rectangle.hpp"
 #include "platform/display/TextureSource.hpp"
@@ -71,12 +72,23 @@ public:
     // Marks the region as wholly opaque, edges included (the atlas does, from its description).
     void setOpaqueRegion(bool opaque) { opaqueRegion_ = opaque; }
 
+    // The boxes of the region that hold everything it can show (its painted pixels and the ring a
+    // filter reads around them), as fractions of the region (0..1 across and down); empty: all of it.
+    // An atlas gives them for a region that is mostly transparent, and the renderer then draws only
+    // those boxes where it can do so pixel for pixel.
+    struct Part {
+        float left, top, right, bottom;
+    };
+    const std::vector<Part>& paintedParts() const { return paintedParts_; }
+    void setPaintedParts(std::vector<Part> parts) { paintedParts_ = std::move(parts); }
+
 private:
     std::shared_ptr<TextureSource> source_;
     Rectangle region_;
     double scale_;
     std::optional<Rectangle> frame_;
     bool opaqueRegion_ = false;
+    std::vector<Part> paintedParts_;
 };
 
 }  // namespace quorvale::platform

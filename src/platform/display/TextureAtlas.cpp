@@ -3,6 +3,8 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 namespace quorvale::platform {
 
@@ -19,6 +21,30 @@ bool parseXml(pugi::xml_document& doc, std::string_view xml, std::string* error)
         return false;
     }
     return true;
+}
+
+// A region's painted boxes ("x,y,width,height" in its pixels, apart by spaces) as fractions of its
+// width × height pixels. Anything malformed or outside the region gives none: the whole region is drawn.
+std::vector<Texture::Part> paintedParts(const char* text, double width, double height) {
+    std::vector<Texture::Part> parts;
+    const char* p = text;
+    while (*p != '\0') {
+        double v[4];
+        for (int i = 0; i < 4; ++i) {
+            char* end = nullptr;
+            v[i] = std::strtod(p, &end);
+            if (end == p || (i < 3 && *end != ',')) return {};
+            p = i < 3 ? end + 1 : end;
+        }
+        if (!std::isfinite(v[0] + v[1] + v[2] + v[3]) || v[0] < 0 || v[1] < 0 || v[2] <= 0 || v[3] <= 0 ||
+            v[0] + v[2] > width || v[1] + v[3] > height)
+            return {};
+        parts.push_back(Texture::Part{static_cast<float>(v[0] / width), static_cast<float>(v[1] / height),
+                                      static_cast<float>((v[0] + v[2]) / width),
+                                      static_cast<float>((v[1] + v[3]) / height)});
+        while (*p == ' ') ++p;
+    }
+    return parts;
 }
 
 }  // namespace
@@ -60,6 +86,9 @@ std::shared_ptr<TextureAtlas> TextureAtlas::fromXml(std::shared_ptr<Texture> tex
                               fw.as_double() / scale, fh.as_double() / scale);
         }
         atlas->addRegion(name, region, frame, sub.attribute("opaque").as_bool());
+        if (pugi::xml_attribute painted = sub.attribute("painted"); painted && w > 0.0 && h > 0.0) {
+            atlas->getTexture(name)->setPaintedParts(paintedParts(painted.as_string(), w, h));
+        }
     }
     return atlas;
 }

@@ -591,7 +591,8 @@ TEST_F(DisplayRender, AnOpaqueLayerOverTheWholeOutputHidesWhatCameBefore) {
     auto top = stage->addChild(std::make_shared<Quad>(10, 10, 0xFFFFFF));
     window->renderFrame();
     EXPECT_EQ(window->renderer().stats().hidden, 6);
-    EXPECT_EQ(window->renderer().stats().quads, 2);
+    // The cover itself is the frame's clear colour (below).
+    EXPECT_EQ(window->renderer().stats().quads, 1);
     {
         Frame f = frame();
         EXPECT_TRUE(near(f.at(20, 20), 0xFF00FF00));
@@ -634,4 +635,153 @@ TEST_F(DisplayRender, AnOpaqueLayerOverTheWholeOutputHidesWhatCameBefore) {
     Frame f = frame();
     EXPECT_TRUE(near(f.at(20, 20), 0xFF00FF00));
     EXPECT_TRUE(near(f.at(20, 60), 0xFF000080, 4));
+}
+
+// A plain rectangle over the whole output that hides everything before it is drawn as the frame's
+// clear, in its colour; anything else that covers the output (a picture, a rectangle inside a smaller
+// clip, a translucent one) is drawn as a quad, and a frame without one clears in the stage's colour.
+TEST_F(DisplayRender, APlainRectangleOverTheWholeOutputIsTheClearColour) {
+    ASSERT_NE(window, nullptr);
+    // Reaching past the left edge: nothing of it outside the output could show either.
+    stage->addChild(std::make_shared<Quad>(60, 60, 0xFF0000))->setPosition(-20, 20);
+    auto cover = stage->addChild(std::make_shared<Quad>(200, 100, 0x00FF00));
+    stage->addChild(std::make_shared<Quad>(10, 10, 0xFFFFFF));
+    window->renderFrame();
+    EXPECT_EQ(window->renderer().stats().cleared, 1);
+    EXPECT_EQ(window->renderer().stats().hidden, 1);
+    EXPECT_EQ(window->renderer().stats().quads, 1);
+    {
+        Frame f = frame();
+        EXPECT_TRUE(near(f.at(100, 50), 0xFF00FF00));
+        EXPECT_TRUE(near(f.at(10, 30), 0xFF00FF00));
+        EXPECT_TRUE(near(f.at(5, 5), 0xFFFFFFFF));
+    }
+    // The next frame without it clears in the stage's colour again.
+    cover->setVisible(false);
+    window->renderFrame();
+    EXPECT_EQ(window->renderer().stats().cleared, 0);
+    {
+        Frame f = frame();
+        EXPECT_TRUE(near(f.at(100, 50), 0xFF0000FF));
+        EXPECT_TRUE(near(f.at(10, 30), 0xFFFF0000));
+    }
+    cover->removeFromParent(true);
+
+    auto opaque = solid(8, 8, 0xFF00FF00);
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<DisplayObject>()> make;
+        int hidden;
+    };
+    const Case cases[] = {
+        {"opaque picture",
+         [&] {
+             auto image = std::make_shared<Image>(opaque);
+             image->setSize(200, 100);
+             return image;
+         },
+         1},
+        {"inside a smaller clip",
+         [] {
+             auto clipped = std::make_shared<Sprite>();
+             clipped->setClipRect(Rectangle(0, 0, 200, 99));
+             clipped->addChild(std::make_shared<Quad>(200, 100, 0x00FF00));
+             return clipped;
+         },
+         1},
+        {"translucent",
+         [] {
+             auto q = std::make_shared<Quad>(200, 100, 0x00FF00);
+             q->setAlpha(0.99);
+             return q;
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        auto object = stage->addChildAt(c.make(), 1);
+        window->renderFrame();
+        EXPECT_EQ(window->renderer().stats().cleared, 0) << c.what;
+        EXPECT_EQ(window->renderer().stats().hidden, c.hidden) << c.what;
+        EXPECT_EQ(window->renderer().stats().quads, 3 - c.hidden) << c.what;
+        EXPECT_TRUE(near(frame().at(100, 50), 0xFF00FF00, 4)) << c.what;
+        object->removeFromParent(true);
+    }
+}
+
+// A mostly transparent region drawn as its painted boxes shows the very pixels it shows drawn whole,
+// scaled, filtered, flipped and at a fraction of a pixel, over a pattern; turned, it is drawn whole.
+TEST_F(DisplayRender, APaintedRegionDrawnAsItsBoxesShowsTheSamePixels) {
+    ASSERT_NE(window, nullptr);
+    // Two posts apart on a clear picture, and the boxes that hold them with the ring a filter reads.
+    auto picture = Texture::fromSurface(makeSurface(24, 12, 0x00000000));
+    fillRect(picture->source()->surface(), 2, 1, 3, 10, 0xFFFF8000);
+    fillRect(picture->source()->surface(), 18, 3, 2, 8, 0x80FFFFFF);
+    picture->source()->pixelsChanged();
+    const Rectangle region(0, 0, 24, 12);
+    auto whole = Texture::fromTexture(picture, region);
+    auto boxed = Texture::fromTexture(picture, region);
+    boxed->setPaintedParts({{1.0f / 24, 0.0f, 6.0f / 24, 1.0f}, {17.0f / 24, 2.0f / 12, 21.0f / 24, 1.0f}});
+    for (int i = 0; i < 40; ++i) {
+        stage->addChild(std::make_shared<Quad>(5, 100, (i % 2) ? 0x204060 : 0xC0A020))->setPosition(i * 5, 0);
+    }
+    struct Case {
+        const char* what;
+        std::function<void(DisplayObject&)> place;
+        int quads;
+    };
+    const Case cases[] = {
+        {"scaled at a fraction of a pixel",
+         [](DisplayObject& o) {
+             o.setPosition(10.3, 5.7);
+             o.setScale(3.7);
+         },
+         2},
+        {"flipped and stretched",
+         [](DisplayObject& o) {
+             o.setPosition(190.6, 2.2);
+             o.setScaleX(-6.9);
+             o.setScaleY(7.3);
+         },
+         2},
+        {"half alpha, additive",
+         [](DisplayObject& o) {
+             o.setPosition(40.5, 20.25);
+             o.setScale(2.5);
+             o.setAlpha(0.5);
+             o.setBlendMode(BlendMode::Add);
+         },
+         2},
+        {"turned",
+         [](DisplayObject& o) {
+             o.setPosition(60, 10);
+             o.setScale(3);
+             o.setRotation(0.3);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> shown[2];
+        int quads[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            auto image = stage->addChild(std::make_shared<Image>(k == 0 ? whole : boxed));
+            c.place(*image);
+            window->renderFrame();
+            quads[k] = window->renderer().stats().quads - 40;
+            Frame f = frame();
+            for (int y = 0; y < 100; ++y)
+                for (int x = 0; x < 200; ++x) shown[k].push_back(f.at(x, y));
+            image->removeFromParent(true);
+        }
+        EXPECT_EQ(quads[0], 1) << c.what;
+        EXPECT_EQ(quads[1], c.quads) << c.what;
+        int differ = 0, far = 0;
+        for (std::size_t i = 0; i < shown[0].size(); ++i) {
+            if (shown[0][i] != shown[1][i]) ++differ;
+            if (!near(shown[0][i], shown[1][i], 1)) ++far;
+        }
+        // A pixel's filter weights may round apart by one step where a box's own corners are
+        // interpolated: a pixel may then be one level off, never more.
+        EXPECT_EQ(far, 0) << c.what;
+        EXPECT_LE(differ, 20) << c.what;
+    }
 }

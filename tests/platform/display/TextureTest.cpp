@@ -164,6 +164,42 @@ TEST(DisplayTextureAtlas, OpaqueRegionsAreThoseMarkedOrInsideAMarkedOne) {
     }
 }
 
+// A region's painted boxes are read as fractions of the region; a list that is malformed or reaches
+// out of the region is dropped whole, so that the region is drawn whole.
+TEST(DisplayTextureAtlas, PaintedBoxesAreFractionsOfTheirRegion) {
+    auto page = Texture::fromColor(128, 64, 0x80FFFFFF, 2.0);
+    struct Case {
+        const char* what;
+        const char* painted;
+        std::vector<Texture::Part> parts;
+    };
+    const Case cases[] = {
+        {"two boxes", "0,0,10,40 30,8,10,32", {{0.0f, 0.0f, 0.25f, 1.0f}, {0.75f, 0.2f, 1.0f, 1.0f}}},
+        {"the whole region", "0,0,40,40", {{0.0f, 0.0f, 1.0f, 1.0f}}},
+        {"past the right edge", "0,0,10,40 31,0,10,40", {}},
+        {"empty box", "0,0,0,40", {}},
+        {"negative place", "-1,0,10,40", {}},
+        {"three numbers", "0,0,10", {}},
+        {"not a number", "0,0,ten,40", {}},
+        {"not finite", "0,0,nan,40", {}},
+    };
+    for (const Case& c : cases) {
+        const std::string xml = std::string(R"(<TextureAtlas imagePath="p.png"><SubTexture name="r" x="44" y="0" )") +
+                                R"(width="40" height="40" painted=")" + c.painted + R"("/></TextureAtlas>)";
+        std::string error;
+        auto atlas = TextureAtlas::fromXml(page, xml, &error);
+        ASSERT_NE(atlas, nullptr) << c.what << ": " << error;
+        const auto& parts = atlas->getTexture("r")->paintedParts();
+        ASSERT_EQ(parts.size(), c.parts.size()) << c.what;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_FLOAT_EQ(parts[i].left, c.parts[i].left) << c.what;
+            EXPECT_FLOAT_EQ(parts[i].top, c.parts[i].top) << c.what;
+            EXPECT_FLOAT_EQ(parts[i].right, c.parts[i].right) << c.what;
+            EXPECT_FLOAT_EQ(parts[i].bottom, c.parts[i].bottom) << c.what;
+        }
+    }
+}
+
 TEST(DisplayTextureAtlas, MalformedDescriptionsAreRefusedWithAReason) {
     auto texture = Texture::fromColor(8, 8);
     struct Case {
