@@ -223,7 +223,9 @@ public:
         audio_ = std::make_unique<platform::NullAudioBackend>(*runtime_);
         // Connectivity as on a phone, where the system tells of network changes: the desktop's stand-in,
         // a web request every 30 s, is left out (the game's start then finds the probe running).
-        KivNetConnection::instance().initialize(KivNetConnection::Options{.intervalMs = 0}, *runtime_);
+        KivNetConnection::Options connectivity;
+        connectivity.intervalMs = 0;
+        KivNetConnection::instance().initialize(connectivity, *runtime_);
         main_ = std::make_unique<Main>(desktopSetup(*runtime_, stage_, audio_.get(), std::move(play)));
     }
     ~Game() {
