@@ -17,9 +17,15 @@ Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
     indices_.reserve(6 * 1024);
     batches_.reserve(64);
     uploads_.reserve(pruneAt_);
+    frameKeys_.reserve(1024);
+    lastKeys_.reserve(1024);
+    frameQuads_.reserve(1024);
+    upsideDown_.reserve(4 * 1024);
+    picture_.keys.reserve(1024);
 }
 
 Renderer::~Renderer() {
+    releasePicture();
     for (auto& w : uploads_) {
         if (auto s = w.lock()) s->forgetRenderer(*this);
     }
@@ -30,6 +36,7 @@ void Renderer::outputSize(int& width, int& height) const {
 }
 
 void Renderer::trackUpload(std::weak_ptr<TextureSource> source) {
+    ++texturesMade_;  // a new texture may stand where a freed one was: no batch key can be trusted
     uploads_.push_back(std::move(source));
     if (uploads_.size() >= pruneAt_) {
         std::erase_if(uploads_, [](const auto& w) { return w.expired(); });
@@ -40,6 +47,7 @@ void Renderer::trackUpload(std::weak_ptr<TextureSource> source) {
 
 void Renderer::invalidateTextures() {
     flush();
+    releasePicture();
     for (auto& w : uploads_) {
         if (auto s = w.lock()) s->releaseUpload();
     }
@@ -261,11 +269,12 @@ void Renderer::flush() {
     // The frame's batches go out together at its end, so that what a later opaque layer hides can still
     // be left out.
     if (clearColour_) {
-        SDL_SetRenderDrawColor(renderer_, clearColour_->r, clearColour_->g, clearColour_->b, 255);
-        SDL_RenderClear(renderer_);
+        const SDL_Color clear = *clearColour_;
         clearColour_.reset();
+        sendFrame(clear);
+    } else {
+        for (const Batch& b : batches_) submit(b);
     }
-    for (const Batch& b : batches_) submit(b);
     batches_.clear();
     vertices_.clear();
     indices_.clear();
@@ -276,12 +285,14 @@ void Renderer::flush() {
     }
 }
 
-void Renderer::submit(const Batch& b) {
-    if (b.quads == 0) return;
+void Renderer::submit(const Batch& b, int from) {
+    if (b.quads <= from) return;
     const bool sameClip = appliedClip_.has_value() == b.clip.has_value() &&
                           (!b.clip || SDL_RectEquals(&*appliedClip_, &*b.clip) == SDL_TRUE);
     if (!sameClip) {
-        SDL_RenderSetClipRect(renderer_, b.clip ? &*b.clip : nullptr);
+        std::optional<SDL_Rect> clip = b.clip;
+        if (clip && mirrored_ != nullptr) clip->y = outputRect_.h - (clip->y + clip->h);
+        SDL_RenderSetClipRect(renderer_, clip ? &*clip : nullptr);
         appliedClip_ = b.clip;
     }
     const SDL_BlendMode blend = b.opaque                        ? SDL_BLENDMODE_NONE
@@ -293,10 +304,176 @@ void Renderer::submit(const Batch& b) {
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, blend);
     }
-    if (SDL_RenderGeometry(renderer_, b.texture, vertices_.data() + b.firstVertex, 4 * b.quads,
-                           indices_.data() + b.firstIndex, 6 * b.quads) == 0) {
+    // The indices count from the batch's first vertex.
+    const SDL_Vertex* vertices = mirrored_ != nullptr ? mirrored_ : vertices_.data();
+    if (SDL_RenderGeometry(renderer_, b.texture, vertices + b.firstVertex, 4 * b.quads,
+                           indices_.data() + b.firstIndex + 6 * from, 6 * (b.quads - from)) == 0) {
         ++stats_.drawCalls;
     }
+}
+
+namespace {
+
+// FNV-1a over the bytes.
+std::uint64_t mixBytes(std::uint64_t hash, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+constexpr std::uint64_t kHashStart = 14695981039346656037ull;
+
+// Frames a picture is kept without being copied before its memory goes.
+constexpr int kIdlePictureFrames = 30;
+
+}  // namespace
+
+void Renderer::setKeepsPictures(bool keep) {
+    keepsPictures_ = keep;
+    releasePicture();
+    sharedCount_ = 0;  // steadiness is learnt afresh
+}
+
+void Renderer::releasePicture() {
+    if (picture_.texture != nullptr) SDL_DestroyTexture(picture_.texture);
+    picture_.texture = nullptr;
+    picture_.width = picture_.height = 0;
+    picture_.keys.clear();  // its room stays for the next
+    picture_.idleFrames = 0;
+}
+
+void Renderer::sendFrame(SDL_Color clear) {
+    frameKeys_.clear();
+    frameQuads_.clear();
+    const std::uint64_t start[] = {(std::uint64_t{clear.r} << 16) | (std::uint64_t{clear.g} << 8) | clear.b,
+                                   static_cast<std::uint64_t>(outputRect_.w), static_cast<std::uint64_t>(outputRect_.h),
+                                   texturesMade_};
+    frameKeys_.push_back(mixBytes(kHashStart, start, sizeof start));
+    for (std::size_t i = 0; i < batches_.size(); ++i) {
+        const Batch& b = batches_[i];
+        // A quad's key holds how its batch draws: its texture, blending and clip.
+        std::uint64_t drawn = mixBytes(kHashStart, &b.texture, sizeof b.texture);
+        const int mode = static_cast<int>(b.blendMode) * 2 + (b.opaque ? 1 : 0);
+        drawn = mixBytes(drawn, &mode, sizeof mode);
+        const SDL_Rect clip = b.clip.value_or(SDL_Rect{-1, -1, -1, -1});
+        drawn = mixBytes(drawn, &clip, sizeof clip);
+        for (int q = 0; q < b.quads; ++q) {
+            const std::uint64_t key = mixBytes(drawn, vertices_.data() + b.firstVertex + 4 * q, 4 * sizeof(SDL_Vertex));
+            frameKeys_.push_back(mixBytes(key, indices_.data() + b.firstIndex + 6 * q, 6 * sizeof(int)));
+            frameQuads_.push_back(QuadAt{i, q});
+        }
+    }
+    // How long a start this frame shares with the last one; the shortest of the last few is the start
+    // that has held through them (an animation that changes every other frame cuts it at its quad).
+    const std::size_t shared = static_cast<std::size_t>(
+        std::mismatch(frameKeys_.begin(), frameKeys_.end(), lastKeys_.begin(), lastKeys_.end()).first -
+        frameKeys_.begin());
+    lastKeys_.assign(frameKeys_.begin(), frameKeys_.end());
+    sharedStarts_[sharedCount_++ % kSteadyFrames] = shared;
+    const std::size_t steady =
+        sharedCount_ < kSteadyFrames ? 0 : *std::min_element(std::begin(sharedStarts_), std::end(sharedStarts_));
+    std::size_t kept = 0;  // keys the picture stands in for
+    if (keepsPictures_) {
+        const auto& held = picture_.keys;
+        const bool holds = picture_.texture != nullptr && held.size() <= frameKeys_.size() &&
+                           std::equal(held.begin(), held.end(), frameKeys_.begin());
+        if (holds) kept = held.size();
+        // A longer start that has held is painted instead.
+        if (steady > kept && worthAPicture(steady) && paintPicture(clear, steady)) kept = steady;
+    }
+    if (kept == 0) {
+        if (picture_.texture != nullptr && ++picture_.idleFrames > kIdlePictureFrames) releasePicture();
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+        SDL_RenderClear(renderer_);
+        for (const Batch& b : batches_) submit(b);
+        return;
+    }
+    picture_.idleFrames = 0;
+    SDL_RenderCopyEx(renderer_, picture_.texture, nullptr, nullptr, 0.0, nullptr, SDL_FLIP_VERTICAL);
+    ++stats_.drawCalls;
+    for (std::size_t k = 1; k < kept; ++k) {
+        --stats_.quads;
+        ++stats_.pictured;
+        if (batches_[frameQuads_[k - 1].batch].opaque) --stats_.opaqueQuads;
+    }
+    submitFrom(kept);
+}
+
+// A kept start costs a copy of the whole output every frame, unfiltered and unblended: about half what
+// filtered pictures blended over the same pixels cost. It is worth it when its quads cover at least
+// half the output.
+bool Renderer::worthAPicture(std::size_t keys) const {
+    double area = 0.0;
+    for (std::size_t k = 1; k < keys && k <= frameQuads_.size(); ++k) {
+        const QuadAt at = frameQuads_[k - 1];
+        const SDL_Vertex* v = vertices_.data() + batches_[at.batch].firstVertex + 4 * at.quad;
+        float xy[8];
+        for (int i = 0; i < 4; ++i) {
+            xy[2 * i] = v[i].position.x;
+            xy[2 * i + 1] = v[i].position.y;
+        }
+        const Box box = boundsOf(xy).intersected(boxOf(outputRect_));
+        if (box.right > box.left && box.bottom > box.top)
+            area += static_cast<double>(box.right - box.left) * static_cast<double>(box.bottom - box.top);
+    }
+    return 2.0 * area >= static_cast<double>(outputRect_.w) * static_cast<double>(outputRect_.h);
+}
+
+void Renderer::submitFrom(std::size_t key) {
+    if (key == 0 || key >= frameKeys_.size()) {
+        if (key == 0) {
+            for (const Batch& b : batches_) submit(b);
+        }
+        return;
+    }
+    const QuadAt first = frameQuads_[key - 1];
+    submit(batches_[first.batch], first.quad);
+    for (std::size_t i = first.batch + 1; i < batches_.size(); ++i) submit(batches_[i]);
+}
+
+bool Renderer::paintPicture(SDL_Color clear, std::size_t keys) {
+    const int w = outputRect_.w, h = outputRect_.h;
+    if (picture_.texture == nullptr || picture_.width != w || picture_.height != h) {
+        releasePicture();
+        picture_.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (picture_.texture == nullptr) {
+            keepsPictures_ = false;  // this renderer cannot draw into a texture
+            return false;
+        }
+        picture_.width = w;
+        picture_.height = h;
+        // Copied pixel for pixel, over everything: no filtering, no blending.
+        SDL_SetTextureScaleMode(picture_.texture, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(picture_.texture, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(renderer_, picture_.texture) != 0) {
+        releasePicture();
+        keepsPictures_ = false;
+        return false;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    appliedClip_.reset();
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(renderer_);
+    // A texture target's rows run the other way up from the output's: drawn upside down into it, every
+    // edge falls on the very pixels it does on the output (a tie on a pixel centre too), and the copy
+    // turns it back.
+    upsideDown_.assign(vertices_.begin(), vertices_.end());
+    for (SDL_Vertex& v : upsideDown_) v.position.y = static_cast<float>(h) - v.position.y;
+    mirrored_ = upsideDown_.data();
+    // The batches before the first quad left out, and that one's batch up to it.
+    const QuadAt end = keys < frameKeys_.size() ? frameQuads_[keys - 1] : QuadAt{batches_.size(), 0};
+    for (std::size_t i = 0; i < end.batch; ++i) submit(batches_[i]);
+    if (end.batch < batches_.size() && end.quad > 0) {
+        Batch head = batches_[end.batch];
+        head.quads = end.quad;
+        submit(head);
+    }
+    mirrored_ = nullptr;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    appliedClip_.reset();
+    picture_.keys.assign(frameKeys_.begin(), frameKeys_.begin() + static_cast<std::ptrdiff_t>(keys));
+    return true;
 }
 
 void Renderer::beginRecording(std::vector<RecordedQuad>& out) {

@@ -13,6 +13,12 @@
 // batches of a frame are kept and sent together at its end, after the clear. A mostly transparent
 // atlas region drawn upright goes out as the boxes its atlas lists as holding its paint (a transparent
 // pixel costs the rasteriser as much as a painted one), the same pixels either way.
+//
+// A frame that starts the way the frames before it did (the same quads after the clear, for a few
+// frames running: a screen standing still under its animations) keeps that start as a picture of the
+// whole output, drawn once and then copied pixel for pixel in place of those quads; what follows them
+// is drawn over it as usual. Any new texture, another clear or output size, or a change in a quad of
+// the start (or in how it is drawn) ends the picture. The pixels are the same either way.
 
 #include <SDL_render.h>
 
@@ -56,6 +62,7 @@ public:
         int culled = 0;       // left out: wholly outside the output or the clip rectangle
         int hidden = 0;       // left out: under a later opaque quad over the whole view
         int cleared = 0;      // plain rectangles over the whole output drawn as the frame's clear colour
+        int pictured = 0;     // left out: copied from the picture kept of the frame's start
     };
 
     // Does not own the SDL renderer; must be destroyed before it.
@@ -101,6 +108,9 @@ public:
     // Called by TextureSource when it uploads to this renderer.
     void trackUpload(std::weak_ptr<TextureSource> source);
 
+    // Whether steady frame starts are kept as a picture (on by default; off where the target cannot
+    // be drawn into).
+    void setKeepsPictures(bool keep);
     const Stats& stats() const { return stats_; }
     void resetStats() { stats_ = {}; }
 
@@ -138,7 +148,16 @@ private:
     static Box boxOf(const SDL_Rect& rect);
     std::optional<SDL_Rect> currentClip() const;
     void hideUnder(const Box& view);
-    void submit(const Batch& batch);
+    // Sends the batch's quads from `from` on (all of them by default).
+    void submit(const Batch& batch, int from = 0);
+    // The frame's batches after its clear, the kept picture copied in place of the start it holds.
+    void sendFrame(SDL_Color clear);
+    // Sends the frame's quads from its key `key` on (key 0 is the clear, key k the k-th quad).
+    void submitFrom(std::size_t key);
+    bool worthAPicture(std::size_t keys) const;
+    // Draws the frame's first `keys` keys into the picture; false if it cannot.
+    bool paintPicture(SDL_Color clear, std::size_t keys);
+    void releasePicture();
     Batch& batch() { return batches_.back(); }
 
     SDL_Renderer* renderer_;
@@ -153,6 +172,29 @@ private:
     std::optional<SDL_Color> clearColour_;  // the frame's clear, until its batches are sent
     SDL_Rect outputRect_{0, 0, 0, 0};
     std::vector<SDL_Rect> clips_;
+    // The kept picture of a steady frame start, and what tells a steady start: the keys of each
+    // frame's clear (with the output size and the textures made so far) and of its batches.
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        std::vector<std::uint64_t> keys;  // of the frame start it holds
+        int idleFrames = 0;               // frames since it was last copied
+    };
+    Picture picture_;
+    bool keepsPictures_ = true;
+    std::uint64_t texturesMade_ = 0;
+    std::vector<std::uint64_t> frameKeys_, lastKeys_;
+    struct QuadAt {
+        std::size_t batch;
+        int quad;
+    };
+    std::vector<QuadAt> frameQuads_;        // the quad of each key after the first
+    std::vector<SDL_Vertex> upsideDown_;    // the frame's vertices as drawn into the picture
+    const SDL_Vertex* mirrored_ = nullptr;  // while drawing into it
+    // The keys each of the last frames shared with the one before it.
+    static constexpr std::size_t kSteadyFrames = 3;
+    std::size_t sharedStarts_[kSteadyFrames] = {};
+    std::size_t sharedCount_ = 0;
     std::vector<RecordedQuad>* recording_ = nullptr;
     std::vector<std::vector<RecordedQuad>*> outerRecordings_;
     Stats stats_;

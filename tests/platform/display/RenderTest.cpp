@@ -766,7 +766,7 @@ TEST_F(DisplayRender, APaintedRegionDrawnAsItsBoxesShowsTheSamePixels) {
             auto image = stage->addChild(std::make_shared<Image>(k == 0 ? whole : boxed));
             c.place(*image);
             window->renderFrame();
-            quads[k] = window->renderer().stats().quads - 40;
+            quads[k] = window->renderer().stats().quads + window->renderer().stats().pictured - 40;
             Frame f = frame();
             for (int y = 0; y < 100; ++y)
                 for (int x = 0; x < 200; ++x) shown[k].push_back(f.at(x, y));
@@ -784,4 +784,57 @@ TEST_F(DisplayRender, APaintedRegionDrawnAsItsBoxesShowsTheSamePixels) {
         EXPECT_EQ(far, 0) << c.what;
         EXPECT_LE(differ, 20) << c.what;
     }
+}
+
+// A frame start that holds still is copied from a kept picture, with the very pixels drawing it gives;
+// a change in it, a new texture or another output size draws it again.
+TEST_F(DisplayRender, AStillFrameStartIsKeptAsAPictureWithTheSamePixels) {
+    ASSERT_NE(window, nullptr);
+    auto picture = solid(16, 16, 0x80FF8000);  // half transparent: blended over what is below
+    std::vector<std::shared_ptr<Image>> layer;
+    for (int i = 0; i < 6; ++i) {
+        auto image = std::make_shared<Image>(picture);
+        image->setSize(90, 70);
+        image->setPosition(i * 22.5, (i % 3) * 13.25);  // overlapping, off the pixel grid: filtered
+        stage->addChild(image);
+        layer.push_back(image);
+    }
+    auto moving = stage->addChild(std::make_shared<Quad>(12, 12, 0x00FFFF));
+    auto pixels = [&] {
+        Frame f = frame();
+        std::vector<std::uint32_t> out;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) out.push_back(f.at(x, y));
+        return out;
+    };
+    // Each frame's state: the quad on top moves every frame, a layer image moves at frame 8.
+    auto setFrame = [&](int n) {
+        moving->setPosition(n * 7 % 180, 40);
+        layer[2]->setX(n >= 8 ? 46.5 : 45.0);
+    };
+    constexpr int kFrames = 12;
+    std::vector<std::vector<std::uint32_t>> drawn;
+    window->renderer().setKeepsPictures(false);
+    for (int n = 0; n < kFrames; ++n) {
+        setFrame(n);
+        window->renderFrame();
+        drawn.push_back(pixels());
+    }
+    window->renderer().setKeepsPictures(true);
+    std::vector<int> pictured;
+    for (int n = 0; n < kFrames; ++n) {
+        setFrame(n);
+        window->renderFrame();
+        pictured.push_back(window->renderer().stats().pictured);
+        EXPECT_EQ(pixels(), drawn[n]) << "frame " << n;
+    }
+    // Each step draws two frames (a capture draws its own). Kept once three frames alike have followed
+    // the first: the start that has held is the two images below the one moved in the reference's last
+    // frame, then all six; the image moved at step 8 cuts it to two again until all six have held.
+    EXPECT_EQ(pictured, (std::vector<int>{0, 2, 6, 6, 6, 6, 6, 6, 2, 2, 6, 6}));
+
+    // A new texture may take a freed one's place: the picture is not used in that frame.
+    stage->addChildAt(std::make_shared<Image>(solid(4, 4, 0xFF0000FF)), 0);
+    window->renderFrame();
+    EXPECT_EQ(window->renderer().stats().pictured, 0);
 }
