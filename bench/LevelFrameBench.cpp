@@ -23,7 +23,8 @@
 // frame the level ends in stores the player's progress and sends the level's records: its allocations
 // are "level end frame allocs", apart from the steady frames' "our allocs/frame".
 // The renderer's own figures of those frames (quads sent, drawn without blending, left out as out of
-// view or hidden under an opaque layer, draw calls) are averages a frame. Memory is the resident set
+// view, hidden under an opaque layer or copied from the picture kept of a still frame start, draw
+// calls) are averages a frame. Memory is the resident set
 // of the process (/proc/self/status); its peak is started afresh on the
 // level select just before the level is picked, and read once the game is back on it.
 
@@ -111,7 +112,7 @@ struct Frames {
     // sent), not one of its steady frames: its allocations are reported on their own.
     bool endsInTransition = false;
     // What the renderer reported for the frames, summed.
-    double quads = 0, opaque = 0, culled = 0, hidden = 0, drawCalls = 0;
+    double quads = 0, opaque = 0, culled = 0, hidden = 0, pictured = 0, drawCalls = 0;
 
     double quantile(double q) const {
         if (ms.empty()) return 0;
@@ -142,6 +143,7 @@ void report(benchmark::State& state, const Frames& frames) {
     state.counters["quads/frame"] = frames.perFrame(frames.quads);
     state.counters["culled quads/frame"] = frames.perFrame(frames.culled);
     state.counters["hidden quads/frame"] = frames.perFrame(frames.hidden);
+    state.counters["pictured quads/frame"] = frames.perFrame(frames.pictured);
     state.counters["opaque quads/frame"] = frames.perFrame(frames.opaque);
     state.counters["draw calls/frame"] = frames.perFrame(frames.drawCalls);
 }
@@ -260,6 +262,7 @@ public:
         recording_->quads += drawn.quads;
         recording_->culled += drawn.culled;
         recording_->hidden += drawn.hidden;
+        recording_->pictured += drawn.pictured;
         recording_->opaque += drawn.opaqueQuads;
         recording_->drawCalls += drawn.drawCalls;
     }
