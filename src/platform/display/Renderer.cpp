@@ -342,6 +342,29 @@ void Renderer::releasePicture() {
 }
 
 void Renderer::sendFrame(SDL_Color clear) {
+    const std::size_t kept = keptStart(clear);  // keys the picture stands in for
+    if (kept == 0) {
+        if (picture_.texture != nullptr && ++picture_.idleFrames > kIdlePictureFrames) releasePicture();
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+        SDL_RenderClear(renderer_);
+        for (const Batch& b : batches_) submit(b);
+        return;
+    }
+    picture_.idleFrames = 0;
+    SDL_RenderCopyEx(renderer_, picture_.texture, nullptr, nullptr, 0.0, nullptr, SDL_FLIP_VERTICAL);
+    ++stats_.drawCalls;
+    for (std::size_t k = 1; k < kept; ++k) {
+        --stats_.quads;
+        ++stats_.pictured;
+        if (batches_[frameQuads_[k - 1].batch].opaque) --stats_.opaqueQuads;
+    }
+    if (kept == frameKeys_.size()) return;
+    const QuadAt first = frameQuads_[kept - 1];
+    submit(batches_[first.batch], first.quad);
+    for (std::size_t i = first.batch + 1; i < batches_.size(); ++i) submit(batches_[i]);
+}
+
+std::size_t Renderer::keptStart(SDL_Color clear) {
     frameKeys_.clear();
     frameQuads_.clear();
     const std::uint64_t start[] = {(std::uint64_t{clear.r} << 16) | (std::uint64_t{clear.g} << 8) | clear.b,
@@ -371,31 +394,14 @@ void Renderer::sendFrame(SDL_Color clear) {
     sharedStarts_[sharedCount_++ % kSteadyFrames] = shared;
     const std::size_t steady =
         sharedCount_ < kSteadyFrames ? 0 : *std::min_element(std::begin(sharedStarts_), std::end(sharedStarts_));
-    std::size_t kept = 0;  // keys the picture stands in for
-    if (keepsPictures_) {
-        const auto& held = picture_.keys;
-        const bool holds = picture_.texture != nullptr && held.size() <= frameKeys_.size() &&
-                           std::equal(held.begin(), held.end(), frameKeys_.begin());
-        if (holds) kept = held.size();
-        // A longer start that has held is painted instead.
-        if (steady > kept && worthAPicture(steady) && paintPicture(clear, steady)) kept = steady;
-    }
-    if (kept == 0) {
-        if (picture_.texture != nullptr && ++picture_.idleFrames > kIdlePictureFrames) releasePicture();
-        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-        SDL_RenderClear(renderer_);
-        for (const Batch& b : batches_) submit(b);
-        return;
-    }
-    picture_.idleFrames = 0;
-    SDL_RenderCopyEx(renderer_, picture_.texture, nullptr, nullptr, 0.0, nullptr, SDL_FLIP_VERTICAL);
-    ++stats_.drawCalls;
-    for (std::size_t k = 1; k < kept; ++k) {
-        --stats_.quads;
-        ++stats_.pictured;
-        if (batches_[frameQuads_[k - 1].batch].opaque) --stats_.opaqueQuads;
-    }
-    submitFrom(kept);
+    if (!keepsPictures_) return 0;
+    const auto& held = picture_.keys;
+    const bool holds = picture_.texture != nullptr && held.size() <= frameKeys_.size() &&
+                       std::equal(held.begin(), held.end(), frameKeys_.begin());
+    const std::size_t kept = holds ? held.size() : 0;
+    // A longer start that has held is painted instead.
+    if (steady > kept && worthAPicture(steady) && paintPicture(clear, steady)) return steady;
+    return kept;
 }
 
 // A kept start costs a copy of the whole output every frame, unfiltered and unblended: about half what
@@ -416,18 +422,6 @@ bool Renderer::worthAPicture(std::size_t keys) const {
             area += static_cast<double>(box.right - box.left) * static_cast<double>(box.bottom - box.top);
     }
     return 2.0 * area >= static_cast<double>(outputRect_.w) * static_cast<double>(outputRect_.h);
-}
-
-void Renderer::submitFrom(std::size_t key) {
-    if (key == 0 || key >= frameKeys_.size()) {
-        if (key == 0) {
-            for (const Batch& b : batches_) submit(b);
-        }
-        return;
-    }
-    const QuadAt first = frameQuads_[key - 1];
-    submit(batches_[first.batch], first.quad);
-    for (std::size_t i = first.batch + 1; i < batches_.size(); ++i) submit(batches_[i]);
 }
 
 bool Renderer::paintPicture(SDL_Color clear, std::size_t keys) {

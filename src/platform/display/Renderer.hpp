@@ -152,8 +152,9 @@ private:
     void submit(const Batch& batch, int from = 0);
     // The frame's batches after its clear, the kept picture copied in place of the start it holds.
     void sendFrame(SDL_Color clear);
-    // Sends the frame's quads from its key `key` on (key 0 is the clear, key k the k-th quad).
-    void submitFrom(std::size_t key);
+    // The keys of the frame's start the kept picture stands in for (key 0 is the clear, key k the k-th
+    // quad), painting it first when a longer start has held; 0: none.
+    std::size_t keptStart(SDL_Color clear);
     bool worthAPicture(std::size_t keys) const;
     // Draws the frame's first `keys` keys into the picture; false if it cannot.
     bool paintPicture(SDL_Color clear, std::size_t keys);
